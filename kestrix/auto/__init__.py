@@ -1,0 +1,1 @@
+"""kestrix.auto package."""

@@ -1,0 +1,95 @@
+// Regular expressions with the dialect and results of Python's `re`.
+//
+// Patterns are written exactly as their Python source (for example
+// U"^\\d{1,2}:\\d{2}$") and compiled once; a pattern constant is built at
+// set-up and shared by every call without a lock.  The engine is PCRE2's
+// 32-bit library in UTF mode with Unicode properties and JIT, so offsets are
+// code points.  Where PCRE2's dialect differs from Python's (\s, \w, \d, \b,
+// \uXXXX, $ before a final newline, (?P<name>...), group templates), the
+// pattern and the templates are translated to the same meaning.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/pysem/text.hpp"
+
+namespace kx::py {
+
+// Flag values are Python's re flag values.
+enum ReFlag : int {
+  RE_IGNORECASE = 2,
+  RE_MULTILINE = 8,
+  RE_DOTALL = 16,
+  RE_VERBOSE = 64,
+};
+
+class Match {
+ public:
+  // Group text, or nullopt for a group that did not take part.
+  std::optional<Text> group(int index = 0) const;
+  std::optional<Text> group(const std::string& name) const;
+  Text group_or(int index, TextView fallback) const;  // m.group(i) or fallback
+  long start(int index = 0) const;  // -1 for a group that did not take part
+  long end(int index = 0) const;
+  std::pair<long, long> span(int index = 0) const { return {start(index), end(index)}; }
+  int group_count() const { return static_cast<int>(spans_.size()) - 1; }
+  std::vector<std::optional<Text>> groups() const;  // groups 1..n
+
+ private:
+  friend class Regex;
+  Text subject_;
+  std::vector<std::pair<long, long>> spans_;  // [0] is the whole match
+  std::shared_ptr<const std::vector<std::pair<std::string, int>>> names_;
+};
+
+class Regex {
+ public:
+  // Compiles the Python pattern; an invalid pattern raises
+  // std::invalid_argument naming the pattern and PCRE2's reason.
+  explicit Regex(TextView python_pattern, int flags = 0);
+  Regex(const Regex&);
+  Regex& operator=(const Regex&);
+  Regex(Regex&&) noexcept;
+  Regex& operator=(Regex&&) noexcept;
+  ~Regex();
+
+  const Text& pattern() const { return pattern_; }  // the Python source
+  int flags() const { return flags_; }
+
+  // Python's re.match (anchored at pos), re.search, re.fullmatch.
+  std::optional<Match> match(TextView s, long pos = 0) const;
+  std::optional<Match> search(TextView s, long pos = 0) const;
+  std::optional<Match> fullmatch(TextView s) const;
+  bool matches(TextView s) const { return match(s).has_value(); }
+  bool found_in(TextView s) const { return search(s).has_value(); }
+
+  std::vector<Match> finditer(TextView s) const;
+  // re.findall: whole matches with no groups, group 1 with one group (an
+  // absent group gives the empty text, as in Python).
+  std::vector<Text> findall(TextView s) const;
+
+  // re.sub with a Python replacement template (\1, \g<1>, \g<name>, \n ...).
+  Text sub(TextView repl_template, TextView s, long count = 0) const;
+  // re.sub with a function of the match.
+  Text sub_fn(const std::function<Text(const Match&)>& fn, TextView s, long count = 0) const;
+  // re.subn: the text and the number of replacements.
+  std::pair<Text, long> subn(TextView repl_template, TextView s, long count = 0) const;
+
+  // re.split with maxsplit (0 = no limit); captured groups are included as
+  // Python includes them (nullopt for a group that did not take part).
+  std::vector<std::optional<Text>> split(TextView s, long maxsplit = 0) const;
+
+ private:
+  struct Impl;
+  std::optional<Match> run(TextView s, long pos, bool anchored, bool full) const;
+  Text pattern_;
+  int flags_ = 0;
+  std::shared_ptr<const Impl> impl_;
+};
+
+}  // namespace kx::py

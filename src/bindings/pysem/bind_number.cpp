@@ -1,6 +1,5 @@
-#include <pybind11/stl.h>
-
 #include "bindings/pysem/bind_pysem.hpp"
+#include <pybind11/stl.h>
 #include "common/pysem/number.hpp"
 
 namespace kx::bind {

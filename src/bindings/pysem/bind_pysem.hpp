@@ -3,6 +3,8 @@
 
 #include <pybind11/pybind11.h>
 
+#include "bindings/pysem/text_caster.hpp"
+
 namespace kx::bind {
 
 void bind_text(pybind11::module_& m);

@@ -1,7 +1,6 @@
+#include "bindings/pysem/bind_pysem.hpp"
 #include <pybind11/functional.h>
 #include <pybind11/stl.h>
-
-#include "bindings/pysem/bind_pysem.hpp"
 #include "common/pysem/regex.hpp"
 
 namespace kx::bind {

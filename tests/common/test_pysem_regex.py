@@ -242,3 +242,12 @@ def test_one_compiled_pattern_serves_many_threads():
         results = list(pool.map(run, chunks))
     for chunk, got in zip(chunks, results):
         assert got == [(match_view(theirs.search(s)), theirs.split(s)) for s in chunk]
+
+
+def test_lone_surrogates_never_match_but_do_not_disturb_the_rest():
+    # A str may hold a lone surrogate; PCRE2 treats it as a code point that
+    # no pattern item matches (re's "." would match it).
+    text = "1\ud8002\udfff34"
+    assert ps.Regex(r"\d+").findall(text) == re.findall(r"\d+", text)
+    assert ps.Regex(r"\d").sub("#", text) == re.sub(r"\d", "#", text)
+    assert ps.Regex(r".").findall("a\ud800b") == ["a", "b"]

@@ -43,6 +43,7 @@ void bind_text(pyb::module_& m) {
   m.def("isalpha", [](const Text& s) { return py::isalpha(s); });
   m.def("isalnum", [](const Text& s) { return py::isalnum(s); });
   m.def("isascii", [](const Text& s) { return py::isascii(s); });
+  m.def("isidentifier", [](const Text& s) { return py::isidentifier(s); });
   m.def("lower", [](const Text& s) { return py::lower(s); });
   m.def("upper", [](const Text& s) { return py::upper(s); });
 

@@ -38,6 +38,7 @@ bool isdecimal(TextView s);
 bool isalpha(TextView s);
 bool isalnum(TextView s);
 bool isascii(TextView s);  // true for the empty string, as in Python
+bool isidentifier(TextView s);  // str.isidentifier (group names in patterns)
 
 // str.lower / str.upper (full Unicode case mapping, including the
 // one-to-many mappings such as U+0130).

@@ -43,6 +43,11 @@ def draw_bubble_shape(canvas: Canvas, rect: Rect, fill: RGB, side: str) -> None:
     canvas.draw.polygon(tail, fill=fill)
 
 
+def collapse_blanks(text: str) -> str:
+    """`text` on one line: every run of white space one blank, none at the ends."""
+    return " ".join(text.split())
+
+
 def _lines_width(lines: list[str], size: int) -> int:
     return max(fonts.text_width(line, size) for line in lines)
 
@@ -60,9 +65,8 @@ def text_bubble_block(entry: Text, view_width: int) -> Block:
         draw_bubble_shape(canvas, rect, bubble.fill, entry.side)
         canvas.text_lines(x + style.BUBBLE_PAD_X, top + style.BUBBLE_PAD_Y, lines,
                           style.BODY_FONT, bubble.text, style.BODY_LINE_HEIGHT)
-        text = " ".join(line.strip() for line in lines)
-        return [canvas.truth("message", entry.side, text, rect, sender=entry.sender or "",
-                             lines=tuple(lines))]
+        return [canvas.truth("message", entry.side, collapse_blanks(entry.text), rect,
+                             sender=entry.sender or "", lines=tuple(lines))]
 
     return Block(h, paint)
 
@@ -156,7 +160,7 @@ def _centred_block(text: str, kind: str, side: str, size: int, colour: RGB,
 
     def paint(canvas: Canvas, top: int) -> list[Truth]:
         rect = canvas.centred_text_lines(top + style.CENTER_ROW_GAP, lines, size, colour, line_h)
-        return [canvas.truth(kind, side, " ".join(lines), rect)]
+        return [canvas.truth(kind, side, collapse_blanks(text), rect)]
 
     return Block(h, paint)
 

@@ -42,6 +42,11 @@ def _check_positive(**sizes: int) -> None:
             raise ValueError(f"{name} must be positive, not {value}")
 
 
+def _check_media(entry: "Picture | Video") -> None:
+    _check_sender(entry.side, entry.sender)
+    _check_positive(w=entry.w, h=entry.h)
+
+
 # --- chat entries -------------------------------------------------------------
 @dataclass(frozen=True)
 class Time:
@@ -98,8 +103,7 @@ class Picture:
     sender: str | None = None
 
     def __post_init__(self) -> None:
-        _check_sender(self.side, self.sender)
-        _check_positive(w=self.w, h=self.h)
+        _check_media(self)
 
 
 @dataclass(frozen=True)
@@ -114,8 +118,7 @@ class Video:
     sender: str | None = None
 
     def __post_init__(self) -> None:
-        _check_sender(self.side, self.sender)
-        _check_positive(w=self.w, h=self.h)
+        _check_media(self)
 
 
 @dataclass(frozen=True)

@@ -8,7 +8,6 @@ import unicodedata
 import pytest
 
 from scenes import RenderedScene, Truth, library_names, render_demo_scene, render_library_scene
-from scenes.model import RenderedScene as _Rendered
 
 MIN_FOUND_SHARE = 0.9
 CJK_RE = re.compile(r"[\u4e00-\u9fff]")
@@ -68,10 +67,10 @@ def _library_and_demo():
     return [*library_names(), "demo"]
 
 
-def _render(name: str) -> _Rendered:
+def _render(name: str) -> RenderedScene:
     if name == "demo":
         image, truth = render_demo_scene()
-        return _Rendered("demo", image, truth)
+        return RenderedScene("demo", image, truth)
     return render_library_scene(name)
 
 

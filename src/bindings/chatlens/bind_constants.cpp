@@ -6,10 +6,10 @@
 
 #include "chatlens/setup/registry.hpp"
 
-namespace kx::chatlens {
+namespace kx::bind::chatlens {
 namespace {
 
-namespace pyb = pybind11;
+namespace k = kx::chatlens::k;
 
 // A Python str holding exactly the code points of `text`.
 pyb::str to_str(py::TextView text) {
@@ -76,4 +76,4 @@ void bind_constants(pyb::dict ns) {
   }
 }
 
-}  // namespace kx::chatlens
+}  // namespace kx::bind::chatlens

@@ -77,8 +77,9 @@ class Element:
         if unknown:
             raise TypeError(f"unknown element handler(s): {sorted(unknown)}")
         self.control_type = control_type_id(control_type)
-        self.name = name
-        self.class_name = class_name
+        self.window = None  # the window whose root this is
+        self._name = name
+        self._class_name = class_name
         self._rect = _rect4(rect)
         self.automation_id = automation_id
         self.value = value
@@ -88,7 +89,6 @@ class Element:
         self.handlers = dict(handlers)
         self.runtime_id = (42, next(_runtime_ids))
         self.parent: Element | None = None
-        self.window = None  # the window whose root this is
         self._children: list[Element] = []
         self.data: dict = {}  # free room for scenes
         self.add(*children)
@@ -100,6 +100,25 @@ class Element:
     @property
     def control_type_name(self) -> str:
         return CONTROL_TYPE_NAMES[self.control_type]
+
+    @property
+    def name(self):
+        return self.window.title if self.window is not None else self._name
+
+    @name.setter
+    def name(self, value):
+        if self.window is not None:
+            self.window.title = value
+        else:
+            self._name = value
+
+    @property
+    def class_name(self):
+        return self.window.class_name if self.window is not None else self._class_name
+
+    @class_name.setter
+    def class_name(self, value):
+        self._class_name = value
 
     @property
     def rect(self):

@@ -21,9 +21,9 @@ constexpr const char* kPlatformModule = "kestrix._platform";
 [[noreturn]] void rethrow_as_platform_error(pyb::error_already_set& error) {
   const bool no_desktop = error.matches(pyb::module_::import(kPlatformModule).attr("NoDesktopError"));
   // The exception's own text, without the traceback pybind11 appends.
-  std::string message = pyb::str(error.type().attr("__name__")).cast<std::string>() + ": " +
-                        pyb::str(error.value()).cast<std::string>();
-  if (no_desktop) throw NoDesktopError();
+  const std::string text = pyb::str(error.value()).cast<std::string>();
+  if (no_desktop) throw NoDesktopError(text);
+  const std::string message = pyb::str(error.type().attr("__name__")).cast<std::string>() + ": " + text;
   throw PlatformError(message);
 }
 

@@ -24,6 +24,18 @@ def _top_level(class_name: str) -> int:
     return hwnd if hwnd and desk.IsWindowVisible(hwnd) else 0
 
 
+def _wait_top_level(class_name: str, timeout: float) -> int:
+    """A visible top-level window of that class, waited for up to `timeout`
+    seconds; 0 when none came."""
+    desk = _platform.current()
+    deadline = desk.time() + timeout
+    hwnd = _top_level(class_name)
+    while not hwnd and desk.time() < deadline:
+        desk.sleep(SAVE_POLL_SECONDS)
+        hwnd = _top_level(class_name)
+    return hwnd
+
+
 def _close(hwnd: int) -> None:
     desk = _platform.current()
     if hwnd and desk.IsWindow(hwnd):
@@ -104,12 +116,7 @@ class ProfileWnd(BaseUISubWnd):
 
     def __init__(self, parent=None, timeout: float = 2.0):
         self.parent = parent
-        desk = _platform.current()
-        deadline = desk.time() + timeout
-        self.hwnd = _top_level(PROFILE_CLASS)
-        while not self.hwnd and desk.time() < deadline:
-            desk.sleep(SAVE_POLL_SECONDS)
-            self.hwnd = _top_level(PROFILE_CLASS)
+        self.hwnd = _wait_top_level(PROFILE_CLASS, timeout)
         self.control = uia.ControlFromHandle(self.hwnd) if self.hwnd else None
 
     def __bool__(self):
@@ -133,12 +140,7 @@ class SelectContactWnd(BaseUISubWnd):
     _ui_cls_name = SELECT_CONTACT_CLASS
 
     def __init__(self, timeout: float = 3.0):
-        desk = _platform.current()
-        deadline = desk.time() + timeout
-        self.hwnd = _top_level(SELECT_CONTACT_CLASS)
-        while not self.hwnd and desk.time() < deadline:
-            desk.sleep(SAVE_POLL_SECONDS)
-            self.hwnd = _top_level(SELECT_CONTACT_CLASS)
+        self.hwnd = _wait_top_level(SELECT_CONTACT_CLASS, timeout)
         self.control = uia.ControlFromHandle(self.hwnd) if self.hwnd else None
 
     def send(self, friend: str, message: str | None = None) -> ZoResponse:

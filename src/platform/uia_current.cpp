@@ -1,5 +1,4 @@
-#include <mutex>
-
+#include "platform/backend_slot.hpp"
 #include "platform/uia.hpp"
 
 namespace kx::platform::uia {
@@ -14,25 +13,17 @@ class NoAutomation final : public Automation {
   bool RollIntoView(const ControlPtr&, const ControlPtr&, bool, int) override { throw NoDesktopError(); }
 };
 
-std::mutex g_mutex;
-
-std::shared_ptr<Automation>& slot() {
-  static std::shared_ptr<Automation> backend = std::make_shared<NoAutomation>();
+detail::BackendSlot<Automation, NoAutomation>& slot() {
+  static detail::BackendSlot<Automation, NoAutomation> backend;
   return backend;
 }
 
 }  // namespace
 
-Automation& automation() {
-  std::lock_guard lock(g_mutex);
-  return *slot();
-}
+Automation& automation() { return slot().get(); }
 
 std::shared_ptr<Automation> install_automation(std::shared_ptr<Automation> backend) {
-  std::lock_guard lock(g_mutex);
-  auto previous = slot();
-  slot() = backend ? std::move(backend) : std::make_shared<NoAutomation>();
-  return previous;
+  return slot().put(std::move(backend));
 }
 
 }  // namespace kx::platform::uia

@@ -1,12 +1,10 @@
 #include "bindings/pysem/bind_pysem.hpp"
 #include <pybind11/functional.h>
-#include <pybind11/stl.h>
 #include "common/pysem/regex.hpp"
 #include "common/pysem/regex_translate.hpp"
 
 namespace kx::bind {
 
-namespace pyb = pybind11;
 using kx::py::Match;
 using kx::py::Regex;
 using kx::py::Text;

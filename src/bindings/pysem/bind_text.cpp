@@ -1,10 +1,8 @@
 #include "bindings/pysem/bind_pysem.hpp"
-#include <pybind11/stl.h>
 #include "common/pysem/text.hpp"
 
 namespace kx::bind {
 
-namespace pyb = pybind11;
 using kx::py::Text;
 using kx::py::TextView;
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "bindings/common/pybind.hpp"
-#include "bindings/pysem/text_caster.hpp"
+#include "bindings/common/text_caster.hpp"
 
 namespace kx::bind {
 

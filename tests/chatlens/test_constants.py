@@ -11,6 +11,7 @@ import re
 
 import pytest
 
+from kestrix import _pysem
 from kestrix import chatlens as cl
 
 Pattern = re.Pattern
@@ -270,3 +271,106 @@ def test_body_repairs_leave_everyday_speech_alone(text):
 
 def test_body_repairs_mend_a_colour_block_next_to_a_fading_one():
     assert apply_table(cl._MESSAGE_BODY_OCR_FIXES, "掉色快，颜色快") == "掉色快，颜色块"
+
+
+# ------------------------------------------- Python re vs the C++ engine
+
+# Positive examples of the patterns, and near misses.
+CHAT_TEXTS = [
+    # times and dates
+    "12:30", "9:05", "24:99", "昨天", "今天 9:05", "昨天 9:05", "周日10:00", "星期天 08:15",
+    "星期六", "3月12日", "3月12日 10:00", "2024年3月12日", "１２:３０", "１２月３日", "12:3", "123:45",
+    # badges and the session list
+    "4", "11条", "[11条]", "[4", "1000", "１２", "99+", "你好[3条]世界[12条]", "[1000条]",
+    "3个置顶", "12 个置顶聊天", "12条新消息", "新消息", "新消", "12条新消", "12新消", "新消息息",
+    "置顶聊天", "消息免打扰",
+    # media and voice
+    "0:15", "10:05", "1:5", "语音", "[语音]", "语音5", "发了语音", '5"', "12″", "5'", "6-", "12 秒",
+    '3"秒', "123", "12°", "12”", "12 \" ", "转换完成", "√ 转换", "√转换", "((", "（)", "( )",
+    "· · •", "‧∙ [ ]", "..", "()（）",
+    # notices
+    "张三邀请李四加入了群聊", "张三邀请李四和王五等十几位朋友进入了某某讨论群", "李四加入群聊",
+    "王五进入了群", "企业通讯录", "你撤回", "对方撤销", "撤回了一条消息", "12:30 张三 撤回",
+    "12:05  李四 移出 群聊", "9:05\t群主 已更改", "以上是打招呼的内容",
+    # quotes and transfers
+    "你好 引用 ) 的消息 : 视频", "引用 0:15 的消息: 视频", "好 引用  12 的消息:xx\n",
+    "好 引用 00 的消息 ：xx", "￥ 200.00", "￥2", "微信转账", "已收款", "已被接收",
+    # file names and sizes
+    "文件.pdf文档", "报告.PDF", "x.docx.", "notes.md", "a.pdf 1.2MB b.docx 30KB",
+    "报表.xlsx X 1.5M", "照片.JPEG 300 kb", "clip.mp4\n", "12.5 KB", "3m", "100B", "12 kB",
+    "1.2.3K", "12 TB", "100 GBB", "P 12KB", "w3.4mb", "W", "x", "q", "PX", "新建 文档.docx",
+    # senders and nicknames
+    "123 @ 微信", "123@微信 ", "张三 @ 微信", "张三@微信", "@ 微信", "张三,@微信", "张三 @ 某某公司",
+    "Abc", "Abc(备注)", "甲乙（销售部）", "甲乙 丙丁 你好", "甲乙(销售部) 在吗", "小王-销售 你好",
+    "张三-李四", "Tom·Lee", "ab_c.d (x)", "A1·b2", "张三🙏 @ 微信", "张三 @ 微信 你好",
+    # texts the repair tables rewrite, and texts they must leave
+    "甲乙@港信", "甲乙 @ 徽信", "甲乙@ 数信", "Ab人 甲乙", "Ab 人甲乙", "a人\u3000张", "qorel @ 微信",
+    "Qorel信", "Qarel信", "QUORE1", "qu0rel", "末茉", "亻丫", "这个 具休", "颜色快", "掉色快",
+    "褪色快", "色快", "对吧", "不然加点", "会史一些", "会史精", "期河了一民", "龙毕街道", "新华T园",
+    "新华I园", "吸取出案", "真科", "既色", "竖个人", "面竞", "跟看变", "白己", "区", "好", "ok",
+    # odd white space, emoji, case folding, empty
+    "", " ", "\n", "\u3000", "\xa0", "\u2028", "a\x85b", "\x1c12:30", "12:30\u3000", "\t12:30",
+    "12:30\n\n", "😀12:30", "👍好的", "🙏🙏", "12 \u212aB", "12 ſ", "ＰＤＦ.pdf", "x.ＰＤＦ",
+]
+
+# Each text also as the last line of a message, padded, and inside a line.
+VARIANTS = [
+    lambda s: s,
+    lambda s: s + "\n",
+    lambda s: " " + s + "\u3000",
+    lambda s: "前" + s + "后",
+]
+
+CORPUS = sorted({variant(text) for text in CHAT_TEXTS for variant in VARIANTS})
+
+
+def pattern_cases():
+    """(id, pattern, replacement templates) for every pattern constant."""
+    cases = []
+    for name in sorted(CONSTANT_TYPES):
+        if CONSTANT_TYPES[name] is Pattern:
+            pattern = getattr(cl, name)
+            templates = [r"<\g<0>>"] + ([r"[\1]"] if pattern.groups else [])
+            cases.append((name, pattern, templates))
+    for i, pattern in enumerate(cl._SYSTEM_MSG_PATTERNS):
+        cases.append((f"_SYSTEM_MSG_PATTERNS[{i}]", pattern, [r"<\g<0>>"]))
+    for table in ("_WECHAT_AT_OCR_FIXES", "_MESSAGE_BODY_OCR_FIXES"):
+        for i, (pattern, replacement) in enumerate(getattr(cl, table)):
+            cases.append((f"{table}[{i}]", pattern, [replacement]))
+    return cases
+
+
+PATTERN_CASES = pattern_cases()
+
+
+def engine_answers(pattern, templates, text, groups):
+    """Every answer the readers ask of a pattern, as comparable values."""
+
+    def spans(m):
+        return None if m is None else tuple(m.span(i) for i in range(groups + 1))
+
+    return {
+        "match": spans(pattern.match(text)),
+        "search": spans(pattern.search(text)),
+        "fullmatch": spans(pattern.fullmatch(text)),
+        "finditer": [spans(m) for m in pattern.finditer(text)],
+        **{f"sub {t!r}": pattern.sub(t, text) for t in templates},
+    }
+
+
+@pytest.mark.parametrize(("name", "pattern", "templates"), PATTERN_CASES, ids=[c[0] for c in PATTERN_CASES])
+def test_cpp_engine_answers_as_python_re(name, pattern, templates):
+    ours = _pysem.Regex(pattern.pattern, pattern.flags)
+    assert ours.groups == pattern.groups
+    differences = []
+    for text in CORPUS:
+        expected = engine_answers(pattern, templates, text, pattern.groups)
+        got = engine_answers(ours, templates, text, pattern.groups)
+        differences += [(text, op, expected[op], got[op]) for op in expected if got[op] != expected[op]]
+    assert differences == []
+
+
+def test_corpus_holds_positive_examples_of_every_pattern():
+    # Guards the differential test against a corpus that only ever misses.
+    silent = [name for name, pattern, _ in PATTERN_CASES if not any(pattern.search(t) for t in CORPUS)]
+    assert silent == []

@@ -4,7 +4,9 @@
 // builds the module's Python objects from this table.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -32,6 +34,15 @@ enum class PyKind {
 using ConstantRef = std::variant<const py::Regex*, const std::vector<py::Regex>*, const py::TextView*,
                                  const std::vector<py::Text>*, const TextSet*, const FixTable*,
                                  const TextMap*, const int*, const double*>;
+
+template <PyKind K>
+using RefOf = std::variant_alternative_t<static_cast<std::size_t>(K), ConstantRef>;
+static_assert(std::variant_size_v<ConstantRef> == static_cast<std::size_t>(PyKind::Float) + 1);
+static_assert(std::is_same_v<RefOf<PyKind::Pattern>, const py::Regex*>);
+static_assert(std::is_same_v<RefOf<PyKind::Str>, const py::TextView*>);
+static_assert(std::is_same_v<RefOf<PyKind::StrFrozenset>, const TextSet*>);
+static_assert(std::is_same_v<RefOf<PyKind::Int>, const int*>);
+static_assert(std::is_same_v<RefOf<PyKind::Float>, const double*>);
 
 struct ConstantEntry {
   std::string_view name;  // the Python name, leading underscore included

@@ -15,19 +15,20 @@ namespace {
 bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_ascii_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-// Python first maps every Unicode white space to ' ' and every Unicode
-// decimal digit to its ASCII digit; any other non-ASCII code point makes
-// the text invalid.
+// Python first maps every code point from U+007F up: white space to ' ',
+// a Unicode decimal digit to its ASCII digit, anything else makes the text
+// invalid.  Code points below U+007F stay as they are, so U+001C..U+001F are
+// not white space to int() and float() although str.isspace says they are.
 std::optional<std::string> to_ascii_number_text(TextView s) {
   std::string out;
   out.reserve(s.size());
   for (char32_t c : s) {
-    if (is_space(c)) {
+    if (c < 0x7F) {
+      out.push_back(static_cast<char>(c));
+    } else if (is_space(c)) {
       out.push_back(' ');
     } else if (int v = decimal_value(c); v >= 0) {
       out.push_back(static_cast<char>('0' + v));
-    } else if (c < 0x80) {
-      out.push_back(static_cast<char>(c));
     } else {
       return std::nullopt;
     }

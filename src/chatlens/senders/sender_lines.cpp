@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 
+#include "chatlens/intake/clustering.hpp"
 #include "chatlens/intake/text_forms.hpp"
 #include "chatlens/intake/text_tests.hpp"
 #include "chatlens/senders/classify.hpp"
@@ -134,17 +134,7 @@ BoxLines cluster_ocr_lines_by_y(const Boxes& boxes, double y_tol) {
   return lines;
 }
 
-FRect sender_line_bbox(const Boxes& line) {
-  if (line.empty()) throw std::invalid_argument("a sender line needs at least one box");
-  FRect r{line[0].x1, line[0].y1, line[0].x2, line[0].y2};
-  for (const auto& b : line) {
-    r.x1 = std::min(r.x1, b.x1);
-    r.y1 = std::min(r.y1, b.y1);
-    r.x2 = std::max(r.x2, b.x2);
-    r.y2 = std::max(r.y2, b.y2);
-  }
-  return r;
-}
+FRect sender_line_bbox(const Boxes& line) { return cluster_bbox(line); }
 
 Text join_sender_line_boxes(const Boxes& line) {
   static const Regex glued_marker(UR"re((?<=[^\s])@\s*微信)re");

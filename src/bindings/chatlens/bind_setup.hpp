@@ -9,6 +9,13 @@ void bind_crop_engine(ImplTable& t, pyb::dict ns);
 void bind_bubbles(ImplTable& t);
 void bind_cropocr(ImplTable& t);
 
+// OCR intake, chat layout and sender names.
+void bind_intake(ImplTable& t);
+void bind_layout(ImplTable& t);
+void bind_layout_support(ImplTable& t);
+void bind_senders(ImplTable& t);
+void bind_sender_support(ImplTable& t);
+
 }  // namespace kx::bind::chatlens
 
 namespace kx::bind::chatlens {

@@ -151,6 +151,16 @@ bool SenderText::enterprise_name() {
   return *enterprise_;
 }
 
+bool SenderText::body_mention(const cv::Mat& bgr, const Boxes& line) {
+  if (bgr.empty() || line.empty()) return body_mention();
+  return body_mention_of(*this, bgr, line);
+}
+
+bool SenderText::enterprise_name(const cv::Mat& bgr, const Boxes& line) {
+  if (bgr.empty() || line.empty()) return enterprise_name();
+  return enterprise_of(t_, bgr, line);
+}
+
 bool SenderText::loose_token() {
   if (loose_token_) return *loose_token_;
   bool yes = false;
@@ -212,12 +222,11 @@ bool looks_like_sender_label(TextView text) { return SenderText(text).label(); }
 bool reject_as_sender_label(TextView text) { return SenderText(text).rejected(); }
 
 bool is_enterprise_at_sender_name(TextView text, const cv::Mat& bgr, const Boxes& line) {
-  return enterprise_of(py::strip(text), bgr, line);
+  return SenderText(text).enterprise_name(bgr, line);
 }
 
 bool is_body_at_mention(TextView text, const cv::Mat& bgr, const Boxes& line) {
-  SenderText st(text);
-  return body_mention_of(st, bgr, line);
+  return SenderText(text).body_mention(bgr, line);
 }
 
 std::pair<Text, Text> split_wechat_at_prefix(TextView name) {

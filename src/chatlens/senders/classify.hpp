@@ -35,6 +35,10 @@ class SenderText {
   bool enterprise_name();
   // Message text that ends in an "@" mention, judged from the text alone.
   bool body_mention();
+  // The same two tests with the pixels of the line the text was read from;
+  // without an image or a line they are the text-alone answers.
+  bool body_mention(const cv::Mat& bgr, const Boxes& line);
+  bool enterprise_name(const cv::Mat& bgr, const Boxes& line);
   // One loose nickname token (张三信, Bertu微信, ...).
   bool loose_token();
   // The text cannot be a nickname row.

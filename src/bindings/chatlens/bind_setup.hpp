@@ -6,6 +6,17 @@
 namespace kx::bind::chatlens {
 
 void bind_crop_engine(ImplTable& t, pyb::dict ns);
+void bind_bubbles(ImplTable& t);
+void bind_cropocr(ImplTable& t);
+
+// OCR intake, chat layout and sender names.
+void bind_intake(ImplTable& t);
+void bind_layout(ImplTable& t);
+void bind_layout_support(ImplTable& t);
+void bind_senders(ImplTable& t);
+void bind_sender_support(ImplTable& t);
+void bind_quotes(ImplTable& t);
+void bind_merge(ImplTable& t);
 
 }  // namespace kx::bind::chatlens
 

@@ -36,6 +36,8 @@ void run_prelude(std::string_view source, const char* filename, pyb::dict ns) {
 // The implementations, concern by concern, in binding order.
 pyb::dict implementation_table(pyb::dict ns) {
   kb::ImplTable t{pyb::dict()};
+  kb::bind_attribution(t);
+  kb::bind_filecards(t);
   kb::bind_crop_engine(t, ns);
   kb::bind_intake(t);
   kb::bind_layout(t);

@@ -19,6 +19,8 @@ void bind_quotes(ImplTable& t);
 void bind_merge(ImplTable& t);
 void bind_attribution(ImplTable& t);
 void bind_filecards(ImplTable& t);
+void bind_lists(ImplTable& t);
+void bind_tree(ImplTable& t);
 
 }  // namespace kx::bind::chatlens
 

@@ -48,6 +48,8 @@ pyb::dict implementation_table(pyb::dict ns) {
   kb::bind_merge(t);
   kb::bind_bubbles(t);
   kb::bind_cropocr(t);
+  kb::bind_lists(t);
+  kb::bind_tree(t);
   return t.table();
 }
 

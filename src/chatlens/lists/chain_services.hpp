@@ -1,0 +1,41 @@
+// The repair passes that the message-list pass chain runs, from the
+// subsystems that own them.  Passes whose owner has not landed yet come
+// from loud placeholders (they raise "... is not built yet").
+#pragma once
+
+#include "chatlens/attribution/dedupe.hpp"
+#include "chatlens/attribution/media_text.hpp"
+#include "chatlens/attribution/nearest_sender.hpp"
+#include "chatlens/attribution/ocr_backfill.hpp"
+#include "chatlens/bubbles/final_sweep.hpp"
+#include "chatlens/bubbles/orphan_bubbles.hpp"
+#include "chatlens/bubbles/sender_reply.hpp"
+#include "chatlens/bubbles/short_reply_cleanup.hpp"
+#include "chatlens/bubbles/system_items.hpp"
+#include "chatlens/cropocr/short_reply_fix.hpp"
+#include "chatlens/filecards/card_zone.hpp"
+#include "chatlens/layout/interior.hpp"
+#include "chatlens/layout/pruning.hpp"
+#include "chatlens/merge/bubble_merge.hpp"
+#include "chatlens/merge/false_tails.hpp"
+#include "chatlens/quotes/quote_passes.hpp"
+#include "chatlens/senders/segmentation.hpp"
+#include "chatlens/senders/swallowed.hpp"
+
+// Not landed yet.
+#include "chatlens/borrowed/_backfill_short_reply_senders.hpp"
+#include "chatlens/borrowed/_expand_narrow_left_media_rects.hpp"
+#include "chatlens/borrowed/_finalize_message_list_items.hpp"
+#include "chatlens/borrowed/_inject_missing_image_items.hpp"
+#include "chatlens/borrowed/_merge_message_continuation_fragments.hpp"
+#include "chatlens/borrowed/_merge_overlapping_media_items.hpp"
+#include "chatlens/borrowed/_merge_wrapped_message_items.hpp"
+#include "chatlens/borrowed/_normalize_layout_sides.hpp"
+#include "chatlens/borrowed/_postprocess_message_items.hpp"
+#include "chatlens/borrowed/_promote_misclassified_image_messages.hpp"
+#include "chatlens/borrowed/_prune_absurd_item_rects.hpp"
+#include "chatlens/borrowed/_prune_dimension_noise_items.hpp"
+#include "chatlens/borrowed/_recover_bottom_tail_messages.hpp"
+#include "chatlens/borrowed/_recover_missing_message_items_from_ocr.hpp"
+#include "chatlens/borrowed/_recover_stacked_image_items_from_visual.hpp"
+#include "chatlens/borrowed/_split_stacked_media_items.hpp"

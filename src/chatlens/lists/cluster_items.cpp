@@ -1,0 +1,153 @@
+#include "chatlens/lists/cluster_items.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "chatlens/attribution/media_text.hpp"
+#include "chatlens/borrowed/_estimate_merge_gap.hpp"
+#include "chatlens/borrowed/apply_sender_to_item.hpp"
+#include "chatlens/filecards/card_zone.hpp"
+#include "chatlens/intake/clustering.hpp"
+#include "chatlens/intake/text_tests.hpp"
+#include "chatlens/layout/columns.hpp"
+#include "chatlens/layout/system_notice.hpp"
+#include "chatlens/lists/item_kinds.hpp"
+#include "chatlens/merge/cluster_split.hpp"
+#include "chatlens/senders/classify.hpp"
+#include "chatlens/senders/name_forms.hpp"
+#include "chatlens/senders/prefix_split.hpp"
+#include "chatlens/setup/patterns.hpp"
+#include "chatlens/setup/words.hpp"
+
+namespace kx::chatlens {
+namespace {
+
+constexpr double kMergeGapFallback = 14.0;
+constexpr double kMergeGapCeiling = 22.0;
+constexpr double kCoveredIou = 0.35;
+constexpr double kSideSplitShare = 0.48;
+constexpr int kRowPad = 3;
+constexpr double kTimeCentreShare = 0.3;
+constexpr long kShortTimeChars = 12;
+constexpr double kNoticeCentreShare = 0.12;
+constexpr double kNoticeMaxWidthShare = 0.55;
+constexpr long kNoticeMaxChars = 40;
+
+// One message cluster as the rules read it.
+struct Cluster {
+  explicit Cluster(const Boxes& lines)
+      : sub(lines),
+        bb(cluster_bbox(lines)),
+        cx((bb.x1 + bb.x2) * 0.5),
+        rect{static_cast<int>(std::trunc(bb.x1)), static_cast<int>(std::trunc(bb.y1)),
+             static_cast<int>(std::trunc(bb.x2)), static_cast<int>(std::trunc(bb.y2))} {}
+  const Boxes& sub;
+  FRect bb;
+  double cx;
+  IRect rect;       // local, truncated
+  Text joined;
+  IRect item_rect;  // screen, padded vertically
+};
+
+bool is_time_line(const Cluster& c, int img_w) {
+  const bool time_like =
+      is_time_text(c.joined) || k::DATE_TIME_RE.match(py::replace(c.joined, U" ", U"")).has_value();
+  if (!time_like) return false;
+  return std::abs(c.cx - img_w * 0.5) < img_w * kTimeCentreShare || static_cast<long>(c.joined.size()) <= kShortTimeChars;
+}
+
+bool is_notice_line(const Cluster& c, int img_w) {
+  if (is_system_text(c.joined)) return true;
+  if (looks_like_center_system_bar(c.joined, c.cx, c.bb.x1, c.bb.x2, img_w)) return true;
+  return std::abs(c.cx - img_w * 0.5) < img_w * kNoticeCentreShare && (c.bb.x2 - c.bb.x1) < img_w * kNoticeMaxWidthShare &&
+         static_cast<long>(c.joined.size()) < kNoticeMaxChars && !looks_like_filename(c.joined) &&
+         !is_file_size_token(c.joined);
+}
+
+// A right-column cluster of one to three digits on a file card is the card's icon.
+bool is_file_card_icon_digits(const Cluster& c, TextView side_guess, const ClusterContext& ctx) {
+  return side_guess == U"right" && k::BADGE_NUM_RE.match(py::strip(c.joined)).has_value() && !ctx.file_cards.empty() &&
+         rect_in_file_card_zone(to_frect(c.rect), ctx.file_cards);
+}
+
+PseudoItem row_item(TextView kind, Text name, TextView side, IRect rect) {
+  PseudoItem it;
+  it.name = std::move(name);
+  it.class_name = Text(kChatItemClass);
+  it.side = Text(side);
+  it.rect = rect;
+  it.kind = Text(kind);
+  return it;
+}
+
+PseudoItem sender_row_item(const Cluster& c) {
+  const Text sender = is_enterprise_at_sender_name(c.joined) ? normalize_enterprise_at_sender_text(c.joined)
+                                                             : normalize_wechat_at_sender_text(c.joined);
+  PseudoItem it = row_item(U"sender", c.joined + U" ", U"left", c.item_rect);
+  it.extras.set("role", Text(U"sender_label"));
+  it.extras.set("sender", sender);
+  return it;
+}
+
+PseudoItem content_item(const Cluster& c, int img_w) {
+  const TextView side = c.cx < img_w * kSideSplitShare ? U"left" : U"right";
+  const Text& t = c.joined;
+  TextView kind = U"message", class_name = kTextClass;
+  if (looks_like_voice_text(t)) {
+    kind = U"voice", class_name = kVoiceClass;
+  } else if (k::TRANSFER_RE.search(t)) {
+    kind = U"transfer", class_name = kBubbleClass;
+  } else if (py::startswith(t, U"笔记") && !py::contains(t, U"已收到")) {
+    kind = U"note", class_name = kNoteClass;
+  } else if (looks_like_card_text(t)) {
+    kind = U"card", class_name = kBubbleClass;
+  } else if (looks_media_name(t)) {
+    kind = U"media", class_name = kMediaClass;
+  }
+  PseudoItem it;
+  it.name = t;
+  it.class_name = Text(class_name);
+  it.aid = Text(k::BUBBLE_AID);
+  it.side = Text(side);
+  it.rect = c.item_rect;
+  it.kind = Text(kind);
+  return kind == U"message" ? apply_sender_to_item(it) : it;
+}
+
+void add_cluster_item(const Boxes& sub, const Boxes& col_boxes, const ClusterContext& ctx, Items& items) {
+  Cluster c(sub);
+  if (std::any_of(ctx.covered_rects.begin(), ctx.covered_rects.end(),
+                  [&](const IRect& r) { return rect_iou_t(to_frect(c.rect), to_frect(r)) >= kCoveredIou; }))
+    return;
+  c.joined = strip_leading_ocr_garbage(join_cluster_text(sub));
+  if (should_skip_ocr_inside_media(sub, c.joined, ctx.media_rects, ctx.img_w)) return;
+  if (c.joined.empty()) return;
+  const Text layout_side = layout_side_from_local(c.bb.x1, c.bb.x2, ctx.img_w, U"message");
+  const Text side_guess = (layout_side == U"left" || layout_side == U"right")
+                              ? layout_side
+                              : Text(c.cx < ctx.img_w * kSideSplitShare ? U"left" : U"right");
+  if (is_file_card_icon_digits(c, side_guess, ctx)) return;
+  const int ry1 = std::max(c.rect.y1 - kRowPad, 0);
+  const int ry2 = std::min(c.rect.y2 + kRowPad, ctx.img_h);
+  c.item_rect = to_abs_rect(c.bb.x1, ry1, c.bb.x2, ry2, ctx.origin);
+  if (is_time_line(c, ctx.img_w)) {
+    items.push_back(row_item(U"time", c.joined, U"", c.item_rect));
+  } else if (is_notice_line(c, ctx.img_w)) {
+    items.push_back(row_item(U"system", c.joined, U"center", c.item_rect));
+  } else if (side_guess == U"left" &&
+             is_left_sender_row_cluster(c.joined, sub, col_boxes, c.bb.x1, c.bb.y1, c.bb.x2, c.bb.y2)) {
+    items.push_back(sender_row_item(c));
+  } else {
+    items.push_back(content_item(c, ctx.img_w));
+  }
+}
+
+}  // namespace
+
+void append_column_cluster_items(const Boxes& col_boxes, const ClusterContext& ctx, Items& items) {
+  const double merge_gap = std::min(estimate_merge_gap(col_boxes, kMergeGapFallback), kMergeGapCeiling);
+  for (const Boxes& cluster : cluster_by_y(col_boxes, merge_gap))
+    for (const Boxes& sub : split_cluster_for_messages(cluster)) add_cluster_item(sub, col_boxes, ctx, items);
+}
+
+}  // namespace kx::chatlens

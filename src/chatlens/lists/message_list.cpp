@@ -1,0 +1,155 @@
+#include "chatlens/lists/message_list.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <vector>
+
+#include "chatlens/attribution/dedupe.hpp"
+#include "chatlens/attribution/media_text.hpp"
+#include "chatlens/bubbles/fill_short_bubbles.hpp"
+#include "chatlens/bubbles/image_like.hpp"
+#include "chatlens/bubbles/message_blobs.hpp"
+#include "chatlens/bubbles/region_boxes.hpp"
+#include "chatlens/filecards/card_detector.hpp"
+#include "chatlens/filecards/card_signals.hpp"
+#include "chatlens/intake/clustering.hpp"
+#include "chatlens/intake/noise.hpp"
+#include "chatlens/intake/text_tests.hpp"
+#include "chatlens/layout/columns.hpp"
+#include "chatlens/lists/block_classifier.hpp"
+#include "chatlens/lists/cluster_items.hpp"
+#include "chatlens/lists/pass_chain.hpp"
+
+namespace kx::chatlens {
+namespace {
+
+constexpr int kDefaultSide = 400;             // size without an image, a size or any line
+constexpr double kPartOfPictureShare = 0.55;  // a block this small inside a picture is part of it
+constexpr double kRepeatedBlockIou = 0.45;
+
+// The screenshot's size: the image's, else the given size, else the lines'.
+void read_size(const Boxes& boxes, const cv::Mat& image_bgr, const std::optional<FPoint>& image_size, int& img_w,
+               int& img_h) {
+  if (!image_bgr.empty()) {
+    img_w = image_bgr.cols;
+    img_h = image_bgr.rows;
+    return;
+  }
+  const auto largest = [&](double OcrBox::*field) {
+    if (boxes.empty()) return kDefaultSide;
+    double m = boxes.front().*field;
+    for (const OcrBox& b : boxes) m = std::max(m, b.*field);
+    return static_cast<int>(std::trunc(m));
+  };
+  img_w = image_size ? static_cast<int>(std::trunc(image_size->x)) : largest(&OcrBox::x2);
+  img_h = image_size ? static_cast<int>(std::trunc(image_size->y)) : largest(&OcrBox::y2);
+}
+
+// The state of one analysis that its stages share.
+struct Analysis {
+  Boxes boxes;  // after the scroll-badge filter; box identity is the index here
+  cv::Mat image;
+  FPoint origin;
+  int img_w = 0, img_h = 0;
+  std::vector<IRect> file_cards;
+  std::set<int> used_box_ids;
+  Items items;
+  std::vector<IRect> media_rects;
+  std::vector<IRect> covered_rects;
+
+  void mark_used(const BoxIndices& hit) { used_box_ids.insert(hit.begin(), hit.end()); }
+};
+
+// The indices of `subset` (an in-order selection of `hit`'s boxes) in `boxes`.
+BoxIndices indices_of_selection(const BoxIndices& hit, const Boxes& boxes, const Boxes& subset) {
+  BoxIndices out;
+  std::size_t j = 0;
+  for (const OcrBox& s : subset) {
+    while (j < hit.size() && !(boxes[hit[j]] == s)) ++j;
+    if (j == hit.size()) break;
+    out.push_back(hit[j++]);
+  }
+  return out;
+}
+
+bool small_part_of_picture(IRect rect, const std::vector<IRect>& image_like) {
+  const int area = bbox_area(rect);
+  return std::any_of(image_like.begin(), image_like.end(), [&](const IRect& parent) {
+    return rect_contains(to_frect(parent), to_frect(rect)) && area < bbox_area(parent) * kPartOfPictureShare;
+  });
+}
+
+bool repeats_covered(IRect rect, const std::vector<IRect>& covered, double min_iou) {
+  return std::any_of(covered.begin(), covered.end(),
+                     [&](const IRect& c) { return rect_iou_t(to_frect(rect), to_frect(c)) >= min_iou; });
+}
+
+// Stage 1: picture and video items from the visual blocks.
+void add_media_items(Analysis& a) {
+  const std::vector<IRect> image_like = detect_image_like_rects(a.image);
+  const std::vector<IRect> blobs = detect_message_blobs(a.image);
+  const int max_blob_h = max_message_blob_height(a.img_h);
+  const int max_image_h = max_chat_image_height(a.img_h);
+  std::vector<FRect> image_like_f;
+  for (const IRect& r : image_like) image_like_f.push_back(to_frect(r));
+  for (IRect rect : blobs) {
+    if (!allowed_blob_height(to_frect(rect), max_blob_h, max_image_h, image_like_f)) continue;
+    if (small_part_of_picture(rect, image_like)) continue;
+    if (repeats_covered(rect, a.covered_rects, kRepeatedBlockIou)) continue;
+    rect = trim_media_rect_before_text_ocr(rect, a.boxes, a.img_w);
+    const BoxIndices hit_ids = boxes_in_rect_indices(a.boxes, to_frect(rect));
+    Boxes hit;
+    for (int i : hit_ids) hit.push_back(a.boxes[i]);
+    PseudoItem it = classify_message_block(rect, hit, a.image, a.img_w);
+    if (it.kind != U"image" && it.kind != U"video") continue;
+    it.rect = to_abs_rect(rect.x1, rect.y1, rect.x2, rect.y2, a.origin);
+    a.items.push_back(std::move(it));
+    a.media_rects.push_back(rect);
+    a.covered_rects.push_back(rect);
+    a.mark_used(indices_of_selection(hit_ids, a.boxes, ocr_boxes_to_mark_used_in_media(hit, rect)));
+  }
+}
+
+// Stage 2: items from the lines no media item consumed.
+void add_cluster_items(Analysis& a) {
+  Boxes left, right;
+  for (std::size_t i = 0; i < a.boxes.size(); ++i) {
+    const OcrBox& b = a.boxes[i];
+    if (a.used_box_ids.count(static_cast<int>(i)) || is_ocr_icon_noise(b.text)) continue;
+    (ocr_box_in_left_column(b, a.img_w) ? left : right).push_back(b);
+  }
+  const ClusterContext ctx{a.img_w, a.img_h, a.origin, a.media_rects, a.covered_rects, a.file_cards};
+  for (const Boxes* col : {&left, &right})
+    if (!col->empty()) append_column_cluster_items(*col, ctx, a.items);
+}
+
+// Stage 3: short bubbles that whole-image OCR missed, read by crop OCR.
+void fill_short_bubbles(Analysis& a, const OcrEnginePtr& engine, PerfLog* perf_out) {
+  const double started = perf_out ? monotonic_seconds() : 0.0;
+  const IPoint origin{static_cast<int>(a.origin.x), static_cast<int>(a.origin.y)};
+  fill_short_text_bubbles(a.items, a.image, a.boxes, origin, a.img_w, a.covered_rects, a.used_box_ids,
+                          [&a](const BoxIndices& hit) { a.mark_used(hit); }, engine, k::SHORT_BUBBLE_MAX_CROP_OCR,
+                          a.file_cards);
+  if (perf_out) perf_out->emplace_back("short_bubble_crop_ms", ms_since(started));
+}
+
+}  // namespace
+
+Items analyze_message_list(const Boxes& boxes, const cv::Mat& image_bgr, FPoint origin,
+                           std::optional<FPoint> image_size, const OcrEnginePtr& ocr_engine, PerfLog* perf_out) {
+  Analysis a;
+  a.image = image_bgr;
+  a.origin = origin;
+  read_size(boxes, image_bgr, image_size, a.img_w, a.img_h);
+  a.boxes = filter_chat_ui_ocr_boxes(boxes, a.img_h, a.img_w);
+  if (!a.image.empty())
+    a.file_cards = filter_valid_file_cards(detect_file_card_rects(a.image, a.img_w), a.boxes, a.image, a.img_w);
+  if (!a.image.empty()) add_media_items(a);
+  add_cluster_items(a);
+  fill_short_bubbles(a, ocr_engine, perf_out);
+  const ChainInputs chain{a.img_w, a.boxes, a.origin, a.image, ocr_engine, a.file_cards};
+  return run_message_pass_chain(std::move(a.items), chain, perf_out);
+}
+
+}  // namespace kx::chatlens

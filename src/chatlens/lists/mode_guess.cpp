@@ -1,0 +1,162 @@
+#include "chatlens/lists/mode_guess.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <exception>
+#include <stdexcept>
+
+#include "chatlens/bubbles/image_like.hpp"
+#include "chatlens/intake/text_tests.hpp"
+#include "chatlens/setup/patterns.hpp"
+#include "chatlens/setup/words.hpp"
+
+namespace kx::chatlens {
+namespace {
+
+// Pixel masks.
+constexpr int kGreenMin = 155;
+constexpr int kGreenOverOther = 18;
+constexpr int kGreenMaxRed = 210;
+constexpr int kWhiteMinChannel = 242;
+constexpr int kWhiteMinSum = 740;
+constexpr double kWhiteShareCeiling = 0.35;  // beyond it the white share is the page, not bubbles
+
+// Levels of the shares.
+constexpr double kGreenLevel2 = 0.012;
+constexpr double kGreenLevel1 = 0.004;
+constexpr double kWhiteLevel2 = 0.02;
+constexpr double kWhiteLevel1 = 0.008;
+constexpr int kBlobMinHeight = 70;
+constexpr int kBlobMinWidth = 48;
+constexpr double kHalfSplitMargin = 0.003;
+
+// Weights of the evidence.
+constexpr int kStickyDecides = 1;
+constexpr int kHintsDecide = 2;
+constexpr int kGreenWeight = 3;
+constexpr int kBlobWeight = 4;
+constexpr int kWhiteWeight = 1;
+constexpr int kSplitWeight = 3;
+constexpr int kTwoColumnsWeight = 4;
+constexpr int kCentredTimeWeight = 2;
+constexpr int kStrongEvidence = 4;
+constexpr int kWeakEvidence = 2;
+
+// Layout of the OCR lines, as shares of the width.
+constexpr double kLeftColumnShare = 0.42;
+constexpr double kRightColumnShare = 0.55;
+constexpr double kCentredTimeShare = 0.18;
+constexpr int kTwoColumnsMinLeft = 2;
+constexpr int kTwoColumnsMinRight = 1;
+
+// A narrow list of times is the session list.
+constexpr double kNarrowAspect = 0.4;
+constexpr int kNarrowMinTimes = 3;
+
+constexpr TextView kStickyWord = U"置顶聊天";
+
+int share_level(double share, double level2, double level1) { return share > level2 ? 2 : share > level1 ? 1 : 0; }
+
+bool is_green(int b, int g, int r) {
+  return g > kGreenMin && g > r + kGreenOverOther && g > b + kGreenOverOther && r < kGreenMaxRed;
+}
+
+bool is_near_white(int b, int g, int r) {
+  return b > kWhiteMinChannel && g > kWhiteMinChannel && r > kWhiteMinChannel && b + g + r > kWhiteMinSum;
+}
+
+int count_picture_blocks(const cv::Mat& bgr) {
+  int n = 0;
+  for (const IRect& r : detect_image_like_rects(bgr))
+    if (r.y2 - r.y1 >= kBlobMinHeight && r.x2 - r.x1 >= kBlobMinWidth) ++n;
+  return n;
+}
+
+bool is_sticky_text(TextView t) { return k::STICKY_RE.search(t).has_value() || py::contains(t, kStickyWord); }
+
+bool holds_session_hint(TextView t) {
+  return std::any_of(k::SESSION_HINTS.begin(), k::SESSION_HINTS.end(), [&](const Text& h) { return py::contains(t, h); }) ||
+         k::STICKY_RE.search(t).has_value();
+}
+
+int pixel_evidence(const cv::Mat& image_bgr) {
+  int score = 0;
+  try {
+    const VisualCues cues = message_visual_cues(image_bgr);
+    score += kGreenWeight * cues.green_bubbles;
+    score += kBlobWeight * cues.image_blobs;
+    score += kWhiteWeight * cues.white_bubbles;
+    if (cues.lr_text_split) score += kSplitWeight;
+  } catch (const std::exception&) {
+    // Pixels that cannot be read leave the decision to the OCR lines.
+  }
+  return score;
+}
+
+int layout_evidence(const Boxes& boxes, int image_w) {
+  if (boxes.empty() || image_w <= 0) return 0;
+  int score = 0, left = 0, right = 0, centred_times = 0;
+  for (const OcrBox& b : boxes) {
+    if (b.cx() < kLeftColumnShare * image_w) ++left;
+    if (b.cx() > kRightColumnShare * image_w) ++right;
+  }
+  if (left >= kTwoColumnsMinLeft && right >= kTwoColumnsMinRight) score += kTwoColumnsWeight;
+  for (const OcrBox& b : boxes)
+    if (is_time_text(b.text) && std::abs(b.cx() - 0.5 * image_w) < kCentredTimeShare * image_w) ++centred_times;
+  if (centred_times >= 1) score += kCentredTimeWeight;
+  return score;
+}
+
+}  // namespace
+
+VisualCues message_visual_cues(const cv::Mat& bgr) {
+  if (bgr.empty() || bgr.dims != 2 || bgr.type() != CV_8UC3)
+    throw std::invalid_argument("bgr must be an H x W x 3 image of 8-bit values");
+  const int h = bgr.rows, w = bgr.cols;
+  const int mid = w / 2;
+  long long green = 0, white = 0, green_left = 0, green_right = 0;
+  for (int y = 0; y < h; ++y) {
+    const std::uint8_t* p = bgr.ptr<std::uint8_t>(y);
+    for (int x = 0; x < w; ++x, p += 3) {
+      const int b = p[0], g = p[1], r = p[2];
+      if (is_green(b, g, r)) {
+        ++green;
+        ++(x < mid ? green_left : green_right);
+      }
+      if (is_near_white(b, g, r)) ++white;
+    }
+  }
+  const double pixels = static_cast<double>(h) * w;
+  VisualCues cues;
+  cues.green_ratio = pixels > 0 ? green / pixels : 0.0;
+  const double white_share = pixels > 0 ? white / pixels : 0.0;
+  cues.white_ratio = white_share > kWhiteShareCeiling ? 0.0 : white_share;
+  cues.green_bubbles = share_level(cues.green_ratio, kGreenLevel2, kGreenLevel1);
+  cues.white_bubbles = share_level(cues.white_ratio, kWhiteLevel2, kWhiteLevel1);
+  cues.image_blobs = count_picture_blocks(bgr);
+  const double left_share = mid > 0 ? green_left / (static_cast<double>(h) * mid) : 0.0;
+  const double right_share = mid > 0 ? green_right / (static_cast<double>(h) * (w - mid)) : 0.0;
+  cues.lr_text_split = right_share > left_share + kHalfSplitMargin && right_share > kHalfSplitMargin;
+  return cues;
+}
+
+Text guess_mode(const Boxes& boxes, int image_w, int image_h, const cv::Mat& image_bgr) {
+  int sticky = 0, hints = 0, times = 0;
+  for (const OcrBox& b : boxes) {
+    if (is_sticky_text(b.text)) ++sticky;
+    if (holds_session_hint(b.text)) ++hints;
+  }
+  if (sticky >= kStickyDecides || hints >= kHintsDecide) return U"session";
+  int score = image_bgr.empty() ? 0 : pixel_evidence(image_bgr);
+  score += layout_evidence(boxes, image_w);
+  if (score >= kStrongEvidence) return U"message";
+  for (const OcrBox& b : boxes)
+    if (is_time_text(b.text)) ++times;
+  const double aspect = image_h != 0 ? static_cast<double>(image_w) / std::max(1, image_h) : 1.0;
+  if (aspect < kNarrowAspect && times >= kNarrowMinTimes && score == 0) return U"session";
+  if (times >= 1 || score >= kWeakEvidence) return U"message";
+  return image_h >= image_w ? U"message" : U"session";
+}
+
+}  // namespace kx::chatlens

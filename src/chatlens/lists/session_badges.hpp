@@ -1,0 +1,41 @@
+// Unread badges and the selected row of the session list: badge lines told
+// from row text, attached to one row each by vertical overlap, unread
+// markers taken out of texts, and the green-tinted row of the open chat.
+#pragma once
+
+#include <optional>
+#include <set>
+#include <utility>
+
+#include <opencv2/core.hpp>
+
+#include "chatlens/core/records.hpp"
+
+namespace kx::chatlens {
+
+// The default share of the width that holds the avatar column.
+inline constexpr double kBadgeLeftRatio = 0.32;
+
+// An unread count 1..999 written as "4", "11条" or "[11条]"; nullopt otherwise.
+std::optional<int> parse_badge_count(TextView text);
+
+// The text without its "[N条]" markers (each leaves a blank, blank runs
+// collapse) and the largest marker number (nullopt without a marker).
+std::pair<Text, std::optional<int>> strip_unread_markers(TextView text);
+
+// A small badge count line in the avatar column.
+bool is_badge_num_box(const OcrBox& b, int img_w, double left_ratio = kBadgeLeftRatio);
+
+// (body lines, badge lines), each in input order.
+std::pair<Boxes, Boxes> split_session_badge_boxes(const Boxes& boxes, int img_w);
+
+// Badges are identified by their index in `badges`; `used` holds the
+// indices already attached to a row (one set for one list).  The free badge
+// that best overlaps the row (or whose centre lies within 8 px of it) is
+// attached: its index joins `used` and its count is the answer.
+std::optional<int> match_badge_to_row(const Boxes& badges, int ry1, int ry2, std::set<int>& used);
+
+// The row band's middle columns have the green tint of the open chat.
+bool row_is_selected_green(const cv::Mat& bgr, int y1, int y2);
+
+}  // namespace kx::chatlens

@@ -1,0 +1,222 @@
+#include "chatlens/lists/session_list.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <vector>
+
+#include "chatlens/borrowed/_estimate_merge_gap.hpp"
+#include "chatlens/intake/clustering.hpp"
+#include "chatlens/intake/text_tests.hpp"
+#include "chatlens/lists/session_badges.hpp"
+#include "chatlens/setup/patterns.hpp"
+#include "chatlens/setup/words.hpp"
+
+namespace kx::chatlens {
+namespace {
+
+constexpr double kRowMinMergeGap = 34.0;
+constexpr double kRowMergeGapFallback = 32.0;
+constexpr int kRowBandPad = 4;
+constexpr double kTimeColumnShare = 0.52;  // a row's time starts right of this share of the width
+constexpr double kTitleBandSlack = 2.0;
+
+constexpr TextView kSessionClass = U"Vodizu::ChatSessionCell";
+constexpr TextView kStickyClass = U"Vodizu::ChatStickyFoldCell";
+constexpr TextView kSessionAidPrefix = U"session_item_";
+constexpr TextView kStickyWord = U"置顶聊天";
+constexpr TextView kStickyMark = U"置顶";
+constexpr TextView kMuteName = U"消息免打扰";
+
+struct ListSize {
+  int w = 0;
+  int h = 0;
+};
+
+ListSize list_size(const cv::Mat& image_bgr, const std::optional<FPoint>& image_size) {
+  if (!image_bgr.empty()) return {image_bgr.cols, image_bgr.rows};
+  if (!image_size) return {};
+  return {static_cast<int>(std::trunc(image_size->x)), static_cast<int>(std::trunc(image_size->y))};
+}
+
+struct RowBand {
+  int top = 0;
+  int bottom = 0;
+  IRect rect;  // screen pixels
+};
+
+RowBand row_band(const Boxes& row, ListSize size, FPoint origin) {
+  const FRect bb = cluster_bbox(row);
+  RowBand band;
+  band.top = std::max(static_cast<int>(std::trunc(bb.y1)) - kRowBandPad, 0);
+  band.bottom = static_cast<int>(std::trunc(bb.y2)) + kRowBandPad;
+  if (size.h != 0) band.bottom = std::min(band.bottom, size.h);
+  const double left = size.w != 0 ? 0.0 : bb.x1;
+  const double right = size.w != 0 ? size.w : bb.x2;
+  band.rect = to_abs_rect(left, band.top, right, band.bottom, origin);
+  return band;
+}
+
+bool is_sticky_fold_row(TextView joined) {
+  return k::STICKY_RE.search(joined).has_value() || py::contains(joined, kStickyWord);
+}
+
+PseudoItem sticky_fold_cell(const Boxes& row, TextView joined, IRect rect) {
+  Text title(joined);
+  for (const OcrBox& b : row) {
+    if (py::contains(b.text, kStickyMark)) {
+      title = b.text;
+      break;
+    }
+  }
+  PseudoItem it;
+  it.name = py::strip(title);
+  it.class_name = Text(kStickyClass);
+  it.rect = rect;
+  it.kind = U"sticky";
+  return it;
+}
+
+// The row's time line (the right-most time text right of the time column)
+// and the rest of its lines, in (y1, x1) order.
+struct TimeSplit {
+  std::optional<OcrBox> time;
+  Boxes rest;
+};
+
+TimeSplit split_time_line(const Boxes& row, int width) {
+  const double cut = width > 0 ? width * kTimeColumnShare : 0.0;
+  TimeSplit out;
+  std::optional<std::size_t> time_index;
+  for (std::size_t i = 0; i < row.size(); ++i) {
+    const OcrBox& b = row[i];
+    const bool candidate = (width == 0 || b.cx() > cut) && is_time_text(b.text);
+    if (!candidate) {
+      out.rest.push_back(b);
+      continue;
+    }
+    if (!time_index || b.x1 > row[*time_index].x1) time_index = i;
+  }
+  if (time_index) out.time = row[*time_index];
+  if (out.rest.empty()) {
+    for (std::size_t i = 0; i < row.size(); ++i)
+      if (!time_index || i != *time_index) out.rest.push_back(row[i]);
+    if (out.rest.empty()) out.rest = row;
+  }
+  std::stable_sort(out.rest.begin(), out.rest.end(),
+                   [](const OcrBox& a, const OcrBox& b) { return a.y1 != b.y1 ? a.y1 < b.y1 : a.x1 < b.x1; });
+  return out;
+}
+
+struct TitlePreview {
+  std::vector<Text> title;
+  std::vector<Text> preview;
+};
+
+TitlePreview split_title_preview(const Boxes& rest) {
+  TitlePreview out;
+  if (rest.size() == 1) {
+    out.title.push_back(rest.front().text);
+    return out;
+  }
+  const double mid = (rest.front().cy() + rest.back().cy()) * 0.5;
+  for (const OcrBox& b : rest) (b.cy() <= mid + kTitleBandSlack ? out.title : out.preview).push_back(b.text);
+  if (out.title.empty()) {
+    out.title.push_back(rest.front().text);
+    out.preview.clear();
+    for (std::size_t i = 1; i < rest.size(); ++i) out.preview.push_back(rest[i].text);
+  }
+  return out;
+}
+
+// Without a time line, the first time text of the title becomes the time;
+// a title that would be left empty keeps its texts (the text is both).
+std::optional<Text> take_time_from_title(std::vector<Text>& title) {
+  for (std::size_t i = 0; i < title.size(); ++i) {
+    if (!is_time_text(title[i])) continue;
+    Text time = title[i];
+    if (title.size() > 1) title.erase(title.begin() + static_cast<long>(i));
+    return time;
+  }
+  return std::nullopt;
+}
+
+bool row_is_muted(const Boxes& row) {
+  return std::any_of(row.begin(), row.end(), [](const OcrBox& b) {
+    return std::any_of(k::MUTE_HINTS.begin(), k::MUTE_HINTS.end(), [&](const Text& h) { return py::contains(b.text, h); });
+  });
+}
+
+// The largest of the counts; nullopt and 0 are no count.
+std::optional<int> larger_count(std::optional<int> count, std::optional<int> other) {
+  if (other && *other != 0 && (!count || *count < *other)) return other;
+  return count;
+}
+
+Text session_name(TextView title, int unread, TextView preview, TextView time, bool mute) {
+  std::vector<Text> parts;
+  const auto add = [&](Text part) {
+    if (!part.empty()) parts.push_back(std::move(part));
+  };
+  add(Text(title));
+  if (unread != 0) add(U"[" + py::from_int(unread) + U"条]");
+  add(Text(preview));
+  add(Text(time));
+  if (mute) add(Text(kMuteName));
+  return py::strip(py::join(U" ", parts)) + U" ";
+}
+
+PseudoItem session_cell(const Boxes& row, const RowBand& band, const Boxes& badges, std::set<int>& used,
+                        int width, const cv::Mat& image_bgr) {
+  TimeSplit split = split_time_line(row, width);
+  TitlePreview tp = split_title_preview(split.rest);
+  Text time_text = split.time ? split.time->text : Text();
+  if (!split.time) {
+    if (auto t = take_time_from_title(tp.title)) time_text = *t;
+  }
+  const bool mute = row_is_muted(row);
+  const auto [title, title_count] = strip_unread_markers(py::strip(py::join(U" ", tp.title)));
+  const auto [preview, preview_count] = strip_unread_markers(py::strip(py::join(U" ", tp.preview)));
+  std::optional<int> count = match_badge_to_row(badges, band.top, band.bottom, used);
+  count = larger_count(count, title_count);
+  count = larger_count(count, preview_count);
+  const int unread = count.value_or(0);
+
+  PseudoItem it;
+  it.name = session_name(title, unread, preview, time_text, mute);
+  it.class_name = Text(kSessionClass);
+  it.aid = title.empty() ? Text() : Text(kSessionAidPrefix) + title;
+  it.rect = band.rect;
+  it.selected = !image_bgr.empty() && row_is_selected_green(image_bgr, band.top, band.bottom);
+  it.kind = U"session";
+  it.extras.set("title", title);
+  it.extras.set("preview", preview);
+  it.extras.set("time", time_text);
+  it.extras.set("mute", mute);
+  it.extras.set("unread", unread);
+  return it;
+}
+
+}  // namespace
+
+Items analyze_session_list(const Boxes& boxes, const cv::Mat& image_bgr, FPoint origin,
+                           std::optional<FPoint> image_size) {
+  if (boxes.empty()) return {};
+  const ListSize size = list_size(image_bgr, image_size);
+  const auto [body, badges] = split_session_badge_boxes(boxes, size.w);
+  std::set<int> used;
+  const double gap = std::max(kRowMinMergeGap, estimate_merge_gap(body, kRowMergeGapFallback));
+  Items items;
+  for (const Boxes& row : cluster_by_y(body, gap)) {
+    const RowBand band = row_band(row, size, origin);
+    const Text joined = join_cluster_text(row);
+    if (is_sticky_fold_row(joined)) {
+      items.push_back(sticky_fold_cell(row, joined, band.rect));
+      continue;
+    }
+    items.push_back(session_cell(row, band, badges, used, size.w, image_bgr));
+  }
+  return items;
+}
+
+}  // namespace kx::chatlens

@@ -21,6 +21,7 @@ void bind_attribution(ImplTable& t);
 void bind_filecards(ImplTable& t);
 void bind_lists(ImplTable& t);
 void bind_tree(ImplTable& t);
+void bind_flat_passes(ImplTable& t);
 
 }  // namespace kx::bind::chatlens
 

@@ -50,6 +50,7 @@ pyb::dict implementation_table(pyb::dict ns) {
   kb::bind_cropocr(t);
   kb::bind_lists(t);
   kb::bind_tree(t);
+  kb::bind_flat_passes(t);
   return t.table();
 }
 

@@ -1,0 +1,50 @@
+#include "chatlens/flat/content_merge.hpp"
+
+#include <algorithm>
+
+#include "chatlens/flat/file_card_rows.hpp"
+#include "chatlens/flat/quote_groups.hpp"
+
+namespace kx::chatlens {
+namespace {
+
+// The run's file card as one row, or nullopt when it is no file card or
+// joins to nothing.
+std::optional<ContentRow> file_card_row(const ContentRows& run) {
+  if (!rows_look_like_file_card(run)) return std::nullopt;
+  std::vector<LineText> texts;
+  Boxes boxes;
+  double score = run.front().box.score;
+  for (const ContentRow& r : run) {
+    texts.push_back(stripped(r.text));
+    boxes.push_back(r.box);
+    score = std::min(score, r.box.score);
+  }
+  const Text joined = flat_ocr_join_file_card_texts(texts);
+  if (joined.empty()) return std::nullopt;
+  return ContentRow{flat_ocr_union_boxes(boxes, joined, score), joined, run.front().role};
+}
+
+}  // namespace
+
+ContentRows flat_ocr_merge_content_rows(const ContentRows& rows) {
+  ContentRows out;
+  std::size_t i = 0;
+  while (i < rows.size()) {
+    const ContentRow& row = rows[i];
+    if (!is_message_role(row.role)) {
+      out.push_back(row);
+      ++i;
+      continue;
+    }
+    std::size_t end = i + 1;
+    while (end < rows.size() && rows[end].role == row.role) ++end;
+    const ContentRows run(rows.begin() + static_cast<long>(i), rows.begin() + static_cast<long>(end));
+    if (auto card = file_card_row(run)) out.push_back(*card);
+    else out.push_back(flat_ocr_format_quote_group(run));
+    i = end;
+  }
+  return out;
+}
+
+}  // namespace kx::chatlens

@@ -1,0 +1,50 @@
+"""Small synthetic chat screenshots for the quote and bubble tests.
+
+A screenshot is a NumPy BGR array: the chat background, white received
+bubbles, and the thin neutral-grey bar that marks a quote block inside one.
+"""
+import numpy as np
+
+from kestrix import chatlens as cl
+
+CHAT_BG = (237, 237, 237)
+BUBBLE = (255, 255, 255)
+BAR = (222, 222, 222)       # 99 summed levels darker than a white bubble
+BODY_TEXT = (60, 60, 60)    # neutral dark grey of message text
+
+
+def screen(h=480, w=640, color=CHAT_BG):
+    img = np.empty((h, w, 3), np.uint8)
+    img[:, :] = color
+    return img
+
+
+def fill(img, rect, color):
+    x1, y1, x2, y2 = rect
+    img[y1:y2, x1:x2] = color
+    return img
+
+
+def quote_bubble(img, rect, *, bar_dx=10, bar_top=8, bar_h=40, bar_w=3, bar=BAR, bubble=BUBBLE):
+    """A bubble at `rect` with a quote bar `bar_dx` px right of its left edge."""
+    x1, y1, _, _ = rect
+    fill(img, rect, bubble)
+    fill(img, (x1 + bar_dx, y1 + bar_top, x1 + bar_dx + bar_w, y1 + bar_top + bar_h), bar)
+    return img
+
+
+def text_strokes(img, rect, color=BODY_TEXT, step=4):
+    """Vertical strokes of text colour over `rect`, like a line of glyphs."""
+    x1, y1, x2, y2 = rect
+    for x in range(x1, x2, step):
+        img[y1:y2, x:x + 2] = color
+    return img
+
+
+def item(name, rect, kind="message", side="left", class_name="", aid="", **extras):
+    return cl.PseudoItem(name=name, class_name=class_name, aid=aid, side=side, rect=tuple(rect),
+                         selected=False, kind=kind, extras=dict(extras))
+
+
+def box(text, x1, y1, x2, y2, score=0.95):
+    return cl.OcrBox(text=text, score=score, x1=float(x1), y1=float(y1), x2=float(x2), y2=float(y2))

@@ -12,39 +12,20 @@ It also times the quote-reply normalisation pass over the same items.
 from __future__ import annotations
 
 import argparse
-import statistics
 import sys
-import time
 from pathlib import Path
 
 import numpy as np
 
 REPO_ROOT = Path(__file__).resolve().parent.parent
+sys.path.insert(0, str(REPO_ROOT / "tests" / "chatlens"))
 sys.path.insert(0, str(REPO_ROOT / "tests"))
 sys.path.insert(0, str(REPO_ROOT))
 
+from bench_analyser import median_ms  # noqa: E402
 from kestrix import chatlens as cl  # noqa: E402
+from quote_scene import numpy_bubble_background  # noqa: E402
 from scenes import ChatScene, Picture, Quote, Text, render  # noqa: E402
-
-
-def median_ms(fn, runs: int) -> float:
-    fn()
-    times = []
-    for _ in range(runs):
-        start = time.perf_counter()
-        fn()
-        times.append((time.perf_counter() - start) * 1000.0)
-    return statistics.median(times)
-
-
-def numpy_background(patch: np.ndarray) -> np.ndarray:
-    ph, pw = patch.shape[:2]
-    cands = [np.median(patch[0:max(8, int(ph * 0.55)), max(8, int(pw * 0.45)):].reshape(-1, 3), axis=0)]
-    if ph >= 56:
-        lower = patch[int(ph * 0.58):, max(8, int(pw * 0.42)):]
-        if lower.size >= 12:
-            cands.append(np.median(lower.reshape(-1, 3), axis=0))
-    return max(cands, key=lambda c: float(np.sum(c)))
 
 
 def numpy_detect(bgr: np.ndarray, rect) -> tuple | None:
@@ -57,7 +38,7 @@ def numpy_detect(bgr: np.ndarray, rect) -> tuple | None:
         return None
     patch = bgr[y1:y2, x1:x2]
     ph, pw = patch.shape[:2]
-    bg = numpy_background(patch)
+    bg = numpy_bubble_background(patch)
     ys = int(ph * 0.06)
     ye = max(int(ph * 0.62), ys + 12)
     xe = min(max(14, int(pw * 0.22)), pw - 2)

@@ -41,6 +41,28 @@ def text_strokes(img, rect, color=BODY_TEXT, step=4):
     return img
 
 
+def numpy_bubble_background(patch):
+    """The bubble colour of a crop as the detector's rules take it, in NumPy:
+    the median of the upper right part, or of the lower right part of a crop
+    56 px or taller when that is brighter."""
+    ph, pw = patch.shape[:2]
+    cands = []
+    upper = patch[0:max(8, int(ph * 0.55)), max(8, int(pw * 0.45)):]
+    if upper.size:
+        cands.append(np.median(upper.reshape(-1, 3), axis=0))
+    if ph >= 56:
+        lower = patch[int(ph * 0.58):, max(8, int(pw * 0.42)):]
+        if lower.size >= 12:
+            cands.append(np.median(lower.reshape(-1, 3), axis=0))
+    if not cands:
+        return np.median(patch.reshape(-1, 3), axis=0)
+    best = cands[0]
+    for c in cands[1:]:
+        if float(np.sum(c)) > float(np.sum(best)):
+            best = c
+    return best
+
+
 def item(name, rect, kind="message", side="left", class_name="", aid="", **extras):
     return cl.PseudoItem(name=name, class_name=class_name, aid=aid, side=side, rect=tuple(rect),
                          selected=False, kind=kind, extras=dict(extras))

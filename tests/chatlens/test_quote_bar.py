@@ -4,7 +4,7 @@ import numpy as np
 import pytest
 
 from kestrix import chatlens as cl
-from quote_scene import BAR, BUBBLE, BODY_TEXT, fill, quote_bubble, screen, text_strokes
+from quote_scene import BAR, BUBBLE, BODY_TEXT, fill, numpy_bubble_background as ref_background, quote_bubble, screen, text_strokes
 
 
 # -- a plain NumPy reading of the detector's rules, as the oracle ---------------
@@ -17,25 +17,6 @@ def ref_pixel(px, bg):
     if abs(r - g) > 25 or abs(g - b) > 25:
         return False
     return b <= bg[0] + 2 and g <= bg[1] + 2 and r <= bg[2] + 2
-
-
-def ref_background(patch):
-    ph, pw = patch.shape[:2]
-    cands = []
-    ur = patch[0:max(8, int(ph * 0.55)), max(8, int(pw * 0.45)):]
-    if ur.size:
-        cands.append(np.median(ur.reshape(-1, 3), axis=0))
-    if ph >= 56:
-        lr = patch[int(ph * 0.58):, max(8, int(pw * 0.42)):]
-        if lr.size >= 12:
-            cands.append(np.median(lr.reshape(-1, 3), axis=0))
-    if not cands:
-        return np.median(patch.reshape(-1, 3), axis=0)
-    best = cands[0]
-    for c in cands[1:]:
-        if float(np.sum(c)) > float(np.sum(best)):
-            best = c
-    return best
 
 
 def ref_panel(patch, bar_x=None):

@@ -15,9 +15,7 @@ from __future__ import annotations
 
 import argparse
 import re
-import statistics
 import sys
-import time
 from pathlib import Path
 
 REPO_ROOT = Path(__file__).resolve().parent.parent
@@ -26,6 +24,8 @@ sys.path.insert(0, str(REPO_ROOT))
 
 import kestrix.chatlens as cl  # noqa: E402
 from scenes import library_names, render_library_scene  # noqa: E402
+
+from bench_analyser import median_ms  # noqa: E402  (this folder is the script's own)
 
 EXTRA_TEXTS = (
     "张三 @ 微信", "张三@港信", "李强 @ 星河科技有限公司", "Qorel信", "我相信", "周六下午我在的@某人",
@@ -46,16 +46,6 @@ def corpus() -> list[str]:
         rows, _ = engine(scene.rgb())
         texts.extend(b.text for b in cl.parse_rapidocr_result(rows))
     return texts
-
-
-def median_ms(fn, runs: int) -> float:
-    fn()
-    times = []
-    for _ in range(runs):
-        start = time.perf_counter()
-        fn()
-        times.append((time.perf_counter() - start) * 1000.0)
-    return statistics.median(times)
 
 
 def main(argv: list[str] | None = None) -> int:

@@ -76,7 +76,8 @@ void bind_senders(ImplTable& t) {
   t.def("_split_items_with_embedded_wechat_sender", loose(&kc::split_items_with_embedded_wechat_sender));
   t.def("_split_items_with_loose_wechat_sender_tokens", loose(&kc::split_items_with_loose_wechat_sender_tokens));
   t.def("_sender_label_text", &kc::sender_label_text);
-  t.def("_is_plausible_sender_for_item", loose(&kc::is_plausible_sender_for_item));
+  t.def("_is_plausible_sender_for_item",
+        loose(static_cast<bool (*)(py::TextView, const kc::PseudoItem&)>(&kc::is_plausible_sender_for_item)));
   t.def("_try_split_embedded_sender", &kc::try_split_embedded_sender);
   t.def("_reject_as_sender_label", loose(&kc::reject_as_sender_label));
   t.def("_looks_like_sender_label", loose(&kc::looks_like_sender_label));

@@ -118,7 +118,7 @@ Text join_cluster_text(const Boxes& cluster) {
 }
 
 FRect cluster_bbox(const Boxes& cluster) {
-  if (cluster.empty()) throw std::invalid_argument("cluster_bbox needs a cluster of at least one line");
+  if (cluster.empty()) throw std::invalid_argument("a cluster or line of OCR boxes must hold at least one box");
   FRect r{cluster[0].x1, cluster[0].y1, cluster[0].x2, cluster[0].y2};
   for (const auto& b : cluster) {
     r.x1 = std::min(r.x1, b.x1);

@@ -113,17 +113,11 @@ bool reads_as_sentence(TextView t) {
 
 }  // namespace
 
-SenderText::SenderText(TextView text) : t_(py::strip(text)) {}
+SenderText::SenderText(TextView text) : t_(py::strip(text)), forms_(t_) {}
 
-const Text& SenderText::wechat_form() {
-  if (!wechat_form_) wechat_form_ = normalize_wechat_at_sender_text(t_);
-  return *wechat_form_;
-}
+const Text& SenderText::wechat_form() { return forms_.wechat_form(); }
 
-const Text& SenderText::loose_form() {
-  if (!loose_form_) loose_form_ = normalize_loose_wechat_sender_line(t_);
-  return *loose_form_;
-}
+const Text& SenderText::loose_form() { return forms_.loose_form(); }
 
 bool SenderText::wechat_name() {
   if (wechat_name_) return *wechat_name_;
@@ -149,6 +143,16 @@ bool SenderText::body_mention() {
 bool SenderText::enterprise_name() {
   if (!enterprise_) enterprise_ = enterprise_of(t_, cv::Mat(), Boxes());
   return *enterprise_;
+}
+
+bool SenderText::body_mention(const cv::Mat& bgr, const Boxes& line) {
+  if (bgr.empty() || line.empty()) return body_mention();
+  return body_mention_of(*this, bgr, line);
+}
+
+bool SenderText::enterprise_name(const cv::Mat& bgr, const Boxes& line) {
+  if (bgr.empty() || line.empty()) return enterprise_name();
+  return enterprise_of(t_, bgr, line);
 }
 
 bool SenderText::loose_token() {
@@ -212,12 +216,11 @@ bool looks_like_sender_label(TextView text) { return SenderText(text).label(); }
 bool reject_as_sender_label(TextView text) { return SenderText(text).rejected(); }
 
 bool is_enterprise_at_sender_name(TextView text, const cv::Mat& bgr, const Boxes& line) {
-  return enterprise_of(py::strip(text), bgr, line);
+  return SenderText(text).enterprise_name(bgr, line);
 }
 
 bool is_body_at_mention(TextView text, const cv::Mat& bgr, const Boxes& line) {
-  SenderText st(text);
-  return body_mention_of(st, bgr, line);
+  return SenderText(text).body_mention(bgr, line);
 }
 
 std::pair<Text, Text> split_wechat_at_prefix(TextView name) {

@@ -14,6 +14,7 @@
 #include <opencv2/core.hpp>
 
 #include "chatlens/core/records.hpp"
+#include "chatlens/senders/name_forms.hpp"
 
 namespace kx::chatlens {
 
@@ -35,6 +36,10 @@ class SenderText {
   bool enterprise_name();
   // Message text that ends in an "@" mention, judged from the text alone.
   bool body_mention();
+  // The same two tests with the pixels of the line the text was read from;
+  // without an image or a line they are the text-alone answers.
+  bool body_mention(const cv::Mat& bgr, const Boxes& line);
+  bool enterprise_name(const cv::Mat& bgr, const Boxes& line);
   // One loose nickname token (张三信, Bertu微信, ...).
   bool loose_token();
   // The text cannot be a nickname row.
@@ -44,7 +49,7 @@ class SenderText {
 
  private:
   Text t_;
-  std::optional<Text> wechat_form_, loose_form_;
+  ExternalForms forms_;
   std::optional<bool> wechat_name_, ocr_line_, enterprise_, body_mention_, loose_token_, rejected_, label_;
 };
 

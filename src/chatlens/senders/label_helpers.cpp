@@ -50,6 +50,10 @@ bool is_sender_name_ocr_fragment(TextView name, TextView sender) {
 
 bool is_plausible_sender_for_item(TextView sender, const PseudoItem& item) {
   SenderText st(sender);
+  return is_plausible_sender_for_item(st, item);
+}
+
+bool is_plausible_sender_for_item(SenderText& st, const PseudoItem& item) {
   const Text& s = st.stripped();
   const Text name = stripped_name(item);
   if (s.empty() || !st.label() || is_quote_author_fragment(s)) return false;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "chatlens/core/records.hpp"
+#include "chatlens/senders/classify.hpp"
 
 namespace kx::chatlens {
 
@@ -17,5 +18,7 @@ Text sender_label_text(const PseudoItem& it);
 bool is_sender_name_ocr_fragment(TextView name, TextView sender);
 // `sender` may be attached to `item` as its sender.
 bool is_plausible_sender_for_item(TextView sender, const PseudoItem& item);
+// The same for a sender whose other tests the caller asks too.
+bool is_plausible_sender_for_item(SenderText& sender, const PseudoItem& item);
 
 }  // namespace kx::chatlens

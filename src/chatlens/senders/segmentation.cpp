@@ -38,7 +38,7 @@ bool fragment_with_rects(const PseudoItem& it, const std::vector<IRect>& rects, 
 // The first rule that refuses the sender for this item, if any.
 bool sender_is_refused(SenderText& sender, const PseudoItem& it, const Text& name) {
   if (sender.rejected() || !sender.label()) return true;
-  if (!is_plausible_sender_for_item(sender.stripped(), it)) return true;
+  if (!is_plausible_sender_for_item(sender, it)) return true;
   if (name.empty()) return false;
   if (is_wechat_at_sender_name(name)) return true;
   const Text& s = sender.stripped();

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 
+#include "chatlens/intake/clustering.hpp"
 #include "chatlens/intake/text_forms.hpp"
 #include "chatlens/intake/text_tests.hpp"
 #include "chatlens/senders/classify.hpp"
@@ -28,11 +28,21 @@ bool within(const PseudoItem& it, SizeLimit lim) {
 }
 
 // The size a nickname row of this text form may have.
-SizeLimit nickname_row_limit(const Text& name) {
-  if (k::WECHAT_AT_SENDER_RE.matches(name)) return {280, 40};
-  if (is_wechat_at_sender_name(name)) return {320, 44};
-  if (is_enterprise_at_sender_name(name)) return {480, 44};
+SizeLimit nickname_row_limit(SenderText& name) {
+  if (k::WECHAT_AT_SENDER_RE.matches(name.stripped())) return {280, 40};
+  if (name.wechat_name()) return {320, 44};
+  if (name.enterprise_name()) return {480, 44};
   return {220, 130};
+}
+
+bool sender_only(const PseudoItem& it, SenderText& name) {
+  if (kind_is_any(it, {U"time", U"system", U"image", U"video", U"unknown"})) return false;
+  if (it.side != U"left") return false;
+  const Text& t = name.stripped();
+  if (k::VALID_SHORT_REPLY.contains(t) || !name.label()) return false;
+  if (k::FILE_EXT_RE.found_in(t) || is_file_size_token(t)) return false;
+  if (py::startswith(t, U"@")) return name.wechat_name() || name.enterprise_name();
+  return within(it, nickname_row_limit(name));
 }
 
 Boxes sorted_by_x1(Boxes line) {
@@ -90,13 +100,8 @@ BoxLines group_by_first_top(const Boxes& sorted) {
 }  // namespace
 
 bool is_sender_only_item(const PseudoItem& it) {
-  if (kind_is_any(it, {U"time", U"system", U"image", U"video", U"unknown"})) return false;
-  if (it.side != U"left") return false;
-  const Text name = stripped_name(it);
-  if (k::VALID_SHORT_REPLY.contains(name) || !looks_like_sender_label(name)) return false;
-  if (k::FILE_EXT_RE.found_in(name) || is_file_size_token(name)) return false;
-  if (py::startswith(name, U"@")) return is_wechat_at_sender_name(name) || is_enterprise_at_sender_name(name);
-  return within(it, nickname_row_limit(name));
+  SenderText name(it.name);
+  return sender_only(it, name);
 }
 
 bool is_sender_label_item(const PseudoItem& it) { return it.kind == U"sender" || is_sender_only_item(it); }
@@ -104,11 +109,10 @@ bool is_sender_label_item(const PseudoItem& it) { return it.kind == U"sender" ||
 bool is_sender_label_row(const PseudoItem& it) {
   if (it.kind == U"sender") return true;
   if (it.side != U"left") return false;
-  const Text name = stripped_name(it);
-  if (is_wechat_at_sender_name(name) || is_wechat_at_sender_ocr_line(name)) return true;
-  if (is_enterprise_at_sender_name(name)) return true;
+  SenderText name(it.name);
+  if (name.wechat_name() || name.wechat_ocr_line() || name.enterprise_name()) return true;
   if (it.extras.get_text("role") == U"sender_label") return true;
-  return is_sender_label_item(it);
+  return sender_only(it, name);
 }
 
 BoxLines cluster_ocr_lines_by_y(const Boxes& boxes, double y_tol) {
@@ -130,17 +134,7 @@ BoxLines cluster_ocr_lines_by_y(const Boxes& boxes, double y_tol) {
   return lines;
 }
 
-FRect sender_line_bbox(const Boxes& line) {
-  if (line.empty()) throw std::invalid_argument("a sender line needs at least one box");
-  FRect r{line[0].x1, line[0].y1, line[0].x2, line[0].y2};
-  for (const auto& b : line) {
-    r.x1 = std::min(r.x1, b.x1);
-    r.y1 = std::min(r.y1, b.y1);
-    r.x2 = std::max(r.x2, b.x2);
-    r.y2 = std::max(r.y2, b.y2);
-  }
-  return r;
-}
+FRect sender_line_bbox(const Boxes& line) { return cluster_bbox(line); }
 
 Text join_sender_line_boxes(const Boxes& line) {
   static const Regex glued_marker(UR"re((?<=[^\s])@\s*微信)re");
@@ -163,10 +157,10 @@ Text join_sender_line_boxes(const Boxes& line) {
 
 bool line_looks_like_sender(TextView text, const Boxes& line, const cv::Mat& bgr) {
   if (text.empty()) return false;
-  const Text s = py::strip(text);
-  if (is_body_at_mention(s, bgr, line)) return false;
-  if (is_wechat_at_sender_name(s) || is_wechat_at_sender_ocr_line(s)) return true;
-  if (is_enterprise_at_sender_name(s, bgr, line)) return true;
+  SenderText s(text);
+  if (s.body_mention(bgr, line)) return false;
+  if (s.wechat_name() || s.wechat_ocr_line()) return true;
+  if (s.enterprise_name(bgr, line)) return true;
   if (any_box_holds_marker_words(line)) return is_wechat_at_sender_name(normalize_wechat_at_sender_text(text));
   return false;
 }

@@ -82,6 +82,18 @@ void append_band_pieces(Items& out, const PseudoItem& it, const NameParts& parts
   }
 }
 
+// Each left message item that `split_one` splits is replaced by the pieces
+// it appended; every other item passes; the result is sorted top-down.
+template <class SplitOne>
+Items split_left_messages(const Items& items, SplitOne split_one) {
+  Items out;
+  out.reserve(items.size());
+  for (const auto& it : items)
+    if (!is_left_message(it) || !split_one(out, it)) out.push_back(it);
+  sort_items_top_left(out);
+  return out;
+}
+
 }  // namespace
 
 void sort_items_top_left(Items& items) {
@@ -175,52 +187,29 @@ NameParts split_name_on_loose_sender_token(TextView name) {
 }
 
 Items split_items_with_embedded_wechat_sender(const Items& items) {
-  Items out;
-  out.reserve(items.size());
-  for (const auto& it : items) {
-    if (!is_left_message(it)) {
-      out.push_back(it);
-      continue;
-    }
+  return split_left_messages(items, [](Items& out, const PseudoItem& it) {
     const Text name = stripped_name(it);
     if (!name_has_embedded_wechat_sender_middle(name)) {
       auto [body, sender] = split_wechat_at_prefix(name);
-      if (!sender.empty() && !body.empty() && body != name) {
-        out.push_back(piece_item(it, body, normalize_wechat_at_sender_text(sender), it.rect));
-      } else {
-        out.push_back(it);
-      }
-      continue;
+      if (sender.empty() || body.empty() || body == name) return false;
+      out.push_back(piece_item(it, body, normalize_wechat_at_sender_text(sender), it.rect));
+      return true;
     }
     const NameParts parts = split_name_on_embedded_wechat_sender(name);
-    if (parts.size() <= 1) {
-      out.push_back(it);
-    } else {
-      append_band_pieces(out, it, parts, true);
-    }
-  }
-  sort_items_top_left(out);
-  return out;
+    if (parts.size() <= 1) return false;
+    append_band_pieces(out, it, parts, true);
+    return true;
+  });
 }
 
 Items split_items_with_loose_wechat_sender_tokens(const Items& items) {
-  Items out;
-  out.reserve(items.size());
-  for (const auto& it : items) {
-    if (!is_left_message(it)) {
-      out.push_back(it);
-      continue;
-    }
+  return split_left_messages(items, [](Items& out, const PseudoItem& it) {
     const Text name = stripped_name(it);
     const NameParts parts = split_name_on_loose_sender_token(name);
-    if (parts.empty() || (parts.size() == 1 && parts.front().first == name)) {
-      out.push_back(it);
-    } else {
-      append_band_pieces(out, it, parts, false);
-    }
-  }
-  sort_items_top_left(out);
-  return out;
+    if (parts.empty() || (parts.size() == 1 && parts.front().first == name)) return false;
+    append_band_pieces(out, it, parts, false);
+    return true;
+  });
 }
 
 }  // namespace kx::chatlens

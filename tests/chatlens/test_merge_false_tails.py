@@ -110,6 +110,14 @@ def test_tail_that_cannot_be_read_stays_a_picture(kwargs):
     assert cl._merge_false_image_text_tails(items, **kwargs) == items
 
 
+def test_tail_stays_a_picture_when_no_crop_engine_can_be_had(monkeypatch):
+    monkeypatch.setattr(cl, "_crop_ocr_engine", False)   # creating the shared engine failed
+    items = [text_item(), tail()]
+    img = fill(screen(), (40, 100, 300, 182), BUBBLE)
+    assert cl._merge_false_image_text_tails(items, image_bgr=img) == items
+    assert cl._demote_text_line_fake_images([line_picture()], image_bgr=img) == [line_picture()]
+
+
 def test_tail_that_reads_as_nothing_is_absorbed():
     img = fill(screen(), (40, 100, 300, 182), BUBBLE)
     (out,) = cl._merge_false_image_text_tails([text_item(), tail()], image_bgr=img, ocr_engine=BlindEngine())

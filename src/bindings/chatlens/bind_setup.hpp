@@ -1,0 +1,15 @@
+// The binding functions that module.cpp calls, in set-up order.
+#pragma once
+
+#include "bindings/chatlens/impl_table.hpp"
+
+namespace kx::bind::chatlens {
+
+void bind_crop_engine(ImplTable& t, pyb::dict ns);
+
+}  // namespace kx::bind::chatlens
+
+namespace kx::bind::chatlens {
+// Module constants, in binding order (built from the C++ constant table).
+void bind_constants(pyb::dict ns);
+}  // namespace kx::bind::chatlens

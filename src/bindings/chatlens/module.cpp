@@ -1,0 +1,56 @@
+// kestrix.chatlens: module set-up.
+//
+// Set-up runs once, on the importing thread, in this order: help text;
+// imports (NumPy and OpenCV each guarded); the constants; the records; the
+// functions (thin Python functions with the declared signatures over the C++
+// implementations registered below); `__test__`.
+#include <string_view>
+
+#include "bindings/chatlens/bind_setup.hpp"
+#include "bindings/chatlens/embedded.hpp"
+#include "bindings/common/module_init.hpp"
+
+namespace {
+
+namespace kb = kx::bind::chatlens;
+
+constexpr const char* kHelp =
+    "截图 → 伪控件树（Vodizu 近似 UIA dump）。\n"
+    "\n"
+    "基于 RapidOCR 文本框 + 简单布局规则，把会话列表 / 消息列表截图\n"
+    "整理成接近控件树文本的结构。**不能**还原真实 Class/Aid，仅便于对照调试。\n"
+    "\n"
+    "用法::\n"
+    "\n"
+    "    from kestrix.chatlens import build_pseudo_tree\n"
+    "\n"
+    "    dump = build_pseudo_tree(pil_image, ocr_result, mode='session', origin=(68, 81))\n"
+    "    print(dump)\n";
+
+void run_prelude(std::string_view source, const char* filename, pyb::dict ns) {
+  pyb::module_ builtins = pyb::module_::import("builtins");
+  pyb::object code = builtins.attr("compile")(pyb::str(source.data(), source.size()), filename, "exec");
+  builtins.attr("exec")(code, ns);
+}
+
+// The implementations, concern by concern, in binding order.
+pyb::dict implementation_table(pyb::dict ns) {
+  kb::ImplTable t{pyb::dict()};
+  kb::bind_crop_engine(t, ns);
+  return t.table();
+}
+
+}  // namespace
+
+KX_MODULE(chatlens, m) {
+  m.doc() = kHelp;
+  pyb::dict ns = m.attr("__dict__");
+  run_prelude(kx::embedded::chatlens_prelude_imports, "kestrix/chatlens/imports", ns);
+  kb::bind_constants(ns);
+  run_prelude(kx::embedded::chatlens_prelude_records, "kestrix/chatlens/records", ns);
+  kb::register_record_types(ns["OcrBox"], ns["QuoteBarInfo"], ns["PseudoItem"]);
+  ns["_kx_impl"] = implementation_table(ns);
+  run_prelude(kx::embedded::chatlens_prelude_functions, "kestrix/chatlens/functions", ns);
+  pyb::delattr(m, "_kx_impl");
+  ns["__test__"] = pyb::dict();
+}

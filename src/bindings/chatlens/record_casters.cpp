@@ -1,0 +1,139 @@
+#include "bindings/chatlens/record_casters.hpp"
+
+#include <stdexcept>
+#include <utility>
+
+namespace kx::bind::chatlens {
+namespace kc = kx::chatlens;
+namespace {
+
+struct RecordTypes {
+  PyObject* ocr_box = nullptr;
+  PyObject* quote_bar = nullptr;
+  PyObject* pseudo_item = nullptr;
+};
+
+RecordTypes& types() {
+  static RecordTypes t;  // strong references kept for the life of the process
+  return t;
+}
+
+pyb::object attr(pyb::handle obj, const char* name) { return obj.attr(name); }
+
+double real_attr(pyb::handle obj, const char* name) {
+  pyb::object v = attr(obj, name);
+  const double d = PyFloat_AsDouble(v.ptr());
+  if (d == -1.0 && PyErr_Occurred()) throw pyb::error_already_set();
+  return d;
+}
+
+py::Text text_attr(pyb::handle obj, const char* name) {
+  pyb::object v = attr(obj, name);
+  if (!PyUnicode_Check(v.ptr()))
+    throw pyb::type_error(std::string("record field '") + name + "' must be str");
+  return v.cast<py::Text>();
+}
+
+pyb::object call_type(PyObject* type, const char* what, pyb::tuple args) {
+  if (!type) throw std::logic_error(std::string(what) + " used before the module set-up declared it");
+  return pyb::reinterpret_borrow<pyb::object>(type)(*args);
+}
+
+// Adapter: the analyser calls the host's engine object through Python.
+class PyOcrEngine final : public kc::OcrEngine {
+ public:
+  explicit PyOcrEngine(pyb::object engine) : engine_(std::move(engine)) {}
+  ~PyOcrEngine() override {
+    pyb::gil_scoped_acquire gil;
+    engine_ = pyb::object();
+  }
+  Dyn run(const cv::Mat& image) override { return call(image, false); }
+  Dyn run_without_cls(const cv::Mat& image) override { return call(image, true); }
+  const pyb::object& object() const { return engine_; }
+
+ private:
+  Dyn call(const cv::Mat& image, bool without_cls) {
+    pyb::gil_scoped_acquire gil;
+    try {
+      pyb::object arr = from_mat(image);
+      pyb::object result = without_cls ? engine_(arr, pyb::arg("use_cls") = false) : engine_(arr);
+      return to_dyn(result);
+    } catch (pyb::error_already_set& e) {
+      if (!e.matches(PyExc_Exception)) throw;  // interrupts and exits pass on
+      throw std::runtime_error(std::string("OCR engine failed: ") + e.what());
+    }
+  }
+  pyb::object engine_;
+};
+
+}  // namespace
+
+void register_record_types(pyb::handle ocr_box, pyb::handle quote_bar, pyb::handle pseudo_item) {
+  auto& t = types();
+  t.ocr_box = ocr_box.inc_ref().ptr();
+  t.quote_bar = quote_bar.inc_ref().ptr();
+  t.pseudo_item = pseudo_item.inc_ref().ptr();
+}
+
+kc::OcrBox load_ocr_box(pyb::handle obj) {
+  kc::OcrBox b;
+  b.text = text_attr(obj, "text");
+  b.score = real_attr(obj, "score");
+  b.x1 = real_attr(obj, "x1");
+  b.y1 = real_attr(obj, "y1");
+  b.x2 = real_attr(obj, "x2");
+  b.y2 = real_attr(obj, "y2");
+  return b;
+}
+
+pyb::object make_ocr_box(const kc::OcrBox& b) {
+  return call_type(types().ocr_box, "OcrBox",
+                   pyb::make_tuple(pyb::cast(b.text), b.score, b.x1, b.y1, b.x2, b.y2));
+}
+
+kc::QuoteBarInfo load_quote_bar(pyb::handle obj) {
+  kc::QuoteBarInfo q;
+  q.bar_x_local = attr(obj, "bar_x_local").cast<int>();
+  q.quote_y2_local = attr(obj, "quote_y2_local").cast<int>();
+  q.score = real_attr(obj, "score");
+  return q;
+}
+
+pyb::object make_quote_bar(const kc::QuoteBarInfo& q) {
+  return call_type(types().quote_bar, "QuoteBarInfo",
+                   pyb::make_tuple(q.bar_x_local, q.quote_y2_local, q.score));
+}
+
+kc::PseudoItem load_pseudo_item(pyb::handle obj) {
+  kc::PseudoItem it;
+  it.name = text_attr(obj, "name");
+  it.class_name = text_attr(obj, "class_name");
+  it.aid = text_attr(obj, "aid");
+  it.side = text_attr(obj, "side");
+  it.rect = attr(obj, "rect").cast<IRect>();
+  it.selected = pyb::bool_(attr(obj, "selected"));
+  it.kind = text_attr(obj, "kind");
+  pyb::object extras = attr(obj, "extras");
+  if (!pyb::isinstance<pyb::dict>(extras)) throw pyb::type_error("PseudoItem.extras must be a dict");
+  it.extras = to_dyn_map(extras);
+  return it;
+}
+
+pyb::object make_pseudo_item(const kc::PseudoItem& it) {
+  return call_type(types().pseudo_item, "PseudoItem",
+                   pyb::make_tuple(pyb::cast(it.name), pyb::cast(it.class_name), pyb::cast(it.aid),
+                                   pyb::cast(it.side), pyb::cast(it.rect), it.selected,
+                                   pyb::cast(it.kind), from_dyn_map(it.extras)));
+}
+
+kc::OcrEnginePtr load_engine(pyb::handle obj) {
+  if (!obj || obj.is_none()) return nullptr;
+  return std::make_shared<PyOcrEngine>(pyb::reinterpret_borrow<pyb::object>(obj));
+}
+
+pyb::object engine_object(const kc::OcrEnginePtr& engine) {
+  if (auto* py_engine = dynamic_cast<PyOcrEngine*>(engine.get())) return py_engine->object();
+  return pyb::none();
+}
+
+}  // namespace kx::bind::chatlens

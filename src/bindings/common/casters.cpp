@@ -1,0 +1,118 @@
+#include "bindings/common/casters.hpp"
+
+#include <cstring>
+#include <string>
+
+#include <pybind11/numpy.h>
+
+namespace kx::bind {
+namespace {
+
+Dyn list_to_dyn(pyb::handle seq, bool is_tuple) {
+  DynList out;
+  for (pyb::handle item : seq) out.push_back(to_dyn(item));
+  return Dyn(std::move(out), is_tuple);
+}
+
+}  // namespace
+
+Dyn to_dyn(pyb::handle obj) {
+  if (!obj || obj.is_none()) return Dyn();
+  if (PyBool_Check(obj.ptr())) return Dyn(obj.ptr() == Py_True);
+  if (PyLong_Check(obj.ptr())) {
+    int overflow = 0;
+    const long long v = PyLong_AsLongLongAndOverflow(obj.ptr(), &overflow);
+    if (overflow == 0) return Dyn(v);
+    return Dyn(PyLong_AsDouble(obj.ptr()));
+  }
+  if (PyFloat_Check(obj.ptr())) return Dyn(PyFloat_AS_DOUBLE(obj.ptr()));
+  if (PyUnicode_Check(obj.ptr())) return Dyn(obj.cast<py::Text>());
+  if (PyTuple_Check(obj.ptr())) return list_to_dyn(obj, true);
+  if (PyList_Check(obj.ptr())) return list_to_dyn(obj, false);
+  if (PyDict_Check(obj.ptr())) return Dyn(to_dyn_map(obj).entries());
+  if (pyb::isinstance<pyb::array>(obj)) {
+    auto arr = pyb::reinterpret_borrow<pyb::array>(obj);
+    if (arr.ndim() == 0) return to_dyn(arr.attr("item")());
+    return to_dyn(arr.attr("tolist")());
+  }
+  // NumPy scalars and other numbers: integers by __index__, reals by __float__.
+  if (PyIndex_Check(obj.ptr()))
+    return to_dyn(pyb::reinterpret_steal<pyb::object>(PyNumber_Index(obj.ptr())));
+  if (PyObject_HasAttrString(obj.ptr(), "__float__")) {
+    const double d = PyFloat_AsDouble(obj.ptr());
+    if (d == -1.0 && PyErr_Occurred()) throw pyb::error_already_set();
+    return Dyn(d);
+  }
+  if (pyb::isinstance<pyb::sequence>(obj)) return list_to_dyn(obj, false);
+  return Dyn(pyb::str(obj).cast<py::Text>());
+}
+
+pyb::object from_dyn(const Dyn& value) {
+  switch (value.v.index()) {
+    case 0: return pyb::none();
+    case 1: return pyb::bool_(value.as_bool());
+    case 2: return pyb::int_(value.as_int());
+    case 3: return pyb::float_(std::get<double>(value.v));
+    case 4: return pyb::cast(value.as_str());
+    case 5: {
+      const auto& items = value.as_list();
+      pyb::list out(items.size());
+      for (size_t i = 0; i < items.size(); ++i) out[i] = from_dyn(items[i]);
+      if (value.is_tuple) return pyb::tuple(out);
+      return out;
+    }
+    default: {
+      pyb::dict out;
+      for (const auto& [k, v] : value.as_dict()) out[pyb::str(k)] = from_dyn(v);
+      return out;
+    }
+  }
+}
+
+DynMap to_dyn_map(pyb::handle dict) {
+  DynMap out;
+  for (auto [k, v] : pyb::reinterpret_borrow<pyb::dict>(dict)) {
+    if (!PyUnicode_Check(k.ptr())) throw pyb::type_error("dictionary keys must be str");
+    out.set(k.cast<std::string>(), to_dyn(v));
+  }
+  return out;
+}
+
+pyb::dict from_dyn_map(const DynMap& map) {
+  pyb::dict out;
+  for (const auto& [k, v] : map.entries()) out[pyb::str(k)] = from_dyn(v);
+  return out;
+}
+
+cv::Mat to_mat(pyb::handle obj, pyb::object& keep) {
+  if (!obj || obj.is_none()) return {};
+  if (!pyb::isinstance<pyb::array>(obj))
+    throw pyb::type_error("an image must be a NumPy array or None");
+  auto arr = pyb::reinterpret_borrow<pyb::array>(obj);
+  if (!arr.dtype().is(pyb::dtype::of<std::uint8_t>()))
+    throw pyb::type_error("an image array must be of dtype uint8");
+  const auto nd = arr.ndim();
+  const int channels = nd == 3 ? static_cast<int>(arr.shape(2)) : 1;
+  if (nd != 2 && !(nd == 3 && channels >= 1 && channels <= 4))
+    throw pyb::type_error("an image array must be HxW or HxWxC with 1 to 4 channels");
+  auto contiguous = pyb::array_t<std::uint8_t, pyb::array::c_style | pyb::array::forcecast>::ensure(arr);
+  if (!contiguous) throw pyb::error_already_set();
+  keep = contiguous;
+  const int rows = static_cast<int>(contiguous.shape(0));
+  const int cols = static_cast<int>(contiguous.shape(1));
+  return cv::Mat(rows, cols, CV_8UC(channels), const_cast<std::uint8_t*>(contiguous.data()));
+}
+
+pyb::object from_mat(const cv::Mat& mat) {
+  if (mat.empty()) return pyb::none();
+  CV_Assert(mat.depth() == CV_8U);
+  std::vector<pyb::ssize_t> shape{mat.rows, mat.cols};
+  if (mat.channels() > 1) shape.push_back(mat.channels());
+  pyb::array_t<std::uint8_t> out(shape);
+  const size_t row_bytes = static_cast<size_t>(mat.cols) * mat.elemSize();
+  auto* dst = out.mutable_data();
+  for (int r = 0; r < mat.rows; ++r) std::memcpy(dst + r * row_bytes, mat.ptr(r), row_bytes);
+  return out;
+}
+
+}  // namespace kx::bind

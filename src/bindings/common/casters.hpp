@@ -1,0 +1,117 @@
+// Conversions at the binding boundary for the shared plain values:
+// rectangles and points as tuples, images as NumPy arrays, and `Dyn`/`DynMap`
+// for values that cross untyped.  Each Python object is converted once per
+// call; nothing below keeps a Python object after the call returns.
+#pragma once
+
+#include <opencv2/core.hpp>
+
+#include "bindings/common/pybind.hpp"
+#include "common/dyn.hpp"
+#include "common/geom.hpp"
+
+namespace kx::bind {
+
+// Python object -> Dyn: None, bool, int, float (anything with __float__),
+// str, list/tuple/ndarray (recursively), dict.  Other objects become their
+// str() text, so a rule that needs a number sees a failed conversion.
+Dyn to_dyn(pyb::handle obj);
+pyb::object from_dyn(const Dyn& value);
+DynMap to_dyn_map(pyb::handle dict);
+pyb::dict from_dyn_map(const DynMap& map);
+
+// NumPy array -> cv::Mat header over the array's memory (the array must
+// outlive the Mat; `keep` receives the contiguous array to hold).  None gives
+// an empty Mat.  Only 8-bit arrays of 2 dimensions, or 3 with 1 to 4
+// channels, are images; anything else raises TypeError.
+cv::Mat to_mat(pyb::handle obj, pyb::object& keep);
+// cv::Mat -> new NumPy array owning a copy (an empty Mat gives None).
+pyb::object from_mat(const cv::Mat& mat);
+
+}  // namespace kx::bind
+
+namespace pybind11::detail {
+
+template <class T>
+struct quad_caster {
+  using Quad = kx::Quad<T>;
+  PYBIND11_TYPE_CASTER(Quad, const_name("tuple[") + make_caster<T>::name + const_name(", ...]"));
+  bool load(handle src, bool convert) {
+    if (!src || !isinstance<sequence>(src) || isinstance<str>(src)) return false;
+    auto seq = reinterpret_borrow<sequence>(src);
+    if (seq.size() != 4) return false;
+    make_caster<T> c[4];
+    for (size_t i = 0; i < 4; ++i)
+      if (!c[i].load(seq[i], convert)) return false;
+    value = Quad{cast_op<T>(c[0]), cast_op<T>(c[1]), cast_op<T>(c[2]), cast_op<T>(c[3])};
+    return true;
+  }
+  static handle cast(const Quad& q, return_value_policy, handle) {
+    return make_tuple(q.x1, q.y1, q.x2, q.y2).release();
+  }
+};
+template <> struct type_caster<kx::IRect> : quad_caster<int> {};
+template <> struct type_caster<kx::FRect> : quad_caster<double> {};
+
+template <class T>
+struct pair_caster {
+  using Pair = kx::Pair<T>;
+  PYBIND11_TYPE_CASTER(Pair, const_name("tuple[") + make_caster<T>::name + const_name(", ") +
+                                 make_caster<T>::name + const_name("]"));
+  bool load(handle src, bool convert) {
+    if (!src || !isinstance<sequence>(src) || isinstance<str>(src)) return false;
+    auto seq = reinterpret_borrow<sequence>(src);
+    if (seq.size() != 2) return false;
+    make_caster<T> a, b;
+    if (!a.load(seq[0], convert) || !b.load(seq[1], convert)) return false;
+    value = Pair{cast_op<T>(a), cast_op<T>(b)};
+    return true;
+  }
+  static handle cast(const Pair& p, return_value_policy, handle) {
+    return make_tuple(p.x, p.y).release();
+  }
+};
+template <> struct type_caster<kx::IPoint> : pair_caster<int> {};
+template <> struct type_caster<kx::FPoint> : pair_caster<double> {};
+
+template <>
+struct type_caster<kx::Dyn> {
+  PYBIND11_TYPE_CASTER(kx::Dyn, const_name("Any"));
+  bool load(handle src, bool) {
+    value = kx::bind::to_dyn(src);
+    return true;
+  }
+  static handle cast(const kx::Dyn& d, return_value_policy, handle) {
+    return kx::bind::from_dyn(d).release();
+  }
+};
+
+template <>
+struct type_caster<kx::DynMap> {
+  PYBIND11_TYPE_CASTER(kx::DynMap, const_name("dict[str, Any]"));
+  bool load(handle src, bool) {
+    if (!src || !isinstance<dict>(src)) return false;
+    value = kx::bind::to_dyn_map(src);
+    return true;
+  }
+  static handle cast(const kx::DynMap& m, return_value_policy, handle) {
+    return kx::bind::from_dyn_map(m).release();
+  }
+};
+
+// Image arrays: the Mat is a view of the NumPy array held by the caster for
+// the duration of the call.
+template <>
+struct type_caster<cv::Mat> {
+  PYBIND11_TYPE_CASTER(cv::Mat, const_name("numpy.ndarray | None"));
+  object keep;
+  bool load(handle src, bool) {
+    value = kx::bind::to_mat(src, keep);
+    return true;
+  }
+  static handle cast(const cv::Mat& m, return_value_policy, handle) {
+    return kx::bind::from_mat(m).release();
+  }
+};
+
+}  // namespace pybind11::detail

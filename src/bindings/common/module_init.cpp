@@ -1,0 +1,29 @@
+#include "bindings/common/module_init.hpp"
+
+#include <exception>
+#include <string>
+
+namespace kx::bind {
+
+int exec_module_once(PyObject* pm, const char* name, ModuleInit init, bool& done) {
+  try {
+    pyb::detail::get_internals();
+    if (done) {
+      const std::string msg = std::string("Module '") + name +
+                              "' has already been imported. Re-initialisation is not supported.";
+      PyErr_SetString(PyExc_RuntimeError, msg.c_str());
+      return -1;
+    }
+    auto m = pyb::reinterpret_borrow<pyb::module_>(pm);
+    init(m);
+    done = true;
+    return 0;
+  } catch (pyb::error_already_set& e) {
+    e.restore();
+  } catch (const std::exception& e) {
+    PyErr_SetString(PyExc_ImportError, e.what());
+  }
+  return -1;
+}
+
+}  // namespace kx::bind

@@ -102,7 +102,7 @@ pyb::object capture_dxcam(pyb::handle self, const Region& r) {
   pyb::array a = as_array(frame);
   if (a.ndim() == 2) return grey_to_bgr(a);
   if (has_four_channels(a)) return copy_first_three(a);
-  return std::move(a);
+  return a;
 }
 
 pyb::object capture_mss(pyb::handle self, const Region& r) {
@@ -115,7 +115,7 @@ pyb::object capture_mss(pyb::handle self, const Region& r) {
   monitor["height"] = r.h;
   pyb::array a = as_array(grabber.attr("grab")(monitor));
   if (has_four_channels(a)) return copy_first_three(a);
-  return std::move(a);
+  return a;
 }
 
 pyb::object capture_pil(const Region& r) {

@@ -38,8 +38,8 @@ Rgb parse_decimal_parts(pyb::handle color, const pyb::str& s) {
 }
 
 Rgb parse_hex_text(pyb::handle color, pyb::str s) {
-  if (truthy(s.attr("startswith")("#"))) s = s[pyb::slice(1, pyb::none(), pyb::none())];
-  if (truthy(s.attr("lower")().attr("startswith")("0x"))) s = s[pyb::slice(2, pyb::none(), pyb::none())];
+  if (truthy(s.attr("startswith")("#"))) s = s[pyb::slice(1, std::nullopt, std::nullopt)];
+  if (truthy(s.attr("lower")().attr("startswith")("0x"))) s = s[pyb::slice(2, std::nullopt, std::nullopt)];
   if (truthy(s.attr("__contains__")("-"))) s = s.attr("split")("-", 1)[pyb::int_(0)];
   if (pyb::len(s) != 6) {
     throw pyb::value_error(std::string(msg::kBadColour) + host_repr(color) + std::string(msg::kExpectHex));

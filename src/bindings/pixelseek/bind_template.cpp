@@ -42,7 +42,7 @@ pyb::object to_three_channels(pyb::object img) {
     return cv2.attr("cvtColor")(img, cv2.attr("COLOR_GRAY2BGR"));
   }
   if (a.ndim() >= 3 && a.shape(2) == 4) {
-    pyb::slice all(pyb::none(), pyb::none(), pyb::none());
+    const pyb::slice all(std::nullopt, std::nullopt, std::nullopt);
     return img[pyb::make_tuple(all, all, pyb::slice(0, 3, 1))];
   }
   return img;

@@ -8,7 +8,8 @@
 #include <string_view>
 
 #include <pybind11/numpy.h>
-#include <pybind11/pybind11.h>
+
+#include "bindings/common/pybind.hpp"
 
 #include "pixelseek/backend.hpp"
 #include "pixelseek/colour_scan.hpp"
@@ -16,8 +17,6 @@
 #include "pixelseek/image_view.hpp"
 
 namespace kx::pixelseek::bind {
-
-namespace pyb = pybind11;
 
 // The module namespace that the set-up code filled (records, the captor
 // class, the library handles); read at call time so that what the module

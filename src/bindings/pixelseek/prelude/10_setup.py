@@ -41,49 +41,28 @@ except Exception:
     njit = None
 
 
-def has_numba():
-    return bool(_HAS_NUMBA)
-
-
-def has_dxcam():
-    return _native.has_dxcam()
-
-
-def perf_status():
-    return _native.perf_status()
-
-
-def resolve_prefer_for_color(prefer=None):
-    """找色用截屏后端：无 numba 时禁止 DXCam，自动降级 mss。
-    返回 (effective_prefer, reason)。reason 非空表示发生了降级/提示。"""
-    return _native.resolve_prefer_for_color(prefer)
-
-
-def resolve_prefer_for_pic(prefer=None):
-    """找图：可用 DXCam（主要耗时在 OpenCV）。无额外降级。"""
-    return _native.resolve_prefer_for_pic(prefer)
-
-
-def parse_color(color):
-    """解析颜色为 (R, G, B)。支持:
-    - int 0xRRGGBB
-    - 'RRGGBB' / '#RRGGBB' / 'R,G,B'
-    - (r, g, b) / [r, g, b]
-    """
-    return _native.parse_color(color)
-
-
-def color_to_hex(r, g, b):
-    return _native.color_to_hex(r, g, b)
-
-
-def sim_to_tolerance(sim):
-    """相似度 → 每通道容差。sim=1.0 精确匹配；sim=0.9 → tol≈25。"""
-    return _native.sim_to_tolerance(sim)
-
-
 @dataclass
 class CaptureResult:
     bgr: Any
     origin: Tuple[int, int]
     backend: str
+
+
+@dataclass
+class FindPicHit:
+    x: int
+    y: int
+    score: float
+    w: int
+    h: int
+
+    @property
+    def center(self):
+        return (self.x + self.w // 2, self.y + self.h // 2)
+
+
+# One captor per live thread: a thread's captor (and the back-end objects it
+# created) is released when the thread ends, so a thread that later receives
+# the same identifier starts with a fresh captor.
+_CAPTORS = threading.local()
+_CAPTOR_LOCK = threading.Lock()

@@ -135,8 +135,9 @@ pyb::object capture_pil(const Region& r) {
 
 void release_backends(pyb::handle self) {
   // The mss grabber holds a display connection of its own; DXCam hands the
-  // same camera to every caller, so it is only dropped, never released.
-  if (!pyb::hasattr(self, "_mss")) return;
+  // same camera to every caller, so it is only dropped, never released.  At
+  // interpreter exit the process's connections close with it.
+  if (Py_IsFinalizing() || !pyb::hasattr(self, "_mss")) return;
   pyb::object grabber = self.attr("_mss");
   if (!grabber.is_none() && pyb::hasattr(grabber, "close")) grabber.attr("close")();
   self.attr("_mss") = pyb::none();

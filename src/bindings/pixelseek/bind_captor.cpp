@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "bindings/pixelseek/natives.hpp"
-#include "bindings/pixelseek/virtual_desktop.hpp"
+#include "pixelseek/virtual_desktop.hpp"
 #include "pixelseek/messages.hpp"
 
 namespace kx::pixelseek::bind {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "bindings/common/module_init.hpp"
+#include "bindings/platform/desktop_bridge.hpp"
 #include "bindings/pixelseek/natives.hpp"
 
 namespace kx::embedded {
@@ -42,6 +43,7 @@ void run_prelude(std::string_view source, pyb::dict ns) {
 }  // namespace
 
 KX_MODULE(pixelseek, m) {
+  kx::bind::install_desktop_bridge();
   kb::remember_module(m);
   pyb::dict ns = m.attr("__dict__");
   ns["_kx_native"] = native_operations();

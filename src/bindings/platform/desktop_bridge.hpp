@@ -1,0 +1,20 @@
+// The platform backend of the extension modules on this machine: every call
+// is forwarded, under the GIL, to the Python backend in force
+// (`kestrix._platform.current()`: the simulated desktop once a test has
+// installed one), so that C++ modules and the package's Python modules act
+// on one and the same desktop.
+#pragma once
+
+#include <pybind11/pybind11.h>
+
+namespace kx::bind {
+
+// Installs the bridge as this module's platform backend; call once from the
+// module's init function.
+void install_desktop_bridge();
+
+// Maps NoDesktopError to kestrix._platform.NoDesktopError for the calling
+// module (other PlatformErrors reach Python as RuntimeError).
+void register_platform_errors();
+
+}  // namespace kx::bind

@@ -60,6 +60,8 @@ pyb::object grey_to_bgr(const pyb::array& grey) {
 
 bool has_four_channels(const pyb::array& a) { return a.ndim() == 3 && a.shape(2) == 4; }
 
+bool interpreter_exiting() { return truthy(pyb::module_::import("sys").attr("is_finalizing")()); }
+
 pyb::object mss_constructor() {
   pyb::module_ mss = pyb::module_::import("mss");
   // Newer mss names its class MSS and warns about the older factory.
@@ -137,7 +139,7 @@ void release_backends(pyb::handle self) {
   // The mss grabber holds a display connection of its own; DXCam hands the
   // same camera to every caller, so it is only dropped, never released.  At
   // interpreter exit the process's connections close with it.
-  if (Py_IsFinalizing() || !pyb::hasattr(self, "_mss")) return;
+  if (interpreter_exiting() || !pyb::hasattr(self, "_mss")) return;
   pyb::object grabber = self.attr("_mss");
   if (!grabber.is_none() && pyb::hasattr(grabber, "close")) grabber.attr("close")();
   self.attr("_mss") = pyb::none();

@@ -60,7 +60,13 @@ pyb::object grey_to_bgr(const pyb::array& grey) {
 
 bool has_four_channels(const pyb::array& a) { return a.ndim() == 3 && a.shape(2) == 4; }
 
-bool interpreter_exiting() { return truthy(pyb::module_::import("sys").attr("is_finalizing")()); }
+bool interpreter_exiting() {
+#if PY_VERSION_HEX >= 0x030D0000
+  return Py_IsFinalizing() != 0;
+#else
+  return _Py_IsFinalizing() != 0;
+#endif
+}
 
 pyb::object mss_constructor() {
   pyb::module_ mss = pyb::module_::import("mss");

@@ -98,6 +98,7 @@ def painted(bgr: np.ndarray, x: int, y: int, tmp_path: Path):
     finally:
         proc.stdin.close()
         proc.wait(timeout=10)
+        proc.stdout.close()
 
 
 class FakeCamera:

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <opencv2/imgproc.hpp>
-
 namespace kx::pixelseek {
 
 namespace {
@@ -19,14 +17,9 @@ void blank_around(cv::Mat& scores, cv::Point peak, cv::Size templ) {
 }
 }  // namespace
 
-std::vector<TemplateHit> find_template(const cv::Mat& haystack, const cv::Mat& templ, double sim,
-                                       long long max_results) {
+std::vector<TemplateHit> take_peaks(cv::Mat& scores, cv::Size templ, double sim, long long max_results) {
   std::vector<TemplateHit> hits;
-  if (templ.rows < 1 || templ.cols < 1 || templ.rows > haystack.rows || templ.cols > haystack.cols) {
-    return hits;
-  }
-  cv::Mat scores;
-  cv::matchTemplate(haystack, templ, scores, cv::TM_CCOEFF_NORMED);
+  if (scores.empty()) return hits;
   const long long wanted = std::max(1LL, max_results);
   while (static_cast<long long>(hits.size()) < wanted) {
     double best = 0.0;
@@ -35,7 +28,7 @@ std::vector<TemplateHit> find_template(const cv::Mat& haystack, const cv::Mat& t
     if (sim > best) break;
     hits.push_back(TemplateHit{at.x, at.y, best});
     if (wanted == 1) break;
-    blank_around(scores, at, templ.size());
+    blank_around(scores, at, templ);
   }
   return hits;
 }

@@ -1,6 +1,5 @@
-// Template search: every placement of a template scored by normalised
-// correlation, the best placements taken one after another with the
-// neighbourhood of each taken peak blanked.
+// Template search over a score map: the best placements taken one after
+// another, the neighbourhood of each taken peak blanked before the next.
 #pragma once
 
 #include <vector>
@@ -16,9 +15,10 @@ struct TemplateHit {
 };
 
 // Up to max(1, max_results) placements whose score reaches `sim`, best
-// first.  Empty when the template is empty or larger than the haystack.
-// Both images must share element type and channel count (OpenCV's rule).
-std::vector<TemplateHit> find_template(const cv::Mat& haystack, const cv::Mat& templ, double sim,
-                                       long long max_results);
+// first (among equal scores, the first in row-major order).  `scores` is
+// the normalised-correlation map of a template of size `templ` (32-bit
+// floats, one cell per placement); it is the caller's working copy and is
+// overwritten around every peak taken, except when one hit is asked for.
+std::vector<TemplateHit> take_peaks(cv::Mat& scores, cv::Size templ, double sim, long long max_results);
 
 }  // namespace kx::pixelseek

@@ -142,13 +142,13 @@ def test_missing_and_unreadable_template_files(pixelseek, haystack, tmp_path):
         assert str(err.value) == "无法读取模板图: " + str(path)
 
 
-def test_arrays_the_matcher_cannot_take_are_clear_errors(pixelseek, haystack):
-    with pytest.raises(RuntimeError):  # OpenCV's own complaint: element types differ
+def test_arrays_the_matcher_cannot_take_are_the_matchers_errors(pixelseek, haystack):
+    with pytest.raises(cv2.error):  # element types differ
         pixelseek.find_pic(haystack, haystack[:5, :5].astype(np.float32))
+    with pytest.raises(cv2.error):
+        pixelseek.find_pic(haystack.astype(np.int64), haystack[:5, :5].astype(np.int64))
     with pytest.raises(ValueError, match="dimensions"):
         pixelseek.find_pic(np.zeros(10, np.uint8), haystack)
-    with pytest.raises(ValueError, match="dtype|integers or floats"):
-        pixelseek.find_pic(haystack.astype(np.int64), haystack[:5, :5].astype(np.int64))
 
 
 def test_non_contiguous_arrays_are_searched_as_given(pixelseek, haystack):

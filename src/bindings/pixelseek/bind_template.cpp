@@ -48,29 +48,14 @@ pyb::object to_three_channels(pyb::object img) {
   return img;
 }
 
-int cv_depth(const pyb::dtype& dt) {
-  if (dt.is(pyb::dtype::of<std::uint8_t>())) return CV_8U;
-  if (dt.is(pyb::dtype::of<std::int8_t>())) return CV_8S;
-  if (dt.is(pyb::dtype::of<std::uint16_t>())) return CV_16U;
-  if (dt.is(pyb::dtype::of<std::int16_t>())) return CV_16S;
-  if (dt.is(pyb::dtype::of<std::int32_t>())) return CV_32S;
-  if (dt.is(pyb::dtype::of<float>())) return CV_32F;
-  if (dt.is(pyb::dtype::of<double>())) return CV_64F;
-  throw pyb::value_error("image arrays must hold 8-, 16- or 32-bit integers or floats, not " + host_str(dt));
-}
-
-// A cv::Mat over the array's pixels; arrays whose pixels are not packed
-// within a row are copied into a packed array first (kept in `a`).
-cv::Mat as_mat(pyb::array& a) {
-  if (a.ndim() != 2 && a.ndim() != 3) throw pyb::value_error("image must be a 2- or 3-dimensional array");
-  const auto channels = a.ndim() == 3 ? a.shape(2) : 1;
-  if (channels < 1 || channels > CV_CN_MAX) throw pyb::value_error("image must have 1 to 512 channels");
-  const auto item = a.itemsize();
-  const bool packed = a.strides(0) >= 0 && a.strides(1) == channels * item && (a.ndim() == 2 || a.strides(2) == item);
-  if (!packed) a = pyb::module_::import("numpy").attr("ascontiguousarray")(a);
-  const int type = CV_MAKETYPE(cv_depth(a.dtype()), static_cast<int>(channels));
-  return cv::Mat(static_cast<int>(a.shape(0)), static_cast<int>(a.shape(1)), type, const_cast<void*>(a.data()),
-                 static_cast<std::size_t>(a.strides(0)));
+// The score map as a cv::Mat over the array's own floats.
+cv::Mat score_mat(pyb::array& scores) {
+  if (scores.ndim() != 2 || !scores.dtype().is(pyb::dtype::of<float>()) ||
+      scores.strides(1) != static_cast<pyb::ssize_t>(sizeof(float)) || scores.strides(0) < 0) {
+    scores = pyb::module_::import("numpy").attr("ascontiguousarray")(scores, "float32");
+  }
+  return cv::Mat(static_cast<int>(scores.shape(0)), static_cast<int>(scores.shape(1)), CV_32F,
+                 scores.mutable_data(), static_cast<std::size_t>(scores.strides(0)));
 }
 
 std::pair<long long, long long> height_width(const pyb::array& a) {
@@ -80,22 +65,24 @@ std::pair<long long, long long> height_width(const pyb::array& a) {
 
 pyb::list search(pyb::handle haystack, pyb::handle templ, pyb::handle sim, pyb::handle max_results,
                  pyb::handle origin_pair) {
-  require_cv2(msg::kOpenCvMissing);
-  pyb::array hay = as_array(load_bgr(haystack));
-  pyb::array tpl = as_array(load_bgr(templ));
-  const auto [hh, hw] = height_width(hay);
-  const auto [th, tw] = height_width(tpl);
+  pyb::object cv2 = require_cv2(msg::kOpenCvMissing);
+  pyb::object hay = load_bgr(haystack);
+  pyb::object tpl = load_bgr(templ);
+  const auto [hh, hw] = height_width(as_array(hay));
+  const auto [th, tw] = height_width(as_array(tpl));
   pyb::list out;
   if (th > hh || tw > hw || th < 1 || tw < 1) return out;
+  // The score map comes from the host's OpenCV (the module's `cv2`), the
+  // peaks from the core.
+  pyb::array scores = cv2.attr("matchTemplate")(hay, tpl, cv2.attr("TM_CCOEFF_NORMED"));
   const double threshold = host_float(sim);
   const Point origin = unpack_origin(origin_pair);
   const long long wanted = std::max(1LL, host_int(max_results));
-  const cv::Mat hay_mat = as_mat(hay);
-  const cv::Mat tpl_mat = as_mat(tpl);
+  cv::Mat map = score_mat(scores);
   std::vector<TemplateHit> hits;
   {
     pyb::gil_scoped_release unlocked;
-    hits = find_template(hay_mat, tpl_mat, threshold, wanted);
+    hits = take_peaks(map, cv::Size(static_cast<int>(tw), static_cast<int>(th)), threshold, wanted);
   }
   pyb::object record = module_attr("FindPicHit");
   for (const TemplateHit& h : hits) out.append(record(origin.x + h.x, origin.y + h.y, h.score, tw, th));

@@ -11,11 +11,13 @@ namespace {
 // static pybind11 object would be released after the interpreter is gone.
 PyObject* g_module = nullptr;
 
-pyb::object numpy() { return pyb::module_::import("numpy"); }
+// numpy.asarray, looked up once (borrowed for the life of the process).
+PyObject* g_asarray = nullptr;
 }  // namespace
 
 void remember_module(pyb::module_ m) {
   if (!g_module) g_module = m.inc_ref().ptr();
+  if (!g_asarray) g_asarray = pyb::object(pyb::module_::import("numpy").attr("asarray")).release().ptr();
 }
 
 pyb::object module_attr(const char* name) {
@@ -75,7 +77,10 @@ std::string error_text_or_rethrow(pyb::error_already_set& e) {
 
 bool is_ndarray(pyb::handle v) { return pyb::isinstance<pyb::array>(v); }
 
-pyb::array as_array(pyb::handle v) { return numpy().attr("asarray")(v); }
+pyb::array as_array(pyb::handle v) {
+  if (is_ndarray(v)) return pyb::reinterpret_borrow<pyb::array>(v);
+  return pyb::reinterpret_borrow<pyb::object>(g_asarray)(v);
+}
 
 ImageView colour_view(const pyb::array& a) {
   if (a.ndim() != 3 || a.shape(2) < 3) {

@@ -8,28 +8,9 @@ import weakref
 import numpy as np
 import pytest
 
-from conftest import FakeCamera, fake_dxcam
-from test_module_setup import run_python
+from .support import FakeCamera, fake_dxcam, in_new_thread, run_python
 
 ALL_FAILED = "截屏失败（DXCam/mss/PIL 均不可用）: "
-
-
-def in_new_thread(fn):
-    """Runs `fn` on a thread of its own (so with a captor of its own)."""
-    box = {}
-
-    def run():
-        try:
-            box["value"] = fn()
-        except BaseException as e:  # handed back to the test's thread
-            box["error"] = e
-
-    t = threading.Thread(target=run)
-    t.start()
-    t.join()
-    if "error" in box:
-        raise box["error"]
-    return box["value"]
 
 
 @pytest.fixture

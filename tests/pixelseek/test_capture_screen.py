@@ -3,7 +3,7 @@ back exactly, through each back end, for regions on and off the screen."""
 import numpy as np
 import pytest
 
-from conftest import SCREEN_H, SCREEN_W, painted, scene_image
+from .support import SCREEN_H, SCREEN_W, painted, scene_image
 
 SCENE_X, SCENE_Y = 300, 200
 

@@ -6,7 +6,7 @@ import random
 import numpy as np
 import pytest
 
-from conftest import painted, scene_image
+from .support import painted, scene_image
 
 
 def spaced(points, limit, dist):

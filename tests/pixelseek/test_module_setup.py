@@ -2,16 +2,11 @@
 preference rules, and its optional libraries (numba, OpenCV) present and
 absent."""
 import inspect
-import subprocess
 import sys
-import textwrap
-from pathlib import Path
 
 import pytest
 
-from conftest import fake_dxcam
-
-REPO = Path(__file__).resolve().parents[2]
+from .support import fake_dxcam, run_python
 
 PUBLIC_SIGNATURES = {
     "has_numba": "()",
@@ -69,19 +64,6 @@ CAPTOR_SIGNATURES = {
     "_capture_mss": "(self, x, y, w, h)",
     "_capture_pil": "(self, x, y, w, h)",
 }
-
-
-def run_python(code: str, *, path_first=None, env=None) -> subprocess.CompletedProcess:
-    """Runs `code` in a fresh interpreter against the checkout."""
-    paths = ([str(path_first)] if path_first else []) + [str(REPO)]
-    prologue = "import sys; sys.path[:0] = %r\n" % paths
-    return subprocess.run(
-        [sys.executable, "-W", "error", "-c", prologue + textwrap.dedent(code)],
-        capture_output=True,
-        text=True,
-        env=env,
-        timeout=120,
-    )
 
 
 @pytest.mark.parametrize("name", sorted(PUBLIC_SIGNATURES))

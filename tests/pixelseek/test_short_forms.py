@@ -5,8 +5,7 @@ import sys
 import numpy as np
 import pytest
 
-from conftest import FakeCamera, fake_dxcam, painted, scene_image
-from test_captor import in_new_thread
+from .support import FakeCamera, fake_dxcam, in_new_thread, painted, scene_image
 
 SCENE_X, SCENE_Y = 700, 100
 

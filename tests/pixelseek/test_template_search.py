@@ -5,7 +5,7 @@ import cv2
 import numpy as np
 import pytest
 
-from conftest import painted, scene_image
+from .support import painted, scene_image
 
 
 @pytest.fixture(scope="module")

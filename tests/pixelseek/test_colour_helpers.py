@@ -52,22 +52,11 @@ def test_parse_color_masks_channels_to_eight_bits(pixelseek, color, expected):
         ((255, 0), "颜色格式无效: (255, 0)"),
         ("FFF", "颜色格式无效: 'FFF'（期望 RRGGBB）"),
         (1.5, "颜色格式无效: 1.5（期望 RRGGBB）"),
-    ],
-)
-def test_parse_color_rejects_malformed_colours(pixelseek, color, message):
-    with pytest.raises(ValueError) as err:
-        pixelseek.parse_color(color)
-    assert str(err.value) == message
-
-
-@pytest.mark.parametrize(
-    "color, message",
-    [
-        ("GGGGGG", "invalid literal for int() with base 16: 'GGGGGG'"),
+        ("GGGGGG", "invalid literal for int() with base 16: 'GGGGGG'"),  # the conversion's own error
         ("1,,2,3", "invalid literal for int() with base 10: ''"),
     ],
 )
-def test_parse_color_lets_integer_conversion_errors_through(pixelseek, color, message):
+def test_parse_color_rejects_malformed_colours(pixelseek, color, message):
     with pytest.raises(ValueError) as err:
         pixelseek.parse_color(color)
     assert str(err.value) == message

@@ -185,33 +185,25 @@ except RuntimeError as e:
 """
 
 
-def test_without_numba_the_kernels_are_placeholders(tmp_path):
-    stub = tmp_path / "numba"
-    stub.mkdir()
-    (stub / "__init__.py").write_text("raise ImportError('numba is not installed here')\n")
-    out = run_python(NUMBA_PROBE, path_first=tmp_path)
-    assert out.returncode == 0, out.stderr
-    assert out.stdout.splitlines() == [
-        "False False True",
-        "(3, 2) (3, 2)",
-        "[(3, 2)] False",
-        "RuntimeError numba 不可用",
-    ]
+NUMBA_ABSENT = "raise ImportError('numba is not installed here')\n"
+NUMBA_PRESENT = "def njit(*args, **kwargs):\n    return lambda f: f\n"
 
 
-def test_with_numba_the_kernels_scan(tmp_path):
+@pytest.mark.parametrize(
+    "numba_module, expected",
+    [
+        (NUMBA_ABSENT, ["False False True", "(3, 2) (3, 2)", "[(3, 2)] False", "RuntimeError numba 不可用"]),
+        (NUMBA_PRESENT, ["True True False", "(3, 2) (3, 2)", "[(3, 2)] True", "(3, 2)", "(2, 2) int32 1 [[3, 2]]"]),
+    ],
+    ids=["numba absent: placeholders", "numba present: kernels scan"],
+)
+def test_numba_only_decides_the_flag_and_the_kernels(tmp_path, numba_module, expected):
     stub = tmp_path / "numba"
     stub.mkdir()
-    (stub / "__init__.py").write_text("def njit(*args, **kwargs):\n    return lambda f: f\n")
+    (stub / "__init__.py").write_text(numba_module)
     out = run_python(NUMBA_PROBE, path_first=tmp_path)
     assert out.returncode == 0, out.stderr
-    assert out.stdout.splitlines() == [
-        "True True False",
-        "(3, 2) (3, 2)",
-        "[(3, 2)] True",
-        "(3, 2)",
-        "(2, 2) int32 1 [[3, 2]]",
-    ]
+    assert out.stdout.splitlines() == expected
 
 
 def test_missing_opencv_shows_only_where_it_is_needed(pixelseek, monkeypatch, tmp_path):

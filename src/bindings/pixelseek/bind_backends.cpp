@@ -34,21 +34,13 @@ pyb::object ensure_backend(pyb::handle self, const char* slot, const char* flag,
   return self.attr(slot);
 }
 
-pyb::array copy_first_three(const pyb::array& a) {
+// A new, owned blue-green-red array made from `a` by `copy`.
+pyb::array converted(const pyb::array& a, void (*copy)(const ImageView&, std::uint8_t*)) {
   const ImageView v = colour_view(a);
   pyb::array_t<std::uint8_t> out = new_bgr_array(v.rows, v.cols);
   std::uint8_t* dst = out.mutable_data();
   pyb::gil_scoped_release unlocked;
-  pixelseek::copy_first_three(v, dst);
-  return out;
-}
-
-pyb::array copy_reversed_three(const pyb::array& a) {
-  const ImageView v = colour_view(a);
-  pyb::array_t<std::uint8_t> out = new_bgr_array(v.rows, v.cols);
-  std::uint8_t* dst = out.mutable_data();
-  pyb::gil_scoped_release unlocked;
-  pixelseek::copy_reversed_three(v, dst);
+  copy(v, dst);
   return out;
 }
 
@@ -109,7 +101,7 @@ pyb::object capture_dxcam(pyb::handle self, const Region& r) {
   if (frame.is_none()) throw std::runtime_error(std::string(msg::kDxcamGrabNone));
   pyb::array a = as_array(frame);
   if (a.ndim() == 2) return grey_to_bgr(a);
-  if (has_four_channels(a)) return copy_first_three(a);
+  if (has_four_channels(a)) return converted(a, &copy_first_three);
   return a;
 }
 
@@ -122,7 +114,7 @@ pyb::object capture_mss(pyb::handle self, const Region& r) {
   monitor["width"] = r.w;
   monitor["height"] = r.h;
   pyb::array a = as_array(grabber.attr("grab")(monitor));
-  if (has_four_channels(a)) return copy_first_three(a);
+  if (has_four_channels(a)) return converted(a, &copy_first_three);
   return a;
 }
 
@@ -138,7 +130,7 @@ pyb::object capture_pil(const Region& r) {
   }
   pyb::array a = as_array(image);
   if (a.ndim() == 2) return grey_to_bgr(a);
-  return copy_reversed_three(a);
+  return converted(a, &copy_reversed_three);
 }
 
 void release_backends(pyb::handle self) {

@@ -83,8 +83,9 @@ class HostDisplay:
             import mss
         except ImportError as exc:  # pragma: no cover - mss is a dependency
             raise NoDesktopError(f"{NO_DESKTOP_MESSAGE} (mss unavailable: {exc})") from exc
+        grabber_type = getattr(mss, "MSS", None) or mss.mss
         try:
-            with mss.mss() as grabber:
+            with grabber_type() as grabber:
                 return [dict(m) for m in grabber.monitors]
         except Exception as exc:
             raise NoDesktopError(f"{NO_DESKTOP_MESSAGE} (no X display: {exc})") from exc

@@ -47,15 +47,6 @@ class Clipboard:
         self.formats.clear()
         self.put(CF_UNICODETEXT, text)
 
-    def set_files(self, paths) -> None:
-        self.formats.clear()
-        self.put(CF_HDROP, paths)
-
-    def set_image(self, dib: bytes) -> None:
-        from .constants import CF_DIB
-        self.formats.clear()
-        self.put(CF_DIB, dib)
-
     def text(self) -> str | None:
         return self.formats.get(CF_UNICODETEXT)
 

@@ -30,12 +30,18 @@ class ClipboardCalls:
     def release_clipboard(self) -> None:
         self.clipboard.open_by = None
 
-    def app_copy(self, text: str, window=None) -> bool:
-        """A program of the scene copies text (its Ctrl+C); fails when the
-        clipboard is held open by someone."""
+    def app_copy(self, text: str | None = None, window=None, *, files=None, dib: bytes | None = None) -> bool:
+        """A program of the scene copies text, a file list or an image (its
+        Ctrl+C); fails, as on Windows, while the clipboard is held open."""
         if self.clipboard.open_by is not None:
             return False
-        self.clipboard.set_text(text)
+        self.clipboard.formats.clear()
+        if text is not None:
+            self.clipboard.put(c.CF_UNICODETEXT, text)
+        if files is not None:
+            self.clipboard.put(c.CF_HDROP, [str(p) for p in files])
+        if dib is not None:
+            self.clipboard.put(c.CF_DIB, dib)
         self.clipboard.owner = window.hwnd if window is not None else 0
         self._clipboard_changed("copy")
         return True

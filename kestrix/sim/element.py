@@ -103,11 +103,15 @@ class Element:
 
     @property
     def name(self):
-        return self.window.title if self.window is not None else self._name
+        """A window's root element is named by the window's title unless it
+        was given a name of its own."""
+        if self.window is not None and not self._name:
+            return self.window.title
+        return self._name
 
     @name.setter
     def name(self, value):
-        if self.window is not None:
+        if self.window is not None and not self._name:
             self.window.title = value
         else:
             self._name = value

@@ -57,13 +57,12 @@ class InputCalls:
         node = element
         while node is not None and name is not None:
             handler = node.handlers.get(name) or (node.handlers.get("on_click") if kind == "invoke" else None)
-            if handler is not None:
+            if handler is not None and handler(event) is not DEFAULT:
                 event.extra["handled_by"] = node
-                if handler(event) is not DEFAULT:
-                    return event
-            elif kind == "key_down" and node is element and getattr(node, "editable", False):
-                if self._edit_key(node, event):
-                    return event
+                return event
+            if kind == "key_down" and node is element and node.editable and self._edit_key(node, event):
+                event.extra["handled_by"] = node
+                return event
             node = node.tree_parent()
         if kind == "key_down" and event.combo == "Alt+F4" and self.get(self.foreground):
             self.PostMessage(self.foreground, c.WM_CLOSE, 0, 0)

@@ -427,9 +427,10 @@ class Control:
 
     # ---- patterns -----------------------------------------------------------------------------
     def GetValuePattern(self):
+        """The value pattern, or None when the control has none."""
         element = self.Element
         if element.value is None and not element.editable:
-            raise RuntimeError(f"{self!r} does not support the value pattern")
+            return None
         return _ValuePattern(self)
 
     def GetScrollPattern(self):

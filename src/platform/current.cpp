@@ -1,29 +1,18 @@
-#include <mutex>
-
+#include "platform/backend_slot.hpp"
 #include "platform/no_desktop.hpp"
 #include "platform/platform.hpp"
 
 namespace kx::platform {
 
 namespace {
-std::mutex g_mutex;
-
-std::shared_ptr<Platform>& slot() {
-  static std::shared_ptr<Platform> backend = std::make_shared<NoDesktop>();
+detail::BackendSlot<Platform, NoDesktop>& slot() {
+  static detail::BackendSlot<Platform, NoDesktop> backend;
   return backend;
 }
 }  // namespace
 
-Platform& current() {
-  std::lock_guard lock(g_mutex);
-  return *slot();
-}
+Platform& current() { return slot().get(); }
 
-std::shared_ptr<Platform> install(std::shared_ptr<Platform> backend) {
-  std::lock_guard lock(g_mutex);
-  auto previous = slot();
-  slot() = backend ? std::move(backend) : std::make_shared<NoDesktop>();
-  return previous;
-}
+std::shared_ptr<Platform> install(std::shared_ptr<Platform> backend) { return slot().put(std::move(backend)); }
 
 }  // namespace kx::platform

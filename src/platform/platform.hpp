@@ -47,9 +47,10 @@ class PlatformError : public std::runtime_error {
 // Raised by every call when no desktop backend is installed.
 class NoDesktopError : public PlatformError {
  public:
-  NoDesktopError()
-      : PlatformError(
-            "no desktop backend installed: kestrix runs against a simulated desktop on this machine") {}
+  static constexpr const char* kMessage =
+      "no desktop backend installed: kestrix runs against a simulated desktop on this machine";
+  NoDesktopError() : PlatformError(kMessage) {}
+  explicit NoDesktopError(const std::string& message) : PlatformError(message) {}
 };
 
 // ---- Constants (Win32 values) ---------------------------------------------

@@ -7,6 +7,13 @@ namespace kx::bind::chatlens {
 
 void bind_crop_engine(ImplTable& t, pyb::dict ns);
 
+// OCR intake, chat layout and sender names.
+void bind_intake(ImplTable& t);
+void bind_layout(ImplTable& t);
+void bind_layout_support(ImplTable& t);
+void bind_senders(ImplTable& t);
+void bind_sender_support(ImplTable& t);
+
 }  // namespace kx::bind::chatlens
 
 namespace kx::bind::chatlens {

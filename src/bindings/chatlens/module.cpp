@@ -37,6 +37,11 @@ void run_prelude(std::string_view source, const char* filename, pyb::dict ns) {
 pyb::dict implementation_table(pyb::dict ns) {
   kb::ImplTable t{pyb::dict()};
   kb::bind_crop_engine(t, ns);
+  kb::bind_intake(t);
+  kb::bind_layout(t);
+  kb::bind_layout_support(t);
+  kb::bind_senders(t);
+  kb::bind_sender_support(t);
   return t.table();
 }
 

@@ -7,49 +7,26 @@
 #include <tuple>
 #include <utility>
 
+#include "bindings/platform/python_call.hpp"
 #include "platform/platform.hpp"
 
 namespace kx::bind {
 
-namespace pyb = pybind11;
 using namespace kx::platform;
 
 namespace {
 
-constexpr const char* kPlatformModule = "kestrix._platform";
-
-[[noreturn]] void rethrow_as_platform_error(pyb::error_already_set& error) {
-  const bool no_desktop = error.matches(pyb::module_::import(kPlatformModule).attr("NoDesktopError"));
-  // The exception's own text, without the traceback pybind11 appends.
-  std::string message = pyb::str(error.type().attr("__name__")).cast<std::string>() + ": " +
-                        pyb::str(error.value()).cast<std::string>();
-  if (no_desktop) throw NoDesktopError();
-  throw PlatformError(message);
-}
-
-// Calls `name` on the Python backend in force with `args`; Python errors
-// come back as PlatformError.
+// Calls `name` on the Python backend in force with `args` (GIL held).
 template <class... A>
 pyb::object call(const char* name, A&&... args) {
-  try {
-    pyb::object backend = pyb::module_::import(kPlatformModule).attr("current")();
-    return backend.attr(name)(std::forward<A>(args)...);
-  } catch (pyb::error_already_set& error) {
-    rethrow_as_platform_error(error);
-  } catch (pyb::cast_error& error) {
-    throw PlatformError(std::string(name) + ": " + error.what());
-  }
+  pyb::object backend = detail::call_method(pyb::module_::import(detail::kPlatformModule), "current");
+  return detail::call_method(backend, name, std::forward<A>(args)...);
 }
 
 template <class R, class... A>
 R call_as(const char* name, A&&... args) {
   pyb::gil_scoped_acquire gil;
-  pyb::object result = call(name, std::forward<A>(args)...);
-  try {
-    return result.cast<R>();
-  } catch (pyb::cast_error& error) {
-    throw PlatformError(std::string(name) + " answered an unexpected value: " + error.what());
-  }
+  return detail::cast<R>(call(name, std::forward<A>(args)...), name);
 }
 
 template <class... A>
@@ -219,7 +196,7 @@ void register_platform_errors() {
     try {
       if (p) std::rethrow_exception(p);
     } catch (const NoDesktopError& error) {
-      pyb::object type = pyb::module_::import(kPlatformModule).attr("NoDesktopError");
+      pyb::object type = pyb::module_::import(detail::kPlatformModule).attr("NoDesktopError");
       PyErr_SetString(type.ptr(), error.what());
     }
   });

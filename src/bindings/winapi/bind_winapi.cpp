@@ -1,16 +1,17 @@
 // kestrix._winapi: the C++ platform interface, call for call, for tests of
 // the bridge and for Python code that wants exactly what the C++ modules
 // see. Every function goes through kx::platform::current().
-#include <pybind11/pybind11.h>
+#include "bindings/common/pybind.hpp"
 #include <pybind11/stl.h>
 
 #include <optional>
 #include <tuple>
 
 #include "bindings/platform/desktop_bridge.hpp"
+#include "bindings/platform/uia_bridge.hpp"
+#include "bindings/winapi/bind_uia.hpp"
 #include "platform/platform.hpp"
 
-namespace pyb = pybind11;
 namespace kp = kx::platform;
 
 namespace {
@@ -123,10 +124,12 @@ void bind_clipboard_process_clock(pyb::module_& m) {
 PYBIND11_MODULE(_winapi, m) {
   m.doc() = "The C++ platform interface, call for call (through the module's installed backend).";
   kx::bind::install_desktop_bridge();
+  kx::bind::install_uia_bridge();
   kx::bind::register_platform_errors();
   bind_windows(m);
   bind_screen_and_input(m);
   bind_clipboard_process_clock(m);
+  bind_uia(m);
   // Switches this module between the bridge and the pure C++ no-desktop
   // backend, to test the latter.
   m.def("_use_no_desktop", [] { kp::install(nullptr); });

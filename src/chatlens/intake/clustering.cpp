@@ -1,0 +1,138 @@
+#include "chatlens/intake/clustering.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <stdexcept>
+
+#include "chatlens/intake/file_names.hpp"
+#include "chatlens/intake/text_tests.hpp"
+#include "chatlens/senders/classify.hpp"
+#include "chatlens/senders/quote_lines.hpp"
+#include "common/pysem/number.hpp"
+
+namespace kx::chatlens {
+namespace {
+
+constexpr double kNicknameRowGap = 8.0;       // px below a nickname row that still joins it
+constexpr double kStandaloneAtGap = 18.0;     // px before a standalone "@" message
+constexpr std::size_t kLongClusterText = 20;  // characters of the text above
+
+// The current (last) cluster with what the rules ask of it, each computed
+// at most once per state of the cluster.
+class OpenCluster {
+ public:
+  explicit OpenCluster(const OcrBox& first) : lines_{first}, bottom_(first.y2) {}
+
+  double bottom() const { return bottom_; }
+  void append(const OcrBox& b) {
+    lines_.push_back(b);
+    bottom_ = std::max(bottom_, b.y2);
+    text_.reset();
+    nickname_row_.reset();
+  }
+  const Text& text() {
+    if (!text_) text_ = py::strip(join_cluster_text(lines_));
+    return *text_;
+  }
+  Boxes release() { return std::move(lines_); }
+  // The cluster so far is a nickname row.
+  bool is_nickname_row() {
+    if (!nickname_row_) {
+      SenderText st(text());
+      nickname_row_ = st.wechat_name() || st.enterprise_name() || (st.label() && !py::startswith(text(), U"@"));
+    }
+    return *nickname_row_;
+  }
+
+ private:
+  Boxes lines_;
+  double bottom_;
+  std::optional<Text> text_;
+  std::optional<bool> nickname_row_;
+};
+
+bool reads_as_question_or_long(const Text& t) {
+  return t.size() > kLongClusterText || py::contains(t, U"？") || py::contains(t, U"?");
+}
+
+bool is_standalone_at_line(const Text& line_text) {
+  return py::startswith(line_text, U"@") && !py::contains(line_text, U"微信") &&
+         looks_like_standalone_at_message(line_text);
+}
+
+// A nickname row starts a cluster of its own at any gap.
+bool is_nickname_row_line(const Text& line_text) {
+  if (py::startswith(line_text, U"@")) return false;
+  SenderText st(line_text);
+  return (st.label() || st.wechat_name() || st.enterprise_name()) && !st.body_mention();
+}
+
+bool starts_new_cluster(OpenCluster& cur, const OcrBox& line, double gap) {
+  const Text line_text = py::strip(line.text);
+  if (gap > kNicknameRowGap && cur.is_nickname_row()) return true;
+  if (gap > kStandaloneAtGap && is_standalone_at_line(line_text) && reads_as_question_or_long(cur.text()))
+    return true;
+  return is_nickname_row_line(line_text);
+}
+
+bool is_size_part(const Text& p) { return is_file_size_token(p); }
+
+}  // namespace
+
+Clusters cluster_by_y(const Boxes& boxes, double merge_gap) {
+  Boxes sorted = boxes;
+  std::stable_sort(sorted.begin(), sorted.end(), [](const OcrBox& a, const OcrBox& b) {
+    return a.y1 != b.y1 ? a.y1 < b.y1 : a.x1 < b.x1;
+  });
+  Clusters clusters;
+  std::optional<OpenCluster> cur;
+  for (const auto& line : sorted) {
+    if (cur) {
+      const double gap = line.y1 - cur->bottom();
+      if (!(gap > merge_gap) && !starts_new_cluster(*cur, line, gap)) {
+        cur->append(line);
+        continue;
+      }
+    }
+    if (cur) clusters.push_back(cur->release());
+    cur.emplace(line);
+  }
+  if (cur) clusters.push_back(cur->release());
+  return clusters;
+}
+
+Text join_cluster_text(const Boxes& cluster) {
+  std::vector<Text> parts;
+  for (const auto& b : cluster) {
+    Text p = py::strip(b.text);
+    if (!p.empty()) parts.push_back(std::move(p));
+  }
+  if (parts.empty()) return U"";
+  const Text joined = py::strip(py::join(U" ", parts));
+  const bool has_size = std::any_of(parts.begin(), parts.end(), is_size_part);
+  if (!has_size) return joined;
+  const bool has_dot = std::any_of(parts.begin(), parts.end(), [](const Text& p) { return py::contains(p, U"."); });
+  if (!has_dot) return joined;
+  return py::strip(normalize_file_message_name(joined));
+}
+
+FRect cluster_bbox(const Boxes& cluster) {
+  if (cluster.empty()) throw std::invalid_argument("a cluster or line of OCR boxes must hold at least one box");
+  FRect r{cluster[0].x1, cluster[0].y1, cluster[0].x2, cluster[0].y2};
+  for (const auto& b : cluster) {
+    r.x1 = std::min(r.x1, b.x1);
+    r.y1 = std::min(r.y1, b.y1);
+    r.x2 = std::max(r.x2, b.x2);
+    r.y2 = std::max(r.y2, b.y2);
+  }
+  return r;
+}
+
+IRect to_abs_rect(double x1, double y1, double x2, double y2, FPoint origin) {
+  const long long ox = py::trunc_int(origin.x), oy = py::trunc_int(origin.y);
+  const auto at = [](long long o, double v) { return static_cast<int>(o + py::round_int(v)); };
+  return {at(ox, x1), at(oy, y1), at(ox, x2), at(oy, y2)};
+}
+
+}  // namespace kx::chatlens

@@ -1,0 +1,49 @@
+// The three-column model of a chat view: received messages hug the left
+// edge, own messages the right edge, times and notices sit centred.  Column
+// rules work in screenshot-local pixels (0..img_w); item rects are screen
+// pixels and are made local with the capture origin first.
+#pragma once
+
+#include <vector>
+
+#include "chatlens/core/records.hpp"
+
+namespace kx::chatlens {
+
+inline FRect to_frect(IRect r) { return {double(r.x1), double(r.y1), double(r.x2), double(r.y2)}; }
+
+// Column limits for a screenshot width.
+double chat_left_edge_max(double img_w);
+double chat_right_edge_min(double img_w);
+double chat_center_half_band(double img_w);
+double left_message_edge_max(double img_w);
+
+// A screen rect made local: the origin's components truncated, then subtracted.
+FRect rect_to_local(IRect rect, FPoint origin);
+// An item's rect in local integer pixels.
+IRect item_local_rect(const PseudoItem& it, FPoint origin);
+
+bool is_at_left_message_column(double lx1, double lx2, double img_w);
+bool is_at_right_message_column(double lx1, double lx2, double img_w);
+bool is_at_center_message_column(double cx, double img_w);
+bool is_mid_zone_not_chat_column(double lx1, double lx2, double img_w);
+bool ocr_box_in_left_column(const OcrBox& b, double img_w);
+
+// The Side of an item of `kind` spanning lx1..lx2: "left", "right",
+// "center" or "".
+Text layout_side_from_local(double lx1, double lx2, double img_w, TextView kind = U"message");
+Text layout_side_from_rect(IRect rect, FPoint origin, double img_w, TextView kind = U"message");
+
+// Height limits of one message block and of a chat picture.
+int max_message_blob_height(double img_h);
+int max_chat_image_height(double img_h);
+
+// Intersection over union (0.0 for touching or disjoint rects).
+double rect_iou_t(FRect a, FRect b);
+double item_rect_iou(const PseudoItem& a, const PseudoItem& b);
+// `inner` lies inside `outer`, one pixel of slack on every side.
+bool rect_contains(FRect outer, FRect inner);
+bool rect_overlaps_image_like(FRect rect, const std::vector<FRect>& image_like, double min_iou = 0.18);
+bool allowed_blob_height(FRect rect, double max_blob_h, double max_image_h, const std::vector<FRect>& image_like);
+
+}  // namespace kx::chatlens

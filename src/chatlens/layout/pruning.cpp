@@ -1,0 +1,90 @@
+#include "chatlens/layout/pruning.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "chatlens/intake/text_forms.hpp"
+#include "chatlens/intake/text_tests.hpp"
+#include "chatlens/layout/columns.hpp"
+#include "chatlens/layout/system_notice.hpp"
+
+namespace kx::chatlens {
+namespace {
+
+constexpr double kMediaHitIou = 0.12;
+
+bool is_media_kind(const PseudoItem& it) { return kind_is_any(it, {U"image", U"video", U"media"}); }
+
+struct EdgeColumns {
+  bool left, right;
+};
+
+EdgeColumns edge_columns(const PseudoItem& it, FPoint origin, double img_w) {
+  const FRect local = rect_to_local(it.rect, origin);
+  return {is_at_left_message_column(local.x1, local.x2, img_w), is_at_right_message_column(local.x1, local.x2, img_w)};
+}
+
+bool reads_as_time_or_notice(const Text& name) { return is_time_text(name) || is_system_text(name); }
+
+bool lies_on_media(const PseudoItem& it, const std::vector<const PseudoItem*>& media) {
+  return std::any_of(media.begin(), media.end(), [&](const PseudoItem* m) {
+    return item_center_inside_rect(to_frect(it.rect), to_frect(m->rect)) || item_rect_iou(it, *m) >= kMediaHitIou;
+  });
+}
+
+bool system_item_survives(const PseudoItem& it, const Text& name, FPoint origin, double img_w) {
+  if (is_system_text(name)) return true;
+  const int ox = static_cast<int>(std::trunc(origin.x));
+  const double cx = (it.rect.x1 + it.rect.x2) * 0.5 - ox;
+  return looks_like_center_system_bar(name, cx, it.rect.x1 - ox, it.rect.x2 - ox, img_w);
+}
+
+bool keeps_its_column(const PseudoItem& it, FPoint origin, double img_w) {
+  if (kind_is_any(it, {U"time", U"image", U"video"})) return true;
+  const Text name = stripped_name(it);
+  if (it.kind == U"system") return system_item_survives(it, name, origin, img_w);
+  const EdgeColumns col = edge_columns(it, origin, img_w);
+  if (it.kind == U"sender") return col.left;
+  return reads_as_time_or_notice(name) || col.left || col.right;
+}
+
+}  // namespace
+
+bool item_center_inside_rect(FRect item_rect, FRect host_rect) {
+  const double cx = (item_rect.x1 + item_rect.x2) * 0.5;
+  const double cy = (item_rect.y1 + item_rect.y2) * 0.5;
+  return host_rect.x1 <= cx && cx <= host_rect.x2 && host_rect.y1 <= cy && cy <= host_rect.y2;
+}
+
+Items prune_mid_media_mislabels(const Items& items, FPoint origin, double img_w) {
+  if (img_w <= 0) return items;
+  std::vector<const PseudoItem*> media;
+  for (const auto& it : items)
+    if (is_media_kind(it)) media.push_back(&it);
+  if (media.empty()) return items;
+  Items out;
+  for (const auto& it : items) {
+    if (kind_is_any(it, {U"image", U"video"})) {
+      out.push_back(it);
+      continue;
+    }
+    const Text name = stripped_name(it);
+    if (kind_is_any(it, {U"time", U"system"}) || reads_as_time_or_notice(name)) {
+      out.push_back(it);
+      continue;
+    }
+    const EdgeColumns col = edge_columns(it, origin, img_w);
+    if (!lies_on_media(it, media) || col.left || col.right) out.push_back(it);
+  }
+  return out;
+}
+
+Items prune_offcolumn_message_items(const Items& items, FPoint origin, double img_w) {
+  if (img_w <= 0) return items;
+  Items out;
+  for (const auto& it : items)
+    if (keeps_its_column(it, origin, img_w)) out.push_back(it);
+  return out;
+}
+
+}  // namespace kx::chatlens

@@ -1,0 +1,240 @@
+#include "chatlens/senders/classify.hpp"
+
+#include <array>
+
+#include "chatlens/intake/text_forms.hpp"
+#include "chatlens/intake/text_tests.hpp"
+#include "chatlens/senders/colour.hpp"
+#include "chatlens/senders/name_forms.hpp"
+#include "chatlens/senders/quote_lines.hpp"
+#include "chatlens/setup/patterns.hpp"
+#include "chatlens/setup/words.hpp"
+#include "common/pysem/regex.hpp"
+
+namespace kx::chatlens {
+namespace {
+
+using py::Regex;
+
+constexpr std::size_t kMaxMarkerNameLength = 32;
+constexpr std::size_t kMaxOcrLineLength = 32;
+constexpr std::size_t kMaxMisreadPrefixLength = 26;
+constexpr std::size_t kMaxLooseTokenLength = 28;
+constexpr std::size_t kMaxLooseRewriteLength = 20;
+constexpr std::size_t kMaxEnterpriseLength = 56;
+constexpr std::size_t kMinCompanyLength = 4;
+constexpr std::size_t kMaxLabelLength = 24;
+constexpr std::size_t kMinMentionPrefix = 4;
+constexpr std::size_t kLongMentionPrefix = 6;
+
+// Words of group notices that no enterprise nickname row holds.
+constexpr std::array<TextView, 7> kEnterpriseNoticeWords = {U"邀请", U"加入", U"群聊", U"撤回",
+                                                           U"移出", U"聊天记录", U"外部群"};
+
+bool holds_marker(TextView t) { return k::WECHAT_AT_MARKER_RE.found_in(t); }
+
+bool ends_in_marker(TextView t) {
+  static const Regex tail(UR"re(@\s*微信\s*$)re");
+  return tail.found_in(t);
+}
+
+bool holds_fullwidth_punctuation(TextView t) {
+  static const Regex punct(UR"re([，。！？；：、])re");
+  return punct.found_in(t);
+}
+
+bool has_question_mark(TextView t) { return py::contains(t, U"？") || py::contains(t, U"?"); }
+
+// The mention that ends a message: its prefix decides whether it is body text.
+bool mention_prefix_reads_as_body(const Text& s) {
+  static const Regex trailing_mention(UR"re(@([\u4e00-\u9fff\w\-·]+)$)re");
+  static const Regex particle(UR"re([的了吗呢吧啊我在你有这那如果方便来试下])re");
+  const auto m = trailing_mention.search(s);
+  if (!m) return false;
+  const Text prefix = py::strip(py::slice_to(s, m->start()));
+  if (prefix.size() < kMinMentionPrefix) return false;
+  return particle.found_in(prefix) || prefix.size() >= kLongMentionPrefix;
+}
+
+// The line's colours, when both pixels and a line are given: true or false
+// when they decide, nothing when the text must.
+std::optional<bool> body_mention_by_colour(const Text& s, const cv::Mat& bgr, const Boxes& line) {
+  if (bgr.empty() || line.empty()) return std::nullopt;
+  if (line_has_enterprise_at_color(bgr, line, s)) return false;
+  if (line_looks_like_bubble_body_text(bgr, line, s)) return true;
+  return std::nullopt;
+}
+
+bool body_mention_of(SenderText& st, const cv::Mat& bgr, const Boxes& line) {
+  const Text& s = st.stripped();
+  if (!py::contains(s, U"@") || holds_marker(s)) return false;
+  if (st.wechat_name()) return false;
+  if (auto by_colour = body_mention_by_colour(s, bgr, line)) return *by_colour;
+  return mention_prefix_reads_as_body(s);
+}
+
+// "nick @ company" whose company names a limited company.
+bool enterprise_shape(const Text& t) {
+  static const Regex nick_company(UR"re(^([\u4e00-\u9fff\w\-·]{1,12})\s*@\s*(.+)$)re");
+  if (t.size() > kMaxEnterpriseLength) return false;
+  for (TextView w : kEnterpriseNoticeWords)
+    if (py::contains(t, w)) return false;
+  if (holds_fullwidth_punctuation(t)) return false;
+  const auto m = nick_company.match(t);
+  if (!m) return false;
+  const Text company = py::strip(m->group_or(2, U""));
+  return company.size() >= kMinCompanyLength && py::contains(company, U"有限公司");
+}
+
+bool enterprise_of(const Text& stripped, const cv::Mat& bgr, const Boxes& line) {
+  // Cheap refusal first: the name needs an "@" and a limited company.
+  if (!py::contains(stripped, U"@") || !py::contains(stripped, U"有限公司")) return false;
+  const Text t = normalize_enterprise_at_sender_text(stripped);
+  if (t.empty() || !py::contains(t, U"@") || holds_marker(t)) return false;
+  if (!enterprise_shape(t)) return false;
+  SenderText normalised(t);
+  return !body_mention_of(normalised, bgr, line);
+}
+
+bool misread_marker_line(const Text& s) {
+  static const Regex misread(UR"re(@\s*(?:港信|徽信|数信|威信)\s*$)re");
+  static const Regex letter(UR"re([\u4e00-\u9fffA-Za-z])re");
+  const auto m = misread.search(s);
+  if (!m) return false;
+  const Text prefix = py::strip(py::slice_to(s, m->start()));
+  if (prefix.empty() || prefix.size() > kMaxMisreadPrefixLength) return false;
+  return letter.found_in(prefix);
+}
+
+bool reads_as_sentence(TextView t) {
+  static const Regex sentence(UR"re([，。！？；：、][\u4e00-\u9fff])re");
+  return sentence.found_in(t);
+}
+
+}  // namespace
+
+SenderText::SenderText(TextView text) : t_(py::strip(text)), forms_(t_) {}
+
+const Text& SenderText::wechat_form() { return forms_.wechat_form(); }
+
+const Text& SenderText::loose_form() { return forms_.loose_form(); }
+
+bool SenderText::wechat_name() {
+  if (wechat_name_) return *wechat_name_;
+  const Text& n = wechat_form();
+  bool yes = false;
+  if (!n.empty() && holds_marker(n)) {
+    if (k::EXTERNAL_WECHAT_SENDER_RE.matches(n) || k::WECHAT_AT_SENDER_RE.matches(n) ||
+        k::WECHAT_AT_SENDER_LOOSE_RE.matches(n)) {
+      yes = true;
+    } else {
+      yes = ends_in_marker(n) && n.size() <= kMaxMarkerNameLength;
+    }
+  }
+  wechat_name_ = yes;
+  return yes;
+}
+
+bool SenderText::body_mention() {
+  if (!body_mention_) body_mention_ = body_mention_of(*this, cv::Mat(), Boxes());
+  return *body_mention_;
+}
+
+bool SenderText::enterprise_name() {
+  if (!enterprise_) enterprise_ = enterprise_of(t_, cv::Mat(), Boxes());
+  return *enterprise_;
+}
+
+bool SenderText::body_mention(const cv::Mat& bgr, const Boxes& line) {
+  if (bgr.empty() || line.empty()) return body_mention();
+  return body_mention_of(*this, bgr, line);
+}
+
+bool SenderText::enterprise_name(const cv::Mat& bgr, const Boxes& line) {
+  if (bgr.empty() || line.empty()) return enterprise_name();
+  return enterprise_of(t_, bgr, line);
+}
+
+bool SenderText::loose_token() {
+  if (loose_token_) return *loose_token_;
+  bool yes = false;
+  if (!t_.empty() && t_.size() <= kMaxLooseTokenLength) {
+    if (wechat_name()) {
+      yes = true;
+    } else if (t_.size() <= kMaxLooseRewriteLength && !holds_fullwidth_punctuation(t_)) {
+      const Text& n = loose_form();
+      yes = n != t_ && is_wechat_at_sender_name(n);
+    }
+  }
+  loose_token_ = yes;
+  return yes;
+}
+
+bool SenderText::wechat_ocr_line() {
+  if (ocr_line_) return *ocr_line_;
+  bool yes = false;
+  if (wechat_name()) {
+    yes = true;
+  } else if (!t_.empty() && t_.size() <= kMaxOcrLineLength && !has_question_mark(t_) && !body_mention() &&
+             !rejected()) {
+    yes = loose_token() || misread_marker_line(t_);
+  }
+  ocr_line_ = yes;
+  return yes;
+}
+
+bool SenderText::rejected() {
+  if (rejected_) return *rejected_;
+  const auto decide = [this]() {
+    if (t_.empty()) return true;
+    if (enterprise_name() || ends_in_marker(t_)) return false;
+    if (contains_any(t_, k::SENDER_REJECT_HINTS) || reads_as_sentence(t_)) return true;
+    if (t_.size() > kMaxLabelLength) return true;
+    if (looks_like_filename(t_) || is_file_size_token(t_) || is_time_text(t_)) return true;
+    if (contains_any(t_, k::SYSTEM_HINTS)) return true;
+    return is_quote_author_fragment(t_);
+  };
+  rejected_ = decide();
+  return *rejected_;
+}
+
+bool SenderText::label() {
+  if (label_) return *label_;
+  const auto decide = [this]() {
+    if (t_.empty() || k::VALID_SHORT_REPLY.contains(t_) || body_mention()) return false;
+    if (k::EXTERNAL_WECHAT_SENDER_RE.matches(t_)) return true;
+    return wechat_name() || wechat_ocr_line() || enterprise_name();
+  };
+  label_ = decide();
+  return *label_;
+}
+
+bool is_wechat_at_sender_name(TextView text) { return SenderText(text).wechat_name(); }
+bool is_wechat_at_sender_ocr_line(TextView text) { return SenderText(text).wechat_ocr_line(); }
+bool is_loose_wechat_sender_token(TextView text) { return SenderText(text).loose_token(); }
+bool looks_like_sender_label(TextView text) { return SenderText(text).label(); }
+bool reject_as_sender_label(TextView text) { return SenderText(text).rejected(); }
+
+bool is_enterprise_at_sender_name(TextView text, const cv::Mat& bgr, const Boxes& line) {
+  return SenderText(text).enterprise_name(bgr, line);
+}
+
+bool is_body_at_mention(TextView text, const cv::Mat& bgr, const Boxes& line) {
+  return SenderText(text).body_mention(bgr, line);
+}
+
+std::pair<Text, Text> split_wechat_at_prefix(TextView name) {
+  static const Regex marker_prefix(UR"re(^(.*?@\s*微信)\s*(.+)$)re", py::RE_DOTALL);
+  SenderText st(name);
+  const Text& s = st.stripped();
+  if (!holds_marker(s)) return {s, U""};
+  if (st.wechat_name()) return {U"", st.wechat_form()};
+  const auto m = marker_prefix.match(s);
+  if (!m) return {s, U""};
+  SenderText sender(normalize_wechat_at_sender_text(m->group_or(1, U"")));
+  const Text body = py::strip(m->group_or(2, U""));
+  if (!body.empty() && (sender.wechat_name() || sender.label())) return {body, sender.stripped()};
+  return {s, U""};
+}
+
+}  // namespace kx::chatlens

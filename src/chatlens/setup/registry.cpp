@@ -1,0 +1,97 @@
+// The constants in binding order: patterns first (the unit text before the
+// size patterns built from it), then word lists and the item aid, the
+// repair tables, and the tuning numbers.
+#include "chatlens/setup/registry.hpp"
+
+#include "chatlens/setup/patterns.hpp"
+#include "chatlens/setup/tuning.hpp"
+#include "chatlens/setup/words.hpp"
+
+namespace kx::chatlens::k {
+
+// The Python name is the C++ name with a leading underscore; spelling it
+// once keeps the two from drifting apart.
+#define KX_CONSTANT(id) ConstantEntry{"_" #id, &id}
+
+const std::vector<ConstantEntry>& constant_table() {
+  static const std::vector<ConstantEntry> table{
+      // Chat text patterns.
+      KX_CONSTANT(TIME_RE),
+      KX_CONSTANT(MSG_TIME_LINE_RE),
+      KX_CONSTANT(DATE_TIME_RE),
+      KX_CONSTANT(BADGE_NUM_RE),
+      KX_CONSTANT(BADGE_COUNT_RE),
+      KX_CONSTANT(UNREAD_IN_TEXT_RE),
+      KX_CONSTANT(STICKY_RE),
+      KX_CONSTANT(NEW_MESSAGES_BADGE_RE),
+      KX_CONSTANT(MEDIA_DURATION_RE),
+      KX_CONSTANT(SYSTEM_MSG_PATTERNS),
+      KX_CONSTANT(VOICE_RE),
+      KX_CONSTANT(VOICE_DURATION_RE),
+      KX_CONSTANT(VOICE_DURATION_FRAGMENT_RE),
+      KX_CONSTANT(VOICE_TRANSCRIBE_HINT),
+      KX_CONSTANT(INVALID_QUOTE_TAIL_RE),
+      KX_CONSTANT(TRANSFER_RE),
+      KX_CONSTANT(FILE_EXT_RE),
+      KX_CONSTANT(FILE_SIZE_UNIT),
+      KX_CONSTANT(FILE_SIZE_RE),
+      KX_CONSTANT(FILE_SIZE_TAIL_RE),
+      KX_CONSTANT(MULTI_FILE_ENTRY_RE),
+      KX_CONSTANT(FILE_ICON_LETTER_RE),
+      KX_CONSTANT(FILE_SIZE_ONLY_RE),
+      KX_CONSTANT(EXTERNAL_WECHAT_SENDER_RE),
+      KX_CONSTANT(WECHAT_AT_SENDER_RE),
+      KX_CONSTANT(WECHAT_AT_SENDER_LOOSE_RE),
+      KX_CONSTANT(WECHAT_AT_MARKER_RE),
+      KX_CONSTANT(SENDER_LABEL_RE),
+      KX_CONSTANT(SENDER_PREFIX_RE),
+      KX_CONSTANT(FLAT_OCR_PAREN_NICK_RE),
+      KX_CONSTANT(FLAT_OCR_HYPHEN_NICK_RE),
+      KX_CONSTANT(FLAT_OCR_VOICE_ICON_RE),
+      KX_CONSTANT(FLAT_OCR_VOICE_BUBBLE_ICON_RE),
+      KX_CONSTANT(FLAT_OCR_VOICE_DURATION_RE),
+      KX_CONSTANT(FLAT_OCR_VOICE_DURATION_NUM_RE),
+      // Word lists and the item aid.
+      KX_CONSTANT(MUTE_HINTS),
+      KX_CONSTANT(MEDIA_HINTS),
+      KX_CONSTANT(SESSION_HINTS),
+      KX_CONSTANT(SYSTEM_HINTS),
+      KX_CONSTANT(SENDER_REJECT_HINTS),
+      KX_CONSTANT(SENDER_SINGLE_CHAR_REJECT),
+      KX_CONSTANT(VALID_SHORT_REPLY),
+      KX_CONSTANT(COMMON_SHORT_REPLIES),
+      KX_CONSTANT(FILE_NAME_FRAGMENTS),
+      KX_CONSTANT(BUBBLE_AID),
+      // OCR repair tables.
+      KX_CONSTANT(WECHAT_AT_OCR_FIXES),
+      KX_CONSTANT(MESSAGE_BODY_OCR_FIXES),
+      KX_CONSTANT(SHORT_REPLY_OCR_FIX),
+      // Tuning numbers.
+      KX_CONSTANT(CHAT_LEFT_EDGE_MAX_RATIO),
+      KX_CONSTANT(CHAT_RIGHT_EDGE_MIN_RATIO),
+      KX_CONSTANT(CHAT_CENTER_BAND_RATIO),
+      KX_CONSTANT(SENDER_BUBBLE_MIN_GAP),
+      KX_CONSTANT(SENDER_BUBBLE_MAX_GAP),
+      KX_CONSTANT(QUOTE_BUBBLE_MAX_GAP),
+      KX_CONSTANT(QUOTE_BUBBLE_MAX_HEIGHT),
+      KX_CONSTANT(QUOTE_BUBBLE_MAX_PARTS),
+      KX_CONSTANT(MAX_SINGLE_BUBBLE_CROP_H),
+      KX_CONSTANT(SHORT_BUBBLE_MAX_CROP_OCR),
+      KX_CONSTANT(SHORT_BUBBLE_OCR_SCALE),
+      KX_CONSTANT(FLAT_OCR_LEFT_COL_TOL),
+      KX_CONSTANT(FLAT_OCR_SENDER_TEXT_MAX_GAP),
+      KX_CONSTANT(FLAT_OCR_LEFT_BODY_X_OFF_MAX),
+      KX_CONSTANT(FLAT_OCR_IMAGE_OCR_X_OFF),
+      KX_CONSTANT(FLAT_OCR_TINY_TEXT_HEIGHT),
+      KX_CONSTANT(FLAT_OCR_TINY_VS_SENDER_RATIO),
+      KX_CONSTANT(FLAT_OCR_CENTER_MAX_RATIO),
+      KX_CONSTANT(FLAT_OCR_CENTER_MAX_PX),
+      KX_CONSTANT(FLAT_OCR_SCATTER_GAP),
+      KX_CONSTANT(FLAT_OCR_SCATTER_X_JUMP),
+  };
+  return table;
+}
+
+#undef KX_CONSTANT
+
+}  // namespace kx::chatlens::k

@@ -1,0 +1,23 @@
+import os
+
+import pytest
+
+from kestrix import _platform, sim
+from kestrix.sim import scenes
+
+
+@pytest.fixture
+def home(tmp_path, monkeypatch):
+    """A temporary home with Desktop, Downloads, Documents ... as HOME."""
+    monkeypatch.setenv("HOME", os.environ.get("HOME", ""))
+    monkeypatch.setenv("USERPROFILE", os.environ.get("USERPROFILE", ""))
+    return scenes.prepare_home(tmp_path / "home")
+
+
+@pytest.fixture
+def desk():
+    """A fresh simulated desktop, installed for the test."""
+    desktop = sim.Desktop()
+    with sim.installed(desktop):
+        yield desktop
+    assert not _platform.installed()

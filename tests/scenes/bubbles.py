@@ -1,0 +1,174 @@
+"""Chat bubbles, quote bubbles, nickname rows, time rows and notices.
+
+Each `*_block` function measures one entry and returns a `Block`: its
+height and a painter that draws it at a given top and answers its truth.
+"""
+from __future__ import annotations
+
+import re
+from dataclasses import dataclass
+from typing import Callable
+
+from . import fonts, style
+from .canvas import Canvas, union_rect
+from .model import Notice, Quote, Rect, Text, Time, Truth
+from .style import RGB
+
+_EXTERNAL_MARKER_RE = re.compile(r"@\s*微信")
+
+
+@dataclass(frozen=True)
+class Block:
+    """A measured entry: `paint(canvas, top)` draws it and returns its truth."""
+
+    height: int
+    paint: Callable[[Canvas, int], list[Truth]]
+
+
+def bubble_max_text_width(view_width: int) -> int:
+    bubble_w = min(int(view_width * style.BUBBLE_MAX_WIDTH_RATIO), style.BUBBLE_MAX_WIDTH)
+    return bubble_w - 2 * style.BUBBLE_PAD_X
+
+
+def draw_bubble_shape(canvas: Canvas, rect: Rect, fill: RGB, side: str) -> None:
+    """A rounded bubble with the small tail pointing at its own column's edge."""
+    x1, y1, x2, y2 = rect
+    canvas.draw.rounded_rectangle((x1, y1, x2 - 1, y2 - 1), style.BUBBLE_RADIUS, fill=fill)
+    ty = y1 + style.TAIL_TOP
+    mid = ty + style.TAIL_HEIGHT // 2
+    if side == "left":
+        tail = [(x1, ty), (x1 - style.TAIL_WIDTH, mid), (x1, ty + style.TAIL_HEIGHT)]
+    else:
+        tail = [(x2 - 1, ty), (x2 - 1 + style.TAIL_WIDTH, mid), (x2 - 1, ty + style.TAIL_HEIGHT)]
+    canvas.draw.polygon(tail, fill=fill)
+
+
+def collapse_blanks(text: str) -> str:
+    """`text` on one line: every run of white space one blank, none at the ends."""
+    return " ".join(text.split())
+
+
+def _lines_width(lines: list[str], size: int) -> int:
+    return max(fonts.text_width(line, size) for line in lines)
+
+
+# --- text bubbles ---------------------------------------------------------------
+def text_bubble_block(entry: Text, view_width: int) -> Block:
+    lines = fonts.wrap_text(entry.text, style.BODY_FONT, bubble_max_text_width(view_width))
+    w = max(_lines_width(lines, style.BODY_FONT) + 2 * style.BUBBLE_PAD_X, style.BUBBLE_MIN_WIDTH)
+    h = len(lines) * style.BODY_LINE_HEIGHT + 2 * style.BUBBLE_PAD_Y
+
+    def paint(canvas: Canvas, top: int) -> list[Truth]:
+        bubble = style.bubble_style(entry.side, canvas.theme)
+        x = canvas.column_x(entry.side, w)
+        rect = (x, top, x + w, top + h)
+        draw_bubble_shape(canvas, rect, bubble.fill, entry.side)
+        canvas.text_lines(x + style.BUBBLE_PAD_X, top + style.BUBBLE_PAD_Y, lines,
+                          style.BODY_FONT, bubble.text, style.BODY_LINE_HEIGHT)
+        return [canvas.truth("message", entry.side, collapse_blanks(entry.text), rect,
+                             sender=entry.sender or "", lines=tuple(lines))]
+
+    return Block(h, paint)
+
+
+# --- quote replies --------------------------------------------------------------
+def quote_name(reply: str, author: str, quoted: str) -> str:
+    """A quote reply as the analyser names it (without the trailing blank)."""
+    return f"{reply} 引用 {author} 的消息 : {quoted}"
+
+
+def quote_bubble_block(entry: Quote, view_width: int) -> Block:
+    """One bubble: a quote block (grey bar, author line, quoted text) above the reply."""
+    max_text = bubble_max_text_width(view_width)
+    indent = style.QUOTE_BAR_WIDTH + style.QUOTE_BAR_TEXT_GAP
+    quote_lines = [f"{entry.quoted_author}:"] + fonts.wrap_text(
+        entry.quoted_text, style.QUOTE_FONT, max_text - indent)
+    reply_lines = fonts.wrap_text(entry.reply, style.BODY_FONT, max_text)
+    inner_w = max(_lines_width(quote_lines, style.QUOTE_FONT) + indent,
+                  _lines_width(reply_lines, style.BODY_FONT))
+    w = inner_w + 2 * style.BUBBLE_PAD_X
+    quote_h = len(quote_lines) * style.QUOTE_LINE_HEIGHT
+    h = (2 * style.BUBBLE_PAD_Y + quote_h + style.QUOTE_REPLY_GAP
+         + len(reply_lines) * style.BODY_LINE_HEIGHT)
+
+    def paint(canvas: Canvas, top: int) -> list[Truth]:
+        bubble = style.bubble_style(entry.side, canvas.theme)
+        x = canvas.column_x(entry.side, w)
+        rect = (x, top, x + w, top + h)
+        draw_bubble_shape(canvas, rect, bubble.fill, entry.side)
+        qx, qy = x + style.BUBBLE_PAD_X, top + style.BUBBLE_PAD_Y
+        pad = style.QUOTE_PANEL_PAD
+        canvas.draw.rounded_rectangle(
+            (qx - pad, qy - pad, x + w - style.BUBBLE_PAD_X + pad - 1, qy + quote_h + pad - 1),
+            2, fill=bubble.quote_panel)
+        canvas.draw.rectangle((qx, qy, qx + style.QUOTE_BAR_WIDTH - 1, qy + quote_h - 1),
+                              fill=bubble.quote_bar)
+        canvas.text_lines(qx + indent, qy, quote_lines, style.QUOTE_FONT, style.QUOTE_TEXT,
+                          style.QUOTE_LINE_HEIGHT)
+        canvas.text_lines(qx, qy + quote_h + style.QUOTE_REPLY_GAP, reply_lines,
+                          style.BODY_FONT, bubble.text, style.BODY_LINE_HEIGHT)
+        name = quote_name(entry.reply, entry.quoted_author, entry.quoted_text)
+        bar_x, quote_bottom, _, _ = canvas.to_screen((qx, qy + quote_h, 0, 0))
+        return [canvas.truth("message", entry.side, name, rect, sender=entry.sender or "",
+                             quote=True, reply=entry.reply, quoted_author=entry.quoted_author,
+                             quoted_text=entry.quoted_text, quote_bar_x=bar_x,
+                             quote_bottom=quote_bottom)]
+
+    return Block(h, paint)
+
+
+# --- nickname rows --------------------------------------------------------------
+def nickname_parts(sender: str) -> tuple[str, str, RGB]:
+    """(nickname, suffix from the "@" on, suffix colour) of a nickname row.
+
+    An enterprise member's company suffix is drawn orange-brown, an external
+    contact's "@ 微信" green.
+    """
+    at = sender.find("@")
+    if at < 0:
+        return sender, "", style.NICKNAME_TEXT
+    suffix = sender[at:]
+    external = _EXTERNAL_MARKER_RE.match(suffix)
+    colour = style.EXTERNAL_SUFFIX_TEXT if external else style.ENTERPRISE_SUFFIX_TEXT
+    return sender[:at], suffix, colour
+
+
+def nickname_block(sender: str) -> Block:
+    h = fonts.line_box_height(style.NICKNAME_FONT)
+
+    def paint(canvas: Canvas, top: int) -> list[Truth]:
+        nick, suffix, suffix_colour = nickname_parts(sender)
+        x = canvas.column_x("left", 0)
+        rects = []
+        if nick:
+            rects.append(canvas.text(x, top, nick, style.NICKNAME_FONT, style.NICKNAME_TEXT))
+        if suffix:
+            sx = x + fonts.text_width(nick, style.NICKNAME_FONT)
+            rects.append(canvas.text(sx, top, suffix, style.NICKNAME_FONT, suffix_colour))
+        return [canvas.truth("sender", "left", sender, union_rect(rects), sender=sender)]
+
+    return Block(h, paint)
+
+
+# --- centred rows ---------------------------------------------------------------
+def _centred_block(text: str, kind: str, side: str, size: int, colour: RGB,
+                   view_width: int) -> Block:
+    max_w = int(view_width * style.NOTICE_MAX_WIDTH_RATIO)
+    lines = fonts.wrap_text(text, size, max_w)
+    line_h = fonts.line_box_height(size) + 2
+    h = len(lines) * line_h + 2 * style.CENTER_ROW_GAP
+
+    def paint(canvas: Canvas, top: int) -> list[Truth]:
+        rect = canvas.centred_text_lines(top + style.CENTER_ROW_GAP, lines, size, colour, line_h)
+        return [canvas.truth(kind, side, collapse_blanks(text), rect)]
+
+    return Block(h, paint)
+
+
+def time_block(entry: Time, view_width: int) -> Block:
+    return _centred_block(entry.text, "time", "", style.TIME_FONT, style.TIME_TEXT, view_width)
+
+
+def notice_block(entry: Notice, view_width: int) -> Block:
+    return _centred_block(entry.text, "system", "center", style.NOTICE_FONT, style.NOTICE_TEXT,
+                          view_width)

@@ -1,0 +1,77 @@
+"""The drawing surface of one scene and the text primitives on it."""
+from __future__ import annotations
+
+from typing import Any
+
+from PIL import Image, ImageDraw
+
+from . import fonts, style
+from .model import Origin, Rect, Truth
+from .style import RGB
+
+
+class Canvas:
+    """An RGB image being drawn, with the scene's width, theme and origin."""
+
+    def __init__(self, width: int, height: int, background: RGB, *,
+                 origin: Origin = (0, 0), theme: str = "wechat") -> None:
+        self.image = Image.new("RGB", (width, height), background)
+        self.draw = ImageDraw.Draw(self.image)
+        self.width = width
+        self.height = height
+        self.origin = origin
+        self.theme = theme
+
+    # --- coordinates ----------------------------------------------------------
+    def to_screen(self, rect: Rect) -> Rect:
+        ox, oy = self.origin
+        x1, y1, x2, y2 = rect
+        return (int(x1) + ox, int(y1) + oy, int(x2) + ox, int(y2) + oy)
+
+    def truth(self, kind: str, side: str, text: str, rect: Rect, *,
+              sender: str = "", **extras: Any) -> Truth:
+        return Truth(kind, side, sender, text, self.to_screen(rect), dict(extras))
+
+    def column_x(self, side: str, width: int) -> int:
+        """Left x of a block `width` wide hugging the left or right column."""
+        if side == "left":
+            return style.SIDE_MARGIN
+        return self.width - style.SIDE_MARGIN - width
+
+    # --- text -----------------------------------------------------------------
+    def text(self, x: int, line_top: int, text: str, size: int, fill: RGB, *,
+             line_height: int | None = None) -> Rect:
+        """Draw one line whose line box starts at `line_top`; returns its ink rect.
+
+        With `line_height` the glyphs are centred vertically in a line box of
+        that height, else the line box is the font's own.
+        """
+        box_h = fonts.line_box_height(size)
+        y = line_top + ((line_height - box_h) // 2 if line_height else 0)
+        font = fonts.font(size)
+        self.draw.text((x, y), text, font=font, fill=fill, anchor="la")
+        return tuple(int(v) for v in self.draw.textbbox((x, y), text, font=font, anchor="la"))
+
+    def text_lines(self, x: int, top: int, lines: list[str], size: int, fill: RGB,
+                   line_height: int) -> Rect:
+        """Draw lines one below the other; returns the union of their ink rects."""
+        rects = [self.text(x, top + i * line_height, line, size, fill, line_height=line_height)
+                 for i, line in enumerate(lines) if line]
+        return union_rect(rects)
+
+    def centred_text_lines(self, top: int, lines: list[str], size: int, fill: RGB,
+                           line_height: int) -> Rect:
+        """Draw lines centred on the view's middle; returns their ink rect."""
+        rects = []
+        for i, line in enumerate(lines):
+            x = (self.width - fonts.text_width(line, size)) // 2
+            rects.append(self.text(x, top + i * line_height, line, size, fill,
+                                   line_height=line_height))
+        return union_rect(rects)
+
+
+def union_rect(rects: list[Rect]) -> Rect:
+    if not rects:
+        raise ValueError("union of no rects")
+    return (min(r[0] for r in rects), min(r[1] for r in rects),
+            max(r[2] for r in rects), max(r[3] for r in rects))

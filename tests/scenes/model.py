@@ -1,0 +1,324 @@
+"""Declarative scene descriptions and the rendered result with its truth.
+
+A chat scene is a list of entries drawn top to bottom; a session-list scene
+is a list of rows.  Rendering (see `render`) gives a `RenderedScene`: the
+RGB image and one `Truth` per visible item, in the analyser's vocabulary.
+"""
+from __future__ import annotations
+
+import hashlib
+import io
+from dataclasses import dataclass, field
+from pathlib import Path
+from typing import Any, Mapping, Union
+
+import numpy as np
+from PIL import Image
+
+from .style import THEMES
+
+SIDES = ("left", "right")
+ANCHORS = ("top", "bottom")
+Rect = tuple[int, int, int, int]
+Origin = tuple[int, int]
+
+
+def _check_side(side: str) -> None:
+    if side not in SIDES:
+        raise ValueError(f"side must be 'left' or 'right', not {side!r}")
+
+
+def _check_sender(side: str, sender: str | None) -> None:
+    _check_side(side)
+    if sender is not None and side != "left":
+        raise ValueError("a sender nickname row is shown only above received (left) messages")
+    if sender is not None and not sender.strip():
+        raise ValueError("sender must be a non-empty nickname or None")
+
+
+def _check_positive(**sizes: int) -> None:
+    for name, value in sizes.items():
+        if value <= 0:
+            raise ValueError(f"{name} must be positive, not {value}")
+
+
+def _check_media(entry: "Picture | Video") -> None:
+    _check_sender(entry.side, entry.sender)
+    _check_positive(w=entry.w, h=entry.h)
+
+
+# --- chat entries -------------------------------------------------------------
+@dataclass(frozen=True)
+class Time:
+    """A centred time row, such as "14:05" or "昨天 18:30"."""
+
+    text: str
+
+
+@dataclass(frozen=True)
+class Notice:
+    """A centred system notice, such as "张三 撤回了一条消息"."""
+
+    text: str
+
+
+@dataclass(frozen=True)
+class Text:
+    """A text bubble; `sender` ("name @ 微信", "name @ company") for group chats."""
+
+    side: str
+    text: str
+    sender: str | None = None
+
+    def __post_init__(self) -> None:
+        _check_sender(self.side, self.sender)
+        if not self.text.strip():
+            raise ValueError("a text message needs visible text")
+
+
+@dataclass(frozen=True)
+class Quote:
+    """A quote reply: one bubble whose upper block quotes another message."""
+
+    side: str
+    reply: str
+    quoted_author: str
+    quoted_text: str
+    sender: str | None = None
+
+    def __post_init__(self) -> None:
+        _check_sender(self.side, self.sender)
+        if not (self.reply.strip() and self.quoted_author.strip() and self.quoted_text.strip()):
+            raise ValueError("a quote reply needs a reply, a quoted author and a quoted text")
+
+
+@dataclass(frozen=True)
+class Picture:
+    """A picture thumbnail with a seeded photo-like texture."""
+
+    side: str
+    w: int = 180
+    h: int = 135
+    seed: int = 0
+    sender: str | None = None
+
+    def __post_init__(self) -> None:
+        _check_media(self)
+
+
+@dataclass(frozen=True)
+class Video:
+    """A video thumbnail with a play mark and a duration badge."""
+
+    side: str
+    duration: str = "0:15"
+    w: int = 200
+    h: int = 150
+    seed: int = 0
+    sender: str | None = None
+
+    def __post_init__(self) -> None:
+        _check_media(self)
+
+
+@dataclass(frozen=True)
+class Voice:
+    """A voice message bubble showing its length in seconds."""
+
+    side: str
+    seconds: int
+    sender: str | None = None
+
+    def __post_init__(self) -> None:
+        _check_sender(self.side, self.sender)
+        if not 1 <= self.seconds <= 60:
+            raise ValueError(f"voice seconds must be within 1..60, not {self.seconds}")
+
+
+@dataclass(frozen=True)
+class File:
+    """A file card: file name, size and a file-type icon."""
+
+    side: str
+    name: str
+    size: str
+    sender: str | None = None
+
+    def __post_init__(self) -> None:
+        _check_sender(self.side, self.sender)
+        if not self.name.strip():
+            raise ValueError("a file card needs a file name")
+
+
+Entry = Union[Time, Notice, Text, Quote, Picture, Video, Voice, File]
+ENTRY_TYPES = (Time, Notice, Text, Quote, Picture, Video, Voice, File)
+
+
+@dataclass(frozen=True)
+class ChatScene:
+    """A chat's message list: `entries` drawn top to bottom.
+
+    `height` None fits the content; a fixed height must hold it, the
+    content then standing at the top or the bottom of the view (`anchor`).
+    `origin` is the screen position of the image's top-left pixel.
+    """
+
+    entries: tuple[Entry, ...]
+    width: int = 640
+    height: int | None = None
+    origin: Origin = (0, 0)
+    theme: str = "wechat"
+    anchor: str = "top"
+    key: str = "chat"
+
+    def __post_init__(self) -> None:
+        object.__setattr__(self, "entries", tuple(self.entries))
+        object.__setattr__(self, "origin", tuple(self.origin))
+        bad = [e for e in self.entries if not isinstance(e, ENTRY_TYPES)]
+        if bad:
+            raise TypeError(f"not a chat entry: {bad[0]!r}")
+        if self.width < 240:
+            raise ValueError(f"width must be at least 240 px, not {self.width}")
+        if self.theme not in THEMES:
+            raise ValueError(f"theme must be one of {THEMES}, not {self.theme!r}")
+        if self.anchor not in ANCHORS:
+            raise ValueError(f"anchor must be one of {ANCHORS}, not {self.anchor!r}")
+        if len(self.origin) != 2:
+            raise ValueError("origin must be an (x, y) pair")
+
+
+# --- session list ---------------------------------------------------------------
+@dataclass(frozen=True)
+class SessionRow:
+    """One conversation row of the session list."""
+
+    title: str
+    preview: str = ""
+    time: str = ""
+    unread: int = 0
+    mute: bool = False
+    pinned: bool = False
+    selected: bool = False
+    seed: int = 0
+
+    def __post_init__(self) -> None:
+        if not self.title.strip():
+            raise ValueError("a session row needs a title")
+        if not 0 <= self.unread <= 999:
+            raise ValueError(f"unread must be within 0..999, not {self.unread}")
+
+
+@dataclass(frozen=True)
+class StickyFold:
+    """The folded row that stands for `count` pinned chats."""
+
+    count: int
+
+    def __post_init__(self) -> None:
+        _check_positive(count=self.count)
+
+    @property
+    def title(self) -> str:
+        return f"{self.count}个置顶聊天"
+
+
+@dataclass(frozen=True)
+class SessionListScene:
+    """The session list: `rows` drawn top to bottom."""
+
+    rows: tuple[SessionRow | StickyFold, ...]
+    width: int = 280
+    height: int | None = None
+    origin: Origin = (0, 0)
+    key: str = "sessions"
+
+    def __post_init__(self) -> None:
+        object.__setattr__(self, "rows", tuple(self.rows))
+        object.__setattr__(self, "origin", tuple(self.origin))
+        bad = [r for r in self.rows if not isinstance(r, (SessionRow, StickyFold))]
+        if bad:
+            raise TypeError(f"not a session row: {bad[0]!r}")
+        if self.width < 200:
+            raise ValueError(f"width must be at least 200 px, not {self.width}")
+        if len(self.origin) != 2:
+            raise ValueError("origin must be an (x, y) pair")
+
+
+Scene = Union[ChatScene, SessionListScene]
+
+
+# --- the result -----------------------------------------------------------------
+@dataclass(frozen=True)
+class Truth:
+    """One visible item as the analyser should report it.
+
+    `kind` and `side` use the analyser's vocabulary; `rect` is (left, top,
+    right, bottom) in screen pixels (image pixels plus the scene origin),
+    right and bottom exclusive.  `sender` is the nickname row's text for a
+    received message in a group chat, else "".  `extras` holds further facts
+    (quote parts, file name and size, session row fields).
+    """
+
+    kind: str
+    side: str
+    sender: str
+    text: str
+    rect: Rect
+    extras: Mapping[str, Any] = field(default_factory=dict)
+
+    def local_rect(self, origin: Origin) -> Rect:
+        ox, oy = origin
+        x1, y1, x2, y2 = self.rect
+        return (x1 - ox, y1 - oy, x2 - ox, y2 - oy)
+
+
+@dataclass(frozen=True)
+class RenderedScene:
+    """A rendered scene: the RGB image and the truth of its visible items."""
+
+    key: str
+    image: Image.Image
+    truth: tuple[Truth, ...]
+    origin: Origin = (0, 0)
+
+    @property
+    def width(self) -> int:
+        return self.image.width
+
+    @property
+    def height(self) -> int:
+        return self.image.height
+
+    def rgb(self) -> np.ndarray:
+        """The pixels as an H x W x 3 uint8 array in RGB order."""
+        return np.asarray(self.image.convert("RGB")).copy()
+
+    def bgr(self) -> np.ndarray:
+        """The pixels as an H x W x 3 uint8 array in BGR order (OpenCV's)."""
+        return np.ascontiguousarray(self.rgb()[:, :, ::-1])
+
+    def png_bytes(self) -> bytes:
+        buffer = io.BytesIO()
+        self.image.save(buffer, format="PNG")
+        return buffer.getvalue()
+
+    def digest(self) -> str:
+        """SHA-256 of the pixels and size: equal images give equal digests."""
+        h = hashlib.sha256(f"{self.image.mode}:{self.width}x{self.height}:".encode())
+        h.update(self.image.tobytes())
+        return h.hexdigest()
+
+    def save(self, path: str | Path) -> Path:
+        """Write the image as a PNG to `path` (a file, or a folder for `<key>.png`)."""
+        target = Path(path)
+        if target.is_dir():
+            target = target / f"{self.key}.png"
+        target.parent.mkdir(parents=True, exist_ok=True)
+        self.image.save(target, format="PNG")
+        return target
+
+    def of_kind(self, *kinds: str) -> list[Truth]:
+        return [t for t in self.truth if t.kind in kinds]
+
+    def local_rect(self, item: Truth) -> Rect:
+        return item.local_rect(self.origin)

@@ -1,0 +1,135 @@
+"""Renders the session list: avatar, title, preview, time, badges, mute hint,
+pinned and selected rows, and the folded pinned-chats row."""
+from __future__ import annotations
+
+import numpy as np
+from PIL import Image, ImageDraw
+
+from . import fonts, style
+from .canvas import Canvas
+from .media import photo_colour
+from .model import RenderedScene, SessionListScene, SessionRow, StickyFold, Truth
+
+MUTE_HINT = "免打扰"
+ELLIPSIS = "…"
+
+
+def row_height(row: SessionRow | StickyFold) -> int:
+    return style.STICKY_ROW_HEIGHT if isinstance(row, StickyFold) else style.SESSION_ROW_HEIGHT
+
+
+def preview_text(row: SessionRow) -> str:
+    """The preview as the client shows it: a muted chat's unread count goes in front."""
+    if row.mute and row.unread:
+        return f"[{row.unread}条] {row.preview}".strip()
+    return row.preview
+
+
+def _fit(text: str, size: int, max_width: int) -> str:
+    """`text`, cut with an ellipsis to fit `max_width` pixels."""
+    if fonts.text_width(text, size) <= max_width:
+        return text
+    while text and fonts.text_width(text + ELLIPSIS, size) > max_width:
+        text = text[:-1]
+    return text + ELLIPSIS
+
+
+def _avatar(seed: int) -> Image.Image:
+    """A deterministic avatar: a soft two-colour disc pattern on a colour tile."""
+    rng = np.random.default_rng(10_000 + seed)
+    size = style.AVATAR_SIZE
+    back, front = photo_colour(rng), photo_colour(rng)
+    tile = Image.new("RGB", (size, size), back)
+    draw = ImageDraw.Draw(tile)
+    draw.ellipse((size * 0.2, size * 0.12, size * 0.8, size * 0.62), fill=front)
+    draw.ellipse((size * 0.05, size * 0.6, size * 0.95, size * 1.4), fill=front)
+    return tile
+
+
+def _paint_badge(canvas: Canvas, top: int, row: SessionRow) -> None:
+    """The red unread badge at the avatar's top-right corner (a dot when muted)."""
+    cx = style.AVATAR_LEFT + style.AVATAR_SIZE - 2
+    cy = top + (style.SESSION_ROW_HEIGHT - style.AVATAR_SIZE) // 2 + 2
+    if row.mute:
+        r = style.UNREAD_DOT_DIAMETER // 2
+        canvas.draw.ellipse((cx - r, cy - r, cx + r, cy + r), fill=style.BADGE_RED)
+        return
+    label = str(row.unread) if row.unread < 100 else "99+"
+    tw = fonts.text_width(label, style.BADGE_FONT)
+    r = style.BADGE_DIAMETER // 2
+    half_w = max(r, tw // 2 + 5)
+    canvas.draw.rounded_rectangle((cx - half_w, cy - r, cx + half_w, cy + r), r,
+                                  fill=style.BADGE_RED)
+    canvas.text(cx - tw // 2, cy - r, label, style.BADGE_FONT, style.BADGE_TEXT,
+                line_height=style.BADGE_DIAMETER)
+
+
+def _paint_session_row(canvas: Canvas, top: int, row: SessionRow) -> Truth:
+    w, h = canvas.width, style.SESSION_ROW_HEIGHT
+    if row.selected or row.pinned:
+        fill = style.SESSION_SELECTED_BG if row.selected else style.SESSION_PINNED_BG
+        canvas.draw.rectangle((0, top, w - 1, top + h - 1), fill=fill)
+    avatar_top = top + (h - style.AVATAR_SIZE) // 2
+    mask = Image.new("L", (style.AVATAR_SIZE,) * 2, 0)
+    ImageDraw.Draw(mask).rounded_rectangle((0, 0, style.AVATAR_SIZE - 1, style.AVATAR_SIZE - 1),
+                                           4, fill=255)
+    canvas.image.paste(_avatar(row.seed), (style.AVATAR_LEFT, avatar_top), mask)
+    if row.unread:
+        _paint_badge(canvas, top, row)
+
+    right = w - style.SESSION_RIGHT_PAD
+    time_w = fonts.text_width(row.time, style.SESSION_TIME_FONT) if row.time else 0
+    if row.time:
+        canvas.text(right - time_w, top + style.SESSION_TITLE_TOP + 2, row.time,
+                    style.SESSION_TIME_FONT, style.SESSION_TIME_TEXT)
+    title_room = right - style.SESSION_TEXT_LEFT - (time_w + 8 if time_w else 0)
+    canvas.text(style.SESSION_TEXT_LEFT, top + style.SESSION_TITLE_TOP,
+                _fit(row.title, style.SESSION_TITLE_FONT, title_room),
+                style.SESSION_TITLE_FONT, style.SESSION_TITLE_TEXT)
+
+    mute_w = fonts.text_width(MUTE_HINT, style.SESSION_PREVIEW_FONT) if row.mute else 0
+    if row.mute:
+        canvas.text(right - mute_w, top + style.SESSION_PREVIEW_TOP, MUTE_HINT,
+                    style.SESSION_PREVIEW_FONT, style.SESSION_MUTE_TEXT)
+    preview = preview_text(row)
+    if preview:
+        room = right - style.SESSION_TEXT_LEFT - (mute_w + 8 if mute_w else 0)
+        preview = _fit(preview, style.SESSION_PREVIEW_FONT, room)
+        canvas.text(style.SESSION_TEXT_LEFT, top + style.SESSION_PREVIEW_TOP, preview,
+                    style.SESSION_PREVIEW_FONT, style.SESSION_PREVIEW_TEXT)
+    return canvas.truth("session", "", row.title, (0, top, w, top + h), title=row.title,
+                        preview=row.preview, shown_preview=preview, time=row.time, mute=row.mute, unread=row.unread,
+                        selected=row.selected, pinned=row.pinned)
+
+
+def _paint_sticky_row(canvas: Canvas, top: int, row: StickyFold) -> Truth:
+    h = style.STICKY_ROW_HEIGHT
+    size = 28
+    icon_top = top + (h - size) // 2
+    icon_left = style.AVATAR_LEFT + (style.AVATAR_SIZE - size) // 2
+    canvas.draw.rounded_rectangle((icon_left, icon_top, icon_left + size - 1, icon_top + size - 1),
+                                  4, fill=style.STICKY_ICON)
+    cx, cy = icon_left + size // 2, icon_top + size // 2
+    canvas.draw.polygon([(cx - 6, cy - 3), (cx + 6, cy - 3), (cx, cy + 4)], fill=(255, 255, 255))
+    line_top = top + (h - fonts.line_box_height(style.SESSION_TITLE_FONT)) // 2
+    canvas.text(style.SESSION_TEXT_LEFT, line_top, row.title, style.SESSION_TITLE_FONT,
+                style.SESSION_TITLE_TEXT)
+    return canvas.truth("sticky", "", row.title, (0, top, canvas.width, top + h), count=row.count)
+
+
+def render_session_list(scene: SessionListScene) -> RenderedScene:
+    needed = sum(row_height(r) for r in scene.rows)
+    height = needed if scene.height is None else scene.height
+    if height < needed:
+        raise ValueError(f"scene {scene.key!r} needs {needed} px of height, "
+                         f"more than its height {height}")
+    canvas = Canvas(scene.width, height, style.SESSION_BG, origin=scene.origin)
+    truth: list[Truth] = []
+    top = 0
+    for row in scene.rows:
+        if isinstance(row, StickyFold):
+            truth.append(_paint_sticky_row(canvas, top, row))
+        else:
+            truth.append(_paint_session_row(canvas, top, row))
+        top += row_height(row)
+    return RenderedScene(scene.key, canvas.image, tuple(truth), scene.origin)

@@ -1,0 +1,132 @@
+"""Colours and sizes of the desktop chat client, as the scenes draw them.
+
+Colours are RGB tuples (the scenes draw in RGB; analyser code reads the
+BGR array that `RenderedScene.bgr()` gives).  The values follow the
+client's own look and sit inside the ranges the analyser's pixel rules
+expect: a light grey chat background just under 238 per channel, pure
+white received bubbles, green (or, in the enterprise theme, pale blue) own
+bubbles, neutral dark body text, a grey nickname row whose company suffix
+is orange-brown, and a thin grey quote bar inside a quote bubble.
+"""
+from __future__ import annotations
+
+from dataclasses import dataclass
+
+RGB = tuple[int, int, int]
+
+# --- chat view ------------------------------------------------------------
+CHAT_BG: RGB = (237, 237, 237)
+RECEIVED_BUBBLE: RGB = (255, 255, 255)
+OWN_GREEN_BUBBLE: RGB = (149, 236, 105)
+OWN_BLUE_BUBBLE: RGB = (204, 228, 255)
+BODY_TEXT: RGB = (25, 25, 25)
+NICKNAME_TEXT: RGB = (153, 153, 153)
+ENTERPRISE_SUFFIX_TEXT: RGB = (214, 120, 40)
+EXTERNAL_SUFFIX_TEXT: RGB = (43, 173, 80)
+TIME_TEXT: RGB = (150, 150, 150)
+NOTICE_TEXT: RGB = (150, 150, 150)
+QUOTE_TEXT: RGB = (118, 118, 118)
+FILE_SIZE_TEXT: RGB = (150, 150, 150)
+
+# --- session list -----------------------------------------------------------
+SESSION_BG: RGB = (247, 247, 247)
+SESSION_PINNED_BG: RGB = (234, 234, 234)
+SESSION_SELECTED_BG: RGB = (190, 230, 200)
+SESSION_TITLE_TEXT: RGB = (25, 25, 25)
+SESSION_PREVIEW_TEXT: RGB = (150, 150, 150)
+SESSION_TIME_TEXT: RGB = (170, 170, 170)
+SESSION_MUTE_TEXT: RGB = (175, 175, 175)
+BADGE_RED: RGB = (250, 81, 81)
+BADGE_TEXT: RGB = (255, 255, 255)
+STICKY_ICON: RGB = (120, 160, 215)
+
+# --- font sizes (px) ----------------------------------------------------------
+BODY_FONT = 14
+NICKNAME_FONT = 12
+TIME_FONT = 12
+NOTICE_FONT = 12
+QUOTE_FONT = 13
+FILE_NAME_FONT = 14
+FILE_SIZE_FONT = 12
+DURATION_FONT = 12
+SESSION_TITLE_FONT = 14
+SESSION_PREVIEW_FONT = 12
+SESSION_TIME_FONT = 11
+BADGE_FONT = 11
+
+# --- chat geometry (px) -------------------------------------------------------
+SIDE_MARGIN = 20           # view edge to a bubble's body (the tail sits in it)
+TOP_PADDING = 16
+BOTTOM_PADDING = 16
+ENTRY_GAP = 20             # between two consecutive entries
+NICKNAME_GAP = 4           # nickname row bottom to the bubble top
+CENTER_ROW_GAP = 8         # extra space around time rows and notices
+BODY_LINE_HEIGHT = 20
+BUBBLE_PAD_X = 10
+BUBBLE_PAD_Y = 9
+BUBBLE_RADIUS = 4
+BUBBLE_MIN_WIDTH = 34
+BUBBLE_MAX_WIDTH_RATIO = 0.62
+BUBBLE_MAX_WIDTH = 440
+TAIL_WIDTH = 6
+TAIL_HEIGHT = 10
+TAIL_TOP = 12              # bubble top to the tail's upper corner
+NOTICE_MAX_WIDTH_RATIO = 0.72
+
+# quote block inside a bubble
+QUOTE_LINE_HEIGHT = 18
+QUOTE_BAR_WIDTH = 2
+QUOTE_BAR_TEXT_GAP = 8
+QUOTE_REPLY_GAP = 8
+QUOTE_PANEL_PAD = 3
+
+# media
+MEDIA_RADIUS = 4
+PLAY_RADIUS_RATIO = 0.15   # play circle radius as a share of min(w, h)
+PLAY_RING_WIDTH = 2
+DURATION_BADGE_INSET = 6
+DURATION_BADGE_PAD_X = 4
+DURATION_BADGE_PAD_Y = 2
+VOICE_MIN_WIDTH = 80
+VOICE_MAX_WIDTH = 220
+VOICE_WIDTH_PER_SECOND = 3
+FILE_CARD_WIDTH = 240
+FILE_CARD_HEIGHT = 76
+FILE_CARD_PAD = 12
+FILE_ICON_WIDTH = 38
+FILE_ICON_HEIGHT = 46
+
+# --- session list geometry (px) -----------------------------------------------
+SESSION_ROW_HEIGHT = 64
+STICKY_ROW_HEIGHT = 48
+AVATAR_SIZE = 40
+AVATAR_LEFT = 12
+SESSION_TEXT_LEFT = 64
+SESSION_RIGHT_PAD = 12
+SESSION_TITLE_TOP = 13
+SESSION_PREVIEW_TOP = 37
+BADGE_DIAMETER = 18
+UNREAD_DOT_DIAMETER = 10
+
+
+@dataclass(frozen=True)
+class BubbleStyle:
+    """The colours of one kind of bubble and of a quote block inside it."""
+
+    fill: RGB
+    text: RGB
+    quote_panel: RGB
+    quote_bar: RGB
+
+
+RECEIVED_STYLE = BubbleStyle(RECEIVED_BUBBLE, BODY_TEXT, (246, 246, 246), (214, 214, 214))
+OWN_STYLES = {
+    "wechat": BubbleStyle(OWN_GREEN_BUBBLE, BODY_TEXT, (226, 238, 222), (200, 200, 200)),
+    "wecom": BubbleStyle(OWN_BLUE_BUBBLE, BODY_TEXT, (226, 236, 248), (205, 205, 205)),
+}
+THEMES = tuple(OWN_STYLES)
+
+
+def bubble_style(side: str, theme: str) -> BubbleStyle:
+    """The style of a bubble on `side` ("left" received, "right" own)."""
+    return RECEIVED_STYLE if side == "left" else OWN_STYLES[theme]

@@ -1,0 +1,90 @@
+"""The session-list scene maker: rows, badges, mute hints, pinned and selected rows."""
+from __future__ import annotations
+
+import numpy as np
+import pytest
+
+from scene_pixels import crop, local
+from scenes import SessionListScene, SessionRow, StickyFold, render, render_library_scene
+from scenes import style
+
+
+@pytest.fixture(scope="module")
+def sessions():
+    return render_library_scene("session_list")
+
+
+def _mean_rgb(pixels):
+    return pixels.reshape(-1, 3).mean(axis=0)
+
+
+def test_rows_span_the_list_width_and_follow_each_other(sessions):
+    bottom = 0
+    for item in sessions.truth:
+        x1, y1, x2, y2 = local(sessions, item)
+        assert (x1, x2) == (0, sessions.width) and y1 == bottom
+        bottom = y2
+    assert bottom <= sessions.height
+
+
+def test_folded_pinned_row_is_a_sticky_item(sessions):
+    first = sessions.truth[0]
+    assert (first.kind, first.side, first.text) == ("sticky", "", "3个置顶聊天")
+    assert all(t.kind == "session" and t.side == "" for t in sessions.truth[1:])
+
+
+def test_only_the_selected_row_is_green_tinted(sessions):
+    """Mean over 35-85 % of the width: green clearly above red and blue."""
+    w = sessions.width
+    for item in sessions.of_kind("session"):
+        _, y1, _, y2 = local(sessions, item)
+        r, g, b = _mean_rgb(crop(sessions, (int(w * 0.35), y1, int(w * 0.85), y2)))
+        tinted = g > 120 and g > r + 25 and g > b + 15
+        assert tinted == item.extras["selected"], item.text
+
+
+def test_unread_badges_sit_red_over_the_avatar(sessions):
+    w = sessions.width
+    for item in sessions.of_kind("session"):
+        _, y1, _, y2 = local(sessions, item)
+        avatar_column = crop(sessions, (0, y1, int(w * 0.32), y2)).reshape(-1, 3)
+        red = (avatar_column == np.array(style.BADGE_RED)).all(axis=1).sum()
+        assert (red > 0) == (item.extras["unread"] > 0), item.text
+
+
+def test_muted_row_shows_its_unread_count_in_the_preview(sessions):
+    muted = [t for t in sessions.of_kind("session") if t.extras["mute"]]
+    assert muted
+    for item in muted:
+        unread = item.extras["unread"]
+        shown = item.extras["shown_preview"]
+        assert shown.startswith(f"[{unread}条]") if unread else shown == item.extras["preview"]
+
+
+def test_pinned_rows_are_darker_than_the_list(sessions):
+    w = sessions.width
+    for item in sessions.of_kind("session"):
+        if item.extras["selected"]:
+            continue
+        _, y1, _, y2 = local(sessions, item)
+        edge = tuple(int(v) for v in crop(sessions, (w - 4, y1 + 2, w - 1, y2 - 2))[0, 0])
+        assert edge == (style.SESSION_PINNED_BG if item.extras["pinned"] else style.SESSION_BG)
+
+
+def test_long_titles_and_previews_are_cut_with_an_ellipsis():
+    row = SessionRow("一个名字特别特别特别长的客户交流群", "预览" * 40, "12:30")
+    (item,) = render(SessionListScene(rows=[row])).truth
+    assert item.extras["shown_preview"].endswith("…")
+    assert item.extras["title"] == row.title
+
+
+@pytest.mark.parametrize("make", [
+    lambda: SessionRow(""),
+    lambda: SessionRow("甲", unread=1000),
+    lambda: StickyFold(0),
+    lambda: SessionListScene(rows=[SessionRow("甲")], width=100),
+    lambda: render(SessionListScene(rows=[SessionRow("甲")] * 5, height=100)),
+])
+def test_bad_session_descriptions_are_refused(make):
+    with pytest.raises(ValueError):
+        make()

@@ -24,24 +24,18 @@ sys.path.insert(0, str(REPO_ROOT))
 
 from bench_analyser import median_ms  # noqa: E402
 from kestrix import chatlens as cl  # noqa: E402
-from quote_scene import numpy_bubble_background  # noqa: E402
+from quote_scene import numpy_bubble_background, probe_geometry  # noqa: E402
 from scenes import ChatScene, Picture, Quote, Text, render  # noqa: E402
 
 
 def numpy_detect(bgr: np.ndarray, rect) -> tuple | None:
     """The detector's rules with NumPy masks (inset panel left out: the
     baseline only needs to do comparable work)."""
-    x1, y1, x2, y2 = (int(v) for v in rect)
-    h, w = bgr.shape[:2]
-    x1, y1, x2, y2 = max(0, x1), max(0, y1), min(w, x2), min(h, y2)
-    if x2 - x1 < 40 or y2 - y1 < 18:
+    geometry = probe_geometry(bgr, rect)
+    if geometry is None:
         return None
-    patch = bgr[y1:y2, x1:x2]
-    ph, pw = patch.shape[:2]
+    x1, y1, patch, ys, ye, xe = geometry
     bg = numpy_bubble_background(patch)
-    ys = int(ph * 0.06)
-    ye = max(int(ph * 0.62), ys + 12)
-    xe = min(max(14, int(pw * 0.22)), pw - 2)
     band = patch[ys:ye, 2:xe].astype(np.int32)
     d = np.abs(band - bg).sum(axis=2)
     b, g, r = band[..., 0], band[..., 1], band[..., 2]

@@ -63,6 +63,22 @@ def numpy_bubble_background(patch):
     return best
 
 
+def probe_geometry(bgr, rect):
+    """The detector's crop and probe band in NumPy: (x1, y1, patch, ys, ye, xe)
+    for `rect` clipped to the image, or None for a crop under 40 x 18."""
+    x1, y1, x2, y2 = (int(v) for v in rect)
+    h, w = bgr.shape[:2]
+    x1, y1, x2, y2 = max(0, x1), max(0, y1), min(w, x2), min(h, y2)
+    if x2 - x1 < 40 or y2 - y1 < 18:
+        return None
+    patch = bgr[y1:y2, x1:x2]
+    ph, pw = patch.shape[:2]
+    ys = int(ph * 0.06)
+    ye = max(int(ph * 0.62), ys + 12)
+    xe = min(max(14, int(pw * 0.22)), pw - 2)
+    return x1, y1, patch, ys, ye, xe
+
+
 def item(name, rect, kind="message", side="left", class_name="", aid="", **extras):
     return cl.PseudoItem(name=name, class_name=class_name, aid=aid, side=side, rect=tuple(rect),
                          selected=False, kind=kind, extras=dict(extras))

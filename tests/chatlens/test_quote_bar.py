@@ -4,7 +4,7 @@ import numpy as np
 import pytest
 
 from kestrix import chatlens as cl
-from quote_scene import BAR, BUBBLE, BODY_TEXT, fill, numpy_bubble_background as ref_background, quote_bubble, screen, text_strokes
+from quote_scene import BAR, BUBBLE, BODY_TEXT, fill, numpy_bubble_background as ref_background, probe_geometry, quote_bubble, screen, text_strokes
 
 
 # -- a plain NumPy reading of the detector's rules, as the oracle ---------------
@@ -37,18 +37,13 @@ def ref_panel(patch, bar_x=None):
 
 
 def ref_detect(bgr, rect):
-    x1, y1, x2, y2 = (int(v) for v in rect)
-    h, w = bgr.shape[:2]
-    x1, y1, x2, y2 = max(0, x1), max(0, y1), min(w, x2), min(h, y2)
-    if x2 - x1 < 40 or y2 - y1 < 18:
+    geometry = probe_geometry(bgr, rect)
+    if geometry is None:
         return None
-    patch = bgr[y1:y2, x1:x2]
-    ph, pw = patch.shape[:2]
+    x1, y1, patch, ys, ye, xe = geometry
+    ph = patch.shape[0]
     bg = ref_background(patch)
-    ys = int(ph * 0.06)
-    ye = max(int(ph * 0.62), ys + 12)
     band = ye - ys
-    xe = min(max(14, int(pw * 0.22)), pw - 2)
     best, best_ratio = None, 0.0
     for col in range(2, xe):
         hits = [i for i in range(band) if ref_pixel(patch[ys + i, col], bg)]

@@ -12,7 +12,6 @@ list to show how the sender passes grow with the list.
 from __future__ import annotations
 
 import argparse
-import statistics
 import sys
 import time
 from pathlib import Path
@@ -25,17 +24,8 @@ import cv2  # noqa: E402
 import numpy as np  # noqa: E402
 
 import kestrix.chatlens as cl  # noqa: E402
+from bench_analyser import median_ms  # noqa: E402
 from scenes import render_library_scene  # noqa: E402
-
-
-def median_ms(fn, runs: int) -> float:
-    fn()
-    times = []
-    for _ in range(runs):
-        start = time.perf_counter()
-        fn()
-        times.append((time.perf_counter() - start) * 1000.0)
-    return statistics.median(times)
 
 
 def reference_detector(bgr: np.ndarray) -> list:

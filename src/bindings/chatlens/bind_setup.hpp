@@ -6,6 +6,8 @@
 namespace kx::bind::chatlens {
 
 void bind_crop_engine(ImplTable& t, pyb::dict ns);
+void bind_attribution(ImplTable& t);
+void bind_filecards(ImplTable& t);
 
 // OCR intake, chat layout and sender names.
 void bind_intake(ImplTable& t);

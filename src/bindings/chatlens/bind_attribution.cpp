@@ -48,7 +48,8 @@ pyb::list dedupe_message_items(pyb::object items) {
   for (const auto& survivor : kc::dedupe_plan(given.items)) {
     pyb::object obj = given.objects[survivor.position];
     if (!survivor.absorbed.empty()) {
-      pyb::dict extras(obj.attr("extras"));
+      pyb::dict extras;  // a new dict: the survivor's own is left as it was
+      extras.attr("update")(obj.attr("extras"));
       for (std::size_t pos : survivor.absorbed) extras.attr("update")(given.objects[pos].attr("extras"));
       obj.attr("name") = pyb::cast(survivor.merged.name);
       obj.attr("rect") = pyb::cast(survivor.merged.rect);

@@ -6,7 +6,7 @@
 #include <tuple>
 
 #include "chatlens/attribution/sender_gaps.hpp"
-#include "chatlens/borrowed/_is_quote_inline_author.hpp"
+#include "chatlens/quotes/quote_text.hpp"
 #include "chatlens/intake/text_forms.hpp"
 #include "chatlens/senders/assignment.hpp"
 #include "chatlens/setup/tuning.hpp"
@@ -76,8 +76,7 @@ Text find_sender_ocr_above_item(SenderScan& scan, const PseudoItem& it) {
   const Boxes candidates = scan.boxes_with_bottom_in(local.y1 - attach - kBandSlack, local.y1 + kBandSlack);
   const double left_limit = scan.img_w() ? scan.img_w() * kLeftPadShare : 0.0;
   const double max_gap = std::min<double>(attach, k::SENDER_BUBBLE_MAX_GAP);
-  Text best;
-  std::optional<std::tuple<double, double, long>> best_key;
+  BestLine<std::tuple<double, double, long>> best;
   for (const auto& line : cluster_ocr_lines_by_y(candidates)) {
     const LineFacts& f = scan.facts(line);
     if (f.text.empty() || f.short_reply) continue;
@@ -85,13 +84,9 @@ Text find_sender_ocr_above_item(SenderScan& scan, const PseudoItem& it) {
     const auto gap = sender_line_above_bubble_gap(line, local.y1, k::SENDER_BUBBLE_MIN_GAP, max_gap);
     if (!gap || !passes_nickname_test(f, box.x1, left_limit) || belongs_to_item_text(f, name)) continue;
     if (is_media_kind(it) && !fits_media_block(line, local, scan.img_w())) continue;
-    const auto key = std::make_tuple(*gap, box.x1, -static_cast<long>(f.length));
-    if (!best_key || key < *best_key) {
-      best_key = key;
-      best = f.text;
-    }
+    best.offer({*gap, box.x1, -static_cast<long>(f.length)}, f.text);
   }
-  return best;
+  return best.text();
 }
 
 Text find_sender_in_item_top_strip(SenderScan& scan, const PseudoItem& it) {
@@ -104,19 +99,14 @@ Text find_sender_in_item_top_strip(SenderScan& scan, const PseudoItem& it) {
       boxes_with_top_in(scan, local.y1 - kStripSlackAbove, local.y1 + strip_h + kStripSlackBelow);
   if (candidates.empty()) return U"";
   const int body_top = local.y1 + std::min(kMaxBodyOffset, static_cast<int>(h * kBodyOffsetShare));
-  Text best;
-  std::optional<std::pair<double, long>> best_key;
+  BestLine<std::pair<double, long>> best;
   for (const auto& line : cluster_ocr_lines_by_y(candidates)) {
     const LineFacts& f = scan.facts(line);
     if (f.text.empty() || f.short_reply || !(f.sender_line || f.label)) continue;
     if (!sender_line_above_bubble_gap(line, body_top, k::SENDER_BUBBLE_MIN_GAP, strip_h + kStripGapSlack)) continue;
-    const auto key = std::make_pair(smallest_x1(line), -static_cast<long>(f.length));
-    if (!best_key || key < *best_key) {
-      best_key = key;
-      best = f.text;
-    }
+    best.offer({smallest_x1(line), -static_cast<long>(f.length)}, f.text);
   }
-  return best;
+  return best.text();
 }
 
 Text find_sender_ocr_above_item(const Boxes& boxes, const PseudoItem& it, FPoint origin, int img_w) {

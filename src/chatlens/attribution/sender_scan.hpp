@@ -27,6 +27,24 @@ struct LineFacts {
   bool quote_author = false;  // the text is the author part of a quotation
 };
 
+// The text of the line with the smallest key offered so far; the earlier
+// line stays on a full tie.
+template <class Key>
+class BestLine {
+ public:
+  void offer(const Key& key, const Text& text) {
+    if (!key_ || key < *key_) {
+      key_ = key;
+      text_ = text;
+    }
+  }
+  const Text& text() const { return text_; }
+
+ private:
+  std::optional<Key> key_;
+  Text text_;
+};
+
 class SenderScan {
  public:
   SenderScan(const Items& items, const Boxes& boxes, FPoint origin, int img_w);

@@ -5,7 +5,7 @@
 #include <tuple>
 
 #include "chatlens/attribution/sender_gaps.hpp"
-#include "chatlens/borrowed/_is_quote_inline_author.hpp"
+#include "chatlens/quotes/quote_text.hpp"
 #include "chatlens/intake/text_forms.hpp"
 #include "chatlens/senders/classify.hpp"
 #include "chatlens/setup/tuning.hpp"
@@ -63,8 +63,7 @@ Text best_gap_line(SenderScan& scan, int idx, int prev_bottom, int max_gap) {
   const int top_local = item.rect.y1 - scan.oy();
   const Boxes candidates = scan.boxes_with_bottom_in(prev_bottom - scan.oy() - 2, top_local + 1);
   const double x_pad = scan.img_w() ? scan.img_w() * kLeftPadShare : 0.0;
-  Text best;
-  std::optional<std::tuple<double, double, long>> best_key;
+  BestLine<std::tuple<double, double, long>> best;
   for (const auto& line : cluster_ocr_lines_by_y(candidates)) {
     const LineFacts& f = scan.facts(line);
     if (f.text.empty() || f.short_reply) continue;
@@ -73,13 +72,9 @@ Text best_gap_line(SenderScan& scan, int idx, int prev_bottom, int max_gap) {
     if (gap < k::SENDER_BUBBLE_MIN_GAP || gap > max_gap) continue;
     if (!f.sender_line && !(f.label && box.x1 <= x_pad + kLeftPadPx && f.length <= kMaxNicknameLength)) continue;
     if (is_quote_inline_author(f.text, item.name)) continue;
-    const auto key = std::make_tuple(gap, box.x1, -static_cast<long>(f.length));
-    if (!best_key || key < *best_key) {
-      best_key = key;
-      best = f.text;
-    }
+    best.offer({gap, box.x1, -static_cast<long>(f.length)}, f.text);
   }
-  return best;
+  return best.text();
 }
 
 int python_index(int idx, std::size_t n, const char* what) {

@@ -44,6 +44,9 @@ pyb::dict implementation_table(pyb::dict ns) {
   kb::bind_sender_support(t);
   kb::bind_quotes(t);
   kb::bind_merge(t);
+  kb::bind_repairs(t);
+  kb::bind_media(t);
+  kb::bind_drivers(t);
   kb::bind_bubbles(t);
   kb::bind_cropocr(t);
   return t.table();

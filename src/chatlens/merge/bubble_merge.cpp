@@ -77,9 +77,10 @@ Verdict geometry_and_short_texts(const Pair& p, QuoteBarScanner& scanner, FPoint
   if (p.lower.size() <= kShortLower && p.upper.size() >= kLongUpper && p.gap > kShortLowerMinGap &&
       !p.lower_quote_line && !p.upper_bar)
     return Verdict::kApart;
-  if (p.upper_bar && p.lower.size() <= kShortLowerUnderBar && !p.lower_quote_line &&
-      !message_name_has_quote_block(p.lower, scanner, item_local_rect(p.cur, origin)))
-    return Verdict::kApart;
+  if (p.upper_bar && p.lower.size() <= kShortLowerUnderBar && !p.lower_quote_line) {
+    QuoteNameReader lower(p.lower);
+    if (!message_name_has_quote_block(lower, scanner, item_local_rect(p.cur, origin))) return Verdict::kApart;
+  }
   return Verdict::kUndecided;
 }
 

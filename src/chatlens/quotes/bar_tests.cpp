@@ -81,8 +81,8 @@ std::optional<QuoteBarInfo> group_has_quote_vertical_bar(const Items& items, con
   return group_has_quote_vertical_bar(items, scanner, origin);
 }
 
-bool message_name_has_quote_block(py::TextView name, QuoteBarScanner& scanner, std::optional<IRect> local_rect) {
-  const py::Text t = py::strip(name);
+bool message_name_has_quote_block(QuoteNameReader& name, QuoteBarScanner& scanner, std::optional<IRect> local_rect) {
+  const py::Text t = py::strip(name.name());
   if (t.empty() || is_chat_scroll_badge_text(t)) return false;
   if (scanner.has_image() && local_rect) {
     const IRect r = *local_rect;
@@ -95,13 +95,14 @@ bool message_name_has_quote_block(py::TextView name, QuoteBarScanner& scanner, s
   }
   if (py::contains(t, U"引用")) return true;
   if (t.size() > kMaxQuoteNameLength) return false;
-  if (split_quote_reply_name_parts(t)) return true;
+  if (name.parts()) return true;
   return is_quote_author_fragment(t) || kRemarkColon.found_in(t);
 }
 
 bool message_name_has_quote_block(py::TextView name, const cv::Mat& bgr, std::optional<IRect> local_rect) {
   QuoteBarScanner scanner(bgr);
-  return message_name_has_quote_block(name, scanner, local_rect);
+  QuoteNameReader reader(name);
+  return message_name_has_quote_block(reader, scanner, local_rect);
 }
 
 bool quote_zone_has_image_content(const cv::Mat& bgr, IRect rect, const QuoteBarInfo& bar) {

@@ -13,6 +13,7 @@
 
 #include "chatlens/core/records.hpp"
 #include "chatlens/quotes/bar_detector.hpp"
+#include "chatlens/quotes/quote_name.hpp"
 
 namespace kx::chatlens {
 
@@ -28,7 +29,7 @@ std::optional<QuoteBarInfo> group_has_quote_vertical_bar(const Items& items, con
 
 // A bar in the item's bubble (its rect, or for a low item the rect extended
 // upwards), else a quote tail or a quote-shaped Name.
-bool message_name_has_quote_block(py::TextView name, QuoteBarScanner& scanner, std::optional<IRect> local_rect);
+bool message_name_has_quote_block(QuoteNameReader& name, QuoteBarScanner& scanner, std::optional<IRect> local_rect);
 bool message_name_has_quote_block(py::TextView name, const cv::Mat& bgr = cv::Mat(),
                                   std::optional<IRect> local_rect = std::nullopt);
 

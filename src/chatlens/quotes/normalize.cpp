@@ -38,9 +38,9 @@ bool takes_text_class(const py::Text& class_name) {
   return class_name.empty() || class_name == U"Vodizu::ChatItemView" || py::contains(class_name, U"ChatBubbleRefer");
 }
 
-std::optional<PseudoItem> without_sender_tokens(const PseudoItem& it, const py::Text& name) {
-  const py::Text cleaned = strip_embedded_sender_tokens_from_name(name);
-  if (cleaned.empty() || cleaned == name) return std::nullopt;
+std::optional<PseudoItem> without_sender_tokens(const PseudoItem& it, QuoteNameReader& name) {
+  const py::Text& cleaned = name.without_sender_tokens();
+  if (cleaned.empty() || cleaned == name.name()) return std::nullopt;
   return renamed_item(it, with_trailing_blank(cleaned));
 }
 
@@ -54,10 +54,10 @@ PseudoItem as_voice_item(const PseudoItem& it, const py::Text& name) {
   return out;
 }
 
-PseudoItem as_quote_reply(const PseudoItem& it, const py::Text& name, const std::optional<QuoteBarInfo>& bar,
+PseudoItem as_quote_reply(const PseudoItem& it, QuoteNameReader& name, const std::optional<QuoteBarInfo>& bar,
                           const cv::Mat& bgr, FPoint origin, const Boxes& boxes) {
   PseudoItem out =
-      renamed_item(it, bar ? format_quote_reply_with_bar(it, name, bgr, origin, boxes, *bar) : format_quote_reply_name(name));
+      renamed_item(it, bar ? format_quote_reply_with_bar(it, name, bgr, origin, boxes, *bar) : name.formatted());
   if (takes_text_class(it.class_name)) out.class_name = U"Vodizu::ChatTextItemView";
   if (bar) out.extras.set("quote_bar", true);
   return out;
@@ -75,17 +75,18 @@ Items normalize_quote_reply_items(const Items& items, const cv::Mat& image_bgr, 
       continue;
     }
     const py::Text name = py::strip(dedupe_doubled_message_prefix(it.name));
+    QuoteNameReader reader(name);
     const IRect local = item_local_rect(it, origin);
     std::optional<QuoteBarInfo> bar = find_bar(it, scanner, origin);
     if (bar && name.size() >= kLongNameLength && !inset_panel_confirms(*bar, image_bgr, local)) bar.reset();
-    const bool is_quote = bar || message_name_has_quote_block(name, scanner, local);
+    const bool is_quote = bar || message_name_has_quote_block(reader, scanner, local);
     if (!is_quote) {
-      std::optional<PseudoItem> cleaned = without_sender_tokens(it, name);
+      std::optional<PseudoItem> cleaned = without_sender_tokens(it, reader);
       out.push_back(cleaned ? std::move(*cleaned) : it);
     } else if (looks_like_voice_bubble_text(name)) {
       out.push_back(as_voice_item(it, name));
     } else {
-      out.push_back(as_quote_reply(it, name, bar, image_bgr, origin, boxes));
+      out.push_back(as_quote_reply(it, reader, bar, image_bgr, origin, boxes));
     }
   }
   return out;

@@ -81,6 +81,18 @@ std::optional<std::pair<py::Text, py::Text>> cut_reply(const py::Text& rest) {
   return std::pair{py::join(U" ", quoted), py::join(U" ", reply)};
 }
 
+// Steps 2 to 7 of the split, on the Name without its nickname tokens.
+std::optional<QuoteParts> split_stripped_name(const py::Text& t) {
+  if (t.empty() || py::contains(t, U"引用")) return std::nullopt;
+  const std::optional<AuthorAndRest> ar = take_author(t);
+  if (!ar || !author_is_acceptable(*ar)) return std::nullopt;
+  auto cut = cut_reply(ar->rest);
+  if (!cut) return std::nullopt;
+  auto& [quoted, reply] = *cut;
+  if (py::startswith(reply, U"@") && looks_like_standalone_at_message(reply)) return std::nullopt;
+  return QuoteParts{std::move(reply), ar->author, std::move(quoted)};
+}
+
 }  // namespace
 
 py::Text plain_quote_reply_name(const QuoteParts& parts) {
@@ -97,27 +109,32 @@ py::Text trimmed_quote_reply_name(py::TextView reply, py::TextView author, py::T
   return py::strip(joined) + U" ";
 }
 
-std::optional<QuoteParts> split_quote_reply_name_parts(py::TextView name) {
-  const py::Text t = strip_embedded_sender_tokens_from_name(name);
-  if (t.empty() || py::contains(t, U"引用")) return std::nullopt;
-  const std::optional<AuthorAndRest> ar = take_author(t);
-  if (!ar || !author_is_acceptable(*ar)) return std::nullopt;
-  auto cut = cut_reply(ar->rest);
-  if (!cut) return std::nullopt;
-  auto& [quoted, reply] = *cut;
-  if (py::startswith(reply, U"@") && looks_like_standalone_at_message(reply)) return std::nullopt;
-  return QuoteParts{std::move(reply), ar->author, std::move(quoted)};
+const py::Text& QuoteNameReader::without_sender_tokens() {
+  if (!stripped_) stripped_ = strip_embedded_sender_tokens_from_name(name_);
+  return *stripped_;
 }
 
-py::Text format_quote_reply_name(py::TextView name) {
-  const std::optional<QuoteParts> parts = split_quote_reply_name_parts(name);
-  if (!parts) {
-    py::Text base = strip_embedded_sender_tokens_from_name(name);
-    if (base.empty()) base = py::strip(name);
-    return with_trailing_blank(base);
-  }
-  if (is_invalid_quote_author(std::get<1>(*parts))) return with_trailing_blank(strip_spurious_quote_suffix(name));
-  return plain_quote_reply_name(*parts);
+const std::optional<QuoteParts>& QuoteNameReader::parts() {
+  if (!parts_) parts_ = split_stripped_name(without_sender_tokens());
+  return *parts_;
 }
+
+const py::Text& QuoteNameReader::formatted() {
+  if (formatted_) return *formatted_;
+  if (!parts()) {
+    py::Text base = without_sender_tokens();
+    if (base.empty()) base = py::strip(name_);
+    formatted_ = with_trailing_blank(base);
+  } else if (is_invalid_quote_author(std::get<1>(*parts()))) {
+    formatted_ = with_trailing_blank(strip_spurious_quote_suffix(name_));
+  } else {
+    formatted_ = plain_quote_reply_name(*parts());
+  }
+  return *formatted_;
+}
+
+std::optional<QuoteParts> split_quote_reply_name_parts(py::TextView name) { return QuoteNameReader(name).parts(); }
+
+py::Text format_quote_reply_name(py::TextView name) { return QuoteNameReader(name).formatted(); }
 
 }  // namespace kx::chatlens

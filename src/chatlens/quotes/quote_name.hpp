@@ -19,6 +19,25 @@ std::optional<QuoteParts> split_quote_reply_name_parts(py::TextView name);
 // otherwise the cleaned Name plus one blank ("" for an empty Name).
 py::Text format_quote_reply_name(py::TextView name);
 
+// What the quote rules read of one Name, each worked out once: the Name
+// without nickname tokens, its quote parts and its name-only quote form.
+// The Name must outlive the reader.
+class QuoteNameReader {
+ public:
+  explicit QuoteNameReader(py::TextView name) : name_(name) {}
+
+  py::TextView name() const { return name_; }
+  const py::Text& without_sender_tokens();
+  const std::optional<QuoteParts>& parts();
+  const py::Text& formatted();
+
+ private:
+  py::TextView name_;
+  std::optional<py::Text> stripped_;
+  std::optional<std::optional<QuoteParts>> parts_;
+  std::optional<py::Text> formatted_;
+};
+
 // reply + " 引用 " + author + " 的消息 : " + quoted + " ", nothing trimmed.
 py::Text plain_quote_reply_name(const QuoteParts& parts);
 // The same three parts joined, stripped as a whole, then one blank.

@@ -32,13 +32,14 @@ bool is_nickname_line(const py::Text& t) {
   return looks_like_sender_label(t) || is_wechat_at_sender_name(t) || is_enterprise_at_sender_name(t);
 }
 
-// One call's working state; the Name's quote parts and the quote-zone
-// picture test are each worked out at most once.
+// One call's working state; the Name's facts and the quote-zone picture
+// test are each worked out at most once.
 class BarReplyWriter {
  public:
-  BarReplyWriter(const PseudoItem& it, py::TextView name, const cv::Mat& bgr, FPoint origin, const Boxes& boxes,
+  BarReplyWriter(const PseudoItem& it, QuoteNameReader& name, const cv::Mat& bgr, FPoint origin, const Boxes& boxes,
                  const QuoteBarInfo& bar)
-      : it_(it), name_(name), bgr_(bgr), origin_(origin), boxes_(boxes), bar_(bar), local_(item_local_rect(it, origin)) {}
+      : it_(it), reader_(name), name_(name.name()), bgr_(bgr), origin_(origin), boxes_(boxes), bar_(bar),
+        local_(item_local_rect(it, origin)) {}
 
   py::Text write() {
     if (auto glued = author_glued_to_reply()) return *glued;
@@ -59,13 +60,7 @@ class BarReplyWriter {
   }
 
  private:
-  const std::optional<QuoteParts>& parts() {
-    if (!parts_done_) {
-      parts_ = split_quote_reply_name_parts(name_);
-      parts_done_ = true;
-    }
-    return parts_;
-  }
+  const std::optional<QuoteParts>& parts() { return reader_.parts(); }
 
   bool zone_has_picture() {
     if (!zone_) zone_ = quote_zone_has_image_content(bgr_, local_, bar_);
@@ -139,21 +134,20 @@ class BarReplyWriter {
     return py::strip(kLeadingAuthor.sub(U"", py::strip(reply), 1));
   }
 
-  py::Text reply_from_name() const {
-    return py::strip(kQuoteTail.sub(U"", strip_embedded_sender_tokens_from_name(name_), 1));
-  }
+  py::Text reply_from_name() { return py::strip(kQuoteTail.sub(U"", reader_.without_sender_tokens(), 1)); }
 
   py::Text result(const py::Text& reply, const py::Text& quoted) {
-    if (author_.empty() || (reply.empty() && quoted.empty())) return format_quote_reply_name(name_);
+    if (author_.empty() || (reply.empty() && quoted.empty())) return reader_.formatted();
     if (!is_invalid_quote_author(author_)) return trimmed_quote_reply_name(reply, author_, quoted);
     // No quote form with an author that cannot be a name: the reply alone,
     // or the Name when nothing of the reply is left.
     const py::Text kept = strip_spurious_quote_suffix(reply.empty() ? py::Text(name_) : reply);
-    if (kept.empty()) return format_quote_reply_name(name_);
+    if (kept.empty()) return reader_.formatted();
     return kept + U" ";
   }
 
   const PseudoItem& it_;
+  QuoteNameReader& reader_;
   py::TextView name_;
   const cv::Mat& bgr_;
   FPoint origin_;
@@ -164,16 +158,20 @@ class BarReplyWriter {
   std::vector<py::Text> reply_lines_;
   std::vector<py::Text> quote_body_;
   py::Text author_;
-  std::optional<QuoteParts> parts_;
-  bool parts_done_ = false;
   std::optional<bool> zone_;
 };
 
 }  // namespace
 
-py::Text format_quote_reply_with_bar(const PseudoItem& it, py::TextView name, const cv::Mat& bgr, FPoint origin,
+py::Text format_quote_reply_with_bar(const PseudoItem& it, QuoteNameReader& name, const cv::Mat& bgr, FPoint origin,
                                      const Boxes& boxes, const QuoteBarInfo& bar) {
   return BarReplyWriter(it, name, bgr, origin, boxes, bar).write();
+}
+
+py::Text format_quote_reply_with_bar(const PseudoItem& it, py::TextView name, const cv::Mat& bgr, FPoint origin,
+                                     const Boxes& boxes, const QuoteBarInfo& bar) {
+  QuoteNameReader reader(name);
+  return format_quote_reply_with_bar(it, reader, bgr, origin, boxes, bar);
 }
 
 }  // namespace kx::chatlens

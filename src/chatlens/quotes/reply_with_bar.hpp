@@ -5,6 +5,7 @@
 #include <opencv2/core.hpp>
 
 #include "chatlens/core/records.hpp"
+#include "chatlens/quotes/quote_name.hpp"
 
 namespace kx::chatlens {
 
@@ -12,6 +13,8 @@ namespace kx::chatlens {
 // below it the reply; "图片" stands for a quoted picture.  Falls back on the
 // name-only writer when the lines give too little.
 py::Text format_quote_reply_with_bar(const PseudoItem& it, py::TextView name, const cv::Mat& bgr, FPoint origin,
+                                     const Boxes& boxes, const QuoteBarInfo& bar);
+py::Text format_quote_reply_with_bar(const PseudoItem& it, QuoteNameReader& name, const cv::Mat& bgr, FPoint origin,
                                      const Boxes& boxes, const QuoteBarInfo& bar);
 
 }  // namespace kx::chatlens

@@ -8,9 +8,10 @@
 namespace kx::chatlens {
 namespace {
 
+// One token's sender tests share its normal forms.
 bool is_sender_token(py::TextView token) {
-  return looks_like_sender_label(token) || is_wechat_at_sender_name(token) ||
-         is_enterprise_at_sender_name(token) || is_loose_wechat_sender_token(token) ||
+  SenderText st(token);
+  return st.label() || st.wechat_name() || st.enterprise_name() || st.loose_token() ||
          k::EXTERNAL_WECHAT_SENDER_RE.matches(token) || k::WECHAT_AT_SENDER_RE.matches(token);
 }
 

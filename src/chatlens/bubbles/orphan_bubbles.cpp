@@ -76,8 +76,7 @@ Text find_sender(const Items& out, const cv::Mat& image_bgr, const Boxes& boxes,
 std::size_t append_orphan_short_bubble_items(Items& out, const cv::Mat& image_bgr, const std::optional<Boxes>& boxes_in,
                                              IPoint origin, int img_w, OcrEnginePtr ocr_engine) {
   if (image_bgr.empty() || img_w <= 0) return 0;
-  const Boxes no_boxes;
-  const Boxes& boxes = boxes_in ? *boxes_in : no_boxes;
+  const Boxes& boxes = boxes_or_empty(boxes_in);
   std::size_t added = 0;
   for (const IRect& rect : detect_short_text_bubble_rects(image_bgr)) {
     if (bubble_has_message_item(out, rect, origin, kOrphanCoverIou)) continue;

@@ -135,3 +135,22 @@ def test_new_bubble_gets_a_message_item():
     items = []
     covered, _ = fill(items, img, ScriptedEngine([row("好")]))
     assert [it.name for it in items] == ["好 "] and covered == [(500, 100, 530, 130)]
+
+
+def test_an_error_of_the_callback_leaves_what_was_done_so_far_in_place():
+    img = bubbles(canvas(600, 640), [(100, 100, 130, 130), (100, 300, 140, 340)])
+    first = item("图片", kind="image", rect=(100, 100, 130, 130))
+    second = item("[图片]", kind="image", rect=(100, 300, 140, 340))
+    calls = []
+
+    def mark_used(boxes):
+        calls.append(boxes)
+        if len(calls) == 2:
+            raise ValueError("bookkeeping failed")
+
+    items, covered = [first, second], []
+    with pytest.raises(ValueError, match="bookkeeping failed"):
+        cl._fill_short_text_bubbles(items, image_bgr=img, boxes=[], origin=(0, 0), img_w=640, covered_rects=covered,
+                                    used_box_ids=set(), mark_used=mark_used, ocr_engine=ScriptedEngine([row("好")]))
+    assert (first.name, second.name) == ("好 ", "好 ")
+    assert covered == [(100, 100, 130, 130), (100, 300, 140, 340)]

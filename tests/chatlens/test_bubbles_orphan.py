@@ -91,3 +91,15 @@ def test_single_glyph_next_to_a_long_received_message_is_dropped(reading, droppe
     long_msg = item("这是一段很长的消息内容用来说明一个字的读数不可信", rect=(20, 500, 400, 540))
     out = recover([long_msg], image, engine=ScriptedEngine([row(reading)]))
     assert (len(out) == 1) is dropped
+
+
+def test_real_engine_recovers_own_short_replies_on_the_right(ocr_engine):
+    from scenes import render_library_scene
+
+    scene = render_library_scene("short_replies")
+    kept = [item(t.text + " ", kind=t.kind, side=t.side, rect=t.rect) for t in scene.truth
+            if t.text not in ("好", "OK")]
+    out = recover(kept, scene.bgr(), boxes=[], engine=ocr_engine, origin=scene.origin)
+    added = [it for it in out if it.extras.get("detector") == "orphan_short_bubble"]
+    assert [(it.name, it.side, it.extras) for it in added] == [
+        ("好 ", "right", {"detector": "orphan_short_bubble"}), ("OK ", "right", {"detector": "orphan_short_bubble"})]

@@ -144,3 +144,8 @@ def test_two_rows_reaching_one_bubble_give_one_item(reply_scene):
     eng = ScriptedEngine([row("好")])
     out = recover([], reply_scene, boxes, eng)
     assert [it.name for it in out] == ["好 "] and eng.calls == 1
+
+
+def test_real_engine_reads_the_replies_under_the_rows(reply_scene, ocr_engine):
+    out = recover([], reply_scene, nickname_boxes(reply_scene), ocr_engine)
+    assert [(it.name, it.extras["sender"]) for it in out] == [("好 ", WANG), ("1 ", "陈静 @ 微信")]

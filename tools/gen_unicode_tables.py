@@ -122,6 +122,9 @@ def main() -> None:
     parts.append(emit_ranges("AlphaRanges", ranges_of(lambda c: chr(c).isalpha())))
     parts.append(emit_ranges("AlnumRanges", ranges_of(lambda c: chr(c).isalnum())))
     parts.append(emit_ranges("PrintableRanges", ranges_of(lambda c: chr(c).isprintable())))
+    # str.isidentifier: which code points may start a name, which may follow.
+    parts.append(emit_ranges("IdentifierStartRanges", ranges_of(lambda c: chr(c).isidentifier())))
+    parts.append(emit_ranges("IdentifierContinueRanges", ranges_of(lambda c: ("a" + chr(c)).isidentifier())))
     runs = decimal_runs()
     run_items = [f"{{0x{lo:X}, 0x{hi:X}, {v}}}" for lo, hi, v in runs]
     parts.append(f"const DecimalRun kDecimalRuns[] = {{\n    {fmt_rows(run_items, 4)}}};\n"

@@ -41,6 +41,11 @@ def test_character_classes_agree_on_every_code_point(ours, method):
     assert ours(ALL) == [i for i, c in enumerate(ALL) if method(c)]
 
 
+def test_identifier_rules_agree_on_every_code_point():
+    assert [ps.isidentifier(c) for c in ALL[::3]] == [c.isidentifier() for c in ALL[::3]]
+    assert [ps.isidentifier("a" + c) for c in ALL[1::3]] == [("a" + c).isidentifier() for c in ALL[1::3]]
+
+
 def test_decimal_values_agree_on_every_code_point():
     assert ps.decimal_values(ALL) == [unicodedata.decimal(c, -1) for c in ALL]
 
@@ -64,7 +69,7 @@ def test_lower_handles_final_sigma_and_dotted_capital_i(text, expected):
     (ps.lower, str.lower), (ps.upper, str.upper), (ps.strip, str.strip), (ps.lstrip, str.lstrip),
     (ps.rstrip, str.rstrip), (ps.splitlines, str.splitlines), (ps.isspace, str.isspace),
     (ps.isdigit, str.isdigit), (ps.isdecimal, str.isdecimal), (ps.isalpha, str.isalpha),
-    (ps.isalnum, str.isalnum), (ps.isascii, str.isascii), (ps.length, len),
+    (ps.isalnum, str.isalnum), (ps.isascii, str.isascii), (ps.isidentifier, str.isidentifier), (ps.length, len),
 ])
 def test_one_argument_helpers_agree_on_corpus(ours, method):
     for s in CORPUS:

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <pybind11/pybind11.h>
+
+#include "bindings/common/text_caster.hpp"  // before any use of the str caster
+
 #include <pybind11/stl.h>
 
 namespace pyb = pybind11;

@@ -12,7 +12,6 @@
 
 namespace kx::bind {
 
-namespace pyb = pybind11;
 using namespace kx::platform;
 
 namespace {

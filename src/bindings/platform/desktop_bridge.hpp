@@ -5,7 +5,7 @@
 // on one and the same desktop.
 #pragma once
 
-#include <pybind11/pybind11.h>
+#include "bindings/common/pybind.hpp"
 
 namespace kx::bind {
 

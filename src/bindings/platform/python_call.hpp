@@ -2,7 +2,7 @@
 // Python errors turned into PlatformError (NoDesktopError kept as such).
 #pragma once
 
-#include <pybind11/pybind11.h>
+#include "bindings/common/pybind.hpp"
 
 #include <string>
 #include <utility>
@@ -14,7 +14,6 @@ namespace kx::bind::detail {
 inline constexpr const char* kPlatformModule = "kestrix._platform";
 
 [[noreturn]] inline void rethrow_as_platform_error(pybind11::error_already_set& error) {
-  namespace pyb = pybind11;
   const bool no_desktop = error.matches(pyb::module_::import(kPlatformModule).attr("NoDesktopError"));
   // The exception's own text, without the traceback pybind11 appends.
   const std::string text = pyb::str(error.value()).cast<std::string>();

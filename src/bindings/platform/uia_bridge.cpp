@@ -1,6 +1,6 @@
 #include "bindings/platform/uia_bridge.hpp"
 
-#include <pybind11/pybind11.h>
+#include "bindings/common/pybind.hpp"
 #include <pybind11/stl.h>
 
 #include <memory>
@@ -14,7 +14,6 @@
 
 namespace kx::bind {
 
-namespace pyb = pybind11;
 using namespace kx::platform;
 using namespace kx::platform::uia;
 using detail::cast;

@@ -1,10 +1,7 @@
 #include "bindings/pysem/bind_pysem.hpp"
-#include <pybind11/stl.h>
 #include "common/pysem/format.hpp"
 
 namespace kx::bind {
-
-namespace pyb = pybind11;
 
 void bind_format(pyb::module_& m) {
   m.def("repr_float", &py::repr_float);

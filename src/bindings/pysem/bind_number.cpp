@@ -1,10 +1,7 @@
 #include "bindings/pysem/bind_pysem.hpp"
-#include <pybind11/stl.h>
 #include "common/pysem/number.hpp"
 
 namespace kx::bind {
-
-namespace pyb = pybind11;
 
 void bind_number(pyb::module_& m) {
   // Python raises ZeroDivisionError where the core raises std::domain_error.

@@ -1,11 +1,10 @@
 #include "bindings/pysem/bind_pysem.hpp"
 #include <pybind11/functional.h>
-#include <pybind11/stl.h>
 #include "common/pysem/regex.hpp"
+#include "common/pysem/regex_translate.hpp"
 
 namespace kx::bind {
 
-namespace pyb = pybind11;
 using kx::py::Match;
 using kx::py::Regex;
 using kx::py::Text;
@@ -34,6 +33,11 @@ void bind_regex(pyb::module_& m) {
   m.attr("UNICODE") = static_cast<int>(py::RE_UNICODE);
   m.attr("VERBOSE") = static_cast<int>(py::RE_VERBOSE);
   m.attr("ASCII") = static_cast<int>(py::RE_ASCII);
+
+  // The PCRE2 pattern a Python pattern becomes (for failure reports).
+  m.def("translate", [](const Text& pattern, int flags) {
+    return py::detail::translate_python_pattern(pattern, flags).pcre_pattern;
+  }, pyb::arg("pattern"), pyb::arg("flags") = 0);
 
   pyb::class_<Match>(m, "Match")
       .def("group",
@@ -71,11 +75,13 @@ void bind_regex(pyb::module_& m) {
         return out;
       })
       .def("match", [](const Regex& r, const Text& s, long pos) { return r.match(s, pos); },
-           pyb::arg("string"), pyb::arg("pos") = 0)
+           pyb::arg("string"), pyb::arg("pos") = 0, pyb::call_guard<pyb::gil_scoped_release>())
       .def("search", [](const Regex& r, const Text& s, long pos) { return r.search(s, pos); },
-           pyb::arg("string"), pyb::arg("pos") = 0)
-      .def("fullmatch", [](const Regex& r, const Text& s) { return r.fullmatch(s); })
-      .def("finditer", [](const Regex& r, const Text& s) { return r.finditer(s); })
+           pyb::arg("string"), pyb::arg("pos") = 0, pyb::call_guard<pyb::gil_scoped_release>())
+      .def("fullmatch", [](const Regex& r, const Text& s) { return r.fullmatch(s); },
+           pyb::call_guard<pyb::gil_scoped_release>())
+      .def("finditer", [](const Regex& r, const Text& s) { return r.finditer(s); },
+           pyb::call_guard<pyb::gil_scoped_release>())
       .def("findall", &findall)
       .def("sub",
            [](const Regex& r, const pyb::object& repl, const Text& s, long count) {
@@ -84,9 +90,9 @@ void bind_regex(pyb::module_& m) {
            },
            pyb::arg("repl"), pyb::arg("string"), pyb::arg("count") = 0)
       .def("subn", [](const Regex& r, const Text& repl, const Text& s, long count) { return r.subn(repl, s, count); },
-           pyb::arg("repl"), pyb::arg("string"), pyb::arg("count") = 0)
+           pyb::arg("repl"), pyb::arg("string"), pyb::arg("count") = 0, pyb::call_guard<pyb::gil_scoped_release>())
       .def("split", [](const Regex& r, const Text& s, long maxsplit) { return r.split(s, maxsplit); },
-           pyb::arg("string"), pyb::arg("maxsplit") = 0);
+           pyb::arg("string"), pyb::arg("maxsplit") = 0, pyb::call_guard<pyb::gil_scoped_release>());
 }
 
 }  // namespace kx::bind

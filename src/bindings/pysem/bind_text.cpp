@@ -1,10 +1,8 @@
 #include "bindings/pysem/bind_pysem.hpp"
-#include <pybind11/stl.h>
 #include "common/pysem/text.hpp"
 
 namespace kx::bind {
 
-namespace pyb = pybind11;
 using kx::py::Text;
 using kx::py::TextView;
 
@@ -43,6 +41,7 @@ void bind_text(pyb::module_& m) {
   m.def("isalpha", [](const Text& s) { return py::isalpha(s); });
   m.def("isalnum", [](const Text& s) { return py::isalnum(s); });
   m.def("isascii", [](const Text& s) { return py::isascii(s); });
+  m.def("isidentifier", [](const Text& s) { return py::isidentifier(s); });
   m.def("lower", [](const Text& s) { return py::lower(s); });
   m.def("upper", [](const Text& s) { return py::upper(s); });
 

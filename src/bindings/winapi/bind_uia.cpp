@@ -1,6 +1,6 @@
 // kestrix._winapi.uia: the C++ UI Automation interface, for tests of the
 // bridge: controls reached from C++ wrap the Python layer's controls.
-#include <pybind11/pybind11.h>
+#include "bindings/common/pybind.hpp"
 #include <pybind11/stl.h>
 
 #include <optional>
@@ -8,7 +8,6 @@
 #include "bindings/winapi/bind_uia.hpp"
 #include "platform/uia.hpp"
 
-namespace pyb = pybind11;
 namespace ku = kx::platform::uia;
 
 namespace {

@@ -1,7 +1,7 @@
 // kestrix._winapi: the C++ platform interface, call for call, for tests of
 // the bridge and for Python code that wants exactly what the C++ modules
 // see. Every function goes through kx::platform::current().
-#include <pybind11/pybind11.h>
+#include "bindings/common/pybind.hpp"
 #include <pybind11/stl.h>
 
 #include <optional>
@@ -12,7 +12,6 @@
 #include "bindings/winapi/bind_uia.hpp"
 #include "platform/platform.hpp"
 
-namespace pyb = pybind11;
 namespace kp = kx::platform;
 
 namespace {

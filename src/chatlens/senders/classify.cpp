@@ -113,17 +113,11 @@ bool reads_as_sentence(TextView t) {
 
 }  // namespace
 
-SenderText::SenderText(TextView text) : t_(py::strip(text)) {}
+SenderText::SenderText(TextView text) : t_(py::strip(text)), forms_(t_) {}
 
-const Text& SenderText::wechat_form() {
-  if (!wechat_form_) wechat_form_ = normalize_wechat_at_sender_text(t_);
-  return *wechat_form_;
-}
+const Text& SenderText::wechat_form() { return forms_.wechat_form(); }
 
-const Text& SenderText::loose_form() {
-  if (!loose_form_) loose_form_ = normalize_loose_wechat_sender_line(t_);
-  return *loose_form_;
-}
+const Text& SenderText::loose_form() { return forms_.loose_form(); }
 
 bool SenderText::wechat_name() {
   if (wechat_name_) return *wechat_name_;

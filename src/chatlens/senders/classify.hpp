@@ -14,6 +14,7 @@
 #include <opencv2/core.hpp>
 
 #include "chatlens/core/records.hpp"
+#include "chatlens/senders/name_forms.hpp"
 
 namespace kx::chatlens {
 
@@ -48,7 +49,7 @@ class SenderText {
 
  private:
   Text t_;
-  std::optional<Text> wechat_form_, loose_form_;
+  ExternalForms forms_;
   std::optional<bool> wechat_name_, ocr_line_, enterprise_, body_mention_, loose_token_, rejected_, label_;
 };
 

@@ -55,29 +55,49 @@ std::optional<Text> short_cjk_nickname(const Text& t) {
   return m->group_or(1, U"");
 }
 
-}  // namespace
-
-Text fix_wechat_sender_ocr(TextView text) { return k::apply_fixes(k::WECHAT_AT_OCR_FIXES, py::strip(text)); }
-
-Text normalize_wechat_at_sender_text(TextView text) {
+// The marker spaced as " @ 微信" after an ASCII comma or a non-blank character.
+Text spaced_marker_form(const Text& fixed) {
   static const Regex comma_marker(UR"re(,\s*@\s*微信)re");
   static const Regex glued_marker(UR"re((?<!\s)@\s*微信)re");
-  Text t = fix_wechat_sender_ocr(collapse_ws(text));
-  t = comma_marker.sub(kMarker, t);
+  if (!py::contains(fixed, U"@")) return py::strip(fixed);  // no marker to space
+  Text t = comma_marker.sub(kMarker, fixed);
   t = glued_marker.sub(kMarker, t);
   return py::strip(t);
 }
 
-Text normalize_loose_wechat_sender_line(TextView text) {
-  Text t = collapse_ws(text);
-  if (t.empty()) return t;
-  t = fix_wechat_sender_ocr(t);
-  if (!ends_in_everyday_xin_phrase(t)) {
-    if (auto nick = loose_nickname(t)) return as_external_name(*nick);
-    if (auto nick = short_cjk_nickname(t)) return as_external_name(*nick);
-  }
-  return normalize_wechat_at_sender_text(t);
+}  // namespace
+
+ExternalForms::ExternalForms(TextView text) : collapsed_(collapse_ws(text)) {
+  if (!collapsed_.empty()) fixed_ = fix_wechat_sender_ocr(collapsed_);
 }
+
+const Text& ExternalForms::wechat_form() {
+  if (!wechat_) wechat_ = spaced_marker_form(fixed_);
+  return *wechat_;
+}
+
+const Text& ExternalForms::loose_form() {
+  if (loose_) return *loose_;
+  const bool speech = collapsed_.empty() || ends_in_everyday_xin_phrase(fixed_);
+  if (collapsed_.empty()) {
+    loose_ = Text();
+  } else if (auto nick = speech ? std::nullopt : loose_nickname(fixed_)) {
+    loose_ = as_external_name(*nick);
+  } else if (auto cjk = speech ? std::nullopt : short_cjk_nickname(fixed_)) {
+    loose_ = as_external_name(*cjk);
+  } else if (fixed_ == collapsed_) {
+    loose_ = wechat_form();  // the repairs changed nothing: the plain normal form
+  } else {
+    loose_ = normalize_wechat_at_sender_text(fixed_);
+  }
+  return *loose_;
+}
+
+Text fix_wechat_sender_ocr(TextView text) { return k::apply_fixes(k::WECHAT_AT_OCR_FIXES, py::strip(text)); }
+
+Text normalize_wechat_at_sender_text(TextView text) { return ExternalForms(text).wechat_form(); }
+
+Text normalize_loose_wechat_sender_line(TextView text) { return ExternalForms(text).loose_form(); }
 
 Text normalize_enterprise_at_sender_text(TextView text) {
   static const Regex glued_at(UR"re((?<=[^\s])@(?!\s*微信))re");

@@ -8,9 +8,26 @@
 // classify.hpp.
 #pragma once
 
+#include <optional>
+
 #include "chatlens/core/records.hpp"
 
 namespace kx::chatlens {
+
+// Both external-contact forms of one text, sharing the collapsing and the
+// OCR repairs they start with; each form is computed once, when first asked.
+class ExternalForms {
+ public:
+  explicit ExternalForms(TextView text);
+  // normalize_wechat_at_sender_text of the text.
+  const Text& wechat_form();
+  // normalize_loose_wechat_sender_line of the text.
+  const Text& loose_form();
+
+ private:
+  Text collapsed_, fixed_;
+  std::optional<Text> wechat_, loose_;
+};
 
 // The stripped text after the repair table (white space not collapsed).
 Text fix_wechat_sender_ocr(TextView text);

@@ -22,7 +22,10 @@ double floormod(double a, double b);
 
 // NumPy's percentile with the default linear method (q in 0..100), median,
 // mean and population standard deviation (np.std with ddof=0).  The input
-// need not be sorted; an empty input gives NaN, as NumPy does (with a warning).
+// need not be sorted; an empty input gives NaN, as NumPy's mean, median and
+// std do (with a warning; np.percentile raises IndexError there instead).
+// A NaN among the values gives NaN; q outside 0..100 raises
+// std::invalid_argument.  Division by zero raises std::domain_error.
 double percentile(std::span<const double> values, double q);
 double median(std::span<const double> values);
 double mean(std::span<const double> values);

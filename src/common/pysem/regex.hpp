@@ -6,7 +6,15 @@
 // 32-bit library in UTF mode with Unicode properties and JIT, so offsets are
 // code points.  Where PCRE2's dialect differs from Python's (\s, \w, \d, \b,
 // \uXXXX, $ before a final newline, (?P<name>...), group templates), the
-// pattern and the templates are translated to the same meaning.
+// pattern and the templates are translated to the same meaning; IGNORECASE
+// is applied by the re module's own case rules, not PCRE2's folding.
+//
+// Known differences from re: a back reference under IGNORECASE compares
+// with PCRE2's case folding (re compares simple lower case: they differ for
+// letters such as Σ/σ/ς, ſ/s, İ/i); a lone surrogate in the subject is
+// matched by nothing; \N{NAME} escapes and repeat counts above 65535 are
+// refused; a match that exceeds PCRE2's backtracking limit raises
+// std::runtime_error where re would keep searching.
 #pragma once
 
 #include <functional>

@@ -205,38 +205,57 @@ void append_props(std::u32string& out, const std::vector<Category>& props, bool&
   }
 }
 
-// The folded set as one PCRE2 atom; `extra` joins the class when possible.
+std::size_t point_count(const CodePointSet& set) {
+  std::size_t n = 0;
+  for (const auto& [lo, hi] : set.ranges()) n += hi - lo + 1;
+  return n;
+}
+
+// "[...]" of explicit code points and property items.  PCRE2 10.42 turns a
+// class of exactly two code points that are each other's case partners into
+// a caseless literal, which its JIT then fails to match for some astral
+// scripts (Old Hungarian, Medefaidrin); the surrogate category, which no
+// valid subject holds, keeps such a class a class.
+std::u32string bracket(const CodePointSet& points, const std::u32string& props, bool negate) {
+  std::u32string out = negate ? U"[^" : U"[";
+  append_ranges(out, points);
+  out += props;
+  if (props.empty() && point_count(points) == 2) out += U"\\p{Cs}";
+  return out + U"]";
+}
+
+// The folded set as one PCRE2 atom, with the code points that match by
+// their lower-case form added and those that fail by it removed.
 std::u32string emit_folded(const FoldedSet& f, const CodePointSet& adds, const CodePointSet& removes) {
-  std::u32string body;
+  std::u32string props;
   bool has_not_word = false;
-  append_ranges(body, f.points);
-  append_props(body, f.props, has_not_word);
+  append_props(props, f.props, has_not_word);
+  const std::u32string not_word = U"[^\\p{Xan}_]";
   const std::u32string word = U"[\\p{Xan}_]";
-  std::u32string atom;
+  bool body_empty = f.points.empty() && props.empty();
   if (!f.negate && !has_not_word && removes.empty()) {
-    append_ranges(body, adds);
-    return U"[" + body + U"]";
+    CodePointSet all = f.points;
+    all.add(adds);
+    return bracket(all, props, false);
   }
+  std::u32string atom;
   if (!f.negate) {
-    // union of the class and the complement of \w
-    atom = U"(?:" + (body.empty() ? U"" : U"[" + body + U"]|") + U"[^\\p{Xan}_])";
+    // the class, or any character that \w does not match
+    if (!has_not_word) {
+      atom = bracket(f.points, props, false);
+    } else {
+      atom = body_empty ? not_word : U"(?:" + bracket(f.points, props, false) + U"|" + not_word + U")";
+    }
   } else if (!has_not_word) {
-    atom = U"[^" + body + U"]";
+    atom = bracket(f.points, props, true);
   } else {
     // neither a class member nor a non-word character: a word character outside the class
-    atom = body.empty() ? word : U"(?:(?![" + body + U"])" + word + U")";
+    atom = body_empty ? word : U"(?:(?!" + bracket(f.points, props, false) + U")" + word + U")";
   }
+  if (adds.empty() && removes.empty()) return atom;
   std::u32string out = U"(?:";
-  if (!adds.empty()) {
-    out += U"[";
-    append_ranges(out, adds);
-    out += U"]|";
-  }
-  if (!removes.empty()) {
-    out += U"(?![";
-    append_ranges(out, removes);
-    out += U"])";
-  }
+  if (!adds.empty()) out += bracket(adds, U"", false) + U"|";
+  if (!removes.empty()) out += U"(?!" + bracket(removes, U"", false) + U")";
   return out + atom + U")";
 }
 

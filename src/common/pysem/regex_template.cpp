@@ -10,12 +10,6 @@ bool is_digit_ascii(char32_t c) { return c >= U'0' && c <= U'9'; }
 bool is_oct(char32_t c) { return c >= U'0' && c <= U'7'; }
 bool is_letter_ascii(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
 
-bool is_identifier(TextView s) {
-  if (s.empty() || !(is_alpha(s[0]) || s[0] == U'_')) return false;
-  for (char32_t c : s)
-    if (!(is_alnum(c) || c == U'_')) return false;
-  return true;
-}
 
 std::optional<char32_t> simple_escape(char32_t c) {
   switch (c) {
@@ -98,7 +92,7 @@ class TemplateParser {
     Text name(t_.substr(start, i_ - start));
     ++i_;
     if (name.empty()) fail("missing group name");
-    if (is_identifier(name)) {
+    if (isidentifier(name)) {
       std::string key = to_utf8(name);
       for (const auto& [n, index] : names_)
         if (n == key) return index;

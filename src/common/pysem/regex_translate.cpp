@@ -27,12 +27,6 @@ bool is_ascii_letter(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A'
 bool is_verbose_space(char32_t c) {
   return c == U' ' || c == U'\t' || c == U'\n' || c == U'\r' || c == 0x0B || c == 0x0C;
 }
-bool is_identifier(TextView s) {
-  if (s.empty() || !(is_alpha(s[0]) || s[0] == U'_')) return false;
-  for (char32_t c : s)
-    if (!(is_alnum(c) || c == U'_')) return false;
-  return true;
-}
 unsigned hex_value(char32_t c) {
   if (is_ascii_digit(c)) return c - U'0';
   return (c | 0x20) - U'a' + 10;
@@ -229,10 +223,10 @@ class Translator {
       if (c == U'P') {
         if (accept(U'<')) {
           name = read_until(U'>', "group name");
-          if (!is_identifier(name)) fail("bad character in group name '" + to_utf8(name) + "'");
+          if (!isidentifier(name)) fail("bad character in group name '" + to_utf8(name) + "'");
         } else if (accept(U'=')) {
           Text ref = read_until(U')', "group name");
-          if (!is_identifier(ref)) fail("bad character in group name '" + to_utf8(ref) + "'");
+          if (!isidentifier(ref)) fail("bad character in group name '" + to_utf8(ref) + "'");
           auto it = names_.find(ref);
           if (it == names_.end()) fail("unknown group name '" + to_utf8(ref) + "'");
           emit_backref(it->second, flags);
@@ -357,7 +351,7 @@ class Translator {
   void parse_conditional(Flags& flags) {
     Text cond = read_until(U')', "group name");
     int group = 0;
-    if (is_identifier(cond)) {
+    if (isidentifier(cond)) {
       auto it = names_.find(cond);
       if (it == names_.end()) fail("unknown group name '" + to_utf8(cond) + "'");
       group = it->second;

@@ -187,6 +187,12 @@ bool isascii(TextView s) {
   return std::all_of(s.begin(), s.end(), [](char32_t c) { return is_ascii(c); });
 }
 
+bool isidentifier(TextView s) {
+  if (s.empty() || !tables::in_ranges(tables::identifier_start_ranges(), s[0])) return false;
+  return std::all_of(s.begin() + 1, s.end(),
+                     [](char32_t c) { return tables::in_ranges(tables::identifier_continue_ranges(), c); });
+}
+
 Text lower(TextView s) { return map_case(s, tables::lower_full(), true); }
 Text upper(TextView s) { return map_case(s, tables::upper_full(), false); }
 

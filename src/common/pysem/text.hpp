@@ -38,6 +38,7 @@ bool isdecimal(TextView s);
 bool isalpha(TextView s);
 bool isalnum(TextView s);
 bool isascii(TextView s);  // true for the empty string, as in Python
+bool isidentifier(TextView s);  // str.isidentifier (group names in patterns)
 
 // str.lower / str.upper (full Unicode case mapping, including the
 // one-to-many mappings such as U+0130).
@@ -76,7 +77,9 @@ char32_t at(TextView s, long i);           // s[i]; std::out_of_range when outsi
 
 // int(s) and float(s): surrounding white space allowed, any Unicode decimal
 // digits, an optional sign, underscores between digits; nullopt where
-// Python raises ValueError.
+// Python raises ValueError.  As in CPython, U+001C..U+001F are not white
+// space to them (although isspace says they are).  A value beyond 64 bits
+// raises std::overflow_error (Python would give a big int).
 std::optional<long long> to_int(TextView s);
 std::optional<double> to_float(TextView s);
 

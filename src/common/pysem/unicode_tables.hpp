@@ -32,6 +32,8 @@ std::span<const Range> digit_ranges();      // str.isdigit
 std::span<const Range> alpha_ranges();      // str.isalpha
 std::span<const Range> alnum_ranges();      // str.isalnum
 std::span<const Range> printable_ranges();  // str.isprintable
+std::span<const Range> identifier_start_ranges();     // may start str.isidentifier
+std::span<const Range> identifier_continue_ranges();  // may follow in it
 std::span<const DecimalRun> decimal_runs();  // str.isdecimal with the value
 std::span<const FullCase> lower_full();      // str.lower, sorted by cp
 std::span<const FullCase> upper_full();      // str.upper, sorted by cp

@@ -1,10 +1,10 @@
-"""A rendered group chat read by the real OCR engine: boxes, clusters and sender rows against the truth."""
+"""Rendered chat scenes read by the real OCR engine: boxes, clusters, noise and sender rows against the truth."""
 import dataclasses
 
 import pytest
 
 import kestrix.chatlens as cl
-from scenes import library_scene, render
+from scenes import library_scene, render, render_library_scene
 
 ORIGIN = (68, 81)
 MERGE_GAP = 32.0   # the message-list analyser's usual line gap
@@ -30,14 +30,16 @@ def boxes(scene, scene_ocr):
     return cl.parse_rapidocr_result(rows)
 
 
-def cluster_items(scene, clusters):
+def cluster_items(scene, clusters, origin=ORIGIN, classify=True):
     """Items as the message-list analyser makes them from OCR clusters."""
     items = []
     for c in clusters:
         text = cl._join_cluster_text(c)
-        rect = cl._to_abs_rect(*cl._cluster_bbox(c), ORIGIN)
-        kind = "time" if cl._is_time_text(text) else "system" if cl._is_system_text(text) else "message"
-        side = cl._layout_side_from_rect(rect, ORIGIN, scene.width, kind=kind)
+        rect = cl._to_abs_rect(*cl._cluster_bbox(c), origin)
+        kind = "message"
+        if classify:
+            kind = "time" if cl._is_time_text(text) else "system" if cl._is_system_text(text) else "message"
+        side = cl._layout_side_from_rect(rect, origin, scene.width, kind=kind)
         items.append(cl.PseudoItem(name=text + " ", class_name="Vodizu::ChatTextItemView", aid=cl._BUBBLE_AID,
                                    side=side, rect=rect, kind=kind))
     return items
@@ -85,3 +87,30 @@ def test_nickname_rows_become_senders_of_the_messages_below(scene, boxes):
             assert it.extras.get("sender", "") == truth.sender
     # No message of the scene is a fragment of a nickname row.
     assert cl._prune_sender_inline_fragments(out, image_bgr=scene.bgr(), origin=ORIGIN) == out
+
+
+@pytest.mark.parametrize("name", ["one_to_one", "group", "wecom", "short_replies", "media"])
+def test_time_rows_and_only_they_read_as_times(name, scene_ocr):
+    scene = render_library_scene(name)
+    rows, _elapsed = scene_ocr(scene)
+    for b in cl.parse_rapidocr_result(rows):
+        truth = next(t for t in scene.truth if centre_inside(cl._to_abs_rect(b.x1, b.y1, b.x2, b.y2, scene.origin),
+                                                             t.rect))
+        if truth.kind != "video":   # a video's duration badge reads as a clock time too
+            assert cl._is_time_text(b.text) is (truth.kind == "time"), b.text
+
+
+def test_media_scene_noise_and_file_name(scene_ocr):
+    scene = render_library_scene("media")
+    rows, _elapsed = scene_ocr(scene)
+    boxes = cl.parse_rapidocr_result(rows)
+    media = [cl.PseudoItem(name=t.text, class_name="Vodizu::ChatBubbleReferItemView", side=t.side, rect=t.rect,
+                           kind=t.kind) for t in scene.of_kind("image", "video")]
+    texts = cluster_items(scene, cl._cluster_by_y(boxes, MERGE_GAP), origin=scene.origin, classify=False)
+    kept = cl._prune_noise_message_items(media + texts, img_w=scene.width)
+    names = [it.name.strip() for it in kept if it.kind not in ("image", "video")]
+    assert "0:15" not in names                     # the duration badge on the video
+    file_card = scene.of_kind("message")[1]
+    (card,) = [it for it in cl._normalize_file_message_names(kept) if centre_inside(it.rect, file_card.rect)]
+    assert bare(card.name).lower() == bare(file_card.text).lower() and card.name.endswith(" ")
+    assert cl._prune_mid_media_mislabels(kept, origin=scene.origin, img_w=scene.width) == kept

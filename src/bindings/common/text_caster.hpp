@@ -20,10 +20,25 @@ struct type_caster<std::u32string> {
     if (!src || !PyUnicode_Check(src.ptr())) return false;
     PyObject* obj = src.ptr();
     Py_ssize_t n = PyUnicode_GET_LENGTH(obj);
-    int kind = PyUnicode_KIND(obj);
     const void* data = PyUnicode_DATA(obj);
-    value.resize(static_cast<std::size_t>(n));
-    for (Py_ssize_t i = 0; i < n; ++i) value[static_cast<std::size_t>(i)] = PyUnicode_READ(kind, data, i);
+    auto size = static_cast<std::size_t>(n);
+    switch (PyUnicode_KIND(obj)) {
+      case PyUnicode_1BYTE_KIND: {
+        auto p = static_cast<const Py_UCS1*>(data);
+        value.assign(p, p + size);
+        break;
+      }
+      case PyUnicode_2BYTE_KIND: {
+        auto p = static_cast<const Py_UCS2*>(data);
+        value.assign(p, p + size);
+        break;
+      }
+      default: {
+        auto p = static_cast<const Py_UCS4*>(data);
+        value.assign(p, p + size);
+        break;
+      }
+    }
     return true;
   }
 

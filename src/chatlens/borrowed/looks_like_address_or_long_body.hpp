@@ -1,4 +1,4 @@
-// Borrowed until the quote/merge subsystem lands: a long text, or one that reads like a postal address.
+// Borrowed until the quote/merge code lands: a long text, or one that reads like a postal address.
 #pragma once
 
 #include "common/pysem/text.hpp"

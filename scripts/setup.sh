@@ -9,6 +9,7 @@ apt_packages=(
   libopencv-core-dev libopencv-imgproc-dev   # image work in the C++ core
   libpcre2-dev                               # the regular-expression engine
   xvfb x11-utils                             # an X server for capture tests
+  libtk8.6                                   # Tk windows that paint known pixels on it
   fonts-wqy-microhei                         # CJK font for rendered test scenes
 )
 missing=()

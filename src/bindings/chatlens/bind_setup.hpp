@@ -15,6 +15,8 @@ void bind_layout(ImplTable& t);
 void bind_layout_support(ImplTable& t);
 void bind_senders(ImplTable& t);
 void bind_sender_support(ImplTable& t);
+void bind_quotes(ImplTable& t);
+void bind_merge(ImplTable& t);
 
 }  // namespace kx::bind::chatlens
 

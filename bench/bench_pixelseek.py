@@ -1,0 +1,129 @@
+"""Overhead of kestrix.pixelseek against the bare libraries, on the same
+images in one run.
+
+- find_pic against cv2.matchTemplate + cv2.minMaxLoc (the opencv-python the
+  host already has);
+- capture_region (mss back end, which returns an owned blue-green-red
+  array) against a bare mss grab, and against that grab turned into the
+  same array with NumPy (np.asarray(grab)[:, :, :3].copy());
+- find_color against the NumPy mask a caller would build.
+
+Prints each timing (best of several rounds) and the ratio ours / baseline.
+Runs against $DISPLAY, or starts its own Xvfb when none is set.
+
+Usage: python3 bench/bench_pixelseek.py [--rounds N]
+"""
+import argparse
+import contextlib
+import os
+import shutil
+import subprocess
+import sys
+import time
+from pathlib import Path
+
+import numpy as np
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
+
+SCREEN = (1280, 800)
+HAYSTACK = (800, 1280)   # rows, columns
+TEMPLATE = (48, 64)
+CAPTURE_REGION = (0, 0, 1280, 800)
+SMALL_REGION = (100, 100, 200, 120)
+
+
+@contextlib.contextmanager
+def x_display():
+    if os.environ.get("DISPLAY"):
+        yield
+        return
+    n = next(n for n in range(120, 200) if not Path(f"/tmp/.X{n}-lock").exists())
+    proc = subprocess.Popen([shutil.which("Xvfb"), f":{n}", "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24",
+                             "-nolisten", "tcp"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        deadline = time.monotonic() + 20
+        while not Path(f"/tmp/.X11-unix/X{n}").exists():
+            if time.monotonic() > deadline or proc.poll() is not None:
+                raise SystemExit("Xvfb did not start")
+            time.sleep(0.02)
+        os.environ["DISPLAY"] = f":{n}"
+        yield
+    finally:
+        proc.terminate()
+        proc.wait()
+
+
+def best_time(fn, rounds, per_round):
+    fn()  # warm up
+    best = float("inf")
+    for _ in range(rounds):
+        t0 = time.perf_counter()
+        for _ in range(per_round):
+            fn()
+        best = min(best, (time.perf_counter() - t0) / per_round)
+    return best
+
+
+def report(name, ours, base, rounds, per_round):
+    t_ours = best_time(ours, rounds, per_round)
+    t_base = best_time(base, rounds, per_round)
+    print(f"{name:<44} ours {t_ours * 1e3:9.3f} ms   baseline {t_base * 1e3:9.3f} ms   ratio {t_ours / t_base:6.3f}")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--rounds", type=int, default=7)
+    args = parser.parse_args()
+
+    import cv2
+    import mss
+
+    from kestrix import pixelseek
+
+    rng = np.random.default_rng(0)
+    hay = rng.integers(0, 256, HAYSTACK + (3,), dtype=np.uint8)
+    templ = hay[300:300 + TEMPLATE[0], 500:500 + TEMPLATE[1]].copy()
+
+    def bare_match():
+        scores = cv2.matchTemplate(hay, templ, cv2.TM_CCOEFF_NORMED)
+        _, best, _, at = cv2.minMaxLoc(scores)
+        return at if best >= 0.9 else None
+
+    report("find_pic 1280x800, 64x48 template", lambda: pixelseek.find_pic(hay, templ), bare_match, args.rounds, 5)
+
+    with x_display():
+        grabber = mss.MSS()
+
+        def bare_grab(region):
+            x, y, w, h = region
+            return grabber.grab({"left": x, "top": y, "width": w, "height": h})
+
+        def bare_grab_bgr(region):
+            return np.asarray(bare_grab(region))[:, :, :3].copy()
+
+        for region, per_round in [(CAPTURE_REGION, 10), (SMALL_REGION, 50)]:
+            ours = lambda r=region: pixelseek.capture_region(*r, prefer="mss")  # noqa: E731
+            size = f"{region[2]}x{region[3]}"
+            report(f"capture {size} vs bare mss grab", ours, lambda r=region: bare_grab(r), args.rounds, per_round)
+            report(f"capture {size} vs mss grab + NumPy BGR copy", ours, lambda r=region: bare_grab_bgr(r),
+                   args.rounds, per_round)
+        grabber.close()
+
+    target = (17, 33, 201)  # blue, green, red; absent from the noise at these odds
+    hay[790, 1270] = target
+
+    def numpy_first_match():
+        diff = np.abs(hay.astype(np.int16) - np.array(target, np.int16))
+        ys, xs = np.nonzero((diff <= 0).all(axis=2))
+        return (int(xs[0]), int(ys[0])) if len(xs) else None
+
+    report("find_color (match near the end)", lambda: pixelseek.find_color(hay, (201, 33, 17)),
+           numpy_first_match, args.rounds, 5)
+    hay[5, 5] = target
+    report("find_color (match near the start)", lambda: pixelseek.find_color(hay, (201, 33, 17)),
+           numpy_first_match, args.rounds, 20)
+
+
+if __name__ == "__main__":
+    main()

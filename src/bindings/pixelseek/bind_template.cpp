@@ -1,0 +1,117 @@
+// Template search: _load_bgr, find_pic, find_pic_on_screen.
+#include <algorithm>
+#include <stdexcept>
+
+#include <opencv2/core.hpp>
+
+#include "bindings/pixelseek/natives.hpp"
+#include "pixelseek/messages.hpp"
+#include "pixelseek/template_search.hpp"
+
+namespace kx::pixelseek::bind {
+
+namespace {
+pyb::object require_cv2(std::string_view message) {
+  pyb::object cv2 = module_attr("cv2");
+  if (cv2.is_none()) throw std::runtime_error(std::string(message));
+  return cv2;
+}
+
+// Reads a template file: OpenCV's reader first, then the file's bytes
+// decoded in memory (which also serves paths the reader cannot open).
+pyb::object read_template(pyb::handle src) {
+  pyb::object cv2 = require_cv2(msg::kOpenCvMissing);
+  pyb::str path(src);
+  pyb::object flag = cv2.attr("IMREAD_COLOR");
+  pyb::object img = cv2.attr("imread")(path, flag);
+  if (!img.is_none()) return img;
+  pyb::bytes data = pyb::module_::import("pathlib").attr("Path")(path).attr("read_bytes")();
+  if (pyb::len(data) > 0) {
+    pyb::object buffer = pyb::module_::import("numpy").attr("frombuffer")(data, "uint8");
+    img = cv2.attr("imdecode")(buffer, flag);
+  }
+  if (img.is_none()) throw std::runtime_error(std::string(msg::kUnreadableTemplate) + path.cast<std::string>());
+  return img;
+}
+
+// Grey images become three channels; a fourth channel is dropped (a view).
+pyb::object to_three_channels(pyb::object img) {
+  pyb::array a = as_array(img);
+  if (a.ndim() == 2) {
+    pyb::object cv2 = require_cv2(msg::kNeedOpenCv);
+    return cv2.attr("cvtColor")(img, cv2.attr("COLOR_GRAY2BGR"));
+  }
+  if (a.ndim() >= 3 && a.shape(2) == 4) {
+    const pyb::slice all(std::nullopt, std::nullopt, std::nullopt);
+    return img[pyb::make_tuple(all, all, pyb::slice(0, 3, 1))];
+  }
+  return img;
+}
+
+// The score map as a cv::Mat over the array's own floats.
+cv::Mat score_mat(pyb::array& scores) {
+  if (scores.ndim() != 2 || !scores.dtype().is(pyb::dtype::of<float>()) ||
+      scores.strides(1) != static_cast<pyb::ssize_t>(sizeof(float)) || scores.strides(0) < 0) {
+    scores = pyb::module_::import("numpy").attr("ascontiguousarray")(scores, "float32");
+  }
+  return cv::Mat(static_cast<int>(scores.shape(0)), static_cast<int>(scores.shape(1)), CV_32F,
+                 scores.mutable_data(), static_cast<std::size_t>(scores.strides(0)));
+}
+
+std::pair<long long, long long> height_width(const pyb::array& a) {
+  if (a.ndim() < 2) throw pyb::value_error("image must have at least 2 dimensions (height, width)");
+  return {a.shape(0), a.shape(1)};
+}
+
+pyb::list search(pyb::handle haystack, pyb::handle templ, pyb::handle sim, pyb::handle max_results,
+                 pyb::handle origin_pair) {
+  pyb::object cv2 = require_cv2(msg::kOpenCvMissing);
+  pyb::object hay = load_bgr(haystack);
+  pyb::object tpl = load_bgr(templ);
+  const auto [hh, hw] = height_width(as_array(hay));
+  const auto [th, tw] = height_width(as_array(tpl));
+  pyb::list out;
+  if (th > hh || tw > hw || th < 1 || tw < 1) return out;
+  // The score map comes from the host's OpenCV (the module's `cv2`), the
+  // peaks from the core.
+  pyb::array scores = cv2.attr("matchTemplate")(hay, tpl, cv2.attr("TM_CCOEFF_NORMED"));
+  const double threshold = host_float(sim);
+  const Point origin = unpack_origin(origin_pair);
+  const long long wanted = std::max(1LL, host_int(max_results));
+  cv::Mat map = score_mat(scores);
+  std::vector<TemplateHit> hits;
+  {
+    pyb::gil_scoped_release unlocked;
+    hits = take_peaks(map, cv::Size(static_cast<int>(tw), static_cast<int>(th)), threshold, wanted);
+  }
+  pyb::object record = module_attr("FindPicHit");
+  for (const TemplateHit& h : hits) out.append(record(origin.x + h.x, origin.y + h.y, h.score, tw, th));
+  return out;
+}
+}  // namespace
+
+pyb::object load_bgr(pyb::handle src) {
+  pyb::object img = is_ndarray(src) ? pyb::reinterpret_borrow<pyb::object>(src) : read_template(src);
+  return to_three_channels(img);
+}
+
+pyb::list find_pic(pyb::handle haystack, pyb::handle templ, pyb::handle sim, pyb::handle max_results,
+                   pyb::handle origin) {
+  return search(haystack, templ, sim, max_results, origin);
+}
+
+pyb::list find_pic_on_screen(pyb::handle templ, pyb::handle region, pyb::handle sim, pyb::handle max_results,
+                             pyb::handle prefer) {
+  pyb::object preference = normalise_preference(prefer);
+  const Region r = unpack_region(region);
+  const Grab g = capture_on_this_thread(r, preference);
+  return search(g.bgr, templ, sim, max_results, point_tuple(g.origin.x, g.origin.y));
+}
+
+void bind_template(pyb::module_& m) {
+  m.def("load_bgr", &load_bgr);
+  m.def("find_pic", &find_pic);
+  m.def("find_pic_on_screen", &find_pic_on_screen);
+}
+
+}  // namespace kx::pixelseek::bind

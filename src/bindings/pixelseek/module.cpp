@@ -1,0 +1,51 @@
+// kestrix.pixelseek: screen capture per thread and picture / colour search.
+//
+// The operations are C++, registered on a private native module; the set-up
+// code baked in from prelude/ defines the module's records, the captor class
+// and the public functions with their exact signatures and defaults, each a
+// thin call into the native module, which it keeps in a closure.
+#include <string>
+#include <string_view>
+
+#include "bindings/common/module_init.hpp"
+#include "bindings/platform/desktop_bridge.hpp"
+#include "bindings/pixelseek/natives.hpp"
+
+namespace kx::embedded {
+extern const std::string_view pixelseek_prelude;
+}
+
+namespace {
+
+namespace kb = kx::pixelseek::bind;
+
+pyb::module_ native_operations() {
+  auto native = pyb::reinterpret_steal<pyb::module_>(PyModule_New("kestrix.pixelseek._native"));
+  if (!native) throw pyb::error_already_set();
+  kb::bind_colour(native);
+  kb::bind_status(native);
+  kb::bind_backends(native);
+  kb::bind_captor(native);
+  kb::bind_template(native);
+  kb::bind_colour_search(native);
+  kb::bind_screen_colour(native);
+  kb::bind_short_forms(native);
+  return native;
+}
+
+void run_prelude(std::string_view source, pyb::dict ns) {
+  pyb::module_ builtins = pyb::module_::import("builtins");
+  pyb::object code =
+      builtins.attr("compile")(pyb::str(source.data(), source.size()), "kestrix/pixelseek/prelude", "exec");
+  builtins.attr("exec")(code, ns);
+}
+
+}  // namespace
+
+KX_MODULE(pixelseek, m) {
+  kx::bind::install_desktop_bridge();
+  kb::remember_module(m);
+  pyb::dict ns = m.attr("__dict__");
+  ns["_kx_native"] = native_operations();
+  run_prelude(kx::embedded::pixelseek_prelude, ns);
+}

@@ -1,0 +1,65 @@
+// One-line text bubbles that the picture detection took for pictures.
+#include <algorithm>
+
+#include "chatlens/merge/false_tails.hpp"
+#include "chatlens/merge/line_geometry.hpp"
+#include "chatlens/merge/tail_reading.hpp"
+#include "chatlens/merge/wrapped_text.hpp"
+#include "chatlens/quotes/bubble_rects.hpp"
+#include "chatlens/quotes/neighbours.hpp"
+#include "chatlens/setup/words.hpp"
+
+namespace kx::chatlens {
+namespace {
+
+bool is_text_line_picture(const PseudoItem& it) {
+  if (it.kind != U"image" || (it.side != U"left" && it.side != U"right")) return false;
+  return is_text_line_bubble_shape(std::max(1, it.rect.x2 - it.rect.x1), std::max(1, it.rect.y2 - it.rect.y1));
+}
+
+PseudoItem as_text_message(const PseudoItem& it, const py::Text& text) {
+  PseudoItem out = it;
+  out.name = with_trailing_blank(text);
+  out.class_name = U"Vodizu::ChatTextItemView";
+  if (out.aid.empty()) out.aid = py::Text(k::BUBBLE_AID);
+  out.kind = U"message";
+  if (!out.extras.get_flag("detector")) out.extras.set("detector", py::Text(U"demote_text_line_image"));
+  return out;
+}
+
+}  // namespace
+
+Items demote_text_line_fake_images(const Items& items, const Boxes& boxes, FPoint origin, const cv::Mat& image_bgr,
+                                   const OcrEnginePtr& ocr_engine) {
+  if (items.empty()) return items;
+  const Items tails_merged = merge_false_image_text_tails(items, boxes, origin, image_bgr, ocr_engine);
+  Items out;
+  out.reserve(tails_merged.size());
+  for (const PseudoItem& it : tails_merged) {
+    if (!is_text_line_picture(it)) {
+      out.push_back(it);
+      continue;
+    }
+    const TailReading reading =
+        read_tail_text(boxes, item_local_rect(it, origin), LineSource::kCoreThenPadded, image_bgr, ocr_engine);
+    if (!reading.read) {
+      out.push_back(it);
+      continue;
+    }
+    const py::Text text = fix_message_body_ocr(reading.text);
+    if (text.empty() || text == U"图片" || text == U"[图片]") continue;
+    if (!out.empty()) {
+      PseudoItem as_tail = it;
+      as_tail.name = U"图片";
+      if (looks_like_false_image_text_tail(out.back(), as_tail)) {
+        const py::Text merged = fix_message_body_ocr(join_wrapped_message_names(py::strip(out.back().name), text));
+        out.back() = text_with_tail(out.back(), it, with_trailing_blank(merged));
+        continue;
+      }
+    }
+    out.push_back(as_text_message(it, text));
+  }
+  return out;
+}
+
+}  // namespace kx::chatlens

@@ -1,0 +1,265 @@
+#include "chatlens/quotes/bar_detector.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
+namespace kx::chatlens {
+namespace {
+
+// Bar pixels: summed difference from the background, greyness, lightness.
+constexpr int kBarMinDiff = 15;
+constexpr int kBarMaxDiff = 110;
+constexpr int kBarMaxChannelSpread = 25;
+constexpr int kBarMaxLighter = 2;
+
+// Crop and probe geometry of the detector.
+constexpr int kMinCropWidth = 40;
+constexpr int kMinCropHeight = 18;
+constexpr double kBandTopRatio = 0.06;
+constexpr double kBandBottomRatio = 0.62;
+constexpr int kMinBandHeight = 12;
+constexpr double kProbeWidthRatio = 0.22;
+constexpr int kMinProbeRight = 14;
+constexpr int kFirstProbeColumn = 2;
+
+// Acceptance of the best column.
+constexpr int kShortCropHeight = 48;
+constexpr double kShortCropMinRatio = 0.58;
+constexpr double kMinRatio = 0.48;
+constexpr int kMinExtent = 10;
+constexpr double kMinExtentRatio = 0.22;
+constexpr double kPanelFreeMinRatio = 0.72;
+constexpr int kPanelFreeMinHeight = 72;
+
+// Background sampling regions.
+constexpr double kUpperRegionBottom = 0.55;
+constexpr double kUpperRegionLeft = 0.45;
+constexpr int kRegionMinEdge = 8;
+constexpr int kLowerRegionMinCropHeight = 56;
+constexpr double kLowerRegionTop = 0.58;
+constexpr double kLowerRegionLeft = 0.42;
+constexpr int kLowerRegionMinValues = 12;
+
+// Inset panel regions.
+constexpr int kPanelMinHeight = 24;
+constexpr int kPanelMinWidth = 60;
+constexpr int kPanelMinSplit = 24;
+constexpr double kPanelSplitRatio = 0.42;
+constexpr int kPanelSplitRightMargin = 8;
+constexpr int kPanelBarMinColumn = 4;
+constexpr int kPanelBarMinSplit = 20;
+constexpr int kPanelBarSplitOffset = 12;
+constexpr double kPanelRightRatio = 0.58;
+constexpr int kPanelRightGap = 8;
+constexpr double kPanelTopRatio = 0.05;
+constexpr double kPanelBottomRatio = 0.62;
+constexpr int kPanelLeftStart = 4;
+constexpr int kPanelMinValues = 24;
+constexpr int kPanelMinDarker = 8;
+
+// The bar-pixel rule on values scaled by `s`: raw levels with s = 1, or the
+// doubled integer form the scan uses (medians may end in .5) with s = 2.
+template <class T>
+bool bar_pixel_rule(T b, T g, T r, const T bg[3], T s) {
+  const auto dist = [](T a, T c) { return a > c ? a - c : c - a; };
+  const T d = dist(b, bg[0]) + dist(g, bg[1]) + dist(r, bg[2]);
+  if (d < kBarMinDiff * s || d > kBarMaxDiff * s) return false;
+  if (dist(r, g) > kBarMaxChannelSpread * s || dist(g, b) > kBarMaxChannelSpread * s) return false;
+  return b <= bg[0] + kBarMaxLighter * s && g <= bg[1] + kBarMaxLighter * s && r <= bg[2] + kBarMaxLighter * s;
+}
+
+// Per-channel 256-bin histograms of a region; medians come out doubled (the
+// sum of the two middle values for an even count), so they stay integers.
+struct RegionHistogram {
+  std::array<std::array<std::uint32_t, 256>, 3> bins{};
+  long count = 0;
+
+  RegionHistogram(const cv::Mat& img, int r0, int r1, int c0, int c1) {
+    r0 = std::max(r0, 0);
+    c0 = std::max(c0, 0);
+    r1 = std::min(r1, img.rows);
+    c1 = std::min(c1, img.cols);
+    if (r1 <= r0 || c1 <= c0) return;
+    for (int y = r0; y < r1; ++y) {
+      const std::uint8_t* p = img.ptr<std::uint8_t>(y) + 3 * c0;
+      for (int x = c0; x < c1; ++x, p += 3) {
+        ++bins[0][p[0]];
+        ++bins[1][p[1]];
+        ++bins[2][p[2]];
+      }
+    }
+    count = static_cast<long>(r1 - r0) * (c1 - c0);
+  }
+
+  // Value of the channel at 0-based rank k.
+  int at_rank(int ch, long k) const {
+    long seen = 0;
+    for (int v = 0; v < 256; ++v) {
+      seen += bins[ch][v];
+      if (seen > k) return v;
+    }
+    return 255;
+  }
+
+  int doubled_median(int ch) const {
+    const long hi = count / 2;
+    const long lo = count % 2 ? hi : hi - 1;
+    return at_rank(ch, lo) + at_rank(ch, hi);
+  }
+
+  std::array<int, 3> doubled_medians() const {
+    return {doubled_median(0), doubled_median(1), doubled_median(2)};
+  }
+};
+
+using Doubled = std::array<int, 3>;
+
+int channel_sum(const Doubled& d) { return d[0] + d[1] + d[2]; }
+
+Doubled doubled_background(const cv::Mat& patch) {
+  const int ph = patch.rows;
+  const int pw = patch.cols;
+  const RegionHistogram upper(patch, 0, std::max(kRegionMinEdge, static_cast<int>(ph * kUpperRegionBottom)),
+                              std::max(kRegionMinEdge, static_cast<int>(pw * kUpperRegionLeft)), pw);
+  std::optional<Doubled> best;
+  if (upper.count >= 1) best = upper.doubled_medians();
+  if (ph >= kLowerRegionMinCropHeight) {
+    const RegionHistogram lower(patch, static_cast<int>(ph * kLowerRegionTop), ph,
+                                std::max(kRegionMinEdge, static_cast<int>(pw * kLowerRegionLeft)), pw);
+    if (lower.count * 3 >= kLowerRegionMinValues) {
+      const Doubled cand = lower.doubled_medians();
+      if (!best || channel_sum(cand) > channel_sum(*best)) best = cand;
+    }
+  }
+  if (best) return *best;
+  return RegionHistogram(patch, 0, ph, 0, pw).doubled_medians();
+}
+
+void require_patch(const cv::Mat& patch) {
+  if (patch.empty()) throw std::invalid_argument("patch must hold at least one pixel");
+  require_bgr_image(patch, "patch");
+}
+
+bool inset_panel(const cv::Mat& patch, std::optional<int> bar_x) {
+  const int ph = patch.rows;
+  const int pw = patch.cols;
+  if (ph < kPanelMinHeight || pw < kPanelMinWidth) return false;
+  int split = std::min(std::max(kPanelMinSplit, static_cast<int>(pw * kPanelSplitRatio)), pw - kPanelSplitRightMargin);
+  if (bar_x && *bar_x > kPanelBarMinColumn)
+    split = std::min(split, std::max(kPanelBarMinSplit, *bar_x + kPanelBarSplitOffset));
+  const int right_start = std::max(static_cast<int>(pw * kPanelRightRatio), split + kPanelRightGap);
+  const int r0 = static_cast<int>(ph * kPanelTopRatio);
+  const int r1 = static_cast<int>(ph * kPanelBottomRatio);
+  const RegionHistogram left(patch, r0, r1, kPanelLeftStart, split);
+  const RegionHistogram right(patch, r0, r1, right_start, pw);
+  if (left.count * 3 < kPanelMinValues || right.count * 3 < kPanelMinValues) return false;
+  // right sum - 8 > left sum, on doubled medians.
+  return channel_sum(right.doubled_medians()) - 2 * kPanelMinDarker > channel_sum(left.doubled_medians());
+}
+
+// Hits of one probe column over the band.
+struct ColumnHits {
+  int count = 0;
+  int first = -1;
+  int last = -1;
+};
+
+// The detector on a rect already clipped to the image and large enough.
+std::optional<QuoteBarInfo> scan_clipped(const cv::Mat& bgr, IRect r) {
+  const cv::Mat patch = bgr(cv::Range(r.y1, r.y2), cv::Range(r.x1, r.x2));
+  const int ph = patch.rows;
+  const int pw = patch.cols;
+  const Doubled bg = doubled_background(patch);
+
+  const int ys = static_cast<int>(ph * kBandTopRatio);
+  const int ye = std::max(static_cast<int>(ph * kBandBottomRatio), ys + kMinBandHeight);
+  const int band_h = ye - ys;
+  const int xe = std::min(std::max(kMinProbeRight, static_cast<int>(pw * kProbeWidthRatio)), pw - 2);
+
+  std::vector<ColumnHits> cols(static_cast<std::size_t>(std::max(xe, 0)));
+  for (int i = 0; i < band_h; ++i) {
+    const std::uint8_t* p = patch.ptr<std::uint8_t>(ys + i) + 3 * kFirstProbeColumn;
+    for (int c = kFirstProbeColumn; c < xe; ++c, p += 3) {
+      if (!bar_pixel_rule<int>(2 * p[0], 2 * p[1], 2 * p[2], bg.data(), 2)) continue;
+      ColumnHits& h = cols[static_cast<std::size_t>(c)];
+      if (h.count++ == 0) h.first = i;
+      h.last = i;
+    }
+  }
+
+  // The column with the most hits; the leftmost one on a tie.
+  int best = -1;
+  int best_count = 0;
+  for (int c = kFirstProbeColumn; c < xe; ++c) {
+    const int count = cols[static_cast<std::size_t>(c)].count;
+    if (count > best_count) {
+      best = c;
+      best_count = count;
+    }
+  }
+  if (best < 0) return std::nullopt;
+  const ColumnHits& h = cols[static_cast<std::size_t>(best)];
+  const double ratio = static_cast<double>(h.count) / band_h;
+  const double min_ratio = ph < kShortCropHeight ? kShortCropMinRatio : kMinRatio;
+  if (ratio < min_ratio) return std::nullopt;
+  if (h.last - h.first + 1 < std::max(kMinExtent, static_cast<int>(band_h * kMinExtentRatio))) return std::nullopt;
+  // Only a short crop with a thin bar needs the inset panel to confirm it.
+  if (ratio < kPanelFreeMinRatio && ph < kPanelFreeMinHeight && !inset_panel(patch, best)) return std::nullopt;
+  return QuoteBarInfo{r.x1 + best, r.y1 + ys + h.last, ratio};
+}
+
+// The rect clipped to the image, or none when too small to examine.
+std::optional<IRect> clip_probe_rect(const cv::Mat& bgr, IRect rect) {
+  const IRect r{std::max(0, rect.x1), std::max(0, rect.y1), std::min(bgr.cols, rect.x2), std::min(bgr.rows, rect.y2)};
+  if (r.x2 - r.x1 < kMinCropWidth || r.y2 - r.y1 < kMinCropHeight) return std::nullopt;
+  return r;
+}
+
+}  // namespace
+
+void require_bgr_image(const cv::Mat& bgr, const char* what) {
+  if (!bgr.empty() && bgr.type() != CV_8UC3)
+    throw std::invalid_argument(std::string(what) + " must be a rows x columns x 3 array of 8-bit BGR pixels");
+}
+
+bool is_quote_vertical_bar_pixel(const BgrValues& pixel, const BgrValues& bg) {
+  const double b = static_cast<double>(static_cast<long long>(pixel[0]));
+  const double g = static_cast<double>(static_cast<long long>(pixel[1]));
+  const double r = static_cast<double>(static_cast<long long>(pixel[2]));
+  return bar_pixel_rule<double>(b, g, r, bg.data(), 1.0);
+}
+
+BgrValues sample_bubble_background(const cv::Mat& patch) {
+  require_patch(patch);
+  const Doubled d = doubled_background(patch);
+  return {d[0] / 2.0, d[1] / 2.0, d[2] / 2.0};
+}
+
+bool has_quote_inset_panel(const cv::Mat& patch, std::optional<int> bar_x) {
+  if (patch.empty()) return false;
+  require_bgr_image(patch, "patch");
+  return inset_panel(patch, bar_x);
+}
+
+std::optional<QuoteBarInfo> detect_quote_vertical_bar(const cv::Mat& bgr, IRect rect) {
+  QuoteBarScanner scanner(bgr);
+  return scanner.detect(rect);
+}
+
+QuoteBarScanner::QuoteBarScanner(const cv::Mat& bgr) : bgr_(bgr) { require_bgr_image(bgr_, "bgr"); }
+
+std::optional<QuoteBarInfo> QuoteBarScanner::detect(IRect rect) {
+  if (bgr_.empty()) return std::nullopt;
+  const std::optional<IRect> clipped = clip_probe_rect(bgr_, rect);
+  if (!clipped) return std::nullopt;
+  for (const auto& [seen_rect, answer] : seen_)
+    if (seen_rect == *clipped) return answer;
+  std::optional<QuoteBarInfo> answer = scan_clipped(bgr_, *clipped);
+  seen_.emplace_back(*clipped, answer);
+  return answer;
+}
+
+}  // namespace kx::chatlens

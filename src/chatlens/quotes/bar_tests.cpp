@@ -1,0 +1,147 @@
+#include "chatlens/quotes/bar_tests.hpp"
+
+#include <algorithm>
+
+#include <opencv2/imgproc.hpp>
+
+#include "chatlens/quotes/bubble_rects.hpp"
+#include "chatlens/quotes/neighbours.hpp"
+#include "chatlens/quotes/quote_name.hpp"
+#include "chatlens/quotes/quote_text.hpp"
+#include "common/pysem/regex.hpp"
+
+namespace kx::chatlens {
+namespace {
+
+// The group's upper part: 65 % of the union, at least 48 px.
+constexpr double kUpperPartRatio = 0.65;
+constexpr int kUpperPartMinHeight = 48;
+
+// Looking upwards from a low message item for the quote block above it.
+constexpr int kLowItemHeight = 72;
+constexpr int kUpwardGrowPerPixel = 4;
+constexpr int kMaxUpwardGrow = 140;
+constexpr std::size_t kMaxQuoteNameLength = 96;
+
+// Quote zone of the picture test.
+constexpr int kZoneBarGap = 4;
+constexpr double kZoneTopRatio = 0.12;
+constexpr double kZoneBottomRatio = 0.18;
+constexpr int kZoneMinBottomMargin = 6;
+constexpr int kZoneBelowQuote = 8;
+constexpr int kZoneRightMargin = 2;
+constexpr int kZoneMinWidth = 16;
+constexpr int kZoneMinHeight = 12;
+constexpr double kCannyLow = 40.0;
+constexpr double kCannyHigh = 120.0;
+constexpr double kMinEdgeMean = 4.5;
+constexpr double kMinGrayDeviation = 14.0;
+
+// OCR lines on an item.
+constexpr double kItemBoxSideSlack = 6.0;
+
+const py::Regex kRemarkColon{UR"([）)]\s*[：:])"};
+
+bool is_bar_item_kind(TextView kind) {
+  return kind == U"message" || kind == U"image" || kind == U"video" || kind == U"media";
+}
+
+// The text gate before a grown rect is probed.
+bool reads_like_quote_line(TextView name) {
+  return looks_like_quote_block_line(name) || is_quote_author_fragment(name) || kRemarkColon.found_in(name);
+}
+
+}  // namespace
+
+std::optional<QuoteBarInfo> item_has_quote_vertical_bar(const PseudoItem& it, QuoteBarScanner& scanner, FPoint origin) {
+  if (!scanner.has_image() || !is_bar_item_kind(it.kind)) return std::nullopt;
+  const IRect local = item_local_rect(it, origin);
+  if (auto bar = scanner.detect(local)) return bar;
+  if (it.kind != U"message" || !reads_like_quote_line(py::strip(it.name))) return std::nullopt;
+  return scanner.detect(quote_bar_probe_rect(local, 100, scanner.image_height()));
+}
+
+std::optional<QuoteBarInfo> item_has_quote_vertical_bar(const PseudoItem& it, const cv::Mat& bgr, FPoint origin) {
+  QuoteBarScanner scanner(bgr);
+  return item_has_quote_vertical_bar(it, scanner, origin);
+}
+
+std::optional<QuoteBarInfo> group_has_quote_vertical_bar(const Items& items, QuoteBarScanner& scanner, FPoint origin) {
+  if (!scanner.has_image() || items.empty()) return std::nullopt;
+  const IRect local = screen_to_local_rect(union_item_rects(items), origin);
+  if (auto bar = scanner.detect(local)) return bar;
+  const int upper_h = std::max(static_cast<int>((local.y2 - local.y1) * kUpperPartRatio), kUpperPartMinHeight);
+  if (auto bar = scanner.detect({local.x1, local.y1, local.x2, local.y1 + upper_h})) return bar;
+  if (!reads_like_quote_line(py::strip(items.front().name))) return std::nullopt;
+  return scanner.detect(quote_bar_probe_rect(item_local_rect(items.front(), origin), 100, scanner.image_height()));
+}
+
+std::optional<QuoteBarInfo> group_has_quote_vertical_bar(const Items& items, const cv::Mat& bgr, FPoint origin) {
+  QuoteBarScanner scanner(bgr);
+  return group_has_quote_vertical_bar(items, scanner, origin);
+}
+
+bool message_name_has_quote_block(QuoteNameReader& name, QuoteBarScanner& scanner, std::optional<IRect> local_rect) {
+  const py::Text t = py::strip(name.name());
+  if (t.empty() || is_chat_scroll_badge_text(t)) return false;
+  if (scanner.has_image() && local_rect) {
+    const IRect r = *local_rect;
+    if (scanner.detect(r)) return true;
+    const int h = r.y2 - r.y1;
+    if (h < kLowItemHeight) {
+      const int grow = std::min(kUpwardGrowPerPixel * h, kMaxUpwardGrow);
+      if (scanner.detect({r.x1, std::max(r.y1 - grow, 0), r.x2, r.y2})) return true;
+    }
+  }
+  if (py::contains(t, U"引用")) return true;
+  if (t.size() > kMaxQuoteNameLength) return false;
+  if (name.parts()) return true;
+  return is_quote_author_fragment(t) || kRemarkColon.found_in(t);
+}
+
+bool message_name_has_quote_block(py::TextView name, const cv::Mat& bgr, std::optional<IRect> local_rect) {
+  QuoteBarScanner scanner(bgr);
+  QuoteNameReader reader(name);
+  return message_name_has_quote_block(reader, scanner, local_rect);
+}
+
+bool quote_zone_has_image_content(const cv::Mat& bgr, IRect rect, const QuoteBarInfo& bar) {
+  if (bgr.empty()) return false;
+  require_bgr_image(bgr, "bgr");
+  const int h_img = bgr.rows;
+  const int w_img = bgr.cols;
+  const int bubble_h = std::max(1, rect.y2 - rect.y1);
+  const int zx1 = std::max(0, bar.bar_x_local + kZoneBarGap);
+  // A rect above the screenshot's top is clipped at row 0.
+  const int zy1 = std::max({rect.y1, static_cast<int>(rect.y1 + bubble_h * kZoneTopRatio), 0});
+  int zy2 = std::min(h_img, rect.y2 - std::max(kZoneMinBottomMargin, static_cast<int>(bubble_h * kZoneBottomRatio)));
+  zy2 = std::max(zy2, std::min(h_img, bar.quote_y2_local + kZoneBelowQuote));
+  const int zx2 = std::min(w_img, rect.x2 - kZoneRightMargin);
+  if (zx2 - zx1 < kZoneMinWidth || zy2 - zy1 < kZoneMinHeight) return false;
+
+  cv::Mat gray;
+  cv::cvtColor(bgr(cv::Range(zy1, zy2), cv::Range(zx1, zx2)), gray, cv::COLOR_BGR2GRAY);
+  cv::Mat edges;
+  cv::Canny(gray, edges, kCannyLow, kCannyHigh);
+  if (cv::mean(edges)[0] >= kMinEdgeMean) return true;
+  cv::Scalar mean;
+  cv::Scalar deviation;
+  cv::meanStdDev(gray, mean, deviation);
+  return deviation[0] >= kMinGrayDeviation;
+}
+
+Boxes boxes_in_item_rect(const Boxes& boxes, const PseudoItem& it, FPoint origin, double y_slack) {
+  if (boxes.empty()) return {};
+  const IRect r = item_local_rect(it, origin);
+  Boxes out;
+  for (const OcrBox& b : boxes) {
+    if (b.x2 >= r.x1 - kItemBoxSideSlack && b.x1 <= r.x2 + kItemBoxSideSlack && b.y2 >= r.y1 - y_slack &&
+        b.y1 <= r.y2 + y_slack)
+      out.push_back(b);
+  }
+  std::stable_sort(out.begin(), out.end(),
+                   [](const OcrBox& a, const OcrBox& b) { return a.y1 < b.y1 || (a.y1 == b.y1 && a.x1 < b.x1); });
+  return out;
+}
+
+}  // namespace kx::chatlens

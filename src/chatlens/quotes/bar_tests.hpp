@@ -1,0 +1,44 @@
+// Quote-bar questions about items: does this item, or this group of items
+// taken as one bubble, carry a quote bar; does a message's Name or bubble
+// hold a quote block; does the quote zone right of a bar show a picture; and
+// which OCR lines lie on an item.
+//
+// Each question has a form over a QuoteBarScanner, which the passes share
+// across one call so that no rect is scanned twice, and a plain form.
+#pragma once
+
+#include <optional>
+
+#include <opencv2/core.hpp>
+
+#include "chatlens/core/records.hpp"
+#include "chatlens/quotes/bar_detector.hpp"
+#include "chatlens/quotes/quote_name.hpp"
+
+namespace kx::chatlens {
+
+// The item's whole rect; for a message whose text reads like a quote-block
+// line, also the rect grown below it.  Only message and picture kinds.
+std::optional<QuoteBarInfo> item_has_quote_vertical_bar(const PseudoItem& it, QuoteBarScanner& scanner, FPoint origin);
+std::optional<QuoteBarInfo> item_has_quote_vertical_bar(const PseudoItem& it, const cv::Mat& bgr, FPoint origin);
+
+// The items' union, its upper part, then (under the same text gate, on the
+// first item's name) the first item's grown rect.  Items of any kind.
+std::optional<QuoteBarInfo> group_has_quote_vertical_bar(const Items& items, QuoteBarScanner& scanner, FPoint origin);
+std::optional<QuoteBarInfo> group_has_quote_vertical_bar(const Items& items, const cv::Mat& bgr, FPoint origin);
+
+// A bar in the item's bubble (its rect, or for a low item the rect extended
+// upwards), else a quote tail or a quote-shaped Name.
+bool message_name_has_quote_block(QuoteNameReader& name, QuoteBarScanner& scanner, std::optional<IRect> local_rect);
+bool message_name_has_quote_block(py::TextView name, const cv::Mat& bgr = cv::Mat(),
+                                  std::optional<IRect> local_rect = std::nullopt);
+
+// The zone right of the bar, from the item's upper part to the quote
+// block's bottom, has edges or contrast enough to be a thumbnail.
+bool quote_zone_has_image_content(const cv::Mat& bgr, IRect rect, const QuoteBarInfo& bar);
+
+// The OCR lines touching the item's local rect grown by 6 px sideways and
+// `y_slack` up and down, sorted stably by (top, left).
+Boxes boxes_in_item_rect(const Boxes& boxes, const PseudoItem& it, FPoint origin, double y_slack = 4.0);
+
+}  // namespace kx::chatlens

@@ -1,0 +1,27 @@
+// What the quote and bubble-merging rules use of the analyser's other
+// concerns: the shared text tests and chat layout, the sender-name tests,
+// file names, message text repairs, crop OCR and the pair merge.  One place
+// lists them, so the rules below include this header only.
+#pragma once
+
+#include "chatlens/intake/clustering.hpp"
+#include "chatlens/intake/noise.hpp"
+#include "chatlens/intake/text_forms.hpp"
+#include "chatlens/intake/text_tests.hpp"
+#include "chatlens/layout/columns.hpp"
+#include "chatlens/layout/system_notice.hpp"
+#include "chatlens/senders/classify.hpp"
+#include "chatlens/senders/colour.hpp"
+#include "chatlens/senders/label_helpers.hpp"
+#include "chatlens/senders/name_forms.hpp"
+#include "chatlens/senders/swallowed.hpp"
+#include "chatlens/bubbles/region_boxes.hpp"
+#include "chatlens/cropocr/crop_ocr.hpp"
+
+#include "chatlens/borrowed/_fix_message_body_ocr.hpp"
+#include "chatlens/borrowed/_is_file_message_name.hpp"
+#include "chatlens/borrowed/_is_invalid_quote_author.hpp"
+#include "chatlens/borrowed/_looks_like_voice_bubble_text.hpp"
+#include "chatlens/borrowed/_merge_message_pair.hpp"
+#include "chatlens/borrowed/_pick_better_message_text.hpp"
+#include "chatlens/borrowed/_strip_spurious_quote_suffix.hpp"

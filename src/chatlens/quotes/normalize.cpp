@@ -1,0 +1,95 @@
+// Quote replies among the message items written in the quote-reply form.
+#include <algorithm>
+
+#include "chatlens/quotes/bar_tests.hpp"
+#include "chatlens/quotes/bubble_rects.hpp"
+#include "chatlens/quotes/neighbours.hpp"
+#include "chatlens/quotes/quote_name.hpp"
+#include "chatlens/quotes/quote_passes.hpp"
+#include "chatlens/quotes/quote_text.hpp"
+#include "chatlens/quotes/reply_with_bar.hpp"
+#include "chatlens/setup/patterns.hpp"
+
+namespace kx::chatlens {
+namespace {
+
+// A bar under a Name this long must be confirmed by the quote's inset panel.
+constexpr std::size_t kLongNameLength = 73;
+
+// The bar seen in pixels, if any: the item itself, then the item as a group.
+std::optional<QuoteBarInfo> find_bar(const PseudoItem& it, QuoteBarScanner& scanner, FPoint origin) {
+  if (!scanner.has_image()) return std::nullopt;
+  if (auto bar = item_has_quote_vertical_bar(it, scanner, origin)) return bar;
+  return group_has_quote_vertical_bar(Items{it}, scanner, origin);
+}
+
+// Under a long Name, a bar without the inset panel beside it is dropped.
+bool inset_panel_confirms(const QuoteBarInfo& bar, const cv::Mat& bgr, IRect local) {
+  const int x1 = std::max(local.x1, 0);
+  const int y1 = std::max(local.y1, 0);
+  const int x2 = std::min(local.x2, bgr.cols);
+  const int y2 = std::min(local.y2, bgr.rows);
+  if (x2 <= x1 || y2 <= y1) return true;
+  const cv::Mat patch = bgr(cv::Range(y1, y2), cv::Range(x1, x2));
+  return has_quote_inset_panel(patch, std::max(bar.bar_x_local - x1, 0));
+}
+
+bool takes_text_class(const py::Text& class_name) {
+  return class_name.empty() || class_name == U"Vodizu::ChatItemView" || py::contains(class_name, U"ChatBubbleRefer");
+}
+
+std::optional<PseudoItem> without_sender_tokens(const PseudoItem& it, QuoteNameReader& name) {
+  const py::Text& cleaned = name.without_sender_tokens();
+  if (cleaned.empty() || cleaned == name.name()) return std::nullopt;
+  return renamed_item(it, with_trailing_blank(cleaned));
+}
+
+PseudoItem as_voice_item(const PseudoItem& it, const py::Text& name) {
+  const py::Text text = strip_spurious_quote_suffix(name);
+  PseudoItem out = renamed_item(it, with_trailing_blank(text));
+  if (k::VOICE_TRANSCRIBE_HINT.found_in(text)) {
+    out.class_name = U"Vodizu::ChatVoiceItemView";
+    out.kind = U"voice";
+  }
+  return out;
+}
+
+PseudoItem as_quote_reply(const PseudoItem& it, QuoteNameReader& name, const std::optional<QuoteBarInfo>& bar,
+                          const cv::Mat& bgr, FPoint origin, const Boxes& boxes) {
+  PseudoItem out =
+      renamed_item(it, bar ? format_quote_reply_with_bar(it, name, bgr, origin, boxes, *bar) : name.formatted());
+  if (takes_text_class(it.class_name)) out.class_name = U"Vodizu::ChatTextItemView";
+  if (bar) out.extras.set("quote_bar", true);
+  return out;
+}
+
+}  // namespace
+
+Items normalize_quote_reply_items(const Items& items, const cv::Mat& image_bgr, FPoint origin, const Boxes& boxes) {
+  QuoteBarScanner scanner(image_bgr);
+  Items out;
+  out.reserve(items.size());
+  for (const PseudoItem& it : items) {
+    if (it.kind != U"message") {
+      out.push_back(it);
+      continue;
+    }
+    const py::Text name = py::strip(dedupe_doubled_message_prefix(it.name));
+    QuoteNameReader reader(name);
+    const IRect local = item_local_rect(it, origin);
+    std::optional<QuoteBarInfo> bar = find_bar(it, scanner, origin);
+    if (bar && name.size() >= kLongNameLength && !inset_panel_confirms(*bar, image_bgr, local)) bar.reset();
+    const bool is_quote = bar || message_name_has_quote_block(reader, scanner, local);
+    if (!is_quote) {
+      std::optional<PseudoItem> cleaned = without_sender_tokens(it, reader);
+      out.push_back(cleaned ? std::move(*cleaned) : it);
+    } else if (looks_like_voice_bubble_text(name)) {
+      out.push_back(as_voice_item(it, name));
+    } else {
+      out.push_back(as_quote_reply(it, reader, bar, image_bgr, origin, boxes));
+    }
+  }
+  return out;
+}
+
+}  // namespace kx::chatlens

@@ -1,0 +1,177 @@
+#include "chatlens/quotes/reply_with_bar.hpp"
+
+#include <optional>
+#include <vector>
+
+#include "chatlens/quotes/bar_tests.hpp"
+#include "chatlens/quotes/bubble_rects.hpp"
+#include "chatlens/quotes/neighbours.hpp"
+#include "chatlens/quotes/quote_name.hpp"
+#include "chatlens/quotes/quote_text.hpp"
+#include "common/pysem/regex.hpp"
+
+namespace kx::chatlens {
+namespace {
+
+constexpr std::size_t kGluedReplyMinLength = 21;
+constexpr double kTopGuard = 6.0;
+constexpr double kQuoteLineSlack = 10.0;
+constexpr std::size_t kThumbnailFragmentMaxLength = 12;
+
+constexpr py::TextView kPicture = U"图片";
+
+const py::Regex kColon{UR"([：:])"};
+const py::Regex kWordThenSentence{UR"(^[\u4e00-\u9fffA-Za-z0-9.\-]{1,18}\s+[\u4e00-\u9fff])"};
+const py::Regex kEndsInColon{UR"([：:]\s*$)"};
+const py::Regex kLeadingAuthor{UR"(^[^：:]{1,24}[：:]\s*)"};
+const py::Regex kQuoteTail{UR"(\s*引用\s+.+$)"};
+
+py::Text without_trailing_colons(py::TextView s) { return py::strip(py::rstrip(s, U"：:")); }
+
+bool is_nickname_line(const py::Text& t) {
+  return looks_like_sender_label(t) || is_wechat_at_sender_name(t) || is_enterprise_at_sender_name(t);
+}
+
+// One call's working state; the Name's facts and the quote-zone picture
+// test are each worked out at most once.
+class BarReplyWriter {
+ public:
+  BarReplyWriter(const PseudoItem& it, QuoteNameReader& name, const cv::Mat& bgr, FPoint origin, const Boxes& boxes,
+                 const QuoteBarInfo& bar)
+      : it_(it), reader_(name), name_(name.name()), bgr_(bgr), origin_(origin), boxes_(boxes), bar_(bar),
+        local_(item_local_rect(it, origin)) {}
+
+  py::Text write() {
+    if (auto glued = author_glued_to_reply()) return *glued;
+    partition_lines();
+    if (reply_lines_.empty()) {
+      if (parts()) return plain_quote_reply_name(*parts());
+      reply_lines_ = py::split(name_);
+    }
+    if (quote_lines_.empty() && parts()) return plain_quote_reply_name(*parts());
+    pick_author();
+    py::Text reply = py::strip(py::join(U" ", reply_lines_));
+    if (reply.empty() && parts()) reply = std::get<0>(*parts());
+    const py::Text quoted = quoted_text(reply);
+    if (author_.empty()) fall_back_author();
+    reply = without_repeated_quote(reply, quoted);
+    if (reply.empty()) reply = reply_from_name();
+    return result(reply, quoted);
+  }
+
+ private:
+  const std::optional<QuoteParts>& parts() { return reader_.parts(); }
+
+  bool zone_has_picture() {
+    if (!zone_) zone_ = quote_zone_has_image_content(bgr_, local_, bar_);
+    return *zone_;
+  }
+
+  // "作者：一句很长的回复" read as one line: the author before the first colon.
+  std::optional<py::Text> author_glued_to_reply() {
+    const py::Text raw = py::strip(name_);
+    const std::optional<py::Match> colon = kColon.search(raw);
+    if (!colon) return std::nullopt;
+    const py::Text head = py::slice_to(raw, colon->start());
+    const py::Text tail = py::strip(py::slice_from(raw, colon->end()));
+    if (tail.size() < kGluedReplyMinLength || !looks_like_quote_block_line(head + U"：") || kWordThenSentence.matches(tail))
+      return std::nullopt;
+    return trimmed_quote_reply_name(tail, py::strip(head), zone_has_picture() ? kPicture : U"");
+  }
+
+  void partition_lines() {
+    const double guard = local_.y1 + kTopGuard;
+    const double quote_bottom = bar_.quote_y2_local + kQuoteLineSlack;
+    for (const OcrBox& line : boxes_in_item_rect(boxes_, it_, origin_)) {
+      py::Text t = py::strip(line.text);
+      if (t.empty() || line.y2 < guard || is_nickname_line(t)) continue;
+      (line.cy() <= quote_bottom ? quote_lines_ : reply_lines_).push_back(std::move(t));
+    }
+  }
+
+  void pick_author() {
+    for (const py::Text& t : quote_lines_) {
+      if (author_.empty() && (is_quote_inline_author(t) || is_quote_author_fragment(t) || kEndsInColon.found_in(t))) {
+        author_ = without_trailing_colons(t);
+        continue;
+      }
+      quote_body_.push_back(t);
+    }
+  }
+
+  py::Text quoted_text(const py::Text& reply) {
+    py::Text quoted = py::strip(py::join(U" ", quote_body_));
+    if (zone_has_picture()) {
+      // A short OCR fragment read off a thumbnail is the picture itself.
+      if (quoted.empty() || (!reply.empty() && quoted.size() <= kThumbnailFragmentMaxLength)) quoted = kPicture;
+    } else if (quoted.empty() && py::contains(name_, kPicture)) {
+      quoted = kPicture;
+    }
+    return quoted;
+  }
+
+  void fall_back_author() {
+    if (parts()) {
+      author_ = std::get<1>(*parts());
+    } else if (!quote_lines_.empty()) {
+      author_ = without_trailing_colons(quote_lines_.front());
+    }
+  }
+
+  // The reply repeats the quoted text at its start or end (the quote block
+  // read twice): that one copy goes, with an author prefix before it.  The
+  // picture placeholder is never removed, and neither is a quoted text that
+  // only occurs inside the reply.
+  static py::Text without_repeated_quote(py::Text reply, const py::Text& quoted) {
+    if (reply.empty() || quoted.empty() || quoted == kPicture) return reply;
+    if (py::startswith(reply, quoted)) {
+      reply = py::slice_from(reply, static_cast<long>(quoted.size()));
+    } else if (py::endswith(reply, quoted)) {
+      reply = py::slice_to(reply, static_cast<long>(reply.size() - quoted.size()));
+    } else {
+      return reply;
+    }
+    return py::strip(kLeadingAuthor.sub(U"", py::strip(reply), 1));
+  }
+
+  py::Text reply_from_name() { return py::strip(kQuoteTail.sub(U"", reader_.without_sender_tokens(), 1)); }
+
+  py::Text result(const py::Text& reply, const py::Text& quoted) {
+    if (author_.empty() || (reply.empty() && quoted.empty())) return reader_.formatted();
+    if (!is_invalid_quote_author(author_)) return trimmed_quote_reply_name(reply, author_, quoted);
+    // No quote form with an author that cannot be a name: the reply alone,
+    // or the Name when nothing of the reply is left.
+    const py::Text kept = strip_spurious_quote_suffix(reply.empty() ? py::Text(name_) : reply);
+    if (kept.empty()) return reader_.formatted();
+    return kept + U" ";
+  }
+
+  const PseudoItem& it_;
+  QuoteNameReader& reader_;
+  py::TextView name_;
+  const cv::Mat& bgr_;
+  FPoint origin_;
+  const Boxes& boxes_;
+  const QuoteBarInfo& bar_;
+  IRect local_;
+  std::vector<py::Text> quote_lines_;
+  std::vector<py::Text> reply_lines_;
+  std::vector<py::Text> quote_body_;
+  py::Text author_;
+  std::optional<bool> zone_;
+};
+
+}  // namespace
+
+py::Text format_quote_reply_with_bar(const PseudoItem& it, QuoteNameReader& name, const cv::Mat& bgr, FPoint origin,
+                                     const Boxes& boxes, const QuoteBarInfo& bar) {
+  return BarReplyWriter(it, name, bgr, origin, boxes, bar).write();
+}
+
+py::Text format_quote_reply_with_bar(const PseudoItem& it, py::TextView name, const cv::Mat& bgr, FPoint origin,
+                                     const Boxes& boxes, const QuoteBarInfo& bar) {
+  QuoteNameReader reader(name);
+  return format_quote_reply_with_bar(it, reader, bgr, origin, boxes, bar);
+}
+
+}  // namespace kx::chatlens

@@ -20,6 +20,8 @@ void bind_merge(ImplTable& t);
 void bind_repairs(ImplTable& t);
 void bind_media(ImplTable& t);
 void bind_drivers(ImplTable& t);
+void bind_attribution(ImplTable& t);
+void bind_filecards(ImplTable& t);
 
 }  // namespace kx::bind::chatlens
 

@@ -44,6 +44,8 @@ pyb::dict implementation_table(pyb::dict ns) {
   kb::bind_sender_support(t);
   kb::bind_quotes(t);
   kb::bind_merge(t);
+  kb::bind_attribution(t);
+  kb::bind_filecards(t);
   kb::bind_repairs(t);
   kb::bind_media(t);
   kb::bind_drivers(t);

@@ -45,6 +45,9 @@ pyb::dict implementation_table(pyb::dict ns) {
   kb::bind_merge(t);
   kb::bind_attribution(t);
   kb::bind_filecards(t);
+  kb::bind_repairs(t);
+  kb::bind_media(t);
+  kb::bind_drivers(t);
   kb::bind_crop_engine(t, ns);
   kb::bind_bubbles(t);
   kb::bind_cropocr(t);

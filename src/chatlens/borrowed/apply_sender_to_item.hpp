@@ -1,4 +1,4 @@
-// Placeholder until the recovery subsystem lands (raises): a nickname glued to the front of an item's name moved into its extras.
+// Placeholder until the recovery code lands (raises): a nickname glued to the front of an item's name moved into its extras.
 #pragma once
 
 #include "chatlens/core/records.hpp"

@@ -1,4 +1,4 @@
-// Borrowed until the sender-attribution subsystem lands: max(w, 0) * max(h, 0) of a rect.
+// Borrowed until the sender-attribution code lands: max(w, 0) * max(h, 0) of a rect.
 #pragma once
 
 #include "common/geom.hpp"

@@ -1,4 +1,4 @@
-// Borrowed until the recovery subsystem lands: the short reply at the start of a crop reading.
+// Borrowed until the recovery code lands: the short reply at the start of a crop reading.
 #pragma once
 
 #include "common/pysem/text.hpp"

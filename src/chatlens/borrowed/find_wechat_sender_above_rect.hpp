@@ -1,4 +1,4 @@
-// Borrowed until the recovery subsystem lands: the "@微信" nickname line just above a bubble.
+// Borrowed until the recovery code lands: the "@微信" nickname line just above a bubble.
 #pragma once
 
 #include "chatlens/core/records.hpp"

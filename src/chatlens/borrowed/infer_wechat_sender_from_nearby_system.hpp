@@ -1,4 +1,4 @@
-// Borrowed until the recovery subsystem lands: a nickname from an invitation notice just below a bubble.
+// Borrowed until the recovery code lands: a nickname from an invitation notice just below a bubble.
 #pragma once
 
 #include "chatlens/core/records.hpp"

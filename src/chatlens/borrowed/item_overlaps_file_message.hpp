@@ -1,4 +1,4 @@
-// Borrowed until the recovery subsystem lands: a bubble lies on a file-message item of the list.
+// Borrowed until the recovery code lands: a bubble lies on a file-message item of the list.
 #pragma once
 
 #include "chatlens/core/records.hpp"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "chatlens/borrowed/looks_like_address_or_long_body.hpp"
+#include "chatlens/merge/wrapped_text.hpp"
 #include "common/pysem/regex.hpp"
 
 namespace kx::chatlens {

@@ -1,4 +1,4 @@
-// Borrowed until the recovery subsystem lands: a text reads like a bubble body, not a time, notice or nickname.
+// Borrowed until the recovery code lands: a text reads like a bubble body, not a time, notice or nickname.
 #pragma once
 
 #include <optional>

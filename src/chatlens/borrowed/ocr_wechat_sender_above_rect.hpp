@@ -1,4 +1,4 @@
-// Placeholder until the recovery subsystem lands (raises): the nickname row above a bubble, by crop OCR.
+// Placeholder until the recovery code lands (raises): the nickname row above a bubble, by crop OCR.
 #pragma once
 
 #include <opencv2/core.hpp>

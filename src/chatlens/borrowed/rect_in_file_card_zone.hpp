@@ -1,4 +1,4 @@
-// Borrowed until the item-repair subsystem lands: the rect's centre lies in a file card (grown by its icon column).
+// Borrowed until the item-repair code lands: the rect's centre lies in a file card (grown by its icon column).
 #pragma once
 
 #include <vector>

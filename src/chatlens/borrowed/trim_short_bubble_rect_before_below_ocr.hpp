@@ -1,4 +1,4 @@
-// Borrowed until the recovery subsystem lands: a bubble's bottom moved above a time or notice line that starts inside it.
+// Borrowed until the recovery code lands: a bubble's bottom moved above a time or notice line that starts inside it.
 #pragma once
 
 #include "chatlens/core/records.hpp"

@@ -1,0 +1,13 @@
+// Placeholder for _prune_phantom_media_items (item geometry clean-up),
+// which is not built yet: it throws, so a pass list that reaches it fails
+// loudly.  Delete this pair when the real function lands, and call that
+// instead of pending::prune_phantom_media_items.
+#pragma once
+
+#include "chatlens/core/records.hpp"
+
+namespace kx::chatlens::pending {
+
+Items prune_phantom_media_items(const Items& items, double img_h);
+
+}  // namespace kx::chatlens::pending

@@ -17,6 +17,8 @@ void bind_senders(ImplTable& t);
 void bind_sender_support(ImplTable& t);
 void bind_quotes(ImplTable& t);
 void bind_merge(ImplTable& t);
+void bind_recovery(ImplTable& t);
+void bind_geometry(ImplTable& t);
 
 }  // namespace kx::bind::chatlens
 

@@ -44,6 +44,8 @@ pyb::dict implementation_table(pyb::dict ns) {
   kb::bind_sender_support(t);
   kb::bind_quotes(t);
   kb::bind_merge(t);
+  kb::bind_recovery(t);
+  kb::bind_geometry(t);
   kb::bind_bubbles(t);
   kb::bind_cropocr(t);
   return t.table();

@@ -35,8 +35,8 @@ void bind_recovery_text_tests(ImplTable& t) {
   t.def("_extract_short_reply_crop_text", loose(&kc::extract_short_reply_crop_text));
   t.def("_trim_short_bubble_rect_before_below_ocr", [](pyb::object rect, pyb::handle boxes, int img_w) -> pyb::object {
     const IRect r = rect.cast<IRect>();
-    const IRect trimmed = kc::trim_short_bubble_rect_before_below_ocr(r, load_boxes(boxes).boxes, img_w);
-    if (trimmed.y2 > r.y1 + 12) return pyb::cast(trimmed);
+    const int bottom = kc::short_bubble_trim_bottom(r, load_boxes(boxes).boxes, img_w);
+    if (kc::keeps_short_bubble_trim(r, bottom)) return pyb::cast(IRect{r.x1, r.y1, r.x2, bottom});
     return rect;
   });
   t.def("_looks_like_message_content", [](const OptText& text, const cv::Mat& bgr, std::optional<IRect> rect) {

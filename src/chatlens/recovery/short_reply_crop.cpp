@@ -70,7 +70,7 @@ Text extract_short_reply_crop_text(TextView text) {
   return Text();
 }
 
-IRect trim_short_bubble_rect_before_below_ocr(IRect rect, const Boxes& boxes, int img_w) {
+int short_bubble_trim_bottom(IRect rect, const Boxes& boxes, int img_w) {
   int bottom = rect.y2;
   for (const OcrBox& b : boxes) {
     const Text t = py::strip(b.text);
@@ -78,7 +78,14 @@ IRect trim_short_bubble_rect_before_below_ocr(IRect rect, const Boxes& boxes, in
     if (img_w > 0 && b.cx() >= kLeftColumnShare * img_w) continue;
     if (is_notice_line(t)) bottom = std::min(bottom, trunc_px(b.y1) - kTrimAbove);
   }
-  if (bottom > rect.y1 + kMinTrimmedHeight) return {rect.x1, rect.y1, rect.x2, bottom};
+  return bottom;
+}
+
+bool keeps_short_bubble_trim(IRect rect, int bottom) { return bottom > rect.y1 + kMinTrimmedHeight; }
+
+IRect trim_short_bubble_rect_before_below_ocr(IRect rect, const Boxes& boxes, int img_w) {
+  const int bottom = short_bubble_trim_bottom(rect, boxes, img_w);
+  if (keeps_short_bubble_trim(rect, bottom)) return {rect.x1, rect.y1, rect.x2, bottom};
   return rect;
 }
 

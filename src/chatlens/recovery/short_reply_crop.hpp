@@ -16,4 +16,10 @@ Text extract_short_reply_crop_text(TextView text);
 // it; `rect` itself when no trim applies or the trim would leave 12 px or less.
 IRect trim_short_bubble_rect_before_below_ocr(IRect rect, const Boxes& boxes, int img_w);
 
+// The bottom that trim computes before its 12 px rule (rect.y2 when no line trims).
+int short_bubble_trim_bottom(IRect rect, const Boxes& boxes, int img_w);
+
+// The trimmed bottom is kept: more than 12 px below the bubble's top.
+bool keeps_short_bubble_trim(IRect rect, int bottom);
+
 }  // namespace kx::chatlens

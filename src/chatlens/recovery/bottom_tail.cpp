@@ -10,6 +10,7 @@
 #include "chatlens/cropocr/crop_ocr.hpp"
 #include "chatlens/geometry/item_rules.hpp"
 #include "chatlens/intake/clustering.hpp"
+#include "chatlens/layout/columns.hpp"
 #include "chatlens/recovery/content.hpp"
 #include "chatlens/recovery/gap_band.hpp"
 #include "chatlens/recovery/gap_rows.hpp"
@@ -70,12 +71,9 @@ class BottomTail {
   }
 
   Text bubble_text(const IRect& rect) const {
-    if (!boxes_.empty()) {
-      const Boxes inner = ocr_inside_bubble_core(boxes_, rect);
-      if (!inner.empty()) return py::strip(join_cluster_text(inner));
-    }
-    if (engine_) return py::strip(ocr_crop_text(image_, rect, std::nullopt, engine_));
-    return Text();
+    const Text core = bubble_core_text(boxes_, to_frect(rect));
+    if (!core.empty() || !engine_) return core;
+    return py::strip(ocr_crop_text(image_, rect, std::nullopt, engine_));
   }
 
   Items& items_;
@@ -101,10 +99,9 @@ bool append_bottom_tail_messages(Items& items, const cv::Mat& image_bgr, const B
 
 Items recover_bottom_tail_messages(const Items& items, const cv::Mat& image_bgr, const Boxes& boxes, IPoint origin,
                                    int img_w, OcrEnginePtr ocr_engine) {
-  Items out = items;
-  if (append_bottom_tail_messages(out, image_bgr, boxes, origin, img_w, std::move(ocr_engine)))
-    sort_items_by_position(out);
-  return out;
+  return appended_in_position_order(items, [&](Items& all) {
+    return append_bottom_tail_messages(all, image_bgr, boxes, origin, img_w, std::move(ocr_engine));
+  });
 }
 
 }  // namespace kx::chatlens

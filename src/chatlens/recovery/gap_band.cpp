@@ -12,6 +12,7 @@
 #include "chatlens/cropocr/crop_ocr.hpp"
 #include "chatlens/geometry/item_rules.hpp"
 #include "chatlens/intake/clustering.hpp"
+#include "chatlens/layout/columns.hpp"
 #include "chatlens/recovery/content.hpp"
 #include "chatlens/recovery/gap_rows.hpp"
 #include "chatlens/senders/name_forms.hpp"
@@ -151,13 +152,8 @@ class GapPass {
   }
 
   Text bubble_text(const IRect& bubble) const {
-    if (!boxes_.empty()) {
-      const Boxes inner = ocr_inside_bubble_core(boxes_, bubble);
-      if (!inner.empty()) {
-        const Text text = py::strip(join_cluster_text(inner));
-        if (!text.empty()) return text;
-      }
-    }
+    const Text core = bubble_core_text(boxes_, to_frect(bubble));
+    if (!core.empty()) return core;
     return py::strip(ocr_crop_text(image_, bubble, kBubbleScale, engine_));
   }
 
@@ -208,10 +204,9 @@ bool append_gap_below_last_message(Items& items, const cv::Mat& image_bgr, const
 
 Items recover_gap_below_last_message(const Items& items, const cv::Mat& image_bgr, const Boxes& boxes, IPoint origin,
                                      int img_w, OcrEnginePtr ocr_engine) {
-  Items out = items;
-  if (append_gap_below_last_message(out, image_bgr, boxes, origin, img_w, std::move(ocr_engine)))
-    sort_items_by_position(out);
-  return out;
+  return appended_in_position_order(items, [&](Items& all) {
+    return append_gap_below_last_message(all, image_bgr, boxes, origin, img_w, std::move(ocr_engine));
+  });
 }
 
 }  // namespace kx::chatlens

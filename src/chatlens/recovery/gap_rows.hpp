@@ -6,9 +6,20 @@
 
 #include <opencv2/core.hpp>
 
+#include "chatlens/bubbles/item_slots.hpp"
 #include "chatlens/core/records.hpp"
 
 namespace kx::chatlens {
+
+// The list after an in-place pass `append` (which answers whether it ran to
+// its end): the items it appended follow the input, and the whole list is
+// sorted by (top, left) when it ran.
+template <class Append>
+Items appended_in_position_order(const Items& items, Append append) {
+  Items out = items;
+  if (append(out)) sort_items_by_position(out);
+  return out;
+}
 
 // The point (local pixels) lies inside a picture, video or media item of
 // the list, edges included: text there belongs to the picture (a caption,

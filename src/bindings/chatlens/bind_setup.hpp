@@ -22,6 +22,8 @@ void bind_filecards(ImplTable& t);
 void bind_repairs(ImplTable& t);
 void bind_media(ImplTable& t);
 void bind_drivers(ImplTable& t);
+void bind_recovery(ImplTable& t);
+void bind_geometry(ImplTable& t);
 void bind_lists(ImplTable& t);
 void bind_tree(ImplTable& t);
 void bind_flat_passes(ImplTable& t);

@@ -48,6 +48,8 @@ pyb::dict implementation_table(pyb::dict ns) {
   kb::bind_repairs(t);
   kb::bind_media(t);
   kb::bind_drivers(t);
+  kb::bind_recovery(t);
+  kb::bind_geometry(t);
   kb::bind_crop_engine(t, ns);
   kb::bind_bubbles(t);
   kb::bind_cropocr(t);

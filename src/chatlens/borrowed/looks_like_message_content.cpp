@@ -6,7 +6,7 @@
 #include "chatlens/layout/system_notice.hpp"
 #include "chatlens/intake/text_tests.hpp"
 #include "chatlens/senders/classify.hpp"
-#include "chatlens/senders/colour.hpp"
+#include "chatlens/quotes/bubble_rects.hpp"
 #include "chatlens/setup/patterns.hpp"
 #include "chatlens/setup/words.hpp"
 

@@ -20,7 +20,4 @@ std::tuple<double, double, double> estimate_chat_bg_bgr(const cv::Mat& bgr);
 // under 2 x 2 pixels.  Keys as named; the binding keeps that order.
 std::map<std::string, double> patch_stats(const cv::Mat& bgr, int x1, int y1, int x2, int y2);
 
-// An H x W x 3 8-bit image, or std::invalid_argument naming `what`.
-void require_bgr_image(const cv::Mat& image, const char* what);
-
 }  // namespace kx::chatlens

@@ -3,21 +3,19 @@
 #include <algorithm>
 #include <optional>
 
-#include "chatlens/borrowed/_file_message_item.hpp"
-#include "chatlens/borrowed/_file_signal_count.hpp"
-#include "chatlens/borrowed/_looks_like_file_message.hpp"
-#include "chatlens/borrowed/_rect_has_video_play_icon.hpp"
-#include "chatlens/borrowed/_rect_looks_like_chat_image.hpp"
-#include "chatlens/borrowed/apply_sender_to_item.hpp"
 #include "chatlens/bubbles/background.hpp"
 #include "chatlens/bubbles/count_badge.hpp"
 #include "chatlens/bubbles/region_boxes.hpp"
+#include "chatlens/geometry/file_messages.hpp"
 #include "chatlens/intake/clustering.hpp"
 #include "chatlens/intake/text_tests.hpp"
 #include "chatlens/layout/columns.hpp"
 #include "chatlens/layout/system_notice.hpp"
 #include "chatlens/lists/item_kinds.hpp"
+#include "chatlens/media/play_icon.hpp"
 #include "chatlens/merge/line_geometry.hpp"
+#include "chatlens/recovery/apply_sender.hpp"
+#include "chatlens/recovery/picture_tests.hpp"
 #include "chatlens/setup/patterns.hpp"
 #include "chatlens/setup/words.hpp"
 

@@ -1,6 +1,5 @@
 // The repair passes that the message-list pass chain runs, from the
-// subsystems that own them.  Passes whose owner has not landed yet come
-// from loud placeholders (they raise "... is not built yet").
+// subsystems that own them.
 #pragma once
 
 #include "chatlens/attribution/dedupe.hpp"
@@ -13,29 +12,26 @@
 #include "chatlens/bubbles/short_reply_cleanup.hpp"
 #include "chatlens/bubbles/system_items.hpp"
 #include "chatlens/cropocr/short_reply_fix.hpp"
+#include "chatlens/drivers/analysis_context.hpp"
+#include "chatlens/drivers/finalize.hpp"
+#include "chatlens/drivers/postprocess.hpp"
 #include "chatlens/filecards/card_zone.hpp"
+#include "chatlens/geometry/layout_sides.hpp"
+#include "chatlens/geometry/media_overlap.hpp"
+#include "chatlens/geometry/pruning.hpp"
+#include "chatlens/geometry/stacked_split.hpp"
+#include "chatlens/geometry/wrapped_lines.hpp"
 #include "chatlens/layout/interior.hpp"
 #include "chatlens/layout/pruning.hpp"
 #include "chatlens/merge/bubble_merge.hpp"
 #include "chatlens/merge/false_tails.hpp"
 #include "chatlens/quotes/quote_passes.hpp"
+#include "chatlens/recovery/bottom_tail.hpp"
+#include "chatlens/recovery/missing_lines.hpp"
+#include "chatlens/recovery/picture_items.hpp"
+#include "chatlens/recovery/sender_backfill.hpp"
+#include "chatlens/recovery/stacked_pictures.hpp"
+#include "chatlens/repairs/fragments.hpp"
+#include "chatlens/repairs/media_rects.hpp"
 #include "chatlens/senders/segmentation.hpp"
 #include "chatlens/senders/swallowed.hpp"
-
-// Not landed yet.
-#include "chatlens/borrowed/_backfill_short_reply_senders.hpp"
-#include "chatlens/borrowed/_expand_narrow_left_media_rects.hpp"
-#include "chatlens/borrowed/_finalize_message_list_items.hpp"
-#include "chatlens/borrowed/_inject_missing_image_items.hpp"
-#include "chatlens/borrowed/_merge_message_continuation_fragments.hpp"
-#include "chatlens/borrowed/_merge_overlapping_media_items.hpp"
-#include "chatlens/borrowed/_merge_wrapped_message_items.hpp"
-#include "chatlens/borrowed/_normalize_layout_sides.hpp"
-#include "chatlens/borrowed/_postprocess_message_items.hpp"
-#include "chatlens/borrowed/_promote_misclassified_image_messages.hpp"
-#include "chatlens/borrowed/_prune_absurd_item_rects.hpp"
-#include "chatlens/borrowed/_prune_dimension_noise_items.hpp"
-#include "chatlens/borrowed/_recover_bottom_tail_messages.hpp"
-#include "chatlens/borrowed/_recover_missing_message_items_from_ocr.hpp"
-#include "chatlens/borrowed/_recover_stacked_image_items_from_visual.hpp"
-#include "chatlens/borrowed/_split_stacked_media_items.hpp"

@@ -4,15 +4,15 @@
 #include <cmath>
 
 #include "chatlens/attribution/media_text.hpp"
-#include "chatlens/borrowed/_estimate_merge_gap.hpp"
-#include "chatlens/borrowed/apply_sender_to_item.hpp"
 #include "chatlens/filecards/card_zone.hpp"
+#include "chatlens/geometry/merge_gap.hpp"
 #include "chatlens/intake/clustering.hpp"
 #include "chatlens/intake/text_tests.hpp"
 #include "chatlens/layout/columns.hpp"
 #include "chatlens/layout/system_notice.hpp"
 #include "chatlens/lists/item_kinds.hpp"
 #include "chatlens/merge/cluster_split.hpp"
+#include "chatlens/recovery/apply_sender.hpp"
 #include "chatlens/senders/classify.hpp"
 #include "chatlens/senders/name_forms.hpp"
 #include "chatlens/senders/prefix_split.hpp"

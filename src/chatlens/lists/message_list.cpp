@@ -8,7 +8,7 @@
 #include "chatlens/attribution/dedupe.hpp"
 #include "chatlens/attribution/media_text.hpp"
 #include "chatlens/bubbles/fill_short_bubbles.hpp"
-#include "chatlens/bubbles/image_like.hpp"
+#include "chatlens/drivers/analysis_context.hpp"
 #include "chatlens/bubbles/message_blobs.hpp"
 #include "chatlens/bubbles/region_boxes.hpp"
 #include "chatlens/filecards/card_detector.hpp"
@@ -48,8 +48,10 @@ void read_size(const Boxes& boxes, const cv::Mat& image_bgr, const std::optional
 
 // The state of one analysis that its stages share.
 struct Analysis {
+  explicit Analysis(const cv::Mat& image_bgr) : image(image_bgr), ctx(image_bgr) {}
   Boxes boxes;  // after the scroll-badge filter; box identity is the index here
   cv::Mat image;
+  AnalysisContext ctx;  // detections and crop readings shared by the stages and passes
   FPoint origin;
   int img_w = 0, img_h = 0;
   std::vector<IRect> file_cards;
@@ -87,7 +89,7 @@ bool repeats_covered(IRect rect, const std::vector<IRect>& covered, double min_i
 
 // Stage 1: picture and video items from the visual blocks.
 void add_media_items(Analysis& a) {
-  const std::vector<IRect> image_like = detect_image_like_rects(a.image);
+  const std::vector<IRect>& image_like = a.ctx.image_like_rects();
   const std::vector<IRect> blobs = detect_message_blobs(a.image);
   const int max_blob_h = max_message_blob_height(a.img_h);
   const int max_image_h = max_chat_image_height(a.img_h);
@@ -138,8 +140,7 @@ void fill_short_bubbles(Analysis& a, const OcrEnginePtr& engine, PerfLog* perf_o
 
 Items analyze_message_list(const Boxes& boxes, const cv::Mat& image_bgr, FPoint origin,
                            std::optional<FPoint> image_size, const OcrEnginePtr& ocr_engine, PerfLog* perf_out) {
-  Analysis a;
-  a.image = image_bgr;
+  Analysis a(image_bgr);
   a.origin = origin;
   read_size(boxes, image_bgr, image_size, a.img_w, a.img_h);
   a.boxes = filter_chat_ui_ocr_boxes(boxes, a.img_h, a.img_w);
@@ -148,7 +149,7 @@ Items analyze_message_list(const Boxes& boxes, const cv::Mat& image_bgr, FPoint 
   if (!a.image.empty()) add_media_items(a);
   add_cluster_items(a);
   fill_short_bubbles(a, ocr_engine, perf_out);
-  const ChainInputs chain{a.img_w, a.boxes, a.origin, a.image, ocr_engine, a.file_cards};
+  const ChainInputs chain{a.ctx, a.img_w, a.boxes, a.origin, a.image, ocr_engine, a.file_cards};
   return run_message_pass_chain(std::move(a.items), chain, perf_out);
 }
 

@@ -22,7 +22,7 @@ Items assign_nearest_senders(const Items& items, const ChainInputs& in) {
 // the picture recoveries.
 Items clean_up_and_recover_media(Items items, const ChainInputs& in) {
   const IPoint o = whole_origin(in.origin);
-  items = postprocess_message_items(items, in.img_w, in.boxes, in.origin, in.image_bgr);
+  items = postprocess_message_items(items, in.ctx, in.img_w, in.boxes, in.origin);
   ensure_short_bubble_items(items, in.image_bgr, in.boxes, o, in.img_w, in.ocr_engine, in.file_cards);
   recover_wechat_sender_reply_bubbles(items, in.image_bgr, in.boxes, o, in.img_w, in.ocr_engine);
   items = prune_file_icon_spurious_items(items, in.file_cards, in.origin, in.img_w);
@@ -81,7 +81,7 @@ Items finish(Items items, const ChainInputs& in) {
   items = assign_nearest_senders(items, in);
   items = apply_left_sender_segmentation(items, in.boxes, in.origin, in.img_w, in.image_bgr);
   items = fix_short_reply_message_names(items);
-  items = finalize_message_list_items(items, in.boxes, in.origin, in.img_w, in.image_bgr, in.ocr_engine);
+  items = finalize_message_list_items(items, in.ctx, in.boxes, in.origin, in.img_w, in.ocr_engine);
   return demote_text_line_fake_images(items, in.boxes, in.origin, in.image_bgr, in.ocr_engine);
 }
 

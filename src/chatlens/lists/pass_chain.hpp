@@ -13,8 +13,13 @@
 
 namespace kx::chatlens {
 
-// What every pass of one analysis is given besides the items.
+class AnalysisContext;
+
+// What every pass of one analysis is given besides the items.  The context
+// holds the analysis's shared detections and crop readings (its image is
+// `image_bgr`).
 struct ChainInputs {
+  AnalysisContext& ctx;
   int img_w = 0;
   const Boxes& boxes;  // the OCR lines after the scroll-badge filter
   FPoint origin;

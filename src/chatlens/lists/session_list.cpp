@@ -5,7 +5,7 @@
 #include <set>
 #include <vector>
 
-#include "chatlens/borrowed/_estimate_merge_gap.hpp"
+#include "chatlens/geometry/merge_gap.hpp"
 #include "chatlens/intake/clustering.hpp"
 #include "chatlens/intake/text_tests.hpp"
 #include "chatlens/lists/session_badges.hpp"

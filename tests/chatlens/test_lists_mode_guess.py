@@ -1,0 +1,95 @@
+"""Session list or message list: hints, pixel cues, layout and shape."""
+import numpy as np
+import pytest
+
+import kestrix.chatlens as cl
+from chat_items import box
+
+WHITE_PAGE = (245, 245, 245)
+
+
+def page(h, w, colour=WHITE_PAGE):
+    return np.full((h, w, 3), colour, np.uint8)
+
+
+@pytest.mark.parametrize("texts, expected", [
+    (["置顶聊天"], "session"),
+    (["3个置顶"], "session"),
+    (["消息免打扰", "消息免打扰"], "session"),
+    (["消息免打扰"], "message"),
+    (["你好 [2条]", "在吗 [11条]"], "session"),
+])
+def test_session_hints_decide_first(texts, expected):
+    boxes = [box(t, 10, 10 + 40 * i, 200, 30 + 40 * i) for i, t in enumerate(texts)]
+    assert cl.guess_mode(boxes, 400, 800) == expected
+
+
+@pytest.mark.parametrize("w, h, expected", [(400, 800, "message"), (800, 400, "session"), (500, 500, "message")])
+def test_shape_decides_when_nothing_else_does(w, h, expected):
+    assert cl.guess_mode([], w, h) == expected
+    assert cl.guess_mode(None, w, h, None) == expected
+
+
+def times_at(x_share, w=300):
+    return [box("12:3%d" % i, w * x_share - 15, 100 + 60 * i, w * x_share + 15, 116 + 60 * i) for i in range(3)]
+
+
+def test_narrow_list_of_times_is_the_session_list():
+    assert cl.guess_mode(times_at(0.9), 300, 1000) == "session"
+    assert cl.guess_mode(times_at(0.5), 300, 1000) == "message"  # centred times: score 2
+
+
+def test_green_level_one_turns_a_narrow_list_of_times_into_a_message_list():
+    img = page(1000, 300)
+    img[:3, :2] = (0, 0, 0)
+    img.reshape(-1, 3)[: int(300 * 1000 * 0.006)] = (60, 200, 60)  # green share 0.006: level 1
+    assert cl._message_visual_cues(img)["green_bubbles"] == 1
+    assert cl.guess_mode(times_at(0.9), 300, 1000, img) == "message"
+
+
+def test_height_zero_never_fires_the_narrow_rule():
+    assert cl.guess_mode(times_at(0.9), 300, 0) == "message"
+
+
+def test_green_right_half_alone_is_a_message_list():
+    img = page(200, 400, (30, 30, 30))
+    n = int(200 * 400 * 0.013)
+    rows = n // 100 + 1
+    img[:rows, 300:400] = (60, 200, 60)
+    cues = cl._message_visual_cues(img)
+    assert cues["green_bubbles"] == 2 and cues["lr_text_split"] and cues["image_blobs"] == 0
+    assert cues["white_bubbles"] == 0
+    assert cl.guess_mode([], 800, 400, img) == "message"
+
+
+def test_cues_record_keys_and_white_share_ceiling():
+    img = page(100, 100, (30, 30, 30))
+    img[:50] = (250, 250, 250)
+    cues = cl._message_visual_cues(img)
+    assert list(cues) == ["green_bubbles", "white_bubbles", "image_blobs", "lr_text_split", "green_ratio", "white_ratio"]
+    assert cues["white_bubbles"] == 0 and cues["white_ratio"] == 0.0
+
+
+def test_two_columns_of_text_speak_for_a_message_list():
+    boxes = [box("在吗", 20, 40, 80, 60), box("你好呀", 20, 100, 100, 120), box("好的", 330, 160, 380, 180)]
+    assert cl.guess_mode(boxes, 400, 100) == "message"
+    # a box centred exactly at 0.42 of the width counts on neither side
+    boxes[1] = box("x", 168 - 10, 100, 168 + 10, 120)
+    assert cl.guess_mode(boxes, 400, 100) == "session"
+
+
+def test_grey_image_drops_only_the_pixel_evidence():
+    grey = np.zeros((400, 800), np.uint8)
+    assert cl.guess_mode([], 800, 400, grey) == "session"
+    assert cl.guess_mode([], 800, 400, np.zeros((400, 800, 3), np.float32)) == "session"
+
+
+@pytest.mark.parametrize("h, w", [(80, 60), (40, 120), (120, 30)])
+def test_picture_blocks_count_when_at_least_70_high_and_48_wide(h, w):
+    rng = np.random.default_rng(3)
+    img = page(400, 800)
+    img[100:100 + h, 300:300 + w] = rng.integers(0, 255, (h, w, 3), np.uint8)
+    rects = cl._detect_image_like_rects(img)
+    expected = sum(1 for x1, y1, x2, y2 in rects if y2 - y1 >= 70 and x2 - x1 >= 48)
+    assert cl._message_visual_cues(img)["image_blobs"] == expected
+    assert expected == (1 if h >= 70 and w >= 48 else 0)

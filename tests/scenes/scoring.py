@@ -1,0 +1,246 @@
+"""Scores a pseudo control tree against a rendered scene's ground truth.
+
+    python3 tests/scenes/scoring.py [--scene NAME ...]
+
+The items the tree text shows (meta["items"] less the sender rows that the
+message list hides) are paired with the scene's truth items of the same kind
+by screen position; a pair is correct when its side, sender and text agree.
+Per kind: precision = correct pairs / items the tree has of that kind,
+recall = correct pairs / truth items of that kind.  Nickname rows are not
+scored: the tree carries them as the Sender of the messages below.
+
+Tests and `bench/bench_tree_scores.py` share this module.
+"""
+from __future__ import annotations
+
+import argparse
+import difflib
+import re
+import sys
+import unicodedata
+from dataclasses import dataclass, field
+from pathlib import Path
+from typing import Any, Iterable, Sequence
+
+if __package__ in (None, ""):  # run as a script: make `scenes` importable
+    sys.path.insert(0, str(Path(__file__).resolve().parent.parent))
+    sys.path.insert(0, str(Path(__file__).resolve().parent.parent.parent))
+    __package__ = "scenes"
+
+from .library import LIBRARY, demo_scene, library_scene  # noqa: E402
+from .model import RenderedScene, Scene, Truth  # noqa: E402
+from .render import render  # noqa: E402
+
+TEXT_MATCH_RATIO = 0.85   # normalised texts at least this similar count as equal
+UNSCORED_KINDS = ("sender",)
+
+# Scenes that together show every item kind: texts, quote replies, pictures,
+# videos, voice, files, times, notices, short replies, group senders
+# (enterprise and external nicknames) and the session list with badges,
+# mute and pinned rows.
+SCORING_SCENES = ("one_to_one", "group", "media", "short_replies", "wecom", "demo", "session_list")
+
+_BLANKS = re.compile(r"\s+")
+
+
+def scoring_scene(name: str) -> Scene:
+    return demo_scene() if name == "demo" else library_scene(name)
+
+
+def normalise_text(text: str | None) -> str:
+    """Compatibility form without any white space: what a reader compares."""
+    return _BLANKS.sub("", unicodedata.normalize("NFKC", text or ""))
+
+
+def texts_agree(a: str | None, b: str | None) -> bool:
+    na, nb = normalise_text(a), normalise_text(b)
+    if na == nb:
+        return True
+    if not na or not nb:
+        return False
+    return difflib.SequenceMatcher(None, na, nb).ratio() >= TEXT_MATCH_RATIO
+
+
+@dataclass(frozen=True)
+class Scored:
+    """One item as the scorer reads it."""
+
+    kind: str
+    side: str
+    sender: str
+    text: str
+    rect: tuple[int, int, int, int]
+
+
+def scored_truth(truth: Iterable[Truth]) -> list[Scored]:
+    return [Scored(t.kind, t.side, t.sender, t.text, tuple(t.rect))
+            for t in truth if t.kind not in UNSCORED_KINDS]
+
+
+def _item_text(item: Any) -> str:
+    extras = item.extras if isinstance(item.extras, dict) else {}
+    if item.kind == "session":
+        return str(extras.get("title", item.name))
+    return item.name
+
+
+def scored_items(items: Sequence[Any], mode: str) -> list[Scored]:
+    """The items the tree text shows, in the scorer's terms."""
+    from kestrix import chatlens
+
+    out = []
+    for it in items:
+        if mode == "message" and chatlens._should_hide_sender_row(it):
+            continue
+        extras = it.extras if isinstance(it.extras, dict) else {}
+        sender = "" if it.kind == "sender" else str(extras.get("sender") or "")
+        out.append(Scored(it.kind, it.side or "", sender, _item_text(it), tuple(it.rect)))
+    return out
+
+
+def _overlap(a: tuple[int, int, int, int], b: tuple[int, int, int, int]) -> float:
+    """Intersection over the smaller of the two areas (0 when apart)."""
+    w = min(a[2], b[2]) - max(a[0], b[0])
+    h = min(a[3], b[3]) - max(a[1], b[1])
+    if w <= 0 or h <= 0:
+        return 0.0
+    smaller = min((a[2] - a[0]) * (a[3] - a[1]), (b[2] - b[0]) * (b[3] - b[1]))
+    return w * h / max(1, smaller)
+
+
+def _is_correct(pred: Scored, truth: Scored) -> bool:
+    return (pred.side == truth.side and normalise_text(pred.sender) == normalise_text(truth.sender)
+            and texts_agree(pred.text, truth.text))
+
+
+@dataclass
+class KindScore:
+    correct: int = 0
+    predicted: int = 0
+    expected: int = 0
+    misses: list[str] = field(default_factory=list)
+
+    @property
+    def precision(self) -> float:
+        return self.correct / self.predicted if self.predicted else (1.0 if not self.expected else 0.0)
+
+    @property
+    def recall(self) -> float:
+        return self.correct / self.expected if self.expected else (1.0 if not self.predicted else 0.0)
+
+    def add(self, other: "KindScore") -> None:
+        self.correct += other.correct
+        self.predicted += other.predicted
+        self.expected += other.expected
+        self.misses.extend(other.misses)
+
+
+def score_items(predicted: Sequence[Scored], truth: Sequence[Scored]) -> dict[str, KindScore]:
+    """Per kind: pairs by largest overlap (one-to-one), then field checks."""
+    scores: dict[str, KindScore] = {}
+    for kind in sorted({s.kind for s in predicted} | {t.kind for t in truth}):
+        preds = [p for p in predicted if p.kind == kind]
+        truths = [t for t in truth if t.kind == kind]
+        ks = KindScore(predicted=len(preds), expected=len(truths))
+        pairs = sorted(((_overlap(p.rect, t.rect), i, j) for i, p in enumerate(preds)
+                        for j, t in enumerate(truths)), reverse=True)
+        used_p: set[int] = set()
+        used_t: set[int] = set()
+        for ov, i, j in pairs:
+            if ov <= 0 or i in used_p or j in used_t:
+                continue
+            used_p.add(i)
+            used_t.add(j)
+            if _is_correct(preds[i], truths[j]):
+                ks.correct += 1
+            else:
+                t, p = truths[j], preds[i]
+                ks.misses.append(f"{kind}: {t.side}/{t.sender!r}/{t.text!r} read as "
+                                 f"{p.side}/{p.sender!r}/{p.text!r}")
+        ks.misses.extend(f"{kind}: missing {truths[j].text!r}" for j in range(len(truths)) if j not in used_t)
+        scores[kind] = ks
+    return scores
+
+
+@dataclass
+class SceneScore:
+    key: str
+    mode: str
+    expected_mode: str
+    kinds: dict[str, KindScore]
+
+    def total(self) -> KindScore:
+        t = KindScore()
+        for ks in self.kinds.values():
+            t.add(ks)
+        return t
+
+
+def expected_mode(scene: RenderedScene) -> str:
+    return "session" if any(t.kind in ("session", "sticky") for t in scene.truth) else "message"
+
+
+def score_tree(scene: RenderedScene, meta: dict[str, Any]) -> SceneScore:
+    mode = meta["mode"]
+    kinds = score_items(scored_items(meta["items"], mode), scored_truth(scene.truth))
+    return SceneScore(scene.key, mode, expected_mode(scene), kinds)
+
+
+def format_scores(scores: Sequence[SceneScore], *, details: bool = False) -> str:
+    lines = []
+    overall: dict[str, KindScore] = {}
+    for s in scores:
+        total = s.total()
+        flag = "" if s.mode == s.expected_mode else f"  (mode {s.mode}, expected {s.expected_mode})"
+        lines.append(f"{s.key:14s} precision {total.precision:5.2f}  recall {total.recall:5.2f}  "
+                     f"({total.correct}/{total.predicted} items, {total.correct}/{total.expected} truth){flag}")
+        for kind, ks in s.kinds.items():
+            overall.setdefault(kind, KindScore()).add(ks)
+            if details:
+                lines.append(f"    {kind:9s} precision {ks.precision:5.2f}  recall {ks.recall:5.2f}  "
+                             f"({ks.correct}/{ks.predicted}, {ks.correct}/{ks.expected})")
+                lines.extend(f"      - {m}" for m in ks.misses)
+    lines.append("per kind, all scenes:")
+    for kind, ks in sorted(overall.items()):
+        lines.append(f"    {kind:9s} precision {ks.precision:5.2f}  recall {ks.recall:5.2f}  "
+                     f"({ks.correct}/{ks.predicted} items, {ks.correct}/{ks.expected} truth)")
+    grand = KindScore()
+    for ks in overall.values():
+        grand.add(ks)
+    lines.append(f"all kinds:     precision {grand.precision:5.2f}  recall {grand.recall:5.2f}")
+    return "\n".join(lines)
+
+
+def analyse_scene(scene: RenderedScene, ocr_result: tuple[Any, Any], engine: Any = None,
+                  mode: str = "auto") -> tuple[str, dict[str, Any]]:
+    """The tree of a rendered scene from the engine's (rows, elapsed)."""
+    from kestrix import chatlens
+
+    rows, _elapsed = ocr_result
+    return chatlens.build_pseudo_tree(scene.image, rows, mode=mode, origin=scene.origin, ocr_engine=engine)
+
+
+def main(argv: Sequence[str] | None = None) -> int:
+    parser = argparse.ArgumentParser(description="Score pseudo trees of rendered scenes against their truth.")
+    parser.add_argument("--scene", action="append", choices=SCORING_SCENES,
+                        help="a scene to score (repeatable; default: all scoring scenes)")
+    parser.add_argument("--details", action="store_true", help="list every miss")
+    args = parser.parse_args(argv)
+
+    from rapidocr_onnxruntime import RapidOCR
+
+    from .ocr_cache import SceneOcr, default_cache_dir
+
+    engine = RapidOCR()
+    scene_ocr = SceneOcr(engine, default_cache_dir(Path(__file__).resolve().parents[2]))
+    scores = []
+    for name in args.scene or SCORING_SCENES:
+        scene = render(scoring_scene(name))
+        _text, meta = analyse_scene(scene, scene_ocr(scene), engine)
+        scores.append(score_tree(scene, meta))
+    print(format_scores(scores, details=args.details))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -37,21 +37,37 @@ def run_ocr(image):
     return engine, rows or [], (time.perf_counter() - started) * 1000.0
 
 
+def meta_summary(meta: dict, analyser_ms: float, ocr_ms: float) -> list[str]:
+    """A few lines on the meta record: what was decided and where the time went."""
+    kinds: dict[str, int] = {}
+    for it in meta.get("items", []):
+        kinds[it.kind] = kinds.get(it.kind, 0) + 1
+    perf = ", ".join(f"{k}={v:.0f}" for k, v in meta.get("perf", {}).items())
+    return [
+        f"mode={meta.get('mode')} items={meta.get('item_count')} (of {len(meta.get('items', []))}, "
+        f"sender rows hidden) boxes={meta.get('box_count')} list_rect={meta.get('list_rect')}",
+        "kinds: " + (", ".join(f"{k}={n}" for k, n in sorted(kinds.items())) or "none"),
+        f"perf (ms): {perf}",
+        f"OCR {ocr_ms:.0f} ms, analyser {analyser_ms:.0f} ms",
+    ]
+
+
 def print_tree(image, rows, engine, origin, mode, ocr_ms) -> bool:
     from kestrix import chatlens
     try:
         started = time.perf_counter()
         text, meta = chatlens.build_pseudo_tree(image, rows, mode=mode, origin=origin,
                                                 ocr_engine=engine)
-    except NotImplementedError as e:
+    except (NotImplementedError, RuntimeError) as e:
+        if "not built yet" not in str(e):
+            raise
         print(f"pseudo tree: not available yet ({e})")
         return False
     analyser_ms = (time.perf_counter() - started) * 1000.0
     print(text)
     print()
-    print(f"mode={meta.get('mode')} items={meta.get('item_count')} boxes={meta.get('box_count')} "
-          f"list_rect={meta.get('list_rect')} detector={meta.get('bubble_detector')}")
-    print(f"OCR {ocr_ms:.0f} ms, analyser {analyser_ms:.0f} ms")
+    for line in meta_summary(meta, analyser_ms, ocr_ms):
+        print(line)
     return True
 
 

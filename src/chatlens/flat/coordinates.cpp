@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "chatlens/intake/clustering.hpp"
 #include "chatlens/senders/classify.hpp"
 #include "common/pysem/regex.hpp"
 
@@ -21,27 +22,12 @@ const py::Regex& ends_in_wechat_marker() {
   return re;
 }
 
-struct Extent {
-  double left, top, right, bottom;
-};
-
-Extent extent_of(const Boxes& boxes) {
-  Extent e{boxes.front().x1, boxes.front().y1, boxes.front().x2, boxes.front().y2};
-  for (const OcrBox& b : boxes) {
-    e.left = std::min(e.left, b.x1);
-    e.top = std::min(e.top, b.y1);
-    e.right = std::max(e.right, b.x2);
-    e.bottom = std::max(e.bottom, b.y2);
-  }
-  return e;
-}
-
 // The lines lie within the image placed at (x0, y0), allowing the slack; a
 // height of 0 or less leaves the bottom open.
-bool fits_rectangle(const Extent& e, double x0, double y0, double w, double h) {
-  if (e.left < x0 - kRectSlackBefore || e.right > x0 + w + kRectSlackAfter) return false;
-  if (e.top < y0 - kRectSlackBefore) return false;
-  return h <= 0 || e.bottom <= y0 + h + kRectSlackAfter;
+bool fits_rectangle(const FRect& e, double x0, double y0, double w, double h) {
+  if (e.x1 < x0 - kRectSlackBefore || e.x2 > x0 + w + kRectSlackAfter) return false;
+  if (e.y1 < y0 - kRectSlackBefore) return false;
+  return h <= 0 || e.y2 <= y0 + h + kRectSlackAfter;
 }
 
 }  // namespace
@@ -70,7 +56,7 @@ std::optional<Boxes> flat_ocr_boxes_to_local(const Boxes& boxes, FPoint origin, 
   const double w = std::trunc(image_size->x), h = std::trunc(image_size->y);
   const double ox = std::trunc(origin.x), oy = std::trunc(origin.y);
   if (ox == 0 && oy == 0) return std::nullopt;
-  const Extent e = extent_of(boxes);
+  const FRect e = cluster_bbox(boxes);
   if (!fits_rectangle(e, ox, oy, w, h) || fits_rectangle(e, 0.0, 0.0, w, h)) return std::nullopt;
   Boxes out;
   out.reserve(boxes.size());

@@ -5,6 +5,7 @@
 
 #include "chatlens/flat/body_lines.hpp"
 #include "chatlens/flat/file_card_rows.hpp"
+#include "chatlens/intake/clustering.hpp"
 #include "chatlens/intake/text_tests.hpp"
 #include "chatlens/setup/patterns.hpp"
 #include "chatlens/setup/tuning.hpp"
@@ -104,14 +105,9 @@ bool flat_ocr_box_center_in_rect(const OcrBox& b, FRect rect, double margin) {
 std::optional<FRect> flat_ocr_estimate_image_local_rect(const std::optional<OcrBox>& sender_box,
                                                         const PictureTexts& image_texts, double img_w) {
   if (image_texts.empty()) return std::nullopt;
-  const OcrBox& first = image_texts.front().box;
-  FRect r{first.x1, first.y1, first.x2, first.y2};
-  for (const PictureText& p : image_texts) {
-    r.x1 = std::min(r.x1, p.box.x1);
-    r.y1 = std::min(r.y1, p.box.y1);
-    r.x2 = std::max(r.x2, p.box.x2);
-    r.y2 = std::max(r.y2, p.box.y2);
-  }
+  Boxes print;
+  for (const PictureText& p : image_texts) print.push_back(p.box);
+  FRect r = cluster_bbox(print);
   if (sender_box) {
     r.x1 = std::min(r.x1, sender_box->x1 + kPictureLeftOfNickname);
     const long long w = py::trunc_int(img_w);

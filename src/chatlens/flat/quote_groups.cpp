@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "chatlens/intake/clustering.hpp"
 #include "chatlens/intake/text_tests.hpp"
 #include "chatlens/quotes/quote_text.hpp"
 #include "chatlens/setup/patterns.hpp"
@@ -89,14 +90,8 @@ bool flat_ocr_is_quote_author_line(TextView text) { return flat_ocr_parse_quote_
 
 OcrBox flat_ocr_union_boxes(const Boxes& boxes, TextView text, double score) {
   if (boxes.empty()) throw std::invalid_argument("the union of boxes needs at least one box");
-  OcrBox u{Text(text), score, boxes.front().x1, boxes.front().y1, boxes.front().x2, boxes.front().y2};
-  for (const OcrBox& b : boxes) {
-    u.x1 = std::min(u.x1, b.x1);
-    u.y1 = std::min(u.y1, b.y1);
-    u.x2 = std::max(u.x2, b.x2);
-    u.y2 = std::max(u.y2, b.y2);
-  }
-  return u;
+  const FRect u = cluster_bbox(boxes);
+  return OcrBox{Text(text), score, u.x1, u.y1, u.x2, u.y2};
 }
 
 ContentRow flat_ocr_format_quote_group(const ContentRows& group) {

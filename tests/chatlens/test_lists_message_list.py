@@ -75,3 +75,10 @@ def test_session_list_scene_is_recognised(scene_ocr):
     assert meta["mode"] == "session"
     assert any(it.kind == "sticky" and "置顶" in it.name for it in meta["items"])
     assert text.splitlines()[1].strip().startswith('ListControl Name="会话(视觉)"')
+
+
+def test_image_must_be_three_channel_bgr():
+    import numpy as np
+
+    with pytest.raises(ValueError, match="image_bgr"):
+        cl.analyze_message_list([box("在吗", 20, 40, 80, 60)], image_bgr=np.zeros((100, 200), np.uint8))

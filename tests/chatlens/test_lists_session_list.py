@@ -95,3 +95,9 @@ def test_selected_row_from_the_image_decides_the_size_too():
     img[0:80, :] = (100, 150, 120)
     [it] = cl.analyze_session_list(project_row(), image_bgr=img, image_size=(10, 10))
     assert it.selected and it.rect[2] == W
+
+
+@pytest.mark.parametrize("image", [np.zeros((H, W), np.uint8), np.zeros((H, W, 4), np.uint8)])
+def test_image_must_be_three_channel_bgr(image):
+    with pytest.raises(ValueError, match="image_bgr"):
+        cl.analyze_session_list(project_row(), image_bgr=image)

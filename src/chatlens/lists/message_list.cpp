@@ -8,9 +8,9 @@
 #include "chatlens/attribution/dedupe.hpp"
 #include "chatlens/attribution/media_text.hpp"
 #include "chatlens/bubbles/fill_short_bubbles.hpp"
-#include "chatlens/drivers/analysis_context.hpp"
 #include "chatlens/bubbles/message_blobs.hpp"
 #include "chatlens/bubbles/region_boxes.hpp"
+#include "chatlens/drivers/analysis_context.hpp"
 #include "chatlens/filecards/card_detector.hpp"
 #include "chatlens/filecards/card_signals.hpp"
 #include "chatlens/intake/clustering.hpp"
@@ -20,6 +20,7 @@
 #include "chatlens/lists/block_classifier.hpp"
 #include "chatlens/lists/cluster_items.hpp"
 #include "chatlens/lists/pass_chain.hpp"
+#include "chatlens/quotes/bar_detector.hpp"
 
 namespace kx::chatlens {
 namespace {
@@ -140,6 +141,7 @@ void fill_short_bubbles(Analysis& a, const OcrEnginePtr& engine, PerfLog* perf_o
 
 Items analyze_message_list(const Boxes& boxes, const cv::Mat& image_bgr, FPoint origin,
                            std::optional<FPoint> image_size, const OcrEnginePtr& ocr_engine, PerfLog* perf_out) {
+  require_bgr_image(image_bgr, "image_bgr");
   Analysis a(image_bgr);
   a.origin = origin;
   read_size(boxes, image_bgr, image_size, a.img_w, a.img_h);

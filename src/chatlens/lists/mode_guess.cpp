@@ -8,6 +8,7 @@
 
 #include "chatlens/bubbles/image_like.hpp"
 #include "chatlens/intake/text_tests.hpp"
+#include "chatlens/quotes/bar_detector.hpp"
 #include "chatlens/setup/patterns.hpp"
 #include "chatlens/setup/words.hpp"
 
@@ -111,8 +112,8 @@ int layout_evidence(const Boxes& boxes, int image_w) {
 }  // namespace
 
 VisualCues message_visual_cues(const cv::Mat& bgr) {
-  if (bgr.empty() || bgr.dims != 2 || bgr.type() != CV_8UC3)
-    throw std::invalid_argument("bgr must be an H x W x 3 image of 8-bit values");
+  if (bgr.empty()) throw std::invalid_argument("bgr must be an image, not None or empty");
+  require_bgr_image(bgr, "bgr");
   const int h = bgr.rows, w = bgr.cols;
   const int mid = w / 2;
   long long green = 0, white = 0, green_left = 0, green_right = 0;

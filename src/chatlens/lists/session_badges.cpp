@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "chatlens/quotes/bar_detector.hpp"
 #include "chatlens/setup/patterns.hpp"
 
 namespace kx::chatlens {
@@ -98,8 +99,7 @@ std::optional<int> match_badge_to_row(const Boxes& badges, int ry1, int ry2, std
 
 bool row_is_selected_green(const cv::Mat& bgr, int y1, int y2) {
   if (bgr.empty()) return false;
-  if (bgr.dims != 2 || bgr.channels() != 3)
-    throw std::invalid_argument("bgr must be an H x W x 3 image");
+  require_bgr_image(bgr, "bgr");
   const int h = bgr.rows, w = bgr.cols;
   y1 = std::max(y1, 0);
   y2 = std::min(y2, h);

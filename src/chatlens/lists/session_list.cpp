@@ -11,6 +11,7 @@
 #include "chatlens/lists/session_badges.hpp"
 #include "chatlens/setup/patterns.hpp"
 #include "chatlens/setup/words.hpp"
+#include "chatlens/quotes/bar_detector.hpp"
 
 namespace kx::chatlens {
 namespace {
@@ -201,6 +202,7 @@ PseudoItem session_cell(const Boxes& row, const RowBand& band, const Boxes& badg
 
 Items analyze_session_list(const Boxes& boxes, const cv::Mat& image_bgr, FPoint origin,
                            std::optional<FPoint> image_size) {
+  require_bgr_image(image_bgr, "image_bgr");
   if (boxes.empty()) return {};
   const ListSize size = list_size(image_bgr, image_size);
   const auto [body, badges] = split_session_badge_boxes(boxes, size.w);

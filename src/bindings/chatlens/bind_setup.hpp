@@ -8,6 +8,8 @@ namespace kx::bind::chatlens {
 void bind_crop_engine(ImplTable& t, pyb::dict ns);
 void bind_attribution(ImplTable& t);
 void bind_filecards(ImplTable& t);
+void bind_bubbles(ImplTable& t);
+void bind_cropocr(ImplTable& t);
 
 // OCR intake, chat layout and sender names.
 void bind_intake(ImplTable& t);
@@ -17,6 +19,8 @@ void bind_senders(ImplTable& t);
 void bind_sender_support(ImplTable& t);
 void bind_quotes(ImplTable& t);
 void bind_merge(ImplTable& t);
+void bind_recovery(ImplTable& t);
+void bind_geometry(ImplTable& t);
 
 }  // namespace kx::bind::chatlens
 

@@ -45,6 +45,10 @@ pyb::dict implementation_table(pyb::dict ns) {
   kb::bind_merge(t);
   kb::bind_attribution(t);
   kb::bind_filecards(t);
+  kb::bind_recovery(t);
+  kb::bind_geometry(t);
+  kb::bind_bubbles(t);
+  kb::bind_cropocr(t);
   kb::bind_crop_engine(t, ns);
   return t.table();
 }

@@ -1,0 +1,26 @@
+// Pixel statistics the visual detectors share: the chat background colour
+// of a screenshot and the colour and texture of one rectangle.
+#pragma once
+
+#include <map>
+#include <string>
+#include <tuple>
+
+#include <opencv2/core.hpp>
+
+#include "chatlens/core/image_checks.hpp"
+
+namespace kx::chatlens {
+
+// Blue, green, red: per channel the median of eleven samples (nine points
+// two pixels in from the corners, edge midpoints and centre, and the means
+// of a left and a right strip of the full height).
+std::tuple<double, double, double> estimate_chat_bg_bgr(const cv::Mat& bgr);
+
+// {"std", "mean_b", "mean_g", "mean_r", "area"} of the rect clipped to the
+// image ("std" pools all channel values of the patch); all 0.0 for a patch
+// under 2 x 2 pixels.  Keys as named; the binding keeps that order.
+std::map<std::string, double> patch_stats(const cv::Mat& bgr, int x1, int y1, int x2, int y2);
+
+
+}  // namespace kx::chatlens

@@ -1,0 +1,157 @@
+#include "chatlens/bubbles/image_like.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include <opencv2/imgproc.hpp>
+
+#include "chatlens/bubbles/background.hpp"
+#include "chatlens/bubbles/mask_boxes.hpp"
+#include "chatlens/bubbles/pixel_memo.hpp"
+#include "chatlens/bubbles/selection.hpp"
+#include "chatlens/layout/columns.hpp"
+
+namespace kx::chatlens {
+namespace {
+
+constexpr double kTextureSigma = 3.0;        // Gaussian window of the local variance
+constexpr double kFlatP75 = 45.0;            // p75 below this: a mostly flat screenshot
+constexpr double kFlatMinThreshold = 60.0;
+constexpr double kFlatP85Share = 0.72;
+constexpr double kFlatP75Factor = 5.0;
+constexpr double kBusyMinThreshold = 180.0;
+constexpr int kKernel = 5;
+constexpr int kMinHeightDivisor = 18, kMinHeight = 70;  // size floors
+constexpr int kMinWidthDivisor = 12, kMinWidth = 48;
+constexpr double kMaxWidthShare = 0.75;
+constexpr int kNearSquareSide = 72, kNearSquareSlack = 18;
+constexpr double kMinTextureStd = 26.0;
+constexpr double kGreenMin = 160.0, kGreenLead = 20.0;
+constexpr double kWhiteMin = 245.0, kWhiteMaxStd = 40.0;
+constexpr int kDetectorYGap = 6;
+constexpr double kDetectorOverlap = 0.5;
+constexpr int kStackedTall = 72, kStackedGap = 10;   // merge: stacked tall blocks
+constexpr double kCentredShare = 0.45, kCentredMin = 40.0;
+
+// Local grey-level variance (blur of g*g minus the square of the blur of g,
+// clipped at 0), written both as an image and into `flat` for selection.
+cv::Mat texture_map(const cv::Mat& bgr, std::vector<float>& flat) {
+  cv::Mat grey8, g;
+  cv::cvtColor(bgr, grey8, cv::COLOR_BGR2GRAY);
+  grey8.convertTo(g, CV_32F);
+  cv::Mat mu, mu2;
+  cv::GaussianBlur(g, mu, cv::Size(0, 0), kTextureSigma);
+  cv::GaussianBlur(g.mul(g), mu2, cv::Size(0, 0), kTextureSigma);
+  cv::Mat var(g.size(), CV_32F);
+  flat.resize(var.total());
+  float* out = flat.data();
+  for (int r = 0; r < var.rows; ++r) {
+    const float* m = mu.ptr<float>(r);
+    const float* m2 = mu2.ptr<float>(r);
+    float* v = var.ptr<float>(r);
+    for (int c = 0; c < var.cols; ++c) {
+      const float square = m[c] * m[c];
+      const float d = m2[c] - square;
+      v[c] = d > 0.0f ? d : 0.0f;
+      *out++ = v[c];
+    }
+  }
+  return var;
+}
+
+double texture_threshold(std::vector<float>& flat) {
+  const std::vector<float> p = linear_percentiles_f32(flat, {75.0, 85.0});
+  const double p75 = p[0], p85 = p[1];
+  if (p75 < kFlatP75) return std::max({kFlatMinThreshold, kFlatP85Share * p85, kFlatP75Factor * p75});
+  return std::max(kBusyMinThreshold, p75);
+}
+
+bool is_small_near_square(int cw, int ch) {
+  return cw < kNearSquareSide && ch < kNearSquareSide && std::abs(cw - ch) < kNearSquareSlack;
+}
+
+bool is_green_block(const std::map<std::string, double>& st) {
+  const double g = st.at("mean_g");
+  return g > kGreenMin && g > st.at("mean_r") + kGreenLead && g > st.at("mean_b") + kGreenLead;
+}
+
+bool is_flat_white_block(const std::map<std::string, double>& st) {
+  return st.at("mean_r") > kWhiteMin && st.at("mean_g") > kWhiteMin && st.at("mean_b") > kWhiteMin &&
+         st.at("std") < kWhiteMaxStd;
+}
+
+// The size, shape and colour tests of one textured region, in order.
+bool is_image_like_box(const cv::Mat& bgr, const cv::Rect& b) {
+  const int h = bgr.rows, w = bgr.cols;
+  const int min_h = std::max(h / kMinHeightDivisor, kMinHeight);
+  const int min_w = std::max(w / kMinWidthDivisor, kMinWidth);
+  if (b.height < min_h || b.width < min_w) return false;
+  if (b.width > kMaxWidthShare * w) return false;
+  if (is_small_near_square(b.width, b.height)) return false;
+  const auto st = patch_stats(bgr, b.x, b.y, b.x + b.width, b.y + b.height);
+  if (st.at("std") < kMinTextureStd) return false;
+  return !is_green_block(st) && !is_flat_white_block(st);
+}
+
+std::vector<IRect> detect_uncached(const cv::Mat& bgr) {
+  std::vector<float> flat;
+  const cv::Mat var = texture_map(bgr, flat);
+  const double thr = texture_threshold(flat);
+  cv::Mat mask;
+  // The threshold meets the float32 map in float32, as in the array library.
+  cv::compare(var, static_cast<double>(static_cast<float>(thr)), mask, cv::CMP_GT);
+  std::vector<IRect> candidates;
+  for (const cv::Rect& b : cleaned_outer_boxes(mask, {kKernel, 2, 1})) {
+    if (!is_image_like_box(bgr, b)) continue;
+    candidates.push_back({b.x + 1, b.y + 1, b.x + b.width - 1, b.y + b.height - 1});
+  }
+  return merge_rects(candidates, kDetectorYGap, kDetectorOverlap, max_chat_image_height(bgr.rows));
+}
+
+}  // namespace
+
+void sort_rects_by_position(std::vector<IRect>& rects) {
+  std::stable_sort(rects.begin(), rects.end(), [](const IRect& a, const IRect& b) {
+    return a.y1 != b.y1 ? a.y1 < b.y1 : a.x1 < b.x1;
+  });
+}
+
+std::vector<IRect> detect_image_like_rects(const cv::Mat& bgr) {
+  if (bgr.empty()) return {};
+  require_bgr_image(bgr, "bgr");
+  static LastImageMemo<std::vector<IRect>> memo;
+  return memo.get(bgr, [&] { return detect_uncached(bgr); });
+}
+
+std::vector<IRect> merge_rects(const std::vector<IRect>& rects, int y_gap, double x_overlap_ratio,
+                               std::optional<int> max_height) {
+  if (rects.empty()) return {};
+  std::vector<IRect> sorted = rects;
+  sort_rects_by_position(sorted);
+  std::vector<IRect> groups{sorted.front()};
+  for (std::size_t i = 1; i < sorted.size(); ++i) {
+    const IRect& r = sorted[i];
+    IRect& m = groups.back();
+    const int ov = std::min(m.x2, r.x2) - std::max(m.x1, r.x1);
+    const int mw = std::max(1, std::min(m.x2 - m.x1, r.x2 - r.x1));
+    const bool near = r.y1 <= m.y2 + y_gap;
+    const bool overlap_ok = double(ov) / mw >= x_overlap_ratio;
+    const bool centred = std::abs((r.x1 + r.x2) / 2.0 - (m.x1 + m.x2) / 2.0) < std::max(kCentredShare * mw, kCentredMin);
+    const bool stacked_tall = m.y2 - m.y1 >= kStackedTall && r.y2 - r.y1 >= kStackedTall &&
+                              std::max(0, r.y1 - m.y2) >= kStackedGap;
+    if (stacked_tall || !(near && (overlap_ok || centred))) {
+      groups.push_back(r);
+      continue;
+    }
+    const int top = std::min(m.y1, r.y1), bottom = std::max(m.y2, r.y2);
+    if (max_height && bottom - top > *max_height) {
+      groups.push_back(r);
+      continue;
+    }
+    m = {std::min(m.x1, r.x1), top, std::max(m.x2, r.x2), bottom};
+  }
+  return groups;
+}
+
+}  // namespace kx::chatlens

@@ -1,0 +1,144 @@
+#include "chatlens/bubbles/message_blobs.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "chatlens/bubbles/background.hpp"
+#include "chatlens/bubbles/colour_masks.hpp"
+#include "chatlens/bubbles/image_like.hpp"
+#include "chatlens/bubbles/mask_boxes.hpp"
+#include "chatlens/layout/columns.hpp"
+
+namespace kx::chatlens {
+namespace {
+
+constexpr int kMinImageHeight = 20, kMinImageWidth = 40;
+constexpr int kMinAreaFloor = 900;
+constexpr double kMinAreaShare = 0.0015;
+constexpr int kGreenMinH = 22, kGreenMinW = 36;
+constexpr int kWhiteMinH = 22, kWhiteMinW = 40;
+constexpr double kWhiteShareLimit = 0.28;  // a largely near-white view yields no white rects
+constexpr double kMaxAreaShare = 0.72;
+constexpr int kSmallBubbleW = 52, kSmallBubbleH = 64;  // narrower and lower: the short-bubble detector's
+constexpr int kMinMergeGap = 6, kMergeGapDivisor = 150;
+constexpr int kFinalMinW = 30, kFinalMinH = 18;
+constexpr int kNestSlack = 2;
+// Merging one side's pieces.
+constexpr int kTallBlock = 80;
+constexpr int kTallPairGap = 4, kTallShortGap = 2;
+constexpr double kMergeOverlap = 0.4;
+constexpr double kMergeCentreMin = 36.0, kMergeCentreShare = 0.5;
+
+struct SizeFloor {
+  int min_h, min_w, min_area;
+};
+
+// Boxes of one colour mask that pass the size filters, shrunk by a pixel.
+std::vector<IRect> rects_from_mask(cv::Mat& mask, const SizeFloor& floor, int w, int h) {
+  std::vector<IRect> out;
+  for (const cv::Rect& b : cleaned_outer_boxes(mask, {3, 2, 1})) {
+    if (b.height < floor.min_h || b.width < floor.min_w || b.width * b.height < floor.min_area) continue;
+    if (b.width < kSmallBubbleW && b.height < kSmallBubbleH) continue;
+    if (double(b.width) * b.height > kMaxAreaShare * w * h) continue;
+    out.push_back({std::max(0, b.x + 1), std::max(0, b.y + 1), std::min(w, b.x + b.width - 1),
+                   std::min(h, b.y + b.height - 1)});
+  }
+  return out;
+}
+
+double area_of(const IRect& r) { return double(r.x2 - r.x1) * double(r.y2 - r.y1); }
+
+bool inside_with_slack(const IRect& inner, const IRect& outer) {
+  return inner.x1 >= outer.x1 - kNestSlack && inner.y1 >= outer.y1 - kNestSlack &&
+         inner.x2 <= outer.x2 + kNestSlack && inner.y2 <= outer.y2 + kNestSlack;
+}
+
+// Blocks taller than their cap are dropped, never cut.
+class HeightCaps {
+ public:
+  HeightCaps(int h, const std::vector<IRect>& image_like)
+      : max_blob_h_(max_message_blob_height(h)), max_image_h_(max_chat_image_height(h)) {
+    for (const IRect& r : image_like) image_like_.push_back(to_frect(r));
+  }
+  bool allows(const IRect& r) const { return allowed_blob_height(to_frect(r), max_blob_h_, max_image_h_, image_like_); }
+  int max_image_h() const { return max_image_h_; }
+
+ private:
+  int max_blob_h_, max_image_h_;
+  std::vector<FRect> image_like_;
+};
+
+// Size, height and nesting over the sorted candidates.
+std::vector<IRect> final_pass(const std::vector<IRect>& sorted, const HeightCaps& caps, double max_area) {
+  std::vector<IRect> kept;
+  for (const IRect& r : sorted) {
+    if (r.x2 - r.x1 < kFinalMinW || r.y2 - r.y1 < kFinalMinH) continue;
+    if (!caps.allows(r) || area_of(r) > max_area) continue;
+    if (std::any_of(kept.begin(), kept.end(), [&](const IRect& k) { return inside_with_slack(r, k); })) continue;
+    std::erase_if(kept, [&](const IRect& q) { return inside_with_slack(q, r); });
+    kept.push_back(r);
+  }
+  sort_rects_by_position(kept);
+  return kept;
+}
+
+}  // namespace
+
+std::vector<IRect> detect_message_blobs(const cv::Mat& bgr) {
+  if (bgr.empty()) return {};
+  require_bgr_image(bgr, "bgr");
+  const int h = bgr.rows, w = bgr.cols;
+  if (h < kMinImageHeight || w < kMinImageWidth) return {};
+  const std::vector<IRect> image_like = detect_image_like_rects(bgr);
+  std::vector<IRect> candidates = image_like;
+
+  const auto [bg_b, bg_g, bg_r] = estimate_chat_bg_bgr(bgr);
+  BlobMasks masks = blob_masks(bgr, {float(bg_b), float(bg_g), float(bg_r)});
+  const int min_area = std::max(kMinAreaFloor, static_cast<int>(double(w) * h * kMinAreaShare));
+  for (const IRect& r : rects_from_mask(masks.green, {kGreenMinH, kGreenMinW, min_area}, w, h)) candidates.push_back(r);
+  if (masks.white_share < kWhiteShareLimit)
+    for (const IRect& r : rects_from_mask(masks.white, {kWhiteMinH, kWhiteMinW, min_area}, w, h)) candidates.push_back(r);
+
+  const double max_area = kMaxAreaShare * w * h;
+  const HeightCaps caps(h, image_like);
+  std::erase_if(candidates, [&](const IRect& r) { return !(area_of(r) < max_area) || !caps.allows(r); });
+  candidates = merge_rects_same_side(candidates, w, std::max(kMinMergeGap, h / kMergeGapDivisor), caps.max_image_h());
+  sort_rects_by_position(candidates);
+  return final_pass(candidates, caps, max_area);
+}
+
+std::vector<IRect> merge_rects_same_side(const std::vector<IRect>& rects, int img_w, int y_gap,
+                                         std::optional<int> max_height) {
+  if (rects.empty()) return {};
+  const double mid = img_w * 0.5;
+  auto right_side = [mid](const IRect& r) { return (r.x1 + r.x2) * 0.5 >= mid; };
+  std::vector<IRect> sorted = rects;
+  sort_rects_by_position(sorted);
+  std::vector<IRect> merged{sorted.front()};
+  for (std::size_t i = 1; i < sorted.size(); ++i) {
+    const IRect r = sorted[i];
+    const IRect p = merged.back();
+    if (right_side(r) != right_side(p)) {
+      merged.push_back(r);
+      continue;
+    }
+    const int ov = std::min(r.x2, p.x2) - std::max(r.x1, p.x1);
+    const int mw = std::max(1, std::min(r.x2 - r.x1, p.x2 - p.x1));
+    const bool gap_ok = r.y1 <= p.y2 + y_gap;
+    const bool overlap_ok = double(ov) / mw >= kMergeOverlap;
+    const bool centre_ok = std::abs((r.x1 + r.x2) / 2.0 - (p.x1 + p.x2) / 2.0) < std::max(kMergeCentreMin, mw * kMergeCentreShare);
+    const bool p_tall = p.y2 - p.y1 >= kTallBlock, r_tall = r.y2 - r.y1 >= kTallBlock;
+    const bool apart = (p_tall && r_tall && r.y1 > p.y2 + kTallPairGap) ||
+                       (p_tall != r_tall && r.y1 > p.y2 + kTallShortGap) || !(gap_ok && (overlap_ok || centre_ok));
+    const int top = std::min(r.y1, p.y1), bottom = std::max(r.y2, p.y2);
+    if (apart || (max_height && bottom - top > *max_height)) {
+      merged.push_back(r);
+      continue;
+    }
+    merged.back() = {std::min(r.x1, p.x1), top, std::max(r.x2, p.x2), bottom};
+  }
+  return merged;
+}
+
+}  // namespace kx::chatlens

@@ -1,0 +1,108 @@
+#include "chatlens/bubbles/short_bubble_items.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "chatlens/bubbles/region_boxes.hpp"
+#include "chatlens/intake/text_tests.hpp"
+#include "chatlens/layout/columns.hpp"
+#include "chatlens/quotes/bubble_rects.hpp"
+#include "chatlens/borrowed/apply_sender_to_item.hpp"
+#include "chatlens/borrowed/classify_message_block.hpp"
+#include "chatlens/senders/classify.hpp"
+#include "chatlens/setup/patterns.hpp"
+
+namespace kx::chatlens {
+namespace {
+
+constexpr double kRightSideShare = 0.52;
+constexpr double kThinLineMaxHeight = 18.0;
+constexpr double kThinLineBubbleFactor = 2.0;  // the bubble at least twice the line's height
+constexpr double kThinLineMinOffset = 40.0, kThinLineOffsetShare = 0.12;
+constexpr int kThinLineSlack = 2;
+
+bool never_covers(const PseudoItem& it) {
+  return it.kind == U"time" || it.kind == U"system" || it.kind == U"image" || it.kind == U"video" ||
+         it.kind == U"sender";
+}
+
+// A message line much lower than the bubble, lying inside it and centred in x.
+bool is_thin_line_inside(IRect line, IRect bubble) {
+  const double line_h = std::max(1, line.y2 - line.y1);
+  const double bubble_h = std::max(1, bubble.y2 - bubble.y1);
+  if (line_h > kThinLineMaxHeight || bubble_h < kThinLineBubbleFactor * line_h) return false;
+  const double offset = std::abs((bubble.x1 + bubble.x2) * 0.5 - (line.x1 + line.x2) * 0.5);
+  if (offset > std::max(kThinLineMinOffset, kThinLineOffsetShare * (bubble.x2 - bubble.x1))) return false;
+  return line.y1 >= bubble.y1 - kThinLineSlack && line.y2 <= bubble.y2 + kThinLineSlack;
+}
+
+Text without_blanks(const Text& text) { return py::replace(text, U" ", U""); }
+
+}  // namespace
+
+double bubble_iou(IRect a, IRect b) { return rect_iou_t(to_frect(a), to_frect(b)); }
+
+bool is_placeholder_name(TextView name) {
+  const Text t = py::strip(name);
+  return t.empty() || t == U"[未知消息]" || t == U"图片" || t == U"[图片]";
+}
+
+Text message_name(Text text) {
+  if (text.empty() || text.back() != U' ') text.push_back(U' ');
+  return text;
+}
+
+Text short_bubble_side(IRect rect, int img_w) {
+  return (rect.x1 + rect.x2) * 0.5 >= kRightSideShare * img_w ? Text(U"right") : Text(U"left");
+}
+
+IRect local_rect_of(const PseudoItem& it, IPoint origin) {
+  return item_local_rect(it, FPoint{double(origin.x), double(origin.y)});
+}
+
+IRect screen_rect_of(IRect local, IPoint origin) {
+  return {local.x1 + origin.x, local.y1 + origin.y, local.x2 + origin.x, local.y2 + origin.y};
+}
+
+bool reads_as_time(const Text& text) {
+  return is_time_text(text) || k::DATE_TIME_RE.matches(without_blanks(text));
+}
+
+bool bubble_has_message_item(const Items& items, IRect rect, IPoint origin, double min_iou) {
+  for (const PseudoItem& it : items) {
+    if (never_covers(it)) continue;
+    const IRect r = local_rect_of(it, origin);
+    if (bubble_iou(rect, r) >= min_iou) {
+      if (!is_placeholder_name(it.name)) return true;
+      continue;
+    }
+    if (is_thin_line_inside(r, rect) && !is_placeholder_name(it.name)) return true;
+  }
+  return false;
+}
+
+void append_short_bubble_item(Items& items, IRect rect, const Text& text, IPoint origin, int img_w,
+                              const cv::Mat& image_bgr, const Boxes& boxes) {
+  const IRect screen = screen_rect_of(rect, origin);
+  const Text side = short_bubble_side(rect, img_w);
+  PseudoItem item = classify_message_block(rect, boxes_in_rect(boxes, rect), image_bgr, img_w);
+  item.name = message_name(text);
+  item.kind = U"message";
+  item.class_name = Text(kTextItemClass);
+  item.side = side;
+  item.rect = screen;
+  if (side == U"left") item = apply_sender_to_item(item);
+  items.push_back(std::move(item));
+}
+
+bool materialize_short_bubble_from_core_ocr(Items& items, IRect rect, const Boxes& boxes, IPoint origin, int img_w,
+                                            const cv::Mat& image_bgr) {
+  if (bubble_has_message_item(items, rect, origin)) return false;
+  const Text text = bubble_core_text(boxes, FRect{double(rect.x1), double(rect.y1), double(rect.x2), double(rect.y2)});
+  if (text.empty() || reads_as_time(text)) return false;
+  if (looks_like_sender_label(text) || k::EXTERNAL_WECHAT_SENDER_RE.matches(text)) return false;
+  append_short_bubble_item(items, rect, text, origin, img_w, image_bgr, boxes);
+  return true;
+}
+
+}  // namespace kx::chatlens

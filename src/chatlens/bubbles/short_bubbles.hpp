@@ -1,0 +1,19 @@
+// Short chat bubbles (a reply of one or a few characters) found from their
+// colours alone, for both clients: light blue and green sent bubbles and
+// received bubbles slightly off the background in the left of the view.
+#pragma once
+
+#include <vector>
+
+#include <opencv2/core.hpp>
+
+#include "common/geom.hpp"
+
+namespace kx::chatlens {
+
+// Bubble rects (x2, y2 one past the bubble) sorted by (y1, x1), nested
+// rects removed; empty without an image or for one under 40 x 20 pixels.
+// Repeated calls on the same pixels share one detection.
+std::vector<IRect> detect_short_text_bubble_rects(const cv::Mat& bgr);
+
+}  // namespace kx::chatlens

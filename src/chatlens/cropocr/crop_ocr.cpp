@@ -1,0 +1,186 @@
+#include "chatlens/cropocr/crop_ocr.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <limits>
+#include <stdexcept>
+#include <vector>
+
+#include <opencv2/imgproc.hpp>
+
+#include "chatlens/core/crop_engine.hpp"
+#include "chatlens/cropocr/short_reply_fix.hpp"
+#include "chatlens/setup/ocr_fixes.hpp"
+#include "chatlens/setup/tuning.hpp"
+#include "chatlens/setup/words.hpp"
+#include "common/pysem/format.hpp"
+
+namespace kx::chatlens {
+namespace {
+
+constexpr int kMinCropSide = 8;            // px: smaller crops are not read
+constexpr int kTinyCropSide = 28;          // px: longest side read at least 4.5 times
+constexpr double kTinyCropScale = 4.5;
+constexpr int kSmallCropSide = 40;         // px: longest side read at least 3.5 times
+constexpr double kSmallCropScale = 3.5;
+constexpr double kRetryScale = 4.5;        // the second reading of a misread reply
+
+// The crop as the engine sees it, and where it came from.
+struct PreparedCrop {
+  OcrEnginePtr engine;
+  cv::Mat crop;  // a view into the screenshot, not yet enlarged
+  int x0 = 0, y0 = 0;
+  int width = 0, height = 0;
+};
+
+// No image, no engine, or a clipped crop under 8 px: nothing to read.
+std::optional<PreparedCrop> cut_crop(const cv::Mat& bgr, IRect rect, std::optional<double> scale,
+                                     const OcrEnginePtr& given) {
+  if (scale && !(*scale > 0.0)) throw std::invalid_argument("scale must be a positive number");
+  if (bgr.empty()) return std::nullopt;
+  OcrEnginePtr engine = given ? given : crop_ocr_engine();
+  if (!engine) return std::nullopt;
+  const int x1 = std::max(0, rect.x1), y1 = std::max(0, rect.y1);
+  const int x2 = std::min(bgr.cols, rect.x2), y2 = std::min(bgr.rows, rect.y2);
+  const int cw = x2 - x1, ch = y2 - y1;
+  if (cw < kMinCropSide || ch < kMinCropSide) return std::nullopt;
+  return PreparedCrop{std::move(engine), bgr(cv::Rect(x1, y1, cw, ch)), x1, y1, cw, ch};
+}
+
+// Small text crops are enlarged more, so one glyph gets enough pixels.
+double text_crop_scale(int width, int height) {
+  const int longest = std::max(width, height);
+  double s = k::SHORT_BUBBLE_OCR_SCALE;
+  if (longest <= kTinyCropSide) return std::max(s, kTinyCropScale);
+  if (longest <= kSmallCropSide) return std::max(s, kSmallCropScale);
+  return s;
+}
+
+// The crop with its channel order reversed (blue-green-red becomes
+// red-green-blue) when it has three or more channels, then enlarged: the
+// only pixels copied.  Reversing before enlarging touches fewer pixels and
+// gives the same array, since the interpolation works per channel.
+cv::Mat engine_input(const cv::Mat& crop, double scale) {
+  cv::Mat source = crop;
+  const int n = crop.channels();
+  if (n >= 3) {
+    source.create(crop.size(), crop.type());
+    std::vector<int> pairs;
+    for (int c = 0; c < n; ++c) {
+      pairs.push_back(c);
+      pairs.push_back(n - 1 - c);
+    }
+    cv::mixChannels(&crop, 1, &source, 1, pairs.data(), static_cast<std::size_t>(n));
+  }
+  cv::Mat enlarged;
+  cv::resize(source, enlarged, cv::Size(), scale, scale, cv::INTER_CUBIC);
+  return enlarged;
+}
+
+// The engine's rows, or nullopt when the reading failed or found nothing.
+std::optional<DynList> read_rows(const PreparedCrop& prepared, double scale) {
+  cv::Mat input = engine_input(prepared.crop, scale);  // a bad scale reaches the caller
+  Dyn result;
+  try {
+    result = prepared.engine->run(input);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+  if (!result.is_list() || result.as_list().size() != 2) return std::nullopt;
+  const Dyn& rows = result.as_list()[0];
+  if (!rows.is_list() || rows.as_list().empty()) return std::nullopt;
+  return rows.as_list();
+}
+
+// str(value) of a scalar engine value; None and containers give nullopt.
+std::optional<Text> scalar_text(const Dyn& value) {
+  if (value.is_str()) return value.as_str();
+  if (value.is_bool()) return py::T(py::repr_bool(value.as_bool()));
+  if (value.is_int()) return py::from_int(value.as_int());
+  if (value.is_float()) return py::T(py::repr_float(value.as_number()));
+  return std::nullopt;
+}
+
+// The row's text, trimmed; empty for a row without one.
+Text row_text(const Dyn& row) {
+  if (!row.is_list() || row.as_list().size() < 2) return Text();
+  std::optional<Text> text = scalar_text(row.as_list()[1]);
+  return text ? py::strip(*text) : Text();
+}
+
+Text join_row_texts(const DynList& rows) {
+  std::vector<Text> parts;
+  for (const Dyn& row : rows) {
+    Text t = row_text(row);
+    if (!t.empty()) parts.push_back(std::move(t));
+  }
+  return py::strip(py::join(U" ", parts));
+}
+
+bool is_number_like(const Dyn& v) { return v.is_number() || v.is_bool(); }
+double number_of(const Dyn& v) { return v.is_bool() ? (v.as_bool() ? 1.0 : 0.0) : v.as_number(); }
+
+// One engine row as a box in screenshot pixels; nullopt for a row to skip.
+std::optional<OcrBox> row_box(const Dyn& row, double inv_scale, int x0, int y0) {
+  if (!row.is_list() || row.as_list().size() < 2) return std::nullopt;
+  const DynList& cells = row.as_list();
+  Text text = row_text(row);
+  if (text.empty()) return std::nullopt;
+  const double score = cells.size() >= 3 && is_number_like(cells[2]) ? number_of(cells[2]) : 0.0;
+  if (!cells[0].is_list() || cells[0].as_list().empty()) return std::nullopt;
+  double lo_x = std::numeric_limits<double>::infinity(), lo_y = lo_x;
+  double hi_x = -lo_x, hi_y = -lo_x;
+  for (const Dyn& point : cells[0].as_list()) {
+    if (!point.is_list() || point.as_list().size() < 2) return std::nullopt;
+    const Dyn& px = point.as_list()[0];
+    const Dyn& py_ = point.as_list()[1];
+    if (!is_number_like(px) || !is_number_like(py_)) return std::nullopt;
+    const double x = number_of(px) * inv_scale + x0;
+    const double y = number_of(py_) * inv_scale + y0;
+    lo_x = std::min(lo_x, x), hi_x = std::max(hi_x, x);
+    lo_y = std::min(lo_y, y), hi_y = std::max(hi_y, y);
+  }
+  return OcrBox{std::move(text), score, lo_x, lo_y, hi_x, hi_y};
+}
+
+// A one-character reading that is a known misreading of a short reply.
+bool is_misread_reply(const Text& text) {
+  return text.size() == 1 && k::SHORT_REPLY_OCR_FIX.contains(text) && !k::VALID_SHORT_REPLY.contains(text);
+}
+
+}  // namespace
+
+Text ocr_crop_text(const cv::Mat& bgr, IRect rect, std::optional<double> scale, OcrEnginePtr ocr_engine) {
+  std::optional<PreparedCrop> prepared = cut_crop(bgr, rect, scale, ocr_engine);
+  if (!prepared) return Text();
+  const double s = scale ? *scale : text_crop_scale(prepared->width, prepared->height);
+  std::optional<DynList> rows = read_rows(*prepared, s);
+  if (!rows) return Text();
+  Text text = join_row_texts(*rows);
+  if (!scale && is_misread_reply(text)) {
+    Text second = py::strip(ocr_crop_text(bgr, rect, kRetryScale, ocr_engine));
+    if (k::VALID_SHORT_REPLY.contains(second)) return second;
+  }
+  if (text.size() == 1) return normalize_short_reply_ocr(text);
+  return text;
+}
+
+Boxes ocr_crop_boxes(const cv::Mat& bgr, IRect rect, std::optional<double> scale, OcrEnginePtr ocr_engine) {
+  std::optional<PreparedCrop> prepared = cut_crop(bgr, rect, scale, ocr_engine);
+  if (!prepared) return {};
+  const double s = scale ? *scale : k::SHORT_BUBBLE_OCR_SCALE;
+  std::optional<DynList> rows = read_rows(*prepared, s);
+  if (!rows) return {};
+  const double inv_scale = 1.0 / s;
+  Boxes boxes;
+  for (const Dyn& row : *rows) {
+    if (auto box = row_box(row, inv_scale, prepared->x0, prepared->y0)) boxes.push_back(std::move(*box));
+  }
+  std::stable_sort(boxes.begin(), boxes.end(), [](const OcrBox& a, const OcrBox& b) {
+    return a.y1 != b.y1 ? a.y1 < b.y1 : a.x1 < b.x1;
+  });
+  return boxes;
+}
+
+}  // namespace kx::chatlens

@@ -1,0 +1,27 @@
+// Crop OCR: one region of the screenshot cut out, enlarged and read again by
+// an OCR engine on its own.  Every failure to read gives the empty result.
+#pragma once
+
+#include <optional>
+
+#include <opencv2/core.hpp>
+
+#include "chatlens/core/ocr_engine.hpp"
+#include "chatlens/core/records.hpp"
+
+namespace kx::chatlens {
+
+// The region's text, its rows joined by one blank.  Without a scale the crop
+// is enlarged 2.0 times (at least 4.5 for crops up to 28 px, 3.5 up to 40 px)
+// and a one-character misreading of a short reply is read once more at 4.5.
+// With a scale the crop is enlarged exactly by it and never read twice.
+// No engine given: the module's shared crop engine.
+Text ocr_crop_text(const cv::Mat& bgr, IRect rect, std::optional<double> scale = std::nullopt,
+                   OcrEnginePtr ocr_engine = nullptr);
+
+// The region's text lines as boxes in screenshot pixels, top to bottom
+// (then left to right).  Without a scale the crop is enlarged 2.0 times.
+Boxes ocr_crop_boxes(const cv::Mat& bgr, IRect rect, std::optional<double> scale = std::nullopt,
+                     OcrEnginePtr ocr_engine = nullptr);
+
+}  // namespace kx::chatlens

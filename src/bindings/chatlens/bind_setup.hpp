@@ -6,6 +6,8 @@
 namespace kx::bind::chatlens {
 
 void bind_crop_engine(ImplTable& t, pyb::dict ns);
+void bind_attribution(ImplTable& t);
+void bind_filecards(ImplTable& t);
 void bind_bubbles(ImplTable& t);
 void bind_cropocr(ImplTable& t);
 

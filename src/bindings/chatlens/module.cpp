@@ -36,7 +36,6 @@ void run_prelude(std::string_view source, const char* filename, pyb::dict ns) {
 // The implementations, concern by concern, in binding order.
 pyb::dict implementation_table(pyb::dict ns) {
   kb::ImplTable t{pyb::dict()};
-  kb::bind_crop_engine(t, ns);
   kb::bind_intake(t);
   kb::bind_layout(t);
   kb::bind_layout_support(t);
@@ -44,6 +43,9 @@ pyb::dict implementation_table(pyb::dict ns) {
   kb::bind_sender_support(t);
   kb::bind_quotes(t);
   kb::bind_merge(t);
+  kb::bind_attribution(t);
+  kb::bind_filecards(t);
+  kb::bind_crop_engine(t, ns);
   kb::bind_bubbles(t);
   kb::bind_cropocr(t);
   return t.table();

@@ -19,7 +19,7 @@
 #include "chatlens/cropocr/crop_ocr.hpp"
 
 #include "chatlens/borrowed/_fix_message_body_ocr.hpp"
-#include "chatlens/borrowed/_is_file_message_name.hpp"
+#include "chatlens/filecards/card_signals.hpp"
 #include "chatlens/borrowed/_is_invalid_quote_author.hpp"
 #include "chatlens/borrowed/_looks_like_voice_bubble_text.hpp"
 #include "chatlens/borrowed/_merge_message_pair.hpp"

@@ -1,0 +1,128 @@
+#include "chatlens/attribution/dedupe.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "chatlens/merge/wrapped_text.hpp"
+#include "chatlens/borrowed/_pick_better_message_text.hpp"
+#include "chatlens/intake/text_forms.hpp"
+#include "chatlens/intake/text_tests.hpp"
+#include "chatlens/layout/columns.hpp"
+#include "chatlens/setup/patterns.hpp"
+#include "common/pysem/regex.hpp"
+
+namespace kx::chatlens {
+namespace {
+
+constexpr double kMinIou = 0.35;
+constexpr int kNearTops = 50;
+constexpr int kSameFileTops = 90;
+
+bool is_media_kind(const Text& kind) { return kind == U"image" || kind == U"video" || kind == U"media"; }
+bool is_row_kind(const Text& kind) { return kind == U"time" || kind == U"system" || kind == U"sender"; }
+
+bool kinds_comparable(const Text& a, const Text& b) {
+  if (a == b) return true;
+  return !(is_media_kind(a) || is_media_kind(b) || is_row_kind(a) || is_row_kind(b));
+}
+
+// What the merge decision reads of an item, worked out once per item.
+struct Facts {
+  Text name;      // stripped
+  Text file_key;  // file_dedupe_key(name)
+  bool filename = false;
+};
+
+Facts facts_of(const PseudoItem& it) {
+  Facts f;
+  f.name = stripped_name(it);
+  f.file_key = file_dedupe_key(f.name);
+  f.filename = looks_like_filename(f.name);
+  return f;
+}
+
+// Whether two items are one message, and whether their names are two OCR
+// readings of one text (then the better reading is kept).
+struct Match {
+  bool matches = false;
+  bool pick_better_name = false;
+};
+
+Match match_of(const PseudoItem& prev, const Facts& pf, const PseudoItem& it, const Facts& cf) {
+  if (!kinds_comparable(prev.kind, it.kind)) return {};
+  const Text& pn = pf.name;
+  const Text& cn = cf.name;
+  const bool same_side = prev.side == it.side;
+  const int top_gap = std::abs(it.rect.y1 - prev.rect.y1);
+  const bool near = top_gap <= kNearTops;
+  const bool same_text = pn == cn && !pn.empty();
+  const bool both_named = !pn.empty() && !cn.empty();
+  const bool key_veto = !pf.file_key.empty() && !cf.file_key.empty() && pf.file_key != cf.file_key;
+  const bool same_file = !key_veto && same_side && !pf.file_key.empty() && pf.file_key == cf.file_key &&
+                         top_gap <= kSameFileTops;
+  const bool contained_file = !key_veto && same_side && near && both_named &&
+                              (py::contains(cn, pn) || py::contains(pn, cn)) &&
+                              (pf.filename || cf.filename || k::FILE_EXT_RE.found_in(pn + cn));
+  const bool fuzzy = same_side && near && both_named && names_are_fuzzy_ocr_dup(pn, cn);
+  Match m;
+  m.matches = item_rect_iou(prev, it) >= kMinIou || (same_text && near) || contained_file || same_file || fuzzy;
+  m.pick_better_name = fuzzy && !same_text;
+  return m;
+}
+
+void absorb(PseudoItem& prev, const PseudoItem& it, const Match& how, const Text& pn, const Text& cn) {
+  if (how.pick_better_name) {
+    const Text picked = pick_better_message_text(pn, cn);
+    prev.name = picked.empty() ? Text(1, U' ') : with_trailing_blank(picked);
+  } else if (it.name.size() >= prev.name.size()) {
+    prev.name = it.name;
+  }
+  prev.rect = {std::min(prev.rect.x1, it.rect.x1), std::min(prev.rect.y1, it.rect.y1),
+               std::max(prev.rect.x2, it.rect.x2), std::max(prev.rect.y2, it.rect.y2)};
+  prev.extras.update(it.extras);
+}
+
+}  // namespace
+
+int bbox_area(IRect rect) { return std::max(0, rect.x2 - rect.x1) * std::max(0, rect.y2 - rect.y1); }
+
+Text file_dedupe_key(TextView name) {
+  static const py::Regex file_name(UR"re(([\w\u4e00-\u9fff\-_.]+\.(?:pptx?|xlsx?|docx?|pdf|mp4|txt)))re",
+                                   py::RE_IGNORECASE);
+  const Text s = py::lower(py::strip(name));
+  if (s.empty()) return U"";
+  if (const auto m = k::MULTI_FILE_ENTRY_RE.search(s)) return remove_ws(py::lower(py::strip(m->group_or(1, U""))));
+  if (const auto m = file_name.search(s)) return remove_ws(py::lower(m->group_or(1, U"")));
+  return U"";
+}
+
+std::vector<DedupeSurvivor> dedupe_plan(const Items& items) {
+  std::vector<DedupeSurvivor> kept;
+  std::vector<Facts> kept_facts;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const PseudoItem& it = items[i];
+    const Facts cf = facts_of(it);
+    bool absorbed = false;
+    for (std::size_t s = 0; s < kept.size() && !absorbed; ++s) {
+      const Match how = match_of(kept[s].merged, kept_facts[s], it, cf);
+      if (!how.matches) continue;
+      absorb(kept[s].merged, it, how, kept_facts[s].name, cf.name);
+      kept[s].absorbed.push_back(i);
+      kept_facts[s] = facts_of(kept[s].merged);
+      absorbed = true;
+    }
+    if (!absorbed) {
+      kept.push_back({i, {}, it});
+      kept_facts.push_back(cf);
+    }
+  }
+  return kept;
+}
+
+Items dedupe_message_items(const Items& items) {
+  Items out;
+  for (auto& survivor : dedupe_plan(items)) out.push_back(std::move(survivor.merged));
+  return out;
+}
+
+}  // namespace kx::chatlens

@@ -1,0 +1,27 @@
+// Items that are one message read twice merged into the first of them.
+#pragma once
+
+#include <vector>
+
+#include "chatlens/core/records.hpp"
+
+namespace kx::chatlens {
+
+// max(0, x2 - x1) * max(0, y2 - y1).
+int bbox_area(IRect rect);
+// The file name a text is about, lower-cased without white space, or "".
+Text file_dedupe_key(TextView name);
+
+// One item that stays, with the later items it absorbed (input positions,
+// in absorption order) and its merged name and rect.  Its merged extras are
+// its own entries overwritten and extended by each absorbed item's in turn.
+struct DedupeSurvivor {
+  std::size_t position = 0;
+  std::vector<std::size_t> absorbed;
+  PseudoItem merged;
+};
+
+std::vector<DedupeSurvivor> dedupe_plan(const Items& items);
+Items dedupe_message_items(const Items& items);
+
+}  // namespace kx::chatlens

@@ -1,0 +1,24 @@
+// Picture and video blocks kept apart from OCR text: a media rect cut above
+// a text bubble it swallowed, the OCR lines that belong to a block, lines
+// inside a block that are the picture's own text, and items that OCR made
+// from text inside a picture or video.
+#pragma once
+
+#include "chatlens/attribution/pass_result.hpp"
+
+namespace kx::chatlens {
+
+// `rect` (local) with its bottom raised 3 px above the highest left-column
+// message line in its lower part, when more than 48 px remain.
+IRect trim_media_rect_before_text_ocr(IRect rect, const Boxes& boxes, int img_w);
+// The lines of `hit` that belong to the media block `rect` (local).
+Boxes ocr_boxes_to_mark_used_in_media(const Boxes& hit, IRect rect);
+// The line cluster lies inside a media block and is the picture's own text.
+bool should_skip_ocr_inside_media(const Boxes& sub, TextView joined, const std::vector<IRect>& media_rects, int img_w);
+// The share of the inner rect's area inside the host, 0.0 to 1.0.
+double rect_fraction_inside_host(FRect inner, FRect host);
+
+PassResult remove_items_inside_media_pass(const Items& items);
+Items remove_items_inside_media(const Items& items);
+
+}  // namespace kx::chatlens

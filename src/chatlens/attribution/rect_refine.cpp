@@ -1,0 +1,92 @@
+#include "chatlens/attribution/rect_refine.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "chatlens/attribution/ocr_hits.hpp"
+#include "chatlens/filecards/card_match.hpp"
+#include "chatlens/intake/text_forms.hpp"
+
+namespace kx::chatlens {
+namespace {
+
+// The window of OCR hits around the item: a share of its height within limits.
+constexpr double kHitWindowShare = 1.15;
+constexpr int kMinHitWindow = 22;
+constexpr int kMaxHitWindow = 90;
+// Sanity limits of a new rect.
+constexpr std::size_t kShortMessageLength = 16;
+constexpr int kShortMessageMinHeight = 52;
+constexpr double kShortMessageGrowth = 2.2;
+constexpr double kShortMessageWidthShare = 0.42;
+constexpr std::size_t kTinyTextLength = 3;
+constexpr double kTinyTextWidthShare = 0.35;
+constexpr int kTinyTextMaxHeight = 80;
+constexpr double kMessageMinHeight = 160.0;
+constexpr double kMessageGrowth = 2.5;
+
+int height_of(IRect r) { return std::max(1, r.y2 - r.y1); }
+
+// The rect from the OCR lines of the item's own text near it; for a file
+// message, the card at the height of those lines when there is one.
+std::optional<IRect> rect_from_ocr(const PseudoItem& it, const Text& name, bool is_file, const Boxes& boxes,
+                                   FPoint origin, int img_w, const Cards& cards) {
+  const int h = height_of(it.rect);
+  const double window = std::min(kMaxHitWindow, std::max(kMinHitWindow, static_cast<int>(h * kHitWindowShare)));
+  const Boxes hits = ocr_hits_within(ocr_hits_for_text(boxes, name, it.side, img_w), it, origin, window);
+  const auto rect = bbox_from_ocr_hits(hits, origin);
+  if (!rect || !is_file || cards.empty()) return rect;
+  const double mid = (rect->y1 + rect->y2) * 0.5 - static_cast<int>(std::trunc(origin.y));
+  const auto card = file_card_rect_for_item(it, cards, origin, img_w, mid);
+  return card ? card : rect;
+}
+
+// The old rect when the new one is far too tall or wide for the item.
+IRect within_sanity_limits(const PseudoItem& it, const Text& name, IRect fresh, int img_w) {
+  const int h = height_of(it.rect);
+  const int nw = fresh.x2 - fresh.x1, nh = fresh.y2 - fresh.y1;
+  IRect out = fresh;
+  if (name.size() <= kShortMessageLength && it.kind == U"message") {
+    if (nh > std::max(kShortMessageMinHeight, static_cast<int>(h * kShortMessageGrowth)) ||
+        nw > img_w * kShortMessageWidthShare)
+      out = it.rect;
+  } else if (name.size() <= kTinyTextLength) {
+    if (nw > img_w * kTinyTextWidthShare || nh > kTinyTextMaxHeight) out = it.rect;
+  }
+  if (it.kind == U"message" && out.y2 - out.y1 > std::max(kMessageMinHeight, h * kMessageGrowth)) out = it.rect;
+  return out;
+}
+
+}  // namespace
+
+PassResult refine_item_rects_pass(const Items& items, const Boxes& boxes, FPoint origin, int img_w,
+                                  const Cards& file_cards) {
+  PassResult out;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const PseudoItem& it = items[i];
+    if (kind_is_any(it, {U"time", U"system", U"image", U"video", U"sender", U"unknown"})) {
+      out.keep(i);
+      continue;
+    }
+    const Text name = stripped_name(it);
+    const bool is_file = is_file_message_name(name);
+    std::optional<IRect> fresh;
+    if (is_file && !file_cards.empty()) fresh = file_card_rect_for_item(it, file_cards, origin, img_w);
+    if (!fresh) fresh = rect_from_ocr(it, name, is_file, boxes, origin, img_w, file_cards);
+    if (!fresh) {
+      out.keep(i);
+      continue;
+    }
+    PseudoItem refined = it;
+    refined.rect = within_sanity_limits(it, name, *fresh, img_w);
+    out.add(std::move(refined));
+  }
+  return out;
+}
+
+Items refine_item_rects_from_ocr(const Items& items, const Boxes& boxes, FPoint origin, int img_w,
+                                 const Cards& file_cards) {
+  return refine_item_rects_pass(items, boxes, origin, img_w, file_cards).to_items(items);
+}
+
+}  // namespace kx::chatlens

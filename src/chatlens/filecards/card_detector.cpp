@@ -1,0 +1,92 @@
+#include "chatlens/filecards/card_detector.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include <opencv2/imgproc.hpp>
+
+#include "chatlens/bubbles/background.hpp"
+#include "chatlens/layout/columns.hpp"
+
+namespace kx::chatlens {
+namespace {
+
+constexpr int kMinImageWidth = 40;
+constexpr int kMinSampledSide = 3;  // the background estimate samples row and column 2
+// A card pixel is slightly off the background: the channel differences sum
+// to more than kMinDiff and at most kMaxDiff.
+constexpr float kMinDiff = 10.0f;
+constexpr float kMaxDiff = 100.0f;
+constexpr int kCloseKernel = 5;
+constexpr int kCloseIterations = 2;
+constexpr int kMinCardWidth = 80;
+constexpr int kMinCardHeight = 28;
+constexpr int kMaxCardHeight = 120;
+constexpr double kMaxCardWidthShare = 0.72;
+constexpr double kMinCardRatio = 1.8;
+
+// Too small to sample the background, or narrower than the caller says.
+bool image_too_small(const cv::Mat& bgr, int img_w) {
+  return bgr.rows < kMinSampledSide || bgr.cols < kMinSampledSide || bgr.cols < img_w;
+}
+
+// One pass over the pixels: the sum of the channel differences from the
+// background, compared with both limits, written straight into the mask.
+cv::Mat near_background_mask(const cv::Mat& bgr) {
+  const auto [b, g, r] = estimate_chat_bg_bgr(bgr);
+  const float bg[3] = {float(b), float(g), float(r)};
+  cv::Mat mask(bgr.rows, bgr.cols, CV_8UC1);
+  for (int y = 0; y < bgr.rows; ++y) {
+    const auto* src = bgr.ptr<cv::Vec3b>(y);
+    auto* dst = mask.ptr<std::uint8_t>(y);
+    for (int x = 0; x < bgr.cols; ++x) {
+      float diff = std::fabs(float(src[x][0]) - bg[0]) + std::fabs(float(src[x][1]) - bg[1]);
+      diff += std::fabs(float(src[x][2]) - bg[2]);
+      dst[x] = diff > kMinDiff && diff <= kMaxDiff ? 255 : 0;
+    }
+  }
+  return mask;
+}
+
+bool has_card_shape(const cv::Rect& r, int image_w) {
+  if (r.width < kMinCardWidth || r.height < kMinCardHeight || r.height > kMaxCardHeight) return false;
+  if (r.width > image_w * kMaxCardWidthShare) return false;
+  return double(r.width) / std::max(r.height, 1) >= kMinCardRatio;
+}
+
+bool contains(IRect outer, IRect inner) { return rect_contains(to_frect(outer), to_frect(inner)); }
+
+// Of nested cards only the outermost stays.
+Cards drop_nested(const Cards& sorted) {
+  Cards out;
+  for (const auto& r : sorted) {
+    if (std::any_of(out.begin(), out.end(), [&r](IRect o) { return contains(o, r); })) continue;
+    std::erase_if(out, [&r](IRect o) { return contains(r, o); });
+    out.push_back(r);
+  }
+  return out;
+}
+
+}  // namespace
+
+Cards detect_file_card_rects(const cv::Mat& bgr, int img_w) {
+  if (bgr.empty() || img_w < kMinImageWidth) return {};
+  require_bgr_or_empty(bgr, "_detect_file_card_rects");
+  if (image_too_small(bgr, img_w)) return {};
+  cv::Mat closed;
+  const cv::Mat kernel = cv::getStructuringElement(cv::MORPH_RECT, cv::Size(kCloseKernel, kCloseKernel));
+  cv::morphologyEx(near_background_mask(bgr), closed, cv::MORPH_CLOSE, kernel, cv::Point(-1, -1), kCloseIterations);
+  std::vector<std::vector<cv::Point>> contours;
+  cv::findContours(closed, contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_SIMPLE);
+  Cards cards;
+  for (const auto& contour : contours) {
+    const cv::Rect r = cv::boundingRect(contour);
+    if (has_card_shape(r, bgr.cols)) cards.push_back({r.x, r.y, r.x + r.width, r.y + r.height});
+  }
+  std::stable_sort(cards.begin(), cards.end(),
+                   [](IRect a, IRect b) { return std::pair(a.y1, a.x1) < std::pair(b.y1, b.x1); });
+  return drop_nested(cards);
+}
+
+}  // namespace kx::chatlens

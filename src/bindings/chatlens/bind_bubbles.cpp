@@ -35,6 +35,20 @@ OptBoxes optional_boxes(pyb::handle seq) {
   return load_boxes(seq).boxes;
 }
 
+// Runs a pass that changes the caller's lists, then writes what it changed
+// back into them; also when the pass raises, so that what it appended
+// before the error stays appended, as on the caller's own list.
+template <class Pass, class Sync>
+void run_then_sync(Pass&& pass, Sync&& sync) {
+  try {
+    pass();
+  } catch (...) {
+    sync();
+    throw;
+  }
+  sync();
+}
+
 pyb::dict patch_stats_dict(const cv::Mat& bgr, int x1, int y1, int x2, int y2) {
   const auto stats = kc::patch_stats(bgr, x1, y1, x2, y2);
   pyb::dict out;
@@ -101,9 +115,18 @@ void bind_short_bubble_passes(ImplTable& t) {
     pyb::list target = require_list(items, "items");
     const PyItems in = load_items(target);
     kc::Items all = in.items;
-    if (kc::append_wechat_sender_reply_items(all, image_bgr, optional_boxes(boxes), origin_of(origin), img_w,
-                                             std::move(engine)) > 0)
-      refill_in_order(target, in, all, kc::position_order(all));
+    std::size_t added = 0;
+    run_then_sync(
+        [&] {
+          added = kc::append_wechat_sender_reply_items(all, image_bgr, optional_boxes(boxes), origin_of(origin),
+                                                       img_w, std::move(engine));
+        },
+        [&] {
+          if (added > 0)
+            refill_in_order(target, in, all, kc::position_order(all));
+          else
+            append_new_items(target, all, in.items.size());
+        });
     return target;
   });
   t.def("_recover_orphan_short_bubbles", [](pyb::handle items, const cv::Mat& image_bgr, pyb::handle boxes,
@@ -125,9 +148,12 @@ void bind_short_bubble_passes(ImplTable& t) {
     pyb::list target = require_list(items, "items");
     const PyItems in = load_items(target);
     kc::Items all = in.items;
-    kc::ensure_short_bubble_items(all, image_bgr, load_boxes(boxes).boxes, origin_of(origin), img_w, std::move(engine),
-                                  file_cards);
-    append_new_items(target, all, in.items.size());
+    run_then_sync(
+        [&] {
+          kc::ensure_short_bubble_items(all, image_bgr, load_boxes(boxes).boxes, origin_of(origin), img_w,
+                                        std::move(engine), file_cards);
+        },
+        [&] { append_new_items(target, all, in.items.size()); });
     return target;
   });
   t.def("_fill_short_text_bubbles",
@@ -142,11 +168,17 @@ void bind_short_bubble_passes(ImplTable& t) {
           std::vector<IRect> covered = covered_target.cast<std::vector<IRect>>();
           const std::size_t covered_before = covered.size();
           const kc::MarkUsed report = [&](const kc::BoxIndices& used) { mark_used(box_objects(box_list, used)); };
-          kc::fill_short_text_bubbles(all, image_bgr, box_list.boxes, origin_of(origin), img_w, covered, {}, report,
-                                      std::move(engine), max_crop_ocr, file_cards);
-          write_back_changed_fields(in, all);
-          append_new_items(target, all, in.items.size());
-          for (std::size_t i = covered_before; i < covered.size(); ++i) covered_target.append(pyb::cast(covered[i]));
+          run_then_sync(
+              [&] {
+                kc::fill_short_text_bubbles(all, image_bgr, box_list.boxes, origin_of(origin), img_w, covered, {},
+                                            report, std::move(engine), max_crop_ocr, file_cards);
+              },
+              [&] {
+                write_back_changed_fields(in, all);
+                append_new_items(target, all, in.items.size());
+                for (std::size_t i = covered_before; i < covered.size(); ++i)
+                  covered_target.append(pyb::cast(covered[i]));
+              });
         });
 }
 

@@ -1,4 +1,4 @@
-// Placeholder until the list-analysis subsystem lands (raises): the item a detected block becomes.
+// Placeholder until the list-analysis code lands (raises): the item a detected block becomes.
 #pragma once
 
 #include <opencv2/core.hpp>

@@ -1,4 +1,4 @@
-// Borrowed until the item-repair subsystem lands: an address that reads cut short.
+// Borrowed until the item-repair code lands: an address that reads cut short.
 #pragma once
 
 #include "common/pysem/text.hpp"

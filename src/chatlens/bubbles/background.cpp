@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "chatlens/quotes/bar_detector.hpp"
+
 namespace kx::chatlens {
 namespace {
 

@@ -1,14 +1,16 @@
-#include "chatlens/bubbles/fill_short_bubbles.hpp"
+#include "chatlens/borrowed/classify_message_block.hpp"
 
 #include <algorithm>
 #include <tuple>
 
-#include "chatlens/borrowed/classify_message_block.hpp"
 #include "chatlens/borrowed/item_overlaps_file_message.hpp"
 #include "chatlens/filecards/card_zone.hpp"
+#include "chatlens/bubbles/fill_short_bubbles.hpp"
 #include "chatlens/bubbles/short_bubble_items.hpp"
 #include "chatlens/bubbles/short_bubbles.hpp"
 #include "chatlens/cropocr/crop_ocr.hpp"
+#include "chatlens/filecards/card_zone.hpp"
+#include "chatlens/layout/columns.hpp"
 #include "chatlens/setup/patterns.hpp"
 
 namespace kx::chatlens {

@@ -1,16 +1,18 @@
-#include "chatlens/bubbles/final_sweep.hpp"
+#include "chatlens/borrowed/extract_short_reply_crop_text.hpp"
 
 #include <algorithm>
 
-#include "chatlens/borrowed/extract_short_reply_crop_text.hpp"
 #include "chatlens/borrowed/item_overlaps_file_message.hpp"
 #include "chatlens/filecards/card_zone.hpp"
 #include "chatlens/borrowed/trim_short_bubble_rect_before_below_ocr.hpp"
 #include "chatlens/bubbles/fill_short_bubbles.hpp"
+#include "chatlens/bubbles/final_sweep.hpp"
 #include "chatlens/bubbles/region_boxes.hpp"
 #include "chatlens/bubbles/short_bubble_items.hpp"
 #include "chatlens/bubbles/short_bubbles.hpp"
 #include "chatlens/cropocr/crop_ocr.hpp"
+#include "chatlens/filecards/card_zone.hpp"
+#include "chatlens/layout/columns.hpp"
 #include "chatlens/senders/classify.hpp"
 #include "chatlens/setup/patterns.hpp"
 #include "chatlens/setup/tuning.hpp"

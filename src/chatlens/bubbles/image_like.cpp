@@ -9,8 +9,10 @@
 #include "chatlens/bubbles/background.hpp"
 #include "chatlens/bubbles/mask_boxes.hpp"
 #include "chatlens/bubbles/pixel_memo.hpp"
+#include "chatlens/bubbles/rect_lists.hpp"
 #include "chatlens/bubbles/selection.hpp"
 #include "chatlens/layout/columns.hpp"
+#include "chatlens/quotes/bar_detector.hpp"
 
 namespace kx::chatlens {
 namespace {
@@ -110,12 +112,6 @@ std::vector<IRect> detect_uncached(const cv::Mat& bgr) {
 }
 
 }  // namespace
-
-void sort_rects_by_position(std::vector<IRect>& rects) {
-  std::stable_sort(rects.begin(), rects.end(), [](const IRect& a, const IRect& b) {
-    return a.y1 != b.y1 ? a.y1 < b.y1 : a.x1 < b.x1;
-  });
-}
 
 std::vector<IRect> detect_image_like_rects(const cv::Mat& bgr) {
   if (bgr.empty()) return {};

@@ -23,7 +23,4 @@ std::vector<IRect> detect_image_like_rects(const cv::Mat& bgr);
 std::vector<IRect> merge_rects(const std::vector<IRect>& rects, int y_gap = 12, double x_overlap_ratio = 0.35,
                                std::optional<int> max_height = std::nullopt);
 
-// Rects sorted by (y1, x1), equal keys in their given order.
-void sort_rects_by_position(std::vector<IRect>& rects);
-
 }  // namespace kx::chatlens

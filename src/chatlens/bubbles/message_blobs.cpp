@@ -8,7 +8,9 @@
 #include "chatlens/bubbles/colour_masks.hpp"
 #include "chatlens/bubbles/image_like.hpp"
 #include "chatlens/bubbles/mask_boxes.hpp"
+#include "chatlens/bubbles/rect_lists.hpp"
 #include "chatlens/layout/columns.hpp"
+#include "chatlens/quotes/bar_detector.hpp"
 
 namespace kx::chatlens {
 namespace {
@@ -71,14 +73,12 @@ class HeightCaps {
 
 // Size, height and nesting over the sorted candidates.
 std::vector<IRect> final_pass(const std::vector<IRect>& sorted, const HeightCaps& caps, double max_area) {
-  std::vector<IRect> kept;
+  std::vector<IRect> sized;
   for (const IRect& r : sorted) {
     if (r.x2 - r.x1 < kFinalMinW || r.y2 - r.y1 < kFinalMinH) continue;
-    if (!caps.allows(r) || area_of(r) > max_area) continue;
-    if (std::any_of(kept.begin(), kept.end(), [&](const IRect& k) { return inside_with_slack(r, k); })) continue;
-    std::erase_if(kept, [&](const IRect& q) { return inside_with_slack(q, r); });
-    kept.push_back(r);
+    if (caps.allows(r) && !(area_of(r) > max_area)) sized.push_back(r);
   }
+  std::vector<IRect> kept = outermost_rects(sized, inside_with_slack);
   sort_rects_by_position(kept);
   return kept;
 }

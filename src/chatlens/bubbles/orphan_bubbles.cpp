@@ -5,7 +5,7 @@
 
 #include "chatlens/borrowed/extract_short_reply_crop_text.hpp"
 #include "chatlens/borrowed/find_wechat_sender_above_rect.hpp"
-#include "chatlens/borrowed/infer_wechat_sender_from_nearby_system.hpp"
+#include "chatlens/recovery/sender_lookup.hpp"
 #include "chatlens/borrowed/item_overlaps_file_message.hpp"
 #include "chatlens/merge/wrapped_text.hpp"
 #include "chatlens/borrowed/looks_like_incomplete_address.hpp"
@@ -17,6 +17,7 @@
 #include "chatlens/bubbles/short_bubble_items.hpp"
 #include "chatlens/bubbles/short_bubbles.hpp"
 #include "chatlens/layout/system_notice.hpp"
+#include "chatlens/merge/wrapped_text.hpp"
 #include "chatlens/cropocr/crop_ocr.hpp"
 #include "chatlens/intake/text_tests.hpp"
 #include "chatlens/setup/words.hpp"
@@ -76,8 +77,7 @@ Text find_sender(const Items& out, const cv::Mat& image_bgr, const Boxes& boxes,
 std::size_t append_orphan_short_bubble_items(Items& out, const cv::Mat& image_bgr, const std::optional<Boxes>& boxes_in,
                                              IPoint origin, int img_w, OcrEnginePtr ocr_engine) {
   if (image_bgr.empty() || img_w <= 0) return 0;
-  const Boxes no_boxes;
-  const Boxes& boxes = boxes_in ? *boxes_in : no_boxes;
+  const Boxes& boxes = boxes_or_empty(boxes_in);
   std::size_t added = 0;
   for (const IRect& rect : detect_short_text_bubble_rects(image_bgr)) {
     if (bubble_has_message_item(out, rect, origin, kOrphanCoverIou)) continue;

@@ -65,6 +65,11 @@ Text bubble_core_text(const Boxes& boxes, FRect rect) {
 
 bool rect_has_meaningful_ocr(const Boxes& boxes, FRect rect) { return !bubble_core_text(boxes, rect).empty(); }
 
+const Boxes& boxes_or_empty(const std::optional<Boxes>& boxes) {
+  static const Boxes none;
+  return boxes ? *boxes : none;
+}
+
 Boxes pick_boxes(const Boxes& boxes, const BoxIndices& indices) {
   Boxes out;
   out.reserve(indices.size());

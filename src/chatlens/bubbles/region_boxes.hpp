@@ -5,6 +5,7 @@
 // bookkeeping of the message-list analyser does) and copies of the boxes.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "chatlens/core/records.hpp"
@@ -33,5 +34,8 @@ inline bool rect_has_meaningful_ocr(const Boxes& boxes, IRect rect) {
 Text bubble_core_text(const Boxes& boxes, FRect rect);
 
 Boxes pick_boxes(const Boxes& boxes, const BoxIndices& indices);
+
+// The boxes given, or an empty list for none.
+const Boxes& boxes_or_empty(const std::optional<Boxes>& boxes);
 
 }  // namespace kx::chatlens

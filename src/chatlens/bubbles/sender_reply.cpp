@@ -23,6 +23,7 @@
 #include "chatlens/setup/patterns.hpp"
 #include "chatlens/setup/tuning.hpp"
 #include "chatlens/setup/words.hpp"
+#include "chatlens/quotes/bar_detector.hpp"
 #include "common/pysem/number.hpp"
 
 namespace kx::chatlens {
@@ -150,8 +151,7 @@ bool wechat_sender_reply_already_covered(const Items& items, IRect bubble_rect, 
 std::size_t append_wechat_sender_reply_items(Items& items, const cv::Mat& image_bgr, const std::optional<Boxes>& boxes_in,
                                              IPoint origin, int img_w, OcrEnginePtr ocr_engine) {
   if (image_bgr.empty() || img_w <= 0) return 0;
-  const Boxes no_boxes;
-  const Boxes& boxes = boxes_in ? *boxes_in : no_boxes;
+  const Boxes& boxes = boxes_or_empty(boxes_in);
   std::size_t added = 0;
   for (const SenderRow& row : sender_rows(items, boxes, origin)) {
     const std::optional<IRect> bubble = find_receive_bubble_below_sender(image_bgr, row.bottom, row.left, row.right, img_w);

@@ -4,10 +4,11 @@
 
 #include "chatlens/bubbles/background.hpp"
 #include "chatlens/bubbles/colour_masks.hpp"
-#include "chatlens/bubbles/image_like.hpp"
+#include "chatlens/bubbles/rect_lists.hpp"
 #include "chatlens/bubbles/mask_boxes.hpp"
 #include "chatlens/bubbles/pixel_memo.hpp"
 #include "chatlens/layout/columns.hpp"
+#include "chatlens/quotes/bar_detector.hpp"
 
 namespace kx::chatlens {
 namespace {
@@ -32,15 +33,7 @@ std::vector<IRect> collect(cv::Mat& mask, int w, int h) {
 }
 
 // Of rects nested within one another (1 px slack), only the outer remains.
-std::vector<IRect> without_nested(const std::vector<IRect>& sorted) {
-  std::vector<IRect> kept;
-  for (const IRect& r : sorted) {
-    if (std::any_of(kept.begin(), kept.end(), [&](const IRect& k) { return rect_contains(to_frect(k), to_frect(r)); })) continue;
-    std::erase_if(kept, [&](const IRect& k) { return rect_contains(to_frect(r), to_frect(k)); });
-    kept.push_back(r);
-  }
-  return kept;
-}
+bool nested_in(const IRect& inner, const IRect& outer) { return rect_contains(to_frect(outer), to_frect(inner)); }
 
 std::vector<IRect> detect_uncached(const cv::Mat& bgr) {
   const int h = bgr.rows, w = bgr.cols;
@@ -51,7 +44,7 @@ std::vector<IRect> detect_uncached(const cv::Mat& bgr) {
   for (cv::Mat* mask : {&masks.green, &masks.received})
     for (const IRect& r : collect(*mask, w, h)) rects.push_back(r);
   sort_rects_by_position(rects);
-  std::vector<IRect> kept = without_nested(rects);
+  std::vector<IRect> kept = outermost_rects(rects, nested_in);
   sort_rects_by_position(kept);
   return kept;
 }

@@ -62,10 +62,10 @@ double text_crop_scale(int width, int height) {
 // only pixels copied.  Reversing before enlarging touches fewer pixels and
 // gives the same array, since the interpolation works per channel.
 cv::Mat engine_input(const cv::Mat& crop, double scale) {
-  cv::Mat source = crop;
   const int n = crop.channels();
+  cv::Mat source = crop;
   if (n >= 3) {
-    source.create(crop.size(), crop.type());
+    source = cv::Mat(crop.size(), crop.type());  // a new buffer: never write into the screenshot
     std::vector<int> pairs;
     for (int c = 0; c < n; ++c) {
       pairs.push_back(c);

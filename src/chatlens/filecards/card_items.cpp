@@ -7,6 +7,7 @@
 #include "chatlens/bubbles/region_boxes.hpp"
 #include "chatlens/geometry/file_messages.hpp"
 #include "chatlens/geometry/file_messages.hpp"
+#include "chatlens/geometry/file_messages.hpp"
 #include "chatlens/filecards/card_zone.hpp"
 #include "chatlens/intake/clustering.hpp"
 #include "chatlens/intake/text_forms.hpp"

@@ -15,6 +15,8 @@
 #include "chatlens/senders/label_helpers.hpp"
 #include "chatlens/senders/name_forms.hpp"
 #include "chatlens/senders/swallowed.hpp"
+#include "chatlens/bubbles/region_boxes.hpp"
+#include "chatlens/cropocr/crop_ocr.hpp"
 
 #include "chatlens/bubbles/region_boxes.hpp"
 #include "chatlens/borrowed/_fix_message_body_ocr.hpp"

@@ -1,0 +1,79 @@
+"""Picture and video thumbnails found from texture alone, and the merge of
+their fragments."""
+import pytest
+
+from bubble_helpers import canvas, paint, texture
+from kestrix import chatlens as cl
+from scenes import render_library_scene
+
+
+def inside(inner, outer, slack=0):
+    return (inner[0] >= outer[0] - slack and inner[1] >= outer[1] - slack
+            and inner[2] <= outer[2] + slack and inner[3] <= outer[3] + slack)
+
+
+def test_nothing_without_texture():
+    assert cl._detect_image_like_rects(None) == []
+    assert cl._detect_image_like_rects(canvas(400, 300)) == []
+
+
+def test_one_photo_gives_one_rect_around_it():
+    img = texture(canvas(600, 500), (40, 60, 240, 210), seed=1)
+    (rect,) = cl._detect_image_like_rects(img)
+    assert inside((40, 60, 240, 210), rect) and inside(rect, (40, 60, 240, 210), slack=10)
+
+
+def test_media_scene_pictures_and_video_are_found():
+    scene = render_library_scene("media")
+    found = cl._detect_image_like_rects(scene.bgr())
+    media = [t.local_rect(scene.origin) for t in scene.truth if t.kind in ("image", "video")]
+    assert len(media) == 3
+    for m in media:  # a textured bubble right above a picture may join it
+        assert any(inside(m, r, slack=2) for r in found), m
+    assert found == sorted(found, key=lambda r: r[1])
+
+
+def test_blocks_wider_than_three_quarters_are_dropped():
+    assert cl._detect_image_like_rects(texture(canvas(600, 500), (20, 100, 480, 300))) == []
+
+
+@pytest.mark.parametrize("red, kept", [(150, False), (185, True)])
+def test_green_textured_blocks_are_sent_bubbles(red, kept):
+    img = canvas(600, 500)
+    noise = texture(canvas(150, 200), (0, 0, 200, 150), seed=5).astype(int) * 100 // 255 - 50
+    block = noise + (160, 200, red)
+    img[100:250, 50:250] = block.clip(0, 255).astype("uint8")
+    assert (len(cl._detect_image_like_rects(img)) == 1) is kept
+
+
+def test_detection_follows_the_pixels_when_the_buffer_changes():
+    img = texture(canvas(600, 500), (40, 60, 240, 210), seed=1)
+    assert len(cl._detect_image_like_rects(img)) == 1
+    paint(img, (0, 0, 500, 600), (237, 237, 237))
+    assert cl._detect_image_like_rects(img) == []
+
+
+R1, R2, R3 = (0, 0, 100, 100), (300, 50, 400, 150), (0, 105, 100, 200)
+
+
+@pytest.mark.parametrize("rects, options, expected", [
+    ([(0, 0, 100, 50), (0, 55, 100, 90)], dict(y_gap=6, x_overlap_ratio=0.5), [(0, 0, 100, 90)]),
+    ([(0, 0, 100, 50), (0, 57, 100, 90)], dict(y_gap=6, x_overlap_ratio=0.5), [(0, 0, 100, 50), (0, 57, 100, 90)]),
+    ([(0, 0, 100, 80), (0, 89, 100, 169)], {}, [(0, 0, 100, 169)]),
+    ([(0, 0, 100, 80), (0, 90, 100, 170)], {}, [(0, 0, 100, 80), (0, 90, 100, 170)]),
+    ([(0, 0, 40, 20), (30, 28, 70, 48)], {}, [(0, 0, 70, 48)]),
+    ([(0, 0, 40, 20), (40, 28, 80, 48)], {}, [(0, 0, 40, 20), (40, 28, 80, 48)]),
+    ([R3, R2, R1], {}, [R1, R2, R3]),
+    ([(0, 0, 100, 60), (0, 62, 100, 101)], dict(max_height=100), [(0, 0, 100, 60), (0, 62, 100, 101)]),
+    ([(0, 0, 100, 60), (0, 62, 100, 100)], dict(max_height=100), [(0, 0, 100, 100)]),
+    ([], {}, []),
+])
+def test_merge_rects(rects, options, expected):
+    given = list(rects)
+    assert cl._merge_rects(rects, **options) == expected
+    assert rects == given
+
+
+def test_merge_options_are_keyword_only():
+    with pytest.raises(TypeError):
+        cl._merge_rects([R1], 6)

@@ -8,6 +8,7 @@ namespace kx::bind::chatlens {
 void bind_crop_engine(ImplTable& t, pyb::dict ns);
 void bind_bubbles(ImplTable& t);
 void bind_cropocr(ImplTable& t);
+void bind_flat_builder(ImplTable& t);
 
 // OCR intake, chat layout and sender names.
 void bind_intake(ImplTable& t);

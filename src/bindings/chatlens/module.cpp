@@ -44,6 +44,7 @@ pyb::dict implementation_table(pyb::dict ns) {
   kb::bind_sender_support(t);
   kb::bind_bubbles(t);
   kb::bind_cropocr(t);
+  kb::bind_flat_builder(t);
   return t.table();
 }
 

@@ -6,6 +6,7 @@
 
 #include "bindings/chatlens/bind_setup.hpp"
 #include "bindings/chatlens/record_lists.hpp"
+#include "chatlens/flat/reocr_bands.hpp"
 #include "chatlens/flat/reocr_crop.hpp"
 #include "chatlens/flat/reocr_system_gaps.hpp"
 #include "chatlens/flat/slots_classify.hpp"
@@ -68,9 +69,22 @@ pyb::tuple fill_center_system_gaps(pyb::object boxes, const cv::Mat& bgr, double
   return pyb::make_tuple(out, added.size());
 }
 
+// The caller's list itself when no box was a candidate; otherwise a new list
+// holding the caller's box objects and a new box for each replaced text.
+pyb::tuple refine_short_boxes(pyb::object boxes, const cv::Mat& bgr, kc::OcrEnginePtr engine) {
+  const PyBoxes in = load_boxes(boxes);
+  kc::BandRefine r = kc::flat_ocr_refine_short_box_texts(in.boxes, bgr, engine);
+  if (!r.had_candidates) return pyb::make_tuple(boxes, from_dyn_map(r.stats));
+  pyb::list out;
+  for (std::size_t i = 0; i < in.objects.size(); ++i)
+    out.append(r.replacements[i] ? make_ocr_box(*r.replacements[i]) : in.objects[i]);
+  return pyb::make_tuple(out, from_dyn_map(r.stats));
+}
+
 }  // namespace
 
 void bind_flat_builder(ImplTable& t) {
+  t.def("_flat_ocr_refine_short_boxes", &refine_short_boxes);
   t.def("_flat_ocr_clean_emoji_noise_text",
         [](const OptText& text) { return kc::flat_ocr_clean_emoji_noise_text(text.value_or(py::Text())); });
   t.def("_flat_ocr_format_voice_name",

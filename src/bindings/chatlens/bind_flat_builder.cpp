@@ -2,10 +2,13 @@
 // classifier and the picture+duration merge, the screenshot conversion, fast
 // crop OCR, empty-slot recovery and the centred system-line recovery.
 #include <cmath>
+#include <stdexcept>
+#include <string>
 #include <optional>
 
 #include "bindings/chatlens/bind_setup.hpp"
 #include "bindings/chatlens/record_lists.hpp"
+#include "chatlens/flat/builder_tree.hpp"
 #include "chatlens/flat/reocr_bands.hpp"
 #include "chatlens/flat/reocr_crop.hpp"
 #include "chatlens/flat/reocr_system_gaps.hpp"
@@ -81,6 +84,62 @@ pyb::tuple refine_short_boxes(pyb::object boxes, const cv::Mat& bgr, kc::OcrEngi
   return pyb::make_tuple(out, from_dyn_map(r.stats));
 }
 
+pyb::dict bubble_detector_map() {
+  pyb::dict d;
+  d["enabled"] = false;
+  d["backend"] = "";
+  d["count"] = 0;
+  d["flat_ocr"] = true;
+  return d;
+}
+
+FPoint point_option(pyb::handle value, const char* what) {
+  try {
+    return value.cast<FPoint>();
+  } catch (const pyb::cast_error&) {
+    throw std::invalid_argument(std::string(what) + " must be two numbers");
+  }
+}
+
+pyb::tuple build_ocr_flat_tree(pyb::object ocr_result, pyb::object origin, pyb::object image_size,
+                               pyb::object image_obj, kc::OcrEnginePtr engine, bool refine_short,
+                               pyb::object is_sender_line, const py::Text& sender_mode) {
+  kc::FlatTreeOptions opt;
+  opt.origin = point_option(origin, "origin");
+  if (!image_size.is_none() && pyb::len(image_size) > 0) opt.image_size = point_option(image_size, "image_size");
+  pyb::object bgr_array = pil_to_bgr(image_obj), keep;
+  if (!bgr_array.is_none()) opt.bgr = to_mat(bgr_array, keep);
+  opt.ocr_engine = std::move(engine);
+  opt.refine_short = refine_short;
+  if (!is_sender_line.is_none()) {
+    opt.is_sender_line = [is_sender_line](const py::Text& text) {
+      return pyb::bool_(is_sender_line(pyb::cast(text))).cast<bool>();
+    };
+  }
+  opt.sender_mode = sender_mode;
+  const kc::FlatTree tree = kc::build_ocr_flat_tree(to_dyn(ocr_result), opt);
+
+  pyb::list items;
+  for (const kc::PseudoItem& it : tree.items) items.append(make_pseudo_item(it));
+  pyb::dict refine = from_dyn_map(tree.refine);
+  pyb::dict meta;
+  meta["mode"] = "message";
+  meta["item_count"] = tree.item_count;
+  meta["box_count"] = tree.box_count;
+  meta["list_rect"] = pyb::cast(tree.list_rect);
+  meta["items"] = items;
+  meta["bubble_detector"] = bubble_detector_map();
+  meta["flat_ocr"] = true;
+  meta["segment_count"] = tree.segment_count;
+  if (tree.picture_only)
+    meta["crop_no_sender"] = true;
+  else
+    meta["sender_mode"] = pyb::cast(tree.sender_mode);
+  meta["refine"] = refine;
+  meta["perf"] = pyb::dict(refine);
+  return pyb::make_tuple(pyb::cast(tree.text), meta);
+}
+
 }  // namespace
 
 void bind_flat_builder(ImplTable& t) {
@@ -111,6 +170,7 @@ void bind_flat_builder(ImplTable& t) {
     const PyItems in = load_items(items);
     return slots_to_list(kc::flat_ocr_merge_image_with_duration_slots(in.items), in);
   });
+  t.def("build_ocr_flat_tree", &build_ocr_flat_tree);
 }
 
 }  // namespace kx::bind::chatlens

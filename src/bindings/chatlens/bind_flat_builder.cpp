@@ -136,7 +136,7 @@ pyb::tuple build_ocr_flat_tree(pyb::object ocr_result, pyb::object origin, pyb::
   else
     meta["sender_mode"] = pyb::cast(tree.sender_mode);
   meta["refine"] = refine;
-  meta["perf"] = pyb::dict(refine);
+  meta["perf"] = refine.attr("copy")();
   return pyb::make_tuple(pyb::cast(tree.text), meta);
 }
 

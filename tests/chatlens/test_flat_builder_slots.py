@@ -166,3 +166,20 @@ def test_colour_tests_clamp_rects_to_the_image(white):
 def test_grey_image_is_refused_with_a_clear_error():
     with pytest.raises(ValueError):
         cl._flat_ocr_left_mean_sat(np.zeros((50, 50, 1), np.uint8), (0, 0, 30, 30))
+
+
+def test_short_reply_missed_by_whole_image_ocr_is_read_in_its_slot(scene_ocr, ocr_engine):
+    from scenes import library_scene, render
+    scene = render(library_scene("short_replies"))
+    rows, _ = scene_ocr(scene)
+    boxes = [b for b in cl.parse_rapidocr_result(rows) if b.text.strip() != "嗯"]  # as if OCR missed it
+    sender = next(b for b in boxes if b.text.startswith("李强"))
+    below = min(b.y1 for b in boxes if b.y1 > sender.y2)
+    bgr = cl._flat_ocr_pil_to_bgr(scene.image)
+    budget = [3]
+    kind, name, rect = cl._flat_ocr_try_recover_empty_slot(
+        bgr, sender_box=sender, slot_y1=int(sender.y2), slot_y2=int(below), img_w=float(scene.width),
+        boxes=boxes, ocr_engine=ocr_engine, ocr_budget=budget)
+    truth = next(t for t in scene.truth if t.kind == "message" and t.text == "嗯")
+    assert (kind, name, budget) == ("message", "嗯", [2])
+    assert rect[0] <= truth.rect[2] and rect[1] <= truth.rect[3] and rect[3] >= truth.rect[1]

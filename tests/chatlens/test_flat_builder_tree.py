@@ -10,7 +10,6 @@ from bubble_helpers import ScriptedEngine, canvas, row
 from kestrix import chatlens as cl
 from scenes import library_scene, render
 
-NEEDS_MERGE = pytest.mark.xfail(strict=True, raises=RuntimeError, reason="needs _flat_ocr_merge_content_rows")
 NEEDS_PARTITION = pytest.mark.xfail(strict=True, raises=RuntimeError, reason="needs _flat_ocr_partition_left_contents")
 META_KEYS = ["mode", "item_count", "box_count", "list_rect", "items", "bubble_detector", "flat_ocr",
              "segment_count", "sender_mode", "refine", "perf"]
@@ -115,19 +114,100 @@ def test_caller_predicate_makes_the_heading_a_real_sender():
     assert "crop_no_sender" not in meta
 
 
-@NEEDS_MERGE
 def test_times_and_notices_only_do_not_fall_back():
     rows = [r("12：30", 280, 40, 320, 58), r("张三邀请李四加入了群聊", 200, 80, 400, 98)]
     _, meta = build(rows, image_size=(600, 400))
     assert kinds(meta) == [("time", "12:30 "), ("system", "张三邀请李四加入了群聊 ")]
 
 
-@NEEDS_MERGE
+@NEEDS_PARTITION
 def test_duration_row_gives_a_video_even_with_a_text_row_after_it():
     rows = [r(NICK, 20, 100, 110, 118), r("0:06", 150, 200, 190, 216), r("视频里的内容你看一下", 30, 240, 260, 260)]
     _, meta = build(rows, image_size=(600, 800))
     assert [k for k, _ in kinds(meta)] == ["sender", "video", "message"]
     assert meta["items"][1].name == "视频 0:06" and meta["items"][1].extras["duration"] == "0:06"
+
+
+def test_duration_row_gives_a_video_also_beside_a_voice_message():
+    rows = [r(NICK, 20, 100, 110, 118), r('5"', 30, 125, 60, 145), r("0:06", 150, 200, 190, 216)]
+    _, meta = build(rows, image_size=(600, 800))
+    assert kinds(meta) == [("sender", NICK + " "), ("voice", '语音5" '), ("video", "视频 0:06")]
+    voice, video = meta["items"][1:]
+    assert voice.rect == (30, 125, 60, 145) and voice.extras["duration"] == "5"
+    assert video.rect == (28, 122, 198, 216)
+    assert list(video.extras.items()) == [("sender", NICK), ("msg_type", "video"), ("duration", "0:06"),
+                                          ("segment", True), ("inferred", True)]
+
+
+@NEEDS_PARTITION
+def test_duration_row_alone_in_the_slot_is_a_video():
+    rows = [r(NICK, 20, 100, 110, 118), r("0:06", 150, 200, 190, 216)]
+    _, meta = build(rows, image_size=(600, 800))
+    assert kinds(meta) == [("sender", NICK + " "), ("video", "视频 0:06")]
+    x1, _, x2, _ = meta["items"][1].rect
+    assert x1 + 80 <= x2 <= x1 + 270
+
+
+def test_slot_before_a_centred_time_gets_no_item():
+    rows = [r(NICK, 20, 100, 110, 118), r("14:05", 280, 200, 320, 216)]
+    _, meta = build(rows, image_size=(600, 800))
+    assert kinds(meta) == [("sender", NICK + " "), ("time", "14:05 ")]
+    t = meta["items"][1]
+    assert (t.side, t.aid, t.class_name) == ("center", "", "Vodizu::ChatItemView")
+    assert list(t.extras) == ["ocr_score", "segment"]
+
+
+SENDER_AT_BOTTOM = r("甲", 20, 370, 40, 388)
+
+
+def items_above_sender(rows):
+    """The items of lines above a sender line added at the bottom (a real
+    sender, so that the screenshot is not taken for one picture)."""
+    _, meta = build(rows + [SENDER_AT_BOTTOM], image_size=(600, 400), is_sender_line=lambda t: t == "甲")
+    kinds_ = [it.kind for it in meta["items"]]
+    return meta["items"][:kinds_.index("sender")]
+
+
+@pytest.mark.parametrize("rows, want", [
+    # a centred minutes:seconds line is a time row with its raw text
+    ([r("0:15", 280, 40, 320, 58)], [("time", "0:15 ", "center")]),
+    # own lines: a right line opens the segment, a left line joins it
+    ([r("今天下午就寄出去", 480, 300, 600, 320), r("好的呀我知道了", 30, 350, 150, 370)],
+     [("message", "今天下午就寄出去 ", "right"), ("message", "好的呀我知道了 ", "left")]),
+    # a recall notice that is not centred is ordinary text
+    ([r("你撤回了一条消息", 30, 40, 150, 58)], [("message", "你撤回了一条消息 ", "left")]),
+    # a voice duration before any sender is rewritten and read as a voice row
+    ([r('5"', 500, 40, 530, 58)], [("voice", '语音5" ', "right")]),
+    # a line of digits only is no voice duration
+    ([r("12", 30, 40, 50, 58)], [("message", "12 ", "left")]),
+    # an own reply above a quote block is written as the client's quote sentence
+    ([r("价格没问题明天下单", 400, 40, 600, 58), r("王芳：这是最新的报价单", 400, 62, 600, 80)],
+     [("message", "价格没问题明天下单 引用 王芳 的消息 : 这是最新的报价单 ", "right")]),
+    # two own lines of one run become one message
+    ([r("第一行文字内容", 400, 40, 600, 58), r("第二行文字内容", 400, 62, 600, 80)],
+     [("message", "第一行文字内容第二行文字内容 ", "right")]),
+])
+def test_lines_without_a_sender(rows, want):
+    items = items_above_sender(rows)
+    assert [(it.kind, it.name, it.side) for it in items] == want
+    assert all("sender" not in it.extras for it in items)
+
+
+def test_left_line_then_own_line_make_two_segments():
+    rows = [r("好的我马上发给你", 30, 40, 160, 58), r("麻烦把报价单发我一份", 400, 80, 600, 98)]
+    _, meta = build(rows + [SENDER_AT_BOTTOM], image_size=(600, 400), is_sender_line=lambda t: t == "甲")
+    assert meta["segment_count"] == 3
+    assert [(it.name, it.side) for it in meta["items"][:2]] == [("好的我马上发给你 ", "left"), ("麻烦把报价单发我一份 ", "right")]
+
+
+def test_file_card_lines_of_own_side_become_one_file_message():
+    rows = [r("报价单2024.xlsx", 420, 40, 560, 58), r("25.6K", 420, 62, 470, 78), r("X", 570, 45, 590, 70)]
+    assert [(it.kind, it.name) for it in items_above_sender(rows)] == [("file", "文件 报价单2024.xlsx 25.6K ")]
+
+
+def test_poster_without_senders_but_a_sender_elsewhere_is_not_one_picture():
+    _, meta = build([r("你撤回了一条消息", 30, 40, 150, 58), SENDER_AT_BOTTOM], is_sender_line=lambda t: t == "甲")
+    assert "crop_no_sender" not in meta
 
 
 def test_screen_absolute_lines_are_made_local():

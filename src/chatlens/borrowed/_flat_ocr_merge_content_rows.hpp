@@ -1,5 +1,6 @@
-// Placeholder until the flat tree's line passes land (too large to borrow):
-// fails loudly.
+// Borrowed until the flat tree's line passes land: each run of body rows of
+// one side as one message row (a file card's name and size, or the quote
+// sentence); other rows pass through.
 #pragma once
 
 #include "chatlens/flat/builder_rows.hpp"

@@ -181,7 +181,7 @@ def items_above_sender(rows):
     # a line of digits only is no voice duration
     ([r("12", 30, 40, 50, 58)], [("message", "12 ", "left")]),
     # an own reply above a quote block is written as the client's quote sentence
-    ([r("价格没问题明天下单", 400, 40, 600, 58), r("王芳：这是最新的报价单", 400, 62, 600, 80)],
+    ([r("价格没问题明天下单", 400, 40, 600, 58), r("王芳：", 400, 62, 460, 80), r("这是最新的报价单", 400, 84, 600, 102)],
      [("message", "价格没问题明天下单 引用 王芳 的消息 : 这是最新的报价单 ", "right")]),
     # two own lines of one run become one message
     ([r("第一行文字内容", 400, 40, 600, 58), r("第二行文字内容", 400, 62, 600, 80)],

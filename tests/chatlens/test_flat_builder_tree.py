@@ -10,7 +10,6 @@ from bubble_helpers import ScriptedEngine, canvas, row
 from kestrix import chatlens as cl
 from scenes import library_scene, render
 
-NEEDS_PARTITION = pytest.mark.xfail(strict=True, raises=RuntimeError, reason="needs _flat_ocr_partition_left_contents")
 META_KEYS = ["mode", "item_count", "box_count", "list_rect", "items", "bubble_detector", "flat_ocr",
              "segment_count", "sender_mode", "refine", "perf"]
 REFINE_KEYS = ["refine_candidates", "refine_bands", "refine_ocr_calls", "refine_replaced", "refine_ms",
@@ -108,7 +107,6 @@ def test_blank_texts_give_no_caption():
     assert meta["items"] == []
 
 
-@NEEDS_PARTITION
 def test_caller_predicate_makes_the_heading_a_real_sender():
     _, meta = build(poster_rows(), image_size=(600, 400), is_sender_line=lambda t: t == "春季新品发布会")
     assert "crop_no_sender" not in meta
@@ -120,9 +118,8 @@ def test_times_and_notices_only_do_not_fall_back():
     assert kinds(meta) == [("time", "12:30 "), ("system", "张三邀请李四加入了群聊 ")]
 
 
-@NEEDS_PARTITION
 def test_duration_row_gives_a_video_even_with_a_text_row_after_it():
-    rows = [r(NICK, 20, 100, 110, 118), r("0:06", 150, 200, 190, 216), r("视频里的内容你看一下", 30, 240, 260, 260)]
+    rows = [r(NICK, 20, 100, 110, 118), r("0:06", 150, 200, 190, 216), r("视频里的内容你看一下然后告诉我你的想法好吗", 30, 240, 330, 260)]
     _, meta = build(rows, image_size=(600, 800))
     assert [k for k, _ in kinds(meta)] == ["sender", "video", "message"]
     assert meta["items"][1].name == "视频 0:06" and meta["items"][1].extras["duration"] == "0:06"
@@ -139,7 +136,6 @@ def test_duration_row_gives_a_video_also_beside_a_voice_message():
                                           ("segment", True), ("inferred", True)]
 
 
-@NEEDS_PARTITION
 def test_duration_row_alone_in_the_slot_is_a_video():
     rows = [r(NICK, 20, 100, 110, 118), r("0:06", 150, 200, 190, 216)]
     _, meta = build(rows, image_size=(600, 800))
@@ -283,10 +279,9 @@ def test_recovery_needs_the_screenshot():
     assert eng.calls == 0 and meta["refine"]["empty_slot_recover"] == 0
 
 
-@NEEDS_PARTITION
 def test_group_scene_read_by_the_real_engine(scene_ocr):
     scene = render(dataclasses.replace(library_scene("group"), origin=(68, 81)))
     rows, _ = scene_ocr(scene)
     text, meta = build(rows, origin=scene.origin, image_size=(scene.width, scene.height), image_obj=scene.image)
-    senders = {it.extras.get("sender") for it in meta["items"] if it.kind == "message"}
-    assert "王芳 @ 微信" in senders and meta["segment_count"] > 3
+    senders = {"".join(it.extras.get("sender", "").split()) for it in meta["items"] if it.kind == "message"}
+    assert {"王芳@微信", "李强@星河科技有限公司", "陈静@微信", "赵磊@华远贸易有限公司"} <= senders

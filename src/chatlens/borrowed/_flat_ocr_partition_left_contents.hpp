@@ -1,5 +1,5 @@
-// Placeholder until the flat tree's line passes land (too large to borrow):
-// fails loudly.
+// Borrowed until the flat tree's line passes land: a sender segment's body
+// lines split into bubble text and print on a picture.
 #pragma once
 
 #include <optional>

@@ -285,3 +285,17 @@ def test_group_scene_read_by_the_real_engine(scene_ocr):
     text, meta = build(rows, origin=scene.origin, image_size=(scene.width, scene.height), image_obj=scene.image)
     senders = {"".join(it.extras.get("sender", "").split()) for it in meta["items"] if it.kind == "message"}
     assert {"王芳@微信", "李强@星河科技有限公司", "陈静@微信", "赵磊@华远贸易有限公司"} <= senders
+
+
+def test_group_scene_with_band_re_ocr_keeps_its_senders(scene_ocr, ocr_engine):
+    scene = render(dataclasses.replace(library_scene("group"), origin=(68, 81)))
+    rows, _ = scene_ocr(scene)
+    plain = build(rows, origin=scene.origin, image_size=(scene.width, scene.height), image_obj=scene.image)[1]
+    _, meta = build(rows, origin=scene.origin, image_size=(scene.width, scene.height), image_obj=scene.image,
+                    ocr_engine=ocr_engine, refine_short=True)
+    refine = meta["refine"]
+    assert refine["refine_enabled"] is True and refine["refine_ms"] > 0.0
+    assert refine["refine_ocr_calls"] <= 12 and refine["refine_replaced"] <= refine["refine_candidates"]
+    assert meta["perf"] == refine
+    senders = lambda m: [it.name for it in m["items"] if it.kind == "sender"]
+    assert senders(meta) == senders(plain) and len(senders(meta)) == 5

@@ -11,8 +11,6 @@
 namespace kx::chatlens {
 namespace {
 
-bool is_body_role(const Text& role) { return role == U"message" || role == U"message_right"; }
-
 bool looks_like_file_piece(const Text& t) {
   return k::FILE_EXT_RE.found_in(t) || looks_like_filename(t) || is_file_size_token(t) || flat_ocr_is_file_icon_token(t);
 }
@@ -34,19 +32,15 @@ std::pair<ContentRows, ImageTexts> flat_ocr_absorb_text_inside_image(const Conte
     ContentRows rows = contents;
     for (const auto& [b, t] : image_texts)
       if (!py::strip(t).empty()) rows.emplace_back(b, t, U"message");
-    std::stable_sort(rows.begin(), rows.end(), [](const ContentRow& a, const ContentRow& b) {
-      const OcrBox &p = std::get<0>(a), &q = std::get<0>(b);
-      return p.y1 != q.y1 ? p.y1 < q.y1 : p.x1 < q.x1;
-    });
-    return {rows, {}};
+    return {sorted_by_position(std::move(rows)), {}};
   }
   ContentRows kept;
   ImageTexts imgs = image_texts;
   for (const ContentRow& r : contents) {
     const auto& [b, t, role] = r;
-    if (is_body_role(role) && looks_like_file_piece(t)) {
+    if (is_message_role(role) && looks_like_file_piece(t)) {
       kept.push_back(r);
-    } else if (is_body_role(role) && flat_ocr_box_center_in_rect(b, *img_rect)) {
+    } else if (is_message_role(role) && flat_ocr_box_center_in_rect(b, *img_rect)) {
       if (!py::strip(t).empty()) imgs.emplace_back(b, t);
     } else {
       kept.push_back(r);

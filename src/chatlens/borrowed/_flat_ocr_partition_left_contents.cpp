@@ -10,25 +10,6 @@
 namespace kx::chatlens {
 namespace {
 
-bool is_body_role(const Text& role) { return role == U"message" || role == U"message_right"; }
-
-std::vector<Text> stripped_texts(const ContentRows& rows) {
-  std::vector<Text> out;
-  for (const ContentRow& r : rows) {
-    Text t = py::strip(std::get<1>(r));
-    if (!t.empty()) out.push_back(std::move(t));
-  }
-  return out;
-}
-
-ContentRows sorted_rows(ContentRows rows) {
-  std::stable_sort(rows.begin(), rows.end(), [](const ContentRow& a, const ContentRow& b) {
-    const OcrBox &p = std::get<0>(a), &q = std::get<0>(b);
-    return p.y1 != q.y1 ? p.y1 < q.y1 : p.x1 < q.x1;
-  });
-  return rows;
-}
-
 void to_img(const ContentRows& rows, ImageTexts& imgs) {
   for (const ContentRow& r : rows)
     if (!py::strip(std::get<1>(r)).empty()) imgs.emplace_back(std::get<0>(r), std::get<1>(r));
@@ -41,12 +22,12 @@ std::pair<ContentRows, ImageTexts> flat_ocr_partition_left_contents(const std::o
                                                                     std::optional<double> next_bound_y) {
   if (contents.empty()) return {};
   ContentRows special, body;
-  for (const ContentRow& r : contents) (is_body_role(std::get<2>(r)) ? body : special).push_back(r);
+  for (const ContentRow& r : contents) (is_message_role(std::get<2>(r)) ? body : special).push_back(r);
   if (body.empty()) return {contents, {}};
-  if (flat_ocr_rows_look_like_file_card(stripped_texts(body))) {
+  if (flat_ocr_rows_look_like_file_card(content_row_texts(body))) {
     ContentRows merged = special;
     merged.insert(merged.end(), body.begin(), body.end());
-    return {sorted_rows(std::move(merged)), {}};
+    return {sorted_by_position(std::move(merged)), {}};
   }
   ImageTexts imgs;
   if (flat_ocr_rows_far_right_of_sender(sender_box, body)) {
@@ -73,7 +54,7 @@ std::pair<ContentRows, ImageTexts> flat_ocr_partition_left_contents(const std::o
         rest_as_img = flat_ocr_boxes_are_scattered(rest_boxes) ||
                       flat_ocr_cluster_is_image(std::get<0>(prefix.back()), rest, next_bound_y);
       }
-      if (rest_as_img && !flat_ocr_rows_look_like_file_card(stripped_texts(rest)))
+      if (rest_as_img && !flat_ocr_rows_look_like_file_card(content_row_texts(rest)))
         to_img(rest, imgs);
       else
         text_rows.insert(text_rows.end(), rest.begin(), rest.end());
@@ -81,7 +62,7 @@ std::pair<ContentRows, ImageTexts> flat_ocr_partition_left_contents(const std::o
   }
   ContentRows merged = special;
   merged.insert(merged.end(), text_rows.begin(), text_rows.end());
-  return {sorted_rows(std::move(merged)), imgs};
+  return {sorted_by_position(std::move(merged)), imgs};
 }
 
 }  // namespace kx::chatlens

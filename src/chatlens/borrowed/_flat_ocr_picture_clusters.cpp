@@ -14,21 +14,10 @@
 namespace kx::chatlens {
 namespace {
 
-bool is_body_role(const Text& role) { return role == U"message" || role == U"message_right"; }
-
 std::vector<Text> stripped_texts(const Boxes& boxes) {
   std::vector<Text> out;
   for (const OcrBox& b : boxes) {
     Text t = py::strip(b.text);
-    if (!t.empty()) out.push_back(std::move(t));
-  }
-  return out;
-}
-
-std::vector<Text> stripped_texts(const ContentRows& rows) {
-  std::vector<Text> out;
-  for (const ContentRow& r : rows) {
-    Text t = py::strip(std::get<1>(r));
     if (!t.empty()) out.push_back(std::move(t));
   }
   return out;
@@ -40,7 +29,7 @@ bool flat_ocr_rows_far_right_of_sender(const std::optional<OcrBox>& sender_box, 
   if (!sender_box || rows.empty()) return false;
   std::optional<double> least;
   for (const ContentRow& r : rows)
-    if (is_body_role(std::get<2>(r))) {
+    if (is_message_role(std::get<2>(r))) {
       const double off = std::get<0>(r).x1 - sender_box->x1;
       least = least ? std::min(*least, off) : off;
     }
@@ -72,9 +61,9 @@ bool flat_ocr_cluster_is_image(const std::optional<OcrBox>& sender_box, const Co
                                std::optional<double> next_bound_y) {
   ContentRows body;
   for (const ContentRow& r : rows)
-    if (is_body_role(std::get<2>(r))) body.push_back(r);
+    if (is_message_role(std::get<2>(r))) body.push_back(r);
   if (body.empty()) return false;
-  if (flat_ocr_rows_look_like_file_card(stripped_texts(body))) return false;
+  if (flat_ocr_rows_look_like_file_card(content_row_texts(body))) return false;
   if (flat_ocr_rows_far_right_of_sender(sender_box, body)) return true;
   Boxes boxes;
   for (const ContentRow& r : body) boxes.push_back(std::get<0>(r));

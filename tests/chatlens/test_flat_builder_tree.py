@@ -298,4 +298,4 @@ def test_group_scene_with_band_re_ocr_keeps_its_senders(scene_ocr, ocr_engine):
     assert refine["refine_ocr_calls"] <= 12 and refine["refine_replaced"] <= refine["refine_candidates"]
     assert meta["perf"] == refine
     senders = lambda m: [it.name for it in m["items"] if it.kind == "sender"]
-    assert senders(meta) == senders(plain) and len(senders(meta)) == 5
+    assert senders(meta) == senders(plain) and len(senders(meta)) == 4

@@ -10,6 +10,7 @@ void bind_attribution(ImplTable& t);
 void bind_filecards(ImplTable& t);
 void bind_bubbles(ImplTable& t);
 void bind_cropocr(ImplTable& t);
+void bind_flat_builder(ImplTable& t);
 
 // OCR intake, chat layout and sender names.
 void bind_intake(ImplTable& t);

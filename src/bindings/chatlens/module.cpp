@@ -50,6 +50,7 @@ pyb::dict implementation_table(pyb::dict ns) {
   kb::bind_bubbles(t);
   kb::bind_cropocr(t);
   kb::bind_crop_engine(t, ns);
+  kb::bind_flat_builder(t);
   return t.table();
 }
 

@@ -18,14 +18,6 @@ bool is_engine_type_error(const std::runtime_error& e) {
   return std::string_view(e.what()).substr(0, kEngineTypeError.size()) == kEngineTypeError;
 }
 
-std::optional<Text> scalar_text(const Dyn& value) {
-  if (value.is_str()) return value.as_str();
-  if (value.is_bool()) return py::T(py::repr_bool(value.as_bool()));
-  if (value.is_int()) return py::from_int(value.as_int());
-  if (value.is_float()) return py::T(py::repr_float(value.as_number()));
-  return std::nullopt;
-}
-
 }  // namespace
 
 cv::Mat reversed_channels(const cv::Mat& image) {
@@ -69,7 +61,7 @@ std::optional<DynList> read_rows(OcrEngine& engine, const cv::Mat& image) {
 
 Text engine_row_text(const Dyn& row) {
   if (!row.is_list() || row.as_list().size() < 2) return Text();
-  std::optional<Text> text = scalar_text(row.as_list()[1]);
+  std::optional<Text> text = scalar_str(row.as_list()[1]);
   return text ? py::strip(*text) : Text();
 }
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <set>
 
-#include "chatlens/borrowed/bbox_area.hpp"
+#include "chatlens/attribution/dedupe.hpp"
 #include "chatlens/layout/columns.hpp"
 
 namespace kx::chatlens {

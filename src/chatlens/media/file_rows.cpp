@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "chatlens/borrowed/rect_fraction_inside_host.hpp"
+#include "chatlens/attribution/media_text.hpp"
 #include "chatlens/intake/text_forms.hpp"
 #include "chatlens/intake/text_tests.hpp"
 #include "chatlens/layout/columns.hpp"

@@ -5,7 +5,7 @@
 #include <set>
 #include <vector>
 
-#include "chatlens/borrowed/bbox_area.hpp"
+#include "chatlens/attribution/dedupe.hpp"
 #include "chatlens/borrowed/merge_overlapping_media_items.hpp"
 #include "chatlens/intake/text_forms.hpp"
 #include "chatlens/layout/columns.hpp"

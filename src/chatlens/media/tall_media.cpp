@@ -6,8 +6,8 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include "chatlens/attribution/media_text.hpp"
 #include "chatlens/borrowed/find_texture_valley_ys_in_rect.hpp"
-#include "chatlens/borrowed/trim_media_rect_before_text_ocr.hpp"
 #include "chatlens/intake/text_forms.hpp"
 #include "chatlens/senders/assignment.hpp"
 #include "common/pysem/number.hpp"
@@ -73,9 +73,8 @@ int trimmed_bottom(const cv::Mat& image, const Boxes& boxes, double img_w, int l
   int bottom = ly2;
   if (!boxes.empty() && img_w > 0)
     if (auto cut = nickname_row_cut(boxes, img_w, lx1, ly1, lx2, ly2)) bottom = std::min(*cut, ly2);
-  const FRect text_cut = trim_media_rect_before_text_ocr(FRect{double(lx1), double(ly1), double(lx2), double(ly2)},
-                                                         boxes, img_w);
-  if (text_cut.y2 < ly2 - kTextCutMin) bottom = std::min(static_cast<int>(text_cut.y2), bottom);
+  const IRect text_cut = trim_media_rect_before_text_ocr(IRect{lx1, ly1, lx2, ly2}, boxes, static_cast<int>(img_w));
+  if (text_cut.y2 < ly2 - kTextCutMin) bottom = std::min(text_cut.y2, bottom);
   if (auto cut = valley_cut(image, lx1, ly1, lx2, bottom)) bottom = *cut;
   if (auto b = find_media_content_bottom_local(image, lx1, ly1, lx2, bottom); b && *b > ly1 + kMinContentHeight)
     bottom = std::min(*b, bottom);

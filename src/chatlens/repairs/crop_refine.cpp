@@ -5,11 +5,10 @@
 #include <optional>
 #include <set>
 
-#include "chatlens/borrowed/bbox_area.hpp"
-#include "chatlens/borrowed/_is_file_message_name.hpp"
+#include "chatlens/attribution/dedupe.hpp"
 #include "chatlens/borrowed/_merge_message_pair.hpp"
-#include "chatlens/borrowed/pending_dedupe_message_items.hpp"
 #include "chatlens/drivers/analysis_context.hpp"
+#include "chatlens/filecards/card_signals.hpp"
 #include "chatlens/intake/text_forms.hpp"
 #include "chatlens/layout/columns.hpp"
 #include "chatlens/merge/wrapped_text.hpp"
@@ -175,7 +174,7 @@ Items refine_fragmented_bubble_messages(const Items& items, AnalysisContext& ctx
     }
     out.push_back(reread_group(merged, ctx, origin, img_w, ocr_engine));
   }
-  return prune_mega_text_message_items(pending::dedupe_message_items(out), ctx.image().rows);
+  return prune_mega_text_message_items(dedupe_message_items(out), ctx.image().rows);
 }
 
 }  // namespace kx::chatlens

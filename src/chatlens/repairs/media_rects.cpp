@@ -6,7 +6,7 @@
 #include <set>
 #include <tuple>
 
-#include "chatlens/borrowed/bbox_area.hpp"
+#include "chatlens/attribution/dedupe.hpp"
 #include "chatlens/borrowed/media_side_from_x.hpp"
 #include "chatlens/drivers/analysis_context.hpp"
 #include "chatlens/intake/clustering.hpp"

@@ -4,6 +4,7 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include "chatlens/media/row_texture.hpp"
 #include "common/pysem/number.hpp"
 
 namespace kx::chatlens {
@@ -14,17 +15,6 @@ constexpr int kMinWidth = 40;
 constexpr int kMinRun = 5;
 constexpr int kMaxRun = 52;
 
-// Population standard deviation of each row of a grey float crop.
-std::vector<double> row_deviation(const cv::Mat& grey) {
-  std::vector<double> out(grey.rows);
-  for (int r = 0; r < grey.rows; ++r) {
-    cv::Scalar mean, dev;
-    cv::meanStdDev(grey.row(r), mean, dev);
-    out[r] = dev[0];
-  }
-  return out;
-}
-
 }  // namespace
 
 std::vector<int> find_texture_valley_ys_in_rect(const cv::Mat& bgr, FRect rect) {
@@ -32,10 +22,7 @@ std::vector<int> find_texture_valley_ys_in_rect(const cv::Mat& bgr, FRect rect) 
   const int x1 = std::max(0, static_cast<int>(rect.x1)), y1 = std::max(0, static_cast<int>(rect.y1));
   const int x2 = std::min(static_cast<int>(rect.x2), bgr.cols), y2 = std::min(static_cast<int>(rect.y2), bgr.rows);
   if (y2 - y1 < kMinHeight || x2 - x1 < kMinWidth) return {};
-  cv::Mat grey, grey_f;
-  cv::cvtColor(bgr(cv::Range(y1, y2), cv::Range(x1, x2)), grey, cv::COLOR_BGR2GRAY);
-  grey.convertTo(grey_f, CV_32F);
-  const std::vector<double> raw = row_deviation(grey_f);
+  const std::vector<double> raw = grey_row_deviation(bgr, x1, y1, x2, y2);
   const int n = static_cast<int>(raw.size());
   const int k = std::max(3, (y2 - y1) / 90);
   cv::Mat column(n, 1, CV_64F, const_cast<double*>(raw.data())), smooth;

@@ -6,11 +6,10 @@
 
 #include "chatlens/attribution/dedupe.hpp"
 #include "chatlens/layout/columns.hpp"
+#include "chatlens/repairs/item_lists.hpp"
 
 namespace kx::chatlens {
 namespace {
-
-bool is_picture_or_video(const PseudoItem& it) { return it.kind == U"image" || it.kind == U"video"; }
 
 bool edges_agree(const IRect& a, const IRect& b) {
   return std::abs(a.y1 - b.y1) <= 10 && std::abs(a.y2 - b.y2) <= 10;
@@ -25,9 +24,7 @@ bool both_stay(const IRect& a, const IRect& b, double area_a, double area_b, dou
 }  // namespace
 
 Items merge_overlapping_media_items(const Items& items) {
-  std::vector<std::size_t> media;
-  for (std::size_t i = 0; i < items.size(); ++i)
-    if (is_picture_or_video(items[i])) media.push_back(i);
+  const std::vector<std::size_t> media = positions_where(items, is_picture_or_video);
   if (media.size() < 2) return items;
   std::set<std::size_t> dropped;
   for (std::size_t i : media) {
@@ -51,10 +48,7 @@ Items merge_overlapping_media_items(const Items& items) {
       }
     }
   }
-  Items out;
-  for (std::size_t i = 0; i < items.size(); ++i)
-    if (!dropped.count(i)) out.push_back(items[i]);
-  return out;
+  return without_positions(items, dropped);
 }
 
 }  // namespace kx::chatlens

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <vector>
 
-#include <opencv2/imgproc.hpp>
-
 #include "chatlens/attribution/media_text.hpp"
 #include "chatlens/borrowed/find_texture_valley_ys_in_rect.hpp"
 #include "chatlens/intake/text_forms.hpp"
+#include "chatlens/media/row_texture.hpp"
+#include "chatlens/repairs/item_lists.hpp"
 #include "chatlens/senders/assignment.hpp"
 #include "common/pysem/number.hpp"
 
@@ -33,21 +33,6 @@ constexpr double kValleyFloorShare = 0.58;
 constexpr int kValleyBottomMargin = 36;
 constexpr int kMinContentHeight = 100;
 constexpr int kMinCut = 16;
-
-bool is_media(const PseudoItem& it) { return kind_is_any(it, {U"image", U"video", U"media"}); }
-
-std::vector<double> row_deviation(const cv::Mat& bgr, int x1, int y1, int x2, int y2) {
-  cv::Mat grey, grey_f;
-  cv::cvtColor(bgr(cv::Range(y1, y2), cv::Range(x1, x2)), grey, cv::COLOR_BGR2GRAY);
-  grey.convertTo(grey_f, CV_32F);
-  std::vector<double> s(grey_f.rows);
-  for (int r = 0; r < grey_f.rows; ++r) {
-    cv::Scalar mean, dev;
-    cv::meanStdDev(grey_f.row(r), mean, dev);
-    s[r] = dev[0];
-  }
-  return s;
-}
 
 // The top of the highest nickname row read inside the block, away from its edges.
 std::optional<int> nickname_row_cut(const Boxes& boxes, double img_w, int lx1, int ly1, int lx2, int ly2) {
@@ -87,7 +72,7 @@ std::optional<int> find_media_content_bottom_local(const cv::Mat& bgr, int lx1, 
   if (bgr.empty()) return std::nullopt;
   const int x1 = std::max(0, lx1), y1 = std::max(0, ly1), x2 = std::min(lx2, bgr.cols), y2 = std::min(ly2, bgr.rows);
   if (y2 - y1 < kScanMinHeight || x2 - x1 < kScanMinWidth) return std::nullopt;
-  const std::vector<double> s = row_deviation(bgr, x1, y1, x2, y2);
+  const std::vector<double> s = grey_row_deviation(bgr, x1, y1, x2, y2);
   const int n = static_cast<int>(s.size());
   const double thr = std::max(kTextureShareOfMedian * py::median(s), kMinTexture);
   int lowest = n - 1, run = 0;
@@ -112,7 +97,7 @@ Items trim_tall_media_bottom_gaps(const Items& items, const cv::Mat& image_bgr, 
   for (const auto& it : items) {
     const int lx1 = it.rect.x1 - ox, ly1 = it.rect.y1 - oy, lx2 = it.rect.x2 - ox, ly2 = it.rect.y2 - oy;
     const int w = lx2 - lx1, h = ly2 - ly1;
-    if (!is_media(it) || h < std::max(static_cast<int>(w * kTallAspect), kTallMinHeight)) {
+    if (!is_media_item(it) || h < std::max(static_cast<int>(w * kTallAspect), kTallMinHeight)) {
       out.push_back(it);
       continue;
     }

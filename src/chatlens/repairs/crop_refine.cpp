@@ -14,6 +14,7 @@
 #include "chatlens/merge/wrapped_text.hpp"
 #include "chatlens/repairs/body_text.hpp"
 #include "chatlens/repairs/crop_geometry.hpp"
+#include "chatlens/repairs/item_lists.hpp"
 #include "chatlens/senders/swallowed.hpp"
 
 namespace kx::chatlens {
@@ -27,8 +28,6 @@ constexpr double kMegaTextHeightShare = 0.12;
 constexpr std::size_t kMegaTextMaxChars = 180;
 constexpr std::size_t kMaxGroupSize = 3;
 constexpr int kFragmentMaxGap = 18;
-
-bool is_left_message(const PseudoItem& it) { return it.kind == U"message" && it.side == U"left"; }
 
 // The crop rect local to the screenshot; only the left and top are clamped
 // here, the reader clamps the rest.

@@ -12,11 +12,8 @@ pass computing two colour masks of the screenshot.
 from __future__ import annotations
 
 import argparse
-import statistics
 import sys
-import time
 from pathlib import Path
-from typing import Callable
 
 import numpy as np
 
@@ -26,19 +23,11 @@ sys.path.insert(0, str(REPO_ROOT))
 
 from scenes import library_names, render_library_scene  # noqa: E402
 
+from bench_analyser import median_ms  # noqa: E402  (this folder is the script's own)
+
 DEFAULT_SCENE = "media"
 DEFAULT_RUNS = 7
 REPEATS_PER_ANALYSIS = 4   # message-list driver, fill, final sweep, orphan pass
-
-
-def median_ms(fn: Callable[[], object], runs: int) -> float:
-    fn()
-    times = []
-    for _ in range(runs):
-        start = time.perf_counter()
-        fn()
-        times.append((time.perf_counter() - start) * 1000.0)
-    return statistics.median(times)
 
 
 def numpy_masks(bgr: np.ndarray) -> None:

@@ -398,15 +398,16 @@ def test_only_five_functions_have_positional_defaults():
 
 
 def test_keyword_only_totals():
-    """170 functions take keyword-only options; 105 of them (the bind-time four
-    aside) carry literal keyword defaults, 189 values in all (the notice
-    normalisation takes the capture origin, default (0, 0))."""
+    """170 functions take keyword-only options; 108 of them (the bind-time four
+    aside) carry literal keyword defaults, 192 values in all (the notice
+    normalisation and the three wrapped-line column tests take the capture
+    origin, default (0, 0))."""
     defs = [node for _, node in _stub_defs()]
     with_kwonly = [n for n in defs if n.args.kwonlyargs]
     bind_time = {func for func, _, _ in BIND_TIME_DEFAULTS}
     literal = [n for n in defs if n.name not in bind_time and any(d is not None for d in n.args.kw_defaults)]
     values = sum(d is not None for n in literal for d in n.args.kw_defaults)
-    assert (len(with_kwonly), len(literal), values) == (170, 105, 189)
+    assert (len(with_kwonly), len(literal), values) == (170, 108, 192)
 
 
 @pytest.mark.parametrize("name, expected", SAMPLE_SIGNATURES, ids=[r[0] for r in SAMPLE_SIGNATURES])

@@ -24,6 +24,9 @@ VIDEO_BLUR_RADIUS = 2.0
 PLAY_DISK_ALPHA = 96
 BADGE_ALPHA = 120
 FILE_NAME_MAX_LINES = 2
+CAPTION_FONT = 16              # text printed inside a picture
+CAPTION_PAD = 6
+CAPTION_STRIP_ALPHA = 150
 
 _FILE_ICONS: dict[str, tuple[RGB, str]] = {
     "doc": ((43, 87, 154), "W"), "docx": ((43, 87, 154), "W"),
@@ -76,10 +79,24 @@ def _paste_media(canvas: Canvas, img: Image.Image, x: int, y: int) -> None:
 
 
 # --- pictures and videos --------------------------------------------------------
+def _draw_caption(photo: Image.Image, caption: str) -> Image.Image:
+    """The caption in white on a dark strip along the photo's bottom edge."""
+    strip_h = fonts.line_box_height(CAPTION_FONT) + 2 * CAPTION_PAD
+    overlay = Image.new("RGBA", photo.size, (0, 0, 0, 0))
+    draw = ImageDraw.Draw(overlay)
+    draw.rectangle((0, photo.height - strip_h, photo.width, photo.height), fill=(0, 0, 0, CAPTION_STRIP_ALPHA))
+    draw.text((CAPTION_PAD, photo.height - strip_h + CAPTION_PAD), caption, font=fonts.font(CAPTION_FONT),
+              fill=(255, 255, 255, 255), anchor="la")
+    return Image.alpha_composite(photo.convert("RGBA"), overlay).convert("RGB")
+
+
 def picture_block(entry: Picture) -> Block:
     def paint(canvas: Canvas, top: int) -> list[Truth]:
         x = canvas.column_x(entry.side, entry.w)
-        _paste_media(canvas, photo_texture(entry.w, entry.h, entry.seed), x, top)
+        photo = photo_texture(entry.w, entry.h, entry.seed)
+        if entry.caption:
+            photo = _draw_caption(photo, entry.caption)
+        _paste_media(canvas, photo, x, top)
         rect = (x, top, x + entry.w, top + entry.h)
         return [canvas.truth("image", entry.side, "图片", rect, sender=entry.sender or "")]
 

@@ -94,13 +94,19 @@ class Quote:
 
 @dataclass(frozen=True)
 class Picture:
-    """A picture thumbnail with a seeded photo-like texture."""
+    """A picture thumbnail with a seeded photo-like texture.
+
+    `caption` is text printed inside the photo near its bottom edge (a
+    product photo's price or a watermark); it belongs to the picture, not to
+    any message.
+    """
 
     side: str
     w: int = 180
     h: int = 135
     seed: int = 0
     sender: str | None = None
+    caption: str = ""
 
     def __post_init__(self) -> None:
         _check_media(self)

@@ -37,7 +37,6 @@ void bind_layout(ImplTable& t) {
 // Geometry and notice tests of other concerns that the layout rules rest on.
 void bind_layout_support(ImplTable& t) {
   t.def("_item_rect_iou", &kc::item_rect_iou);
-  t.def("_item_local_rect", &kc::item_local_rect);
   t.def("_rect_contains", &kc::rect_contains);
   t.def("_is_system_text", loose(&kc::is_system_text));
   t.def("_looks_like_center_system_bar", loose(&kc::looks_like_center_system_bar));

@@ -9,7 +9,7 @@
 #include "chatlens/senders/name_forms.hpp"
 #include "chatlens/senders/prefix_split.hpp"
 #include "chatlens/senders/pure_rows.hpp"
-#include "chatlens/senders/quote_lines.hpp"
+#include "chatlens/quotes/quote_text.hpp"
 #include "chatlens/senders/segmentation.hpp"
 #include "chatlens/senders/sender_lines.hpp"
 #include "chatlens/senders/swallowed.hpp"
@@ -96,11 +96,7 @@ void bind_sender_support(ImplTable& t) {
   t.def("_join_sender_line_boxes", loose(&kc::join_sender_line_boxes));
   t.def("_line_looks_like_sender", loose(&kc::line_looks_like_sender));
   t.def("_find_sender_ocr_in_media_top_strip", loose(&kc::find_sender_ocr_in_media_top_strip));
-  t.def("_interior_sender_rows_in_local_rect", loose(&kc::interior_sender_rows_in_local_rect));
   t.def("_promote_pure_sender_rows", loose(&kc::promote_pure_sender_rows));
-  t.def("_is_quote_author_fragment", loose(&kc::is_quote_author_fragment));
-  t.def("_looks_like_standalone_at_message", loose(&kc::looks_like_standalone_at_message));
-  t.def("_rect_has_bubble_body_background", &kc::rect_has_bubble_body_background);
 }
 
 }  // namespace kx::bind::chatlens

@@ -36,7 +36,6 @@ void run_prelude(std::string_view source, const char* filename, pyb::dict ns) {
 // The implementations, concern by concern, in binding order.
 pyb::dict implementation_table(pyb::dict ns) {
   kb::ImplTable t{pyb::dict()};
-  kb::bind_crop_engine(t, ns);
   kb::bind_intake(t);
   kb::bind_layout(t);
   kb::bind_layout_support(t);
@@ -49,8 +48,12 @@ pyb::dict implementation_table(pyb::dict ns) {
   kb::bind_repairs(t);
   kb::bind_media(t);
   kb::bind_drivers(t);
+  kb::bind_recovery(t);
+  kb::bind_geometry(t);
   kb::bind_bubbles(t);
   kb::bind_cropocr(t);
+  kb::bind_crop_engine(t, ns);
+  kb::bind_flat_builder(t);
   return t.table();
 }
 

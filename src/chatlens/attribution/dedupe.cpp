@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "chatlens/borrowed/_names_are_fuzzy_ocr_dup.hpp"
+#include "chatlens/merge/wrapped_text.hpp"
 #include "chatlens/borrowed/_pick_better_message_text.hpp"
 #include "chatlens/intake/text_forms.hpp"
 #include "chatlens/intake/text_tests.hpp"

@@ -5,7 +5,7 @@
 #include <tuple>
 
 #include "chatlens/attribution/sender_gaps.hpp"
-#include "chatlens/borrowed/_is_quote_inline_author.hpp"
+#include "chatlens/quotes/quote_text.hpp"
 #include "chatlens/intake/text_forms.hpp"
 #include "chatlens/senders/classify.hpp"
 #include "chatlens/setup/tuning.hpp"

@@ -1,10 +1,4 @@
-// Placeholder until the recovery code lands (raises): a nickname glued to the front of an item's name moved into its extras.
+// Built by its owner now: this name only forwards to the owner's header.
 #pragma once
 
-#include "chatlens/core/records.hpp"
-
-namespace kx::chatlens {
-
-PseudoItem apply_sender_to_item(const PseudoItem& it);
-
-}  // namespace kx::chatlens
+#include "chatlens/recovery/apply_sender.hpp"

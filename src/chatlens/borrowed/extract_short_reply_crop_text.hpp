@@ -1,10 +1,4 @@
-// Borrowed until the recovery code lands: the short reply at the start of a crop reading.
+// Built by its owner now: this name only forwards to the owner's header.
 #pragma once
 
-#include "common/pysem/text.hpp"
-
-namespace kx::chatlens {
-
-py::Text extract_short_reply_crop_text(py::TextView text);
-
-}  // namespace kx::chatlens
+#include "chatlens/recovery/short_reply_crop.hpp"

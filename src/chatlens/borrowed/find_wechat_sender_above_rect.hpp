@@ -1,10 +1,4 @@
-// Borrowed until the recovery code lands: the "@微信" nickname line just above a bubble.
+// Built by its owner now: this name only forwards to the owner's header.
 #pragma once
 
-#include "chatlens/core/records.hpp"
-
-namespace kx::chatlens {
-
-Text find_wechat_sender_above_rect(const Boxes& boxes, IRect rect, int img_w);
-
-}  // namespace kx::chatlens
+#include "chatlens/recovery/sender_lookup.hpp"

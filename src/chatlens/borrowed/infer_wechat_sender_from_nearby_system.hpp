@@ -1,10 +1,4 @@
-// Borrowed until the recovery code lands: a nickname from an invitation notice just below a bubble.
+// Built by its owner now: this name only forwards to the owner's header.
 #pragma once
 
-#include "chatlens/core/records.hpp"
-
-namespace kx::chatlens {
-
-Text infer_wechat_sender_from_nearby_system(const Items& items, IRect bubble_rect);
-
-}  // namespace kx::chatlens
+#include "chatlens/recovery/sender_lookup.hpp"

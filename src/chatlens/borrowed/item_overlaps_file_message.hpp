@@ -1,10 +1,4 @@
-// Borrowed until the recovery code lands: a bubble lies on a file-message item of the list.
+// Built by its owner now: this name only forwards to the owner's header.
 #pragma once
 
-#include "chatlens/core/records.hpp"
-
-namespace kx::chatlens {
-
-bool item_overlaps_file_message(const Items& items, IRect rect, IPoint origin, double min_iou = 0.08);
-
-}  // namespace kx::chatlens
+#include "chatlens/recovery/picture_tests.hpp"

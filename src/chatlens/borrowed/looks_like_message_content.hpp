@@ -1,15 +1,4 @@
-// Borrowed until the recovery code lands: a text reads like a bubble body, not a time, notice or nickname.
+// Built by its owner now: this name only forwards to the owner's header.
 #pragma once
 
-#include <optional>
-
-#include <opencv2/core.hpp>
-
-#include "common/geom.hpp"
-#include "common/pysem/text.hpp"
-
-namespace kx::chatlens {
-
-bool looks_like_message_content(py::TextView text, const cv::Mat& bgr = cv::Mat(), std::optional<IRect> rect = std::nullopt);
-
-}  // namespace kx::chatlens
+#include "chatlens/recovery/content.hpp"

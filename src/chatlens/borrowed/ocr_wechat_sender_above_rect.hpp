@@ -1,13 +1,4 @@
-// Placeholder until the recovery code lands (raises): the nickname row above a bubble, by crop OCR.
+// Built by its owner now: this name only forwards to the owner's header.
 #pragma once
 
-#include <opencv2/core.hpp>
-
-#include "chatlens/core/ocr_engine.hpp"
-#include "chatlens/core/records.hpp"
-
-namespace kx::chatlens {
-
-Text ocr_wechat_sender_above_rect(const cv::Mat& image_bgr, IRect rect, OcrEnginePtr ocr_engine, int img_w);
-
-}  // namespace kx::chatlens
+#include "chatlens/recovery/sender_lookup.hpp"

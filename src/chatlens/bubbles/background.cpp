@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "chatlens/quotes/bar_detector.hpp"
+
 namespace kx::chatlens {
 namespace {
 
@@ -28,11 +30,6 @@ Sample column_strip_mean(const cv::Mat& bgr, int col0, int col1) {
 }
 
 }  // namespace
-
-void require_bgr_image(const cv::Mat& image, const char* what) {
-  if (image.type() != CV_8UC3 || image.dims != 2)
-    throw std::invalid_argument(std::string(what) + " must be an H x W x 3 array of 8-bit values");
-}
 
 std::tuple<double, double, double> estimate_chat_bg_bgr(const cv::Mat& bgr) {
   if (bgr.empty()) throw std::invalid_argument("bgr must be an image, not None or empty");

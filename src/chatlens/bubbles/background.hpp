@@ -8,6 +8,8 @@
 
 #include <opencv2/core.hpp>
 
+#include "chatlens/core/image_checks.hpp"
+
 namespace kx::chatlens {
 
 // Blue, green, red: per channel the median of eleven samples (nine points
@@ -20,7 +22,5 @@ std::tuple<double, double, double> estimate_chat_bg_bgr(const cv::Mat& bgr);
 // under 2 x 2 pixels.  Keys as named; the binding keeps that order.
 std::map<std::string, double> patch_stats(const cv::Mat& bgr, int x1, int y1, int x2, int y2);
 
-// An H x W x 3 8-bit image, or std::invalid_argument naming `what`.
-void require_bgr_image(const cv::Mat& image, const char* what);
 
 }  // namespace kx::chatlens

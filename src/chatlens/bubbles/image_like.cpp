@@ -12,6 +12,7 @@
 #include "chatlens/bubbles/rect_lists.hpp"
 #include "chatlens/bubbles/selection.hpp"
 #include "chatlens/layout/columns.hpp"
+#include "chatlens/quotes/bar_detector.hpp"
 
 namespace kx::chatlens {
 namespace {

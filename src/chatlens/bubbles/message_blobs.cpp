@@ -10,6 +10,7 @@
 #include "chatlens/bubbles/mask_boxes.hpp"
 #include "chatlens/bubbles/rect_lists.hpp"
 #include "chatlens/layout/columns.hpp"
+#include "chatlens/quotes/bar_detector.hpp"
 
 namespace kx::chatlens {
 namespace {

@@ -5,8 +5,9 @@
 
 #include "chatlens/borrowed/extract_short_reply_crop_text.hpp"
 #include "chatlens/borrowed/find_wechat_sender_above_rect.hpp"
-#include "chatlens/borrowed/infer_wechat_sender_from_nearby_system.hpp"
+#include "chatlens/recovery/sender_lookup.hpp"
 #include "chatlens/borrowed/item_overlaps_file_message.hpp"
+#include "chatlens/merge/wrapped_text.hpp"
 #include "chatlens/borrowed/looks_like_incomplete_address.hpp"
 #include "chatlens/borrowed/looks_like_message_content.hpp"
 #include "chatlens/borrowed/ocr_wechat_sender_above_rect.hpp"

@@ -23,6 +23,7 @@
 #include "chatlens/setup/patterns.hpp"
 #include "chatlens/setup/tuning.hpp"
 #include "chatlens/setup/words.hpp"
+#include "chatlens/quotes/bar_detector.hpp"
 #include "common/pysem/number.hpp"
 
 namespace kx::chatlens {

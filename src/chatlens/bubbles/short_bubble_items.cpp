@@ -6,6 +6,7 @@
 #include "chatlens/bubbles/region_boxes.hpp"
 #include "chatlens/intake/text_tests.hpp"
 #include "chatlens/layout/columns.hpp"
+#include "chatlens/quotes/bubble_rects.hpp"
 #include "chatlens/borrowed/apply_sender_to_item.hpp"
 #include "chatlens/borrowed/classify_message_block.hpp"
 #include "chatlens/senders/classify.hpp"

@@ -8,6 +8,7 @@
 #include "chatlens/bubbles/mask_boxes.hpp"
 #include "chatlens/bubbles/pixel_memo.hpp"
 #include "chatlens/layout/columns.hpp"
+#include "chatlens/quotes/bar_detector.hpp"
 
 namespace kx::chatlens {
 namespace {

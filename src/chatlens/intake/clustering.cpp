@@ -8,7 +8,7 @@
 #include "chatlens/intake/file_names.hpp"
 #include "chatlens/intake/text_tests.hpp"
 #include "chatlens/senders/classify.hpp"
-#include "chatlens/senders/quote_lines.hpp"
+#include "chatlens/quotes/quote_text.hpp"
 #include "common/pysem/number.hpp"
 
 namespace kx::chatlens {

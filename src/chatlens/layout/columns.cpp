@@ -51,10 +51,6 @@ FRect rect_to_local(IRect rect, FPoint origin) {
   return to_frect(r);
 }
 
-IRect item_local_rect(const PseudoItem& it, FPoint origin) {
-  const int ox = trunc_int(origin.x), oy = trunc_int(origin.y);
-  return {it.rect.x1 - ox, it.rect.y1 - oy, it.rect.x2 - ox, it.rect.y2 - oy};
-}
 
 bool is_at_left_message_column(double lx1, double, double img_w) { return lx1 <= chat_left_edge_max(img_w); }
 bool is_at_right_message_column(double, double lx2, double img_w) { return lx2 >= chat_right_edge_min(img_w); }

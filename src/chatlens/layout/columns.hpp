@@ -10,7 +10,6 @@
 
 namespace kx::chatlens {
 
-inline FRect to_frect(IRect r) { return {double(r.x1), double(r.y1), double(r.x2), double(r.y2)}; }
 
 // Column limits for a screenshot width.
 double chat_left_edge_max(double img_w);
@@ -20,8 +19,6 @@ double left_message_edge_max(double img_w);
 
 // A screen rect made local: the origin's components truncated, then subtracted.
 FRect rect_to_local(IRect rect, FPoint origin);
-// An item's rect in local integer pixels.
-IRect item_local_rect(const PseudoItem& it, FPoint origin);
 
 bool is_at_left_message_column(double lx1, double lx2, double img_w);
 bool is_at_right_message_column(double lx1, double lx2, double img_w);

@@ -6,7 +6,7 @@
 #include "chatlens/intake/text_tests.hpp"
 #include "chatlens/senders/colour.hpp"
 #include "chatlens/senders/name_forms.hpp"
-#include "chatlens/senders/quote_lines.hpp"
+#include "chatlens/quotes/quote_text.hpp"
 #include "chatlens/setup/patterns.hpp"
 #include "chatlens/setup/words.hpp"
 #include "common/pysem/regex.hpp"

@@ -145,14 +145,5 @@ bool item_has_enterprise_at_color(const cv::Mat& bgr, const PseudoItem& it, FPoi
   return suffix >= kSuffixOrangeAlone;
 }
 
-bool rect_has_bubble_body_background(const cv::Mat& bgr, FRect rect, double min_gray) {
-  if (bgr.empty()) return false;
-  const IRect r = truncated(rect);
-  const int w = r.x2 - r.x1, h = r.y2 - r.y1;
-  if (w < 2 || h < 2) return false;
-  if (grey_over(bgr, r) >= min_gray) return true;
-  const int pad = std::max(kMinGrow, static_cast<int>(std::min(h, w) * kGrowShare));
-  return grey_over(bgr, IRect{r.x1 - pad, r.y1 - pad, r.x2 + pad, r.y2 + pad}) >= min_gray + kGrownGreyBonus;
-}
 
 }  // namespace kx::chatlens

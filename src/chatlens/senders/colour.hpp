@@ -9,6 +9,7 @@
 #include <opencv2/core.hpp>
 
 #include "chatlens/core/records.hpp"
+#include "chatlens/quotes/bubble_rects.hpp"
 
 namespace kx::chatlens {
 
@@ -29,9 +30,5 @@ std::optional<IRect> at_suffix_local_rect(const Boxes& line, TextView joined);
 bool line_has_enterprise_at_color(const cv::Mat& bgr, const Boxes& line, TextView joined);
 bool line_looks_like_bubble_body_text(const cv::Mat& bgr, const Boxes& line, TextView joined);
 bool item_has_enterprise_at_color(const cv::Mat& bgr, const PseudoItem& it, FPoint origin);
-
-// The rect (local pixels) lies on a chat bubble's body: enough body-grey
-// text pixels in it, or a little less in a slightly grown rect.
-bool rect_has_bubble_body_background(const cv::Mat& bgr, FRect rect, double min_gray = 0.2);
 
 }  // namespace kx::chatlens

@@ -5,7 +5,7 @@
 #include "chatlens/intake/text_forms.hpp"
 #include "chatlens/senders/classify.hpp"
 #include "chatlens/senders/name_forms.hpp"
-#include "chatlens/senders/quote_lines.hpp"
+#include "chatlens/quotes/quote_text.hpp"
 #include "chatlens/setup/patterns.hpp"
 #include "common/pysem/regex.hpp"
 

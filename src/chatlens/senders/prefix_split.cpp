@@ -2,7 +2,7 @@
 
 #include "chatlens/intake/text_forms.hpp"
 #include "chatlens/senders/classify.hpp"
-#include "chatlens/senders/quote_lines.hpp"
+#include "chatlens/quotes/quote_text.hpp"
 #include "chatlens/senders/swallowed.hpp"
 #include "chatlens/setup/patterns.hpp"
 

@@ -1,0 +1,18 @@
+// Every item's Side from the three-column chat layout: received messages
+// left, own messages right, times and notices centred.  Message items that
+// are really time stamps become time rows, and only left items keep a sender.
+#pragma once
+
+#include <optional>
+
+#include "chatlens/bubbles/item_slots.hpp"
+#include "chatlens/core/records.hpp"
+
+namespace kx::chatlens {
+
+// One new item per input item, in order; nullopt (the input itself) when
+// `img_w` is 0 or less.
+std::optional<ItemSlots> normalize_layout_sides_slots(const Items& items, IPoint origin, int img_w);
+Items normalize_layout_sides(const Items& items, IPoint origin, int img_w);
+
+}  // namespace kx::chatlens

@@ -1,0 +1,137 @@
+#include "chatlens/recovery/picture_items.hpp"
+
+#include <algorithm>
+#include <vector>
+
+#include "chatlens/attribution/media_text.hpp"
+#include "chatlens/bubbles/image_like.hpp"
+#include "chatlens/bubbles/message_blobs.hpp"
+#include "chatlens/bubbles/region_boxes.hpp"
+#include "chatlens/bubbles/short_bubble_items.hpp"
+#include "chatlens/geometry/item_rules.hpp"
+#include "chatlens/intake/clustering.hpp"
+#include "chatlens/merge/line_geometry.hpp"
+#include "chatlens/recovery/picture_tests.hpp"
+#include "chatlens/senders/classify.hpp"
+#include "chatlens/setup/words.hpp"
+#include "common/pysem/regex.hpp"
+
+namespace kx::chatlens {
+namespace {
+
+constexpr int kMinAddedHeight = 48;
+constexpr int kMinAddedWidth = 40;
+constexpr int kMinPromotedHeight = 52;
+constexpr std::size_t kMaxPromotedText = 18;
+constexpr TextView kPictureName = U"图片";
+constexpr TextView kPictureClass = U"Vodizu::ChatBubbleReferItemView";
+
+std::vector<IRect> distinct_candidates(const cv::Mat& image) {
+  std::vector<IRect> out;
+  auto take = [&](const std::vector<IRect>& rects) {
+    for (const IRect& r : rects)
+      if (std::find(out.begin(), out.end(), r) == out.end()) out.push_back(r);
+  };
+  take(detect_image_like_rects(image));
+  take(detect_message_blobs(image));
+  return out;
+}
+
+PseudoItem promoted_picture(const PseudoItem& it) {
+  PseudoItem out = it;
+  out.name = kPictureName;
+  out.class_name = kPictureClass;
+  if (out.aid.empty()) out.aid = k::BUBBLE_AID;
+  out.side = U"left";
+  out.kind = U"image";
+  if (!out.extras.get_flag("detector")) out.extras.set("detector", Dyn(Text(U"promote_from_message")));
+  return out;
+}
+
+bool should_promote(const PseudoItem& it, const cv::Mat& image, const Boxes& boxes, IPoint origin) {
+  if (it.kind != U"message" || it.side != U"left") return false;
+  const IRect local = local_rect_of(it, origin);
+  if (rect_height0(local) < kMinPromotedHeight) return false;
+  if (!rect_looks_like_chat_image(local, boxes_in_rect(boxes, local), image)) return false;
+  const Text name = stripped_name(it);
+  return name.size() <= kMaxPromotedText || looks_like_sender_label(name);
+}
+
+bool is_resolution_label(const PseudoItem& it) {
+  static const py::Regex kBlankRuns(U"\\s+");
+  static const py::Regex kResolution(U"\\d{3,5}[×xX]\\d{3,5}");
+  return kResolution.fullmatch(kBlankRuns.sub(U"", py::strip(it.name))).has_value();
+}
+
+}  // namespace
+
+bool is_addable_picture_rect(IRect r) {
+  const int w = r.x2 - r.x1, h = r.y2 - r.y1;
+  return h >= kMinAddedHeight && w >= kMinAddedWidth && !is_text_line_bubble_shape(w, h);
+}
+
+PseudoItem recovered_picture_item(IRect local, IPoint origin, TextView detector) {
+  PseudoItem it;
+  it.name = kPictureName;
+  it.class_name = kPictureClass;
+  it.aid = k::BUBBLE_AID;
+  it.side = U"left";
+  it.rect = to_abs_rect(local.x1, local.y1, local.x2, local.y2, origin_point(origin));
+  it.kind = U"image";
+  it.extras.set("detector", Dyn(Text(detector)));
+  return it;
+}
+
+std::optional<ItemSlots> inject_missing_image_items_slots(const Items& items, const cv::Mat& image_bgr,
+                                                          const Boxes& boxes, IPoint origin, int img_w) {
+  if (image_bgr.empty()) return std::nullopt;
+  std::vector<IRect> candidates = distinct_candidates(image_bgr);
+  if (candidates.empty()) return std::nullopt;
+  std::stable_sort(candidates.begin(), candidates.end(), [](const IRect& a, const IRect& b) { return a.y1 < b.y1; });
+  ItemSlots out;
+  for (std::size_t i = 0; i < items.size(); ++i) out.emplace_back(i);
+  for (const IRect& candidate : candidates) {
+    if (rect_covered_by_media_items(candidate, materialize_slots(out, items), origin)) continue;
+    if (!rect_passes_image_inject_heuristic(candidate, boxes_in_rect(boxes, candidate), image_bgr, img_w)) continue;
+    const IRect r = trim_media_rect_before_text_ocr(candidate, boxes, img_w);
+    if (!is_addable_picture_rect(r)) continue;
+    out.emplace_back(recovered_picture_item(r, origin, U"image_inject"));
+  }
+  sort_slots_by_position(out, items);
+  return out;
+}
+
+Items inject_missing_image_items(const Items& items, const cv::Mat& image_bgr, const Boxes& boxes, IPoint origin,
+                                 int img_w) {
+  const auto slots = inject_missing_image_items_slots(items, image_bgr, boxes, origin, img_w);
+  return slots ? materialize_slots(*slots, items) : items;
+}
+
+std::optional<ItemSlots> promote_misclassified_image_messages_slots(const Items& items, const cv::Mat& image_bgr,
+                                                                    const Boxes& boxes, IPoint origin) {
+  if (image_bgr.empty()) return std::nullopt;
+  ItemSlots out;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (should_promote(items[i], image_bgr, boxes, origin))
+      out.emplace_back(promoted_picture(items[i]));
+    else
+      out.emplace_back(i);
+  }
+  return out;
+}
+
+Items promote_misclassified_image_messages(const Items& items, const cv::Mat& image_bgr, const Boxes& boxes,
+                                           IPoint origin, int) {
+  const auto slots = promote_misclassified_image_messages_slots(items, image_bgr, boxes, origin);
+  return slots ? materialize_slots(*slots, items) : items;
+}
+
+ItemSlots prune_dimension_noise_items_slots(const Items& items) {
+  return kept_item_slots(items, [](const PseudoItem& it) { return !is_resolution_label(it); });
+}
+
+Items prune_dimension_noise_items(const Items& items) {
+  return materialize_slots(prune_dimension_noise_items_slots(items), items);
+}
+
+}  // namespace kx::chatlens

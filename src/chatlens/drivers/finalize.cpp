@@ -6,7 +6,6 @@
 #include "chatlens/attribution/media_text.hpp"
 #include "chatlens/attribution/nearest_sender.hpp"
 #include "chatlens/attribution/ocr_backfill.hpp"
-#include "chatlens/borrowed/pending_recover_missing_message_items_from_ocr.hpp"
 #include "chatlens/bubbles/short_reply_cleanup.hpp"
 #include "chatlens/drivers/analysis_context.hpp"
 #include "chatlens/drivers/pass_steps.hpp"
@@ -20,6 +19,7 @@
 #include "chatlens/merge/bubble_merge.hpp"
 #include "chatlens/merge/false_tails.hpp"
 #include "chatlens/quotes/quote_passes.hpp"
+#include "chatlens/recovery/missing_lines.hpp"
 #include "chatlens/repairs/crop_refine.hpp"
 #include "chatlens/repairs/fragments.hpp"
 #include "chatlens/repairs/name_cleaning.hpp"
@@ -39,6 +39,7 @@ Items finalize_message_list_items(const Items& items, AnalysisContext& ctx, cons
                                   double img_w, const OcrEnginePtr& ocr_engine) {
   const cv::Mat& image = ctx.image();
   const int w = static_cast<int>(img_w);
+  const IPoint io{static_cast<int>(origin.x), static_cast<int>(origin.y)};
   // The oversized-text step runs only with an image that has rows.
   const double img_h = image.rows;
   const std::vector<PassStep> steps = {
@@ -72,7 +73,7 @@ Items finalize_message_list_items(const Items& items, AnalysisContext& ctx, cons
       {"_consolidate_overlapping_media", [&](const Items& xs) { return consolidate_overlapping_media(xs); }},
       {"_merge_file_size_only_items", [&](const Items& xs) { return merge_file_size_only_items(xs); }},
       {"_dedupe_message_items", [&](const Items& xs) { return dedupe_message_items(xs); }},
-      {"_recover_missing_message_items_from_ocr", [&](const Items& xs) { return pending::recover_missing_message_items_from_ocr(xs, boxes, origin, img_w, image); }},
+      {"_recover_missing_message_items_from_ocr", [&](const Items& xs) { return recover_missing_message_items_from_ocr(xs, boxes, io, w, image); }},
       {"_split_items_with_loose_wechat_sender_tokens", [&](const Items& xs) { return split_items_with_loose_wechat_sender_tokens(xs); }},
       {"_clean_message_item_names", [&](const Items& xs) { return clean_message_item_names(xs); }},
       {"_split_contaminated_short_reply_messages", [&](const Items& xs) { return split_contaminated_short_reply_messages(xs); }},

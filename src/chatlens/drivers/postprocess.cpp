@@ -10,18 +10,6 @@
 #include "chatlens/attribution/ocr_backfill.hpp"
 #include "chatlens/attribution/rect_refine.hpp"
 #include "chatlens/attribution/sender_labels.hpp"
-#include "chatlens/borrowed/merge_overlapping_media_items.hpp"
-#include "chatlens/borrowed/pending_inject_missing_image_items.hpp"
-#include "chatlens/borrowed/pending_normalize_layout_sides.hpp"
-#include "chatlens/borrowed/pending_promote_misclassified_image_messages.hpp"
-#include "chatlens/borrowed/pending_prune_absurd_item_rects.hpp"
-#include "chatlens/borrowed/pending_prune_dimension_noise_items.hpp"
-#include "chatlens/borrowed/pending_prune_oversized_text_items.hpp"
-#include "chatlens/borrowed/pending_prune_phantom_media_items.hpp"
-#include "chatlens/borrowed/pending_reclassify_mislabeled_files.hpp"
-#include "chatlens/borrowed/pending_recover_missing_message_items_from_ocr.hpp"
-#include "chatlens/borrowed/pending_snap_left_media_to_chat_column.hpp"
-#include "chatlens/borrowed/pending_split_stacked_media_items.hpp"
 #include "chatlens/bubbles/system_items.hpp"
 #include "chatlens/drivers/analysis_context.hpp"
 #include "chatlens/drivers/pass_steps.hpp"
@@ -30,6 +18,12 @@
 #include "chatlens/filecards/card_signals.hpp"
 #include "chatlens/filecards/card_zone.hpp"
 #include "chatlens/filecards/multi_file_split.hpp"
+#include "chatlens/geometry/file_messages.hpp"
+#include "chatlens/geometry/layout_sides.hpp"
+#include "chatlens/geometry/media_column.hpp"
+#include "chatlens/geometry/media_overlap.hpp"
+#include "chatlens/geometry/pruning.hpp"
+#include "chatlens/geometry/stacked_split.hpp"
 #include "chatlens/intake/file_names.hpp"
 #include "chatlens/intake/noise.hpp"
 #include "chatlens/layout/interior.hpp"
@@ -37,6 +31,8 @@
 #include "chatlens/media/durations.hpp"
 #include "chatlens/media/voice_names.hpp"
 #include "chatlens/merge/bubble_merge.hpp"
+#include "chatlens/recovery/missing_lines.hpp"
+#include "chatlens/recovery/picture_items.hpp"
 #include "chatlens/repairs/fragments.hpp"
 #include "chatlens/repairs/media_rects.hpp"
 #include "chatlens/repairs/name_cleaning.hpp"
@@ -92,17 +88,17 @@ Items postprocess_message_items(const Items& items, AnalysisContext& ctx, double
       {"_normalize_file_message_names", [&](const Items& xs) { return normalize_file_message_names(xs); }},
       {"_normalize_system_messages", [&](const Items& xs) { return normalize_system_messages(xs, w, io); }},
       {"_drop_left_system_message_duplicates", [&](const Items& xs) { return drop_left_system_message_duplicates(xs); }},
-      {"_normalize_layout_sides", [&](const Items& xs) { return pending::normalize_layout_sides(xs, origin, img_w); }},
+      {"_normalize_layout_sides", [&](const Items& xs) { return normalize_layout_sides(xs, io, w); }},
       {"_split_items_with_embedded_wechat_sender", [&](const Items& xs) { return split_items_with_embedded_wechat_sender(xs); }},
       {"_split_items_with_loose_wechat_sender_tokens", [&](const Items& xs) { return split_items_with_loose_wechat_sender_tokens(xs); }},
       {"_merge_adjacent_bubble_message_items", [&](const Items& xs) { return merge_adjacent_bubble_message_items(xs, w, origin, image); }},
       {"_prune_mid_media_mislabels", [&](const Items& xs) { return prune_mid_media_mislabels(xs, origin, img_w); }},
       {"_prune_offcolumn_message_items", [&](const Items& xs) { return prune_offcolumn_message_items(xs, origin, img_w); }},
-      {"_reclassify_mislabeled_files", [&](const Items& xs) { return pending::reclassify_mislabeled_files(xs, boxes, origin, img_w); }},
-      {"_prune_oversized_text_items", [&](const Items& xs) { return pending::prune_oversized_text_items(xs); }},
+      {"_reclassify_mislabeled_files", [&](const Items& xs) { return reclassify_mislabeled_files(xs, boxes, io, w); }},
+      {"_prune_oversized_text_items", [&](const Items& xs) { return prune_oversized_text_items(xs); }},
       {"img_h", [&](const Items& xs) { v.img_h = screenshot_height(xs, ctx, origin); return xs; }},
-      {"_prune_absurd_item_rects", [&](const Items& xs) { return pending::prune_absurd_item_rects(xs, v.img_h); }},
-      {"_prune_phantom_media_items", [&](const Items& xs) { return pending::prune_phantom_media_items(xs, v.img_h); }},
+      {"_prune_absurd_item_rects", [&](const Items& xs) { return prune_absurd_item_rects(xs, v.img_h); }},
+      {"_prune_phantom_media_items", [&](const Items& xs) { return prune_phantom_media_items(xs, v.img_h); }},
       {"_prune_noise_message_items", [&](const Items& xs) { return prune_noise_message_items(xs, img_w); }},
       {"_prune_media_overlay_durations", [&](const Items& xs) { return prune_media_overlay_durations(xs, img_w, origin); }},
       {"_attach_video_durations_and_reclassify", [&](const Items& xs) { return attach_video_durations_and_reclassify(xs, img_w, origin); }},
@@ -124,8 +120,8 @@ Items postprocess_message_items(const Items& items, AnalysisContext& ctx, double
       {"image_like", [&](const Items& xs) { v.image_like = ctx.image_like_rects(); return xs; }},
       {"_refine_left_media_rects", [&](const Items& xs) { return refine_left_media_rects(xs, ctx, origin, img_w, v.image_like); }},
       {"_expand_narrow_left_media_rects", [&](const Items& xs) { return expand_narrow_left_media_rects(xs, origin, img_w, boxes); }},
-      {"_split_stacked_media_items", [&](const Items& xs) { return pending::split_stacked_media_items(xs, image, boxes, origin, img_w, v.image_like); }},
-      {"_snap_left_media_to_chat_column", [&](const Items& xs) { return pending::snap_left_media_to_chat_column(xs, origin, img_w); }},
+      {"_split_stacked_media_items", [&](const Items& xs) { return split_stacked_media_items(xs, image, boxes, io, w, v.image_like); }},
+      {"_snap_left_media_to_chat_column", [&](const Items& xs) { return snap_left_media_to_chat_column(xs, io, w); }},
       {"_normalize_external_sender_items", [&](const Items& xs) { return normalize_external_sender_items(xs); }},
       {"_inject_sender_rows_from_ocr_boxes", [&](const Items& xs) { return inject_sender_rows_from_ocr_boxes(xs, boxes, origin, img_w, image); }},
       {"_attach_sender_labels", [&](const Items& xs) { return attach_sender_labels(xs); }},
@@ -140,23 +136,23 @@ Items postprocess_message_items(const Items& items, AnalysisContext& ctx, double
       {"_normalize_file_message_names", [&](const Items& xs) { return normalize_file_message_names(xs); }},
       {"_prune_noise_message_items", [&](const Items& xs) { return prune_noise_message_items(xs, img_w); }},
       {"_prune_media_overlay_durations", [&](const Items& xs) { return prune_media_overlay_durations(xs, img_w, origin); }},
-      {"_prune_phantom_media_items", [&](const Items& xs) { return pending::prune_phantom_media_items(xs, v.img_h); }},
+      {"_prune_phantom_media_items", [&](const Items& xs) { return prune_phantom_media_items(xs, v.img_h); }},
       {"_dedupe_message_items", [&](const Items& xs) { return dedupe_message_items(xs); }},
       {"_prune_file_icon_spurious_items", [&](const Items& xs) { return prune_file_icon_spurious_items(xs, v.file_cards, origin, img_w); }},
-      {"_inject_missing_image_items", [&](const Items& xs) { return pending::inject_missing_image_items(xs, image, boxes, origin, img_w); }},
-      {"_promote_misclassified_image_messages", [&](const Items& xs) { return pending::promote_misclassified_image_messages(xs, image, boxes, origin, img_w); }},
+      {"_inject_missing_image_items", [&](const Items& xs) { return inject_missing_image_items(xs, image, boxes, io, w); }},
+      {"_promote_misclassified_image_messages", [&](const Items& xs) { return promote_misclassified_image_messages(xs, image, boxes, io, w); }},
       {"_promote_interior_ocr_regions_to_images", [&](const Items& xs) { return promote_interior_ocr_regions_to_images(xs, origin, img_w, image); }},
-      {"_split_stacked_media_items", [&](const Items& xs) { return pending::split_stacked_media_items(xs, image, boxes, origin, img_w, {}); }},
+      {"_split_stacked_media_items", [&](const Items& xs) { return split_stacked_media_items(xs, image, boxes, io, w, {}); }},
       {"_merge_overlapping_media_items", [&](const Items& xs) { return merge_overlapping_media_items(xs); }},
       {"_backfill_sender_from_ocr_boxes", [&](const Items& xs) { return backfill_sender_from_ocr_boxes(xs, boxes, origin, img_w); }},
       {"_assign_nearest_sender_to_left_items", [&](const Items& xs) { return assign_nearest_sender_to_left_items(xs, boxes, origin, img_w); }},
       {"_dedupe_message_items", [&](const Items& xs) { return dedupe_message_items(xs); }},
-      {"_prune_dimension_noise_items", [&](const Items& xs) { return pending::prune_dimension_noise_items(xs); }},
-      {"_recover_missing_message_items_from_ocr", [&](const Items& xs) { return pending::recover_missing_message_items_from_ocr(xs, boxes, origin, img_w, image); }},
+      {"_prune_dimension_noise_items", [&](const Items& xs) { return prune_dimension_noise_items(xs); }},
+      {"_recover_missing_message_items_from_ocr", [&](const Items& xs) { return recover_missing_message_items_from_ocr(xs, boxes, io, w, image); }},
       {"_backfill_sender_from_ocr_boxes", [&](const Items& xs) { return backfill_sender_from_ocr_boxes(xs, boxes, origin, img_w); }},
       {"_assign_nearest_sender_to_left_items", [&](const Items& xs) { return assign_nearest_sender_to_left_items(xs, boxes, origin, img_w); }},
       {"_merge_adjacent_bubble_message_items", [&](const Items& xs) { return merge_adjacent_bubble_message_items(xs, w, origin, image); }},
-      {"_normalize_layout_sides", [&](const Items& xs) { return pending::normalize_layout_sides(xs, origin, img_w); }},
+      {"_normalize_layout_sides", [&](const Items& xs) { return normalize_layout_sides(xs, io, w); }},
       {"_prune_mid_media_mislabels", [&](const Items& xs) { return prune_mid_media_mislabels(xs, origin, img_w); }},
       {"_prune_offcolumn_message_items", [&](const Items& xs) { return prune_offcolumn_message_items(xs, origin, img_w); }},
       {"_remove_items_inside_media", [&](const Items& xs) { return remove_items_inside_media(xs); }},

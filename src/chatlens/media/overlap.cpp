@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "chatlens/attribution/dedupe.hpp"
-#include "chatlens/borrowed/merge_overlapping_media_items.hpp"
+#include "chatlens/geometry/media_overlap.hpp"
 #include "chatlens/intake/text_forms.hpp"
 #include "chatlens/layout/columns.hpp"
 #include "chatlens/repairs/item_lists.hpp"

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "chatlens/attribution/media_text.hpp"
-#include "chatlens/borrowed/find_texture_valley_ys_in_rect.hpp"
+#include "chatlens/geometry/sender_rows.hpp"
+#include "chatlens/geometry/valleys.hpp"
 #include "chatlens/intake/text_forms.hpp"
 #include "chatlens/media/row_texture.hpp"
 #include "chatlens/repairs/item_lists.hpp"
-#include "chatlens/senders/assignment.hpp"
 #include "common/pysem/number.hpp"
 
 namespace kx::chatlens {
@@ -37,7 +37,7 @@ constexpr int kMinCut = 16;
 // The top of the highest nickname row read inside the block, away from its edges.
 std::optional<int> nickname_row_cut(const Boxes& boxes, double img_w, int lx1, int ly1, int lx2, int ly2) {
   std::optional<double> top;
-  for (const auto& [row_top, row_bottom] : interior_sender_rows_in_local_rect(lx1, ly1, lx2, ly2, boxes, img_w)) {
+  for (const auto& [row_top, row_bottom] : interior_sender_rows_in_local_rect(lx1, ly1, lx2, ly2, boxes, static_cast<int>(img_w))) {
     (void)row_bottom;
     if (row_top > ly1 + kNicknameTopMargin && row_top < ly2 - kNicknameBottomMargin) top = top ? std::min(*top, row_top) : row_top;
   }
@@ -47,7 +47,7 @@ std::optional<int> nickname_row_cut(const Boxes& boxes, double img_w, int lx1, i
 
 // The lowest message gap in the lower part of the block cut so far.
 std::optional<int> valley_cut(const cv::Mat& bgr, int lx1, int ly1, int lx2, int bottom) {
-  std::vector<int> ys = find_texture_valley_ys_in_rect(bgr, FRect{double(lx1), double(ly1), double(lx2), double(bottom)});
+  std::vector<int> ys = find_texture_valley_ys_in_rect(bgr, IRect{lx1, ly1, lx2, bottom});
   const int floor = ly1 + static_cast<int>((bottom - ly1) * kValleyFloorShare);
   for (auto y = ys.rbegin(); y != ys.rend(); ++y)
     if (floor <= *y && *y <= bottom - kValleyBottomMargin) return *y - 2;

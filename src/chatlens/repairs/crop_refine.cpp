@@ -6,9 +6,9 @@
 #include <set>
 
 #include "chatlens/attribution/dedupe.hpp"
-#include "chatlens/borrowed/_merge_message_pair.hpp"
 #include "chatlens/drivers/analysis_context.hpp"
 #include "chatlens/filecards/card_signals.hpp"
+#include "chatlens/geometry/pair_merge.hpp"
 #include "chatlens/intake/text_forms.hpp"
 #include "chatlens/layout/columns.hpp"
 #include "chatlens/merge/wrapped_text.hpp"

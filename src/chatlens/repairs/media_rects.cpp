@@ -7,8 +7,8 @@
 #include <tuple>
 
 #include "chatlens/attribution/dedupe.hpp"
-#include "chatlens/borrowed/media_side_from_x.hpp"
 #include "chatlens/drivers/analysis_context.hpp"
+#include "chatlens/geometry/media_column.hpp"
 #include "chatlens/intake/clustering.hpp"
 #include "chatlens/intake/text_forms.hpp"
 #include "chatlens/layout/columns.hpp"
@@ -74,7 +74,7 @@ PseudoItem refined_media_item(const PseudoItem& it, const std::vector<IRect>& pa
   const double left_max = left_message_edge_max(img_w);
   const FRect local = rect_to_local(it.rect, origin);
   PseudoItem out = it;
-  out.side = media_side_from_x((local.x1 + local.x2) / 2, img_w, local.x1, local.x2);
+  out.side = media_side_from_x((local.x1 + local.x2) / 2, static_cast<int>(img_w), local.x1, local.x2);
   if (!extras_sender(it).empty() && out.side != U"left" && local.x1 > left_max) out.extras.erase("sender");
   const double area = bbox_area(it.rect);
   if (out.side != U"left" || area >= kSmallMediaArea) return out;

@@ -20,6 +20,9 @@ void bind_senders(ImplTable& t);
 void bind_sender_support(ImplTable& t);
 void bind_quotes(ImplTable& t);
 void bind_merge(ImplTable& t);
+void bind_repairs(ImplTable& t);
+void bind_media(ImplTable& t);
+void bind_drivers(ImplTable& t);
 void bind_recovery(ImplTable& t);
 void bind_geometry(ImplTable& t);
 

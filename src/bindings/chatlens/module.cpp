@@ -45,6 +45,9 @@ pyb::dict implementation_table(pyb::dict ns) {
   kb::bind_merge(t);
   kb::bind_attribution(t);
   kb::bind_filecards(t);
+  kb::bind_repairs(t);
+  kb::bind_media(t);
+  kb::bind_drivers(t);
   kb::bind_recovery(t);
   kb::bind_geometry(t);
   kb::bind_bubbles(t);

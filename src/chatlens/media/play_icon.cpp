@@ -1,0 +1,114 @@
+#include "chatlens/media/play_icon.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include <opencv2/imgproc.hpp>
+
+namespace kx::chatlens {
+namespace {
+
+constexpr int kMinThumbSide = 48;
+constexpr double kInnerTop = 0.18, kInnerBottom = 0.82;   // share of the height kept
+constexpr double kInnerLeft = 0.12, kInnerRight = 0.88;   // share of the width kept
+constexpr double kMaxRadiusShare = 0.28, kMinRadiusShare = 0.06;
+constexpr int kMinRadius = 5;
+constexpr int kFirstThreshold = 14, kLastThreshold = 32, kThresholdStep = 2;
+constexpr double kHoughDp = 1.1;
+constexpr double kHoughCanny = 80;
+constexpr double kMaxCentreOffsetShare = 0.22;
+constexpr double kDiskShare = 0.75;
+constexpr double kRingInner = 0.7, kRingOuter = 1.05;
+constexpr int kMinHalfDiskPixels = 8;
+constexpr int kPlayScore = 4;
+
+struct Candidate {
+  int score = 0;
+  double d = 0, asym = 0, ring_e = 0, r = 0, p2 = 0;
+};
+
+struct Inner {
+  cv::Mat grey, blur, edges;
+  int cx = 0, cy = 0, s = 0, S = 0;
+};
+
+Inner inner_region(const cv::Mat& bgr, int x1, int y1, int bw, int bh) {
+  const cv::Mat thumb = bgr(cv::Rect(x1, y1, bw, bh));
+  const cv::Mat middle = thumb(cv::Range(int(bh * kInnerTop), int(bh * kInnerBottom)),
+                               cv::Range(int(bw * kInnerLeft), int(bw * kInnerRight)));
+  Inner in;
+  cv::cvtColor(middle, in.grey, cv::COLOR_BGR2GRAY);
+  cv::GaussianBlur(in.grey, in.blur, cv::Size(5, 5), 0);
+  cv::Canny(in.blur, in.edges, 40, 120);
+  in.cx = in.grey.cols / 2;
+  in.cy = in.grey.rows / 2;
+  in.s = std::min(in.grey.rows, in.grey.cols);
+  in.S = std::max(in.grey.rows, in.grey.cols);
+  return in;
+}
+
+// Measures one circle; nullopt when it is too far off centre or its disk
+// holds too few pixels on either side of its centre column.
+std::optional<Candidate> measure_circle(const Inner& in, double x, double y, double r, int p2) {
+  Candidate c;
+  c.d = std::abs(x - in.cx) + std::abs(y - in.cy);
+  if (c.d > kMaxCentreOffsetShare * in.S) return std::nullopt;
+  const double disk2 = (kDiskShare * r) * (kDiskShare * r);
+  const double ring_lo = (kRingInner * r) * (kRingInner * r), ring_hi = (kRingOuter * r) * (kRingOuter * r);
+  double left_sum = 0, right_sum = 0, ring_sum = 0;
+  long left_n = 0, right_n = 0, disk_n = 0, ring_n = 0;
+  for (int row = 0; row < in.grey.rows; ++row) {
+    const auto* g = in.grey.ptr<std::uint8_t>(row);
+    const auto* e = in.edges.ptr<std::uint8_t>(row);
+    for (int col = 0; col < in.grey.cols; ++col) {
+      const double dist2 = (col - x) * (col - x) + (row - y) * (row - y);
+      if (dist2 <= disk2) {
+        ++disk_n;
+        if (col < x - 1) { left_sum += g[col]; ++left_n; }
+        if (col > x + 1) { right_sum += g[col]; ++right_n; }
+      }
+      if (ring_lo <= dist2 && dist2 <= ring_hi) { ring_sum += e[col]; ++ring_n; }
+    }
+  }
+  if (disk_n == 0 || left_n < kMinHalfDiskPixels || right_n < kMinHalfDiskPixels) return std::nullopt;
+  c.asym = right_sum / right_n - left_sum / left_n;
+  c.ring_e = ring_n ? ring_sum / ring_n : 0.0;
+  c.r = r;
+  c.p2 = p2;
+  c.score = (c.asym > 2.0 ? 2 : 0) + (c.asym > 5.0 ? 1 : 0) + (c.ring_e > 4.0 ? 1 : 0) + (r >= 0.08 * in.s ? 1 : 0);
+  return c;
+}
+
+bool better(const Candidate& c, const std::optional<Candidate>& best) {
+  return !best || c.score > best->score || (c.score == best->score && c.d < best->d);
+}
+
+}  // namespace
+
+std::pair<int, PlayIconInfo> video_play_icon_score(const cv::Mat& bgr, FRect rect) {
+  if (bgr.empty()) return {0, {}};
+  const int x1 = std::max(0, int(rect.x1)), y1 = std::max(0, int(rect.y1));
+  const int x2 = std::min(bgr.cols, int(rect.x2)), y2 = std::min(bgr.rows, int(rect.y2));
+  const int bw = x2 - x1, bh = y2 - y1;
+  if (bw < kMinThumbSide || bh < kMinThumbSide) return {0, {}};
+  const Inner in = inner_region(bgr, x1, y1, bw, bh);
+  const int r_max = int(in.s * kMaxRadiusShare), r_min = std::max(kMinRadius, int(in.s * kMinRadiusShare));
+  std::optional<Candidate> best;
+  for (int p2 = kFirstThreshold; p2 <= kLastThreshold; p2 += kThresholdStep) {
+    std::vector<cv::Vec3f> circles;
+    cv::HoughCircles(in.blur, circles, cv::HOUGH_GRADIENT, kHoughDp, std::max(20, in.grey.rows / 2), kHoughCanny, p2,
+                     r_min, r_max);
+    for (const auto& circle : circles) {
+      const auto c = measure_circle(in, circle[0], circle[1], circle[2], p2);
+      if (c && better(*c, best)) best = c;
+    }
+  }
+  if (!best) return {0, {}};
+  return {best->score, {{"d", best->d}, {"asym", best->asym}, {"ring_e", best->ring_e}, {"r", best->r}, {"p2", best->p2}}};
+}
+
+bool rect_has_video_play_icon(const cv::Mat& bgr, FRect rect) { return video_play_icon_score(bgr, rect).first >= kPlayScore; }
+
+}  // namespace kx::chatlens

@@ -1,0 +1,100 @@
+#include "chatlens/media/video_items.hpp"
+
+#include <array>
+#include <cmath>
+#include <utility>
+
+#include "chatlens/bubbles/region_boxes.hpp"
+#include "chatlens/drivers/analysis_context.hpp"
+#include "chatlens/layout/columns.hpp"
+#include "chatlens/media/play_icon.hpp"
+#include "chatlens/setup/patterns.hpp"
+#include "chatlens/setup/words.hpp"
+
+namespace kx::chatlens {
+namespace {
+
+constexpr int kMinProbeSide = 40;
+constexpr double kProbeScale = 4.0;
+constexpr double kBadgeMinHeightShare = 0.45;  // a badge line sits below this share of the thumbnail
+
+// The corner crops tried, as (share of the width, share of the height) at
+// which each starts; the first one that reads a duration wins.
+constexpr std::array<std::pair<double, double>, 4> kProbeCorners = {
+    {{0.48, 0.72}, {0.42, 0.76}, {0.5, 0.68}, {0.38, 0.8}}};
+
+// A whole-line duration among the OCR lines on the lower part of the thumbnail.
+Text duration_from_boxes(const Boxes& boxes, const FRect& local) {
+  const double lh = local.y2 - local.y1;
+  for (const OcrBox& b : boxes_in_rect(boxes, IRect{int(local.x1), int(local.y1), int(local.x2), int(local.y2)})) {
+    const Text t = py::strip(b.text);
+    if (k::MEDIA_DURATION_RE.matches(t) && b.cy() >= local.y1 + lh * kBadgeMinHeightShare) return t;
+  }
+  return Text();
+}
+
+}  // namespace
+
+PseudoItem video_item_from(const PseudoItem& it, TextView duration) {
+  PseudoItem v = it;
+  v.name = duration.empty() ? Text(U"视频 ") : U"视频 " + Text(duration) + U" ";
+  v.class_name = U"Vodizu::ChatBubbleReferItemView";
+  if (v.aid.empty()) v.aid = Text(k::BUBBLE_AID);
+  if (v.side.empty()) v.side = U"left";
+  v.kind = U"video";
+  return v;
+}
+
+Text probe_media_duration_overlay(const cv::Mat& bgr, FRect rect, const OcrEnginePtr& ocr_engine) {
+  AnalysisContext ctx(bgr);
+  return probe_media_duration_overlay(ctx, rect, ocr_engine);
+}
+
+Text probe_media_duration_overlay(AnalysisContext& ctx, FRect rect, const OcrEnginePtr& ocr_engine) {
+  static const py::Regex duration(UR"re(\d{1,2}:\d{2})re");
+  const int x1 = int(rect.x1), y1 = int(rect.y1), x2 = int(rect.x2), y2 = int(rect.y2);
+  const int w = x2 - x1, h = y2 - y1;
+  if (w < kMinProbeSide || h < kMinProbeSide) return Text();
+  for (const auto& [fx, fy] : kProbeCorners) {
+    const IRect corner{x1 + int(w * fx), y1 + int(h * fy), x2, y2};
+    const Text text = py::strip(ctx.ocr_crop_text(corner, kProbeScale, ocr_engine));
+    if (const auto m = duration.search(text)) return m->group_or(0, U"");
+  }
+  return Text();
+}
+
+Items reclassify_images_with_embedded_duration(const Items& items, const Boxes& boxes, FPoint origin, double,
+                                               const cv::Mat& image_bgr, const OcrEnginePtr& ocr_engine) {
+  AnalysisContext ctx(image_bgr);
+  return reclassify_images_with_embedded_duration(items, boxes, origin, ctx, ocr_engine);
+}
+
+Items reclassify_images_with_embedded_duration(const Items& items, const Boxes& boxes, FPoint origin,
+                                               AnalysisContext& ctx, const OcrEnginePtr& ocr_engine) {
+  Items out;
+  out.reserve(items.size());
+  for (const auto& it : items) {
+    if (it.kind != U"image") {
+      out.push_back(it);
+      continue;
+    }
+    const FRect local = rect_to_local(it.rect, origin);
+    Text dur = duration_from_boxes(boxes, local);
+    if (dur.empty() && ctx.has_image()) dur = probe_media_duration_overlay(ctx, local, ocr_engine);
+    const bool play = ctx.has_image() && rect_has_video_play_icon(ctx.image(), local);
+    if (dur.empty() && !play) {
+      out.push_back(it);
+      continue;
+    }
+    PseudoItem video = video_item_from(it, dur);
+    if (dur.empty()) {
+      video.extras.set("detector", Dyn(Text(U"play_icon")));
+    } else if (!video.extras.contains("detector")) {
+      video.extras.set("detector", Dyn(Text()));
+    }
+    out.push_back(std::move(video));
+  }
+  return out;
+}
+
+}  // namespace kx::chatlens

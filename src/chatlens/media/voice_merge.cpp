@@ -1,0 +1,119 @@
+#include "chatlens/media/voice_merge.hpp"
+
+#include <algorithm>
+
+#include "chatlens/intake/text_forms.hpp"
+#include "chatlens/media/voice_names.hpp"
+#include "chatlens/repairs/item_lists.hpp"
+#include "chatlens/repairs/text_predicates.hpp"
+#include "chatlens/setup/patterns.hpp"
+#include "chatlens/setup/words.hpp"
+
+namespace kx::chatlens {
+namespace {
+
+using py::Regex;
+
+constexpr double kFragmentMaxGap = 40;
+constexpr std::size_t kLongLowerText = 8;
+constexpr std::size_t kLongVoiceText = 6;
+constexpr int kConsecutiveMaxGap = 52;
+constexpr int kConsecutiveMaxOverlap = 28;
+
+bool is_duration_fragment(const Text& name) {
+  return k::VOICE_DURATION_FRAGMENT_RE.matches(name) || k::VOICE_DURATION_RE.matches(name);
+}
+
+bool lower_may_take_duration(const PseudoItem& lower, const Text& lower_name) {
+  if (!kind_is_any(lower, {U"message", U"voice"})) return false;
+  return lower.kind == U"voice" || k::VOICE_TRANSCRIBE_HINT.found_in(lower_name) ||
+         looks_like_voice_bubble_text(lower_name) || lower_name.size() >= kLongLowerText;
+}
+
+// The lower item's extras, given the upper item's sender when it has none.
+DynMap extras_with_sender(const PseudoItem& upper, const PseudoItem& lower) {
+  DynMap ex = lower.extras;
+  if (py::strip(ex.get_text("sender")).empty()) ex.set("sender", Dyn(extras_sender(upper)));
+  return ex;
+}
+
+PseudoItem merged_fragment(const PseudoItem& upper, const PseudoItem& lower) {
+  static const Regex trailing_marks(UR"re([-'"″ ]+$)re");
+  const Text name = stripped_name(upper), lower_name = stripped_name(lower);
+  const Text digits = py::strip(trailing_marks.sub(U"", name));
+  const IRect rect = stacked_union(upper.rect, lower.rect);
+  DynMap ex = extras_with_sender(upper, lower);
+  if (lower.kind == U"voice" || py::startswith(lower_name, U"语音") || py::contains(lower_name, digits)) {
+    PseudoItem v = voice_item_from(lower, format_voice_message_name(name + U" " + lower_name), rect, std::move(ex));
+    return v;
+  }
+  PseudoItem m = lower;
+  m.name = py::strip(name + U" " + lower_name) + U" ";
+  m.rect = rect;
+  m.extras = std::move(ex);
+  return m;
+}
+
+bool consecutive_voice_parts(const PseudoItem& first, const PseudoItem& second) {
+  if (first.kind != U"voice" || second.kind != U"voice" || senders_conflict(first, second)) return false;
+  const Text a = stripped_name(first), b = stripped_name(second);
+  if (!is_voice_duration_only_name(a)) return false;
+  if (!(py::startswith(b, U"语音") || k::VOICE_TRANSCRIBE_HINT.found_in(b) || b.size() >= kLongVoiceText)) return false;
+  const int gap = second.rect.y1 - first.rect.y2;
+  return gap <= kConsecutiveMaxGap && gap >= -kConsecutiveMaxOverlap;
+}
+
+PseudoItem merged_voice_parts(const PseudoItem& first, const PseudoItem& second) {
+  static const Regex leading_voice(UR"re(^语音\s*)re");
+  const Text body = py::strip(leading_voice.sub(U"", stripped_name(second)));
+  PseudoItem v = voice_item_from(second, format_voice_message_name(stripped_name(first) + U" " + body),
+                                 stacked_union(first.rect, second.rect),
+                                 second.extras.empty() ? first.extras : second.extras);
+  if (second.aid.empty() && !first.aid.empty()) v.aid = first.aid;
+  if (second.side.empty() && !first.side.empty()) v.side = first.side;
+  return v;
+}
+
+}  // namespace
+
+bool is_voice_duration_only_name(TextView name) {
+  static const Regex digits(UR"re(\d{1,2})re");
+  const Text s = py::strip(name);
+  if (s.empty()) return false;
+  return is_duration_fragment(s) || digits.fullmatch(s).has_value();
+}
+
+Items merge_voice_duration_fragments(const Items& items) {
+  if (items.empty()) return items;
+  Items out;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const PseudoItem& upper = items[i];
+    const bool merge = i + 1 < items.size() && is_duration_fragment(stripped_name(upper)) &&
+                       lower_may_take_duration(items[i + 1], stripped_name(items[i + 1])) &&
+                       items_vertically_close(upper, items[i + 1], kFragmentMaxGap);
+    if (!merge) {
+      out.push_back(upper);
+      continue;
+    }
+    out.push_back(merged_fragment(upper, items[i + 1]));
+    ++i;
+  }
+  return out;
+}
+
+Items merge_consecutive_voice_items(const Items& items) {
+  Items out;
+  std::size_t i = 0;
+  while (i < items.size()) {
+    if (i + 1 < items.size() && consecutive_voice_parts(items[i], items[i + 1])) {
+      out.push_back(merged_voice_parts(items[i], items[i + 1]));
+      i += 2;
+    } else {
+      out.push_back(items[i]);
+      i += 1;
+    }
+  }
+  return out;
+}
+
+}  // namespace kx::chatlens

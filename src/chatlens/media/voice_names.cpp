@@ -1,0 +1,143 @@
+#include "chatlens/media/voice_names.hpp"
+
+#include <algorithm>
+#include <set>
+
+#include "chatlens/intake/text_forms.hpp"
+#include "chatlens/repairs/item_lists.hpp"
+#include "chatlens/repairs/name_cleaning.hpp"
+#include "chatlens/senders/name_forms.hpp"
+#include "chatlens/setup/patterns.hpp"
+#include "chatlens/setup/words.hpp"
+
+namespace kx::chatlens {
+namespace {
+
+using py::Regex;
+
+constexpr TextView kDone = U"√转换完成";
+constexpr double kMinHorizontalOverlap = 0.18;
+constexpr double kMaxOverlapAbove = 6;
+constexpr std::size_t kMinTranscriptLength = 6;
+constexpr std::size_t kMaxBareDurationLength = 4;
+constexpr std::size_t kMinVoiceLabelLength = 3;
+
+struct DurationSplit {
+  Text d;  // digits and a plain double quote, or ""
+  Text rest;
+};
+
+DurationSplit split_duration(const Text& raw) {
+  static const Regex marked(UR"re((\d{1,2})[-'"″])re");
+  static const Regex leading_digits(UR"re(^(\d{1,2})\s+)re");
+  static const Regex only_digits(UR"re(\d{1,2})re");
+  auto m = marked.search(raw);
+  if (!m) m = leading_digits.match(raw);
+  if (m) return {m->group_or(1, U"") + U"\"", py::strip(py::slice_from(raw, m->end(0)))};
+  if (only_digits.fullmatch(raw)) return {raw + U"\"", Text()};
+  return {Text(), raw};
+}
+
+Text clean_transcript(Text r, const Text& d) {
+  static const Regex leading_voice(UR"re(^语音\s*)re");
+  static const Regex leading_done(UR"re(^[√✓]\s*转换完成\s*)re");
+  static const Regex trailing_done(UR"re([√✓]\s*转换完成\s*$)re");
+  r = py::strip(leading_voice.sub(U"", r));
+  if (!d.empty() && py::startswith(r, d)) r = py::lstrip(py::slice_from(r, long(d.size())));
+  r = py::strip(r);
+  r = py::strip(leading_done.sub(U"", r));
+  r = py::strip(trailing_done.sub(U" √转换完成", r));
+  if (!py::contains(r, U"转换完成")) r = r.empty() ? Text(kDone) : py::strip(r + U" " + Text(kDone));
+  return r;
+}
+
+Text with_one_blank(const Text& s) { return py::strip(s) + U" "; }
+
+bool reads_as_voice(const Text& text, const Text& own_name) {
+  if (k::VOICE_TRANSCRIBE_HINT.found_in(text)) return true;
+  if (k::VOICE_DURATION_RE.matches(own_name) && own_name.size() <= kMaxBareDurationLength) return true;
+  return k::VOICE_RE.found_in(text) && text.size() > kMinVoiceLabelLength;
+}
+
+// One item's walk state: its text and rect so far and its sender.
+struct VoiceDraft {
+  Text name, text, sender;
+  IRect rect;
+  DynMap extras;
+};
+
+bool duration_line_above(const PseudoItem& prev, const PseudoItem& cur, const Text& name) {
+  return prev.kind == U"message" && k::VOICE_DURATION_RE.matches(stripped_name(prev)) &&
+         (k::VOICE_TRANSCRIBE_HINT.found_in(name) || name.size() >= kMinTranscriptLength) &&
+         items_vertically_close(prev, cur);
+}
+
+}  // namespace
+
+Text format_voice_message_name(TextView name) {
+  const Text raw = collapse_ws(strip_spurious_quote_suffix(name));
+  const DurationSplit split = split_duration(raw);
+  const Text r = clean_transcript(split.rest, split.d);
+  const bool voice_prefixed = py::startswith(raw, U"语音");
+  if (!split.d.empty() && !voice_prefixed) return with_one_blank(U"语音 " + split.d + U" " + r);
+  if (!voice_prefixed && k::VOICE_TRANSCRIBE_HINT.found_in(raw)) return with_one_blank(U"语音 " + r);
+  return raw + U" ";
+}
+
+bool items_vertically_close(const PseudoItem& a, const PseudoItem& b, double max_gap) {
+  const double gap = b.rect.y1 - a.rect.y2;
+  if (gap < -kMaxOverlapAbove || gap > max_gap) return false;
+  const double overlap = std::min(a.rect.x2, b.rect.x2) - std::max(a.rect.x1, b.rect.x1);
+  const double narrower = std::max(1, std::min(a.rect.x2 - a.rect.x1, b.rect.x2 - b.rect.x1));
+  return overlap / narrower >= kMinHorizontalOverlap;
+}
+
+PseudoItem voice_item_from(const PseudoItem& source, Text name, IRect rect, DynMap extras) {
+  PseudoItem v = source;
+  v.name = std::move(name);
+  v.class_name = U"Vodizu::ChatVoiceItemView";
+  if (v.aid.empty()) v.aid = Text(k::BUBBLE_AID);
+  if (v.side.empty()) v.side = U"left";
+  v.rect = rect;
+  v.kind = U"voice";
+  v.extras = std::move(extras);
+  return v;
+}
+
+Items reclassify_voice_message_items(const Items& items) {
+  std::set<std::size_t> consumed;
+  Items out;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (consumed.count(i)) continue;
+    const PseudoItem& it = items[i];
+    VoiceDraft v{strip_spurious_quote_suffix(py::strip(it.name)), Text(), extras_sender(it), it.rect, it.extras};
+    v.text = v.name;
+    if (i > 0 && !consumed.count(i - 1) && duration_line_above(items[i - 1], it, v.name)) {
+      v.text = py::strip(stripped_name(items[i - 1]) + U" " + v.name);
+      v.rect = stacked_union(items[i - 1].rect, it.rect);
+      if (v.sender.empty()) v.sender = extras_sender(items[i - 1]);
+      consumed.insert(i - 1);
+      out.pop_back();
+    }
+    if (it.kind == U"message" && py::startswith(v.text, U"转换完成") && i + 1 < items.size() &&
+        items[i + 1].kind == U"message" && items_vertically_close(it, items[i + 1])) {
+      v.text = py::strip(v.text + U" " + stripped_name(items[i + 1]));
+      v.rect = stacked_union(v.rect, items[i + 1].rect);
+      consumed.insert(i + 1);
+    }
+    if (reads_as_voice(v.text, v.name) && kind_is_any(it, {U"message", U"voice", U"unknown"})) {
+      if (!v.sender.empty()) v.extras.set("sender", Dyn(normalize_wechat_at_sender_text(v.sender)));
+      out.push_back(voice_item_from(it, format_voice_message_name(v.text), v.rect, std::move(v.extras)));
+    } else if (v.text != stripped_name(it)) {
+      PseudoItem rebuilt = it;
+      rebuilt.name = v.text + U" ";
+      rebuilt.rect = v.rect;
+      out.push_back(std::move(rebuilt));
+    } else {
+      out.push_back(it);
+    }
+  }
+  return out;
+}
+
+}  // namespace kx::chatlens

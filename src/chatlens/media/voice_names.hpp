@@ -1,0 +1,20 @@
+// Voice messages: their canonical name ("语音 6\" 你好 √转换完成 "), the
+// test that two items sit directly one below the other in a column, and the
+// pass that joins a voice bubble's lines and rebuilds voice-bubble items as
+// voice items.
+#pragma once
+
+#include "chatlens/core/records.hpp"
+
+namespace kx::chatlens {
+
+Text format_voice_message_name(TextView name);
+// `a` above `b`: b starts between 6 px above and `max_gap` px below a's
+// bottom, and they overlap by 18 % of the narrower width.
+bool items_vertically_close(const PseudoItem& a, const PseudoItem& b, double max_gap = 28.0);
+Items reclassify_voice_message_items(const Items& items);
+// The voice item built from `source` with `name` (already canonical), `rect`
+// and `extras`.
+PseudoItem voice_item_from(const PseudoItem& source, Text name, IRect rect, DynMap extras);
+
+}  // namespace kx::chatlens

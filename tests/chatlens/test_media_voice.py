@@ -1,0 +1,140 @@
+"""Voice messages: the canonical name, the joins of a voice bubble's lines, and loose durations merged."""
+import pytest
+
+import kestrix.chatlens as cl
+from chat_items import item, names
+from scenes.model import ChatScene, Voice
+from scenes.render import render
+
+
+@pytest.mark.parametrize("text, name", [
+    ('6"', '语音 6" √转换完成 '), ("12″", '语音 12" √转换完成 '), ("6-", '语音 6" √转换完成 '),
+    ('6" 你好 √转换完成', '语音 6" 你好  √转换完成 '), ('6" ✓转换完成 你好', '语音 6" 你好 √转换完成 '),
+    ('语音 6" 你好', '语音 6" 你好 '), ("a12-b", '语音 12" b √转换完成 '), ('123"', '语音 23" √转换完成 '),
+    ("3 你好啊", '语音 3" 你好啊 √转换完成 '), ("你好 √转换完成", "语音 你好  √转换完成 "), ("abc", "abc "),
+    ("", " "), (None, " "), ("7", '语音 7" √转换完成 '), ('6" 好的 引用', '语音 6" 好的 √转换完成 '),
+])
+def test_voice_names(text, name):
+    assert cl._format_voice_message_name(text) == name
+
+
+@pytest.mark.parametrize("b_rect, close", [
+    ((0, 94, 100, 120), True), ((0, 93, 100, 120), False), ((0, 128, 100, 150), True), ((0, 129, 100, 150), False),
+    ((82, 110, 200, 130), True), ((83, 110, 200, 130), False), ((300, 110, 400, 130), False),
+])
+def test_vertically_close(b_rect, close):
+    assert cl._items_vertically_close(item("a", (0, 0, 100, 100)), item("b", b_rect)) is close
+
+
+def test_zero_width_items_and_a_wider_gap():
+    assert cl._items_vertically_close(item("a", (5, 0, 5, 10)), item("b", (5, 12, 5, 20))) is False
+    assert cl._items_vertically_close(item("a", (0, 0, 100, 100)), item("b", (0, 140, 100, 160)), max_gap=40.0)
+
+
+def msg(name, rect, **extras):
+    return item(name, rect, **extras)
+
+
+def test_lone_durations():
+    out = cl._reclassify_voice_message_items([msg('6"', (20, 100, 80, 130)), msg("12″", (20, 300, 80, 330)),
+                                              msg("6-", (20, 500, 80, 530))])
+    assert [(it.name, it.kind) for it in out] == [('语音 6" √转换完成 ', "voice"), ('语音 12" √转换完成 ', "voice"),
+                                                  ("6-", "message")]
+    assert out[0].class_name == "Vodizu::ChatVoiceItemView" and out[0].aid == cl._BUBBLE_AID
+
+
+def test_duration_joins_the_transcript_below():
+    out = cl._reclassify_voice_message_items([msg('8"', (20, 100, 80, 130), sender="王芳@微信"),
+                                              msg("好的 √转换完成", (20, 140, 200, 170))])
+    assert [(it.name, it.rect, it.extras) for it in out] == [
+        ('语音 8" 好的  √转换完成 ', (20, 100, 200, 170), {"sender": "王芳 @ 微信"})]
+
+
+def test_long_text_below_a_duration_joins_but_stays_a_message():
+    out = cl._reclassify_voice_message_items([msg('8"', (20, 100, 80, 130)), msg("好的谢谢你啊", (20, 140, 200, 170))])
+    assert [(it.name, it.kind, it.rect) for it in out] == [('8" 好的谢谢你啊 ', "message", (20, 100, 200, 170))]
+
+
+def test_short_text_below_a_duration_is_not_joined():
+    out = cl._reclassify_voice_message_items([msg('8"', (20, 100, 80, 130)), msg("好的谢谢你", (20, 140, 200, 170))])
+    assert names(out) == ['语音 8" √转换完成 ', "好的谢谢你"]
+
+
+@pytest.mark.parametrize("first, joined", [("转换完成", True), ("√转换完成", False)])
+def test_completion_line_takes_the_line_below(first, joined):
+    out = cl._reclassify_voice_message_items([msg(first, (20, 100, 200, 120)), msg("明天见", (20, 125, 200, 145))])
+    assert len(out) == (1 if joined else 2)
+    assert out[0].kind == "voice"
+
+
+def test_voice_text_of_other_kinds_stays():
+    items = [item("你好 √转换完成", kind="image"), item("转换完成", kind="system")]
+    assert cl._reclassify_voice_message_items(items) == items
+    assert cl._reclassify_voice_message_items([]) == []
+
+
+@pytest.mark.parametrize("name, bare", [
+    ("6-", True), ("12″ ", True), ("7", True), ("123", False), ("6 秒", False), ("", False), (None, False),
+    ('语音 6" √转换完成', False),
+])
+def test_bare_durations(name, bare):
+    assert cl._is_voice_duration_only_name(name) is bare
+
+
+def test_duration_fragment_merges_into_the_voice_item_below():
+    out = cl._merge_voice_duration_fragments([msg("6-", (20, 100, 60, 120)),
+                                              item("语音 你好 √转换完成", (20, 130, 200, 160), kind="voice",
+                                                   aid="v1", sender="王芳 @ 微信")])
+    assert [(it.name, it.kind, it.rect, it.aid, it.extras) for it in out] == [
+        ('语音 6" 你好  √转换完成 ', "voice", (20, 100, 200, 160), "v1", {"sender": "王芳 @ 微信"})]
+
+
+@pytest.mark.parametrize("lower, result", [
+    ("八个字的一句话呢", ('6" 八个字的一句话呢 ', "message")),
+    ("七个字的一句话", None),
+    ("我买了6个八个字的", ('语音 6" 我买了6个八个字的 √转换完成 ', "voice")),  # the digit occurs in it
+])
+def test_duration_above_a_plain_message(lower, result):
+    out = cl._merge_voice_duration_fragments([msg('6"', (20, 100, 60, 120)), msg(lower, (20, 130, 200, 160))])
+    if result is None:
+        assert len(out) == 2
+    else:
+        assert [(it.name, it.kind) for it in out] == [result] and out[0].extras == {"sender": ""}
+
+
+@pytest.mark.parametrize("lower", [msg("语音 你好 √转换完成", (20, 161, 200, 190)),
+                                   item("图片", (20, 130, 200, 160), kind="image")])
+def test_duration_fragments_that_stay(lower):
+    assert len(cl._merge_voice_duration_fragments([msg('6"', (20, 100, 60, 120)), lower])) == 2
+
+
+def voice(name, rect, **extras):
+    return item(name, rect, kind="voice", class_name="Vodizu::ChatVoiceItemView", **extras)
+
+
+@pytest.mark.parametrize("gap, senders, merged", [
+    (52, ("", ""), True), (53, ("", ""), False), (-28, ("", ""), True), (-29, ("", ""), False),
+    (10, ("A", "B"), False), (10, ("A", ""), True),
+])
+def test_consecutive_voice_items(gap, senders, merged):
+    first = voice('6"', (20, 100, 80, 130), **({"sender": senders[0]} if senders[0] else {}))
+    second = voice("语音 你好", (20, 130 + gap, 200, 160 + gap), **({"sender": senders[1]} if senders[1] else {}))
+    out = cl._merge_consecutive_voice_items([first, second])
+    assert (names(out) == ['语音 6" 你好 √转换完成 ']) is merged
+
+
+def test_consecutive_merge_needs_the_duration_first_and_merges_once():
+    assert len(cl._merge_consecutive_voice_items([voice("语音 你好", (20, 100, 200, 130)),
+                                                  voice('6"', (20, 135, 80, 160))])) == 2
+    three = [voice('6"', (20, 100, 80, 130)), voice("语音 你好", (20, 135, 200, 160)),
+             voice("语音 再见", (20, 165, 200, 190))]
+    assert names(cl._merge_consecutive_voice_items(three)) == ['语音 6" 你好 √转换完成 ', "语音 再见"]
+
+
+def test_voice_bubble_of_a_rendered_chat(scene_ocr):
+    scene = render(ChatScene(key="voice", entries=(Voice("left", 6), Voice("left", 23))))
+    rows, _ = scene_ocr(scene)
+    items = [item(b.text, (int(b.x1), int(b.y1), int(b.x2), int(b.y2))) for b in cl.parse_rapidocr_result(rows)]
+    # OCR reads the wave icon as a bracket in front of the duration; the name clean-up takes it off first.
+    out = cl._reclassify_voice_message_items(cl._clean_message_item_names(items))
+    assert [(it.name, it.kind) for it in out] == [('语音 6" √转换完成 ', "voice"), ('语音 23" √转换完成 ', "voice")]

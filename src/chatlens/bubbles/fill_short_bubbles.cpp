@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <tuple>
 
-#include "chatlens/borrowed/item_overlaps_file_message.hpp"
+#include "chatlens/recovery/picture_tests.hpp"
 #include "chatlens/filecards/card_zone.hpp"
 #include "chatlens/bubbles/fill_short_bubbles.hpp"
 #include "chatlens/bubbles/short_bubble_items.hpp"

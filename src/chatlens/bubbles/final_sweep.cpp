@@ -1,10 +1,10 @@
-#include "chatlens/borrowed/extract_short_reply_crop_text.hpp"
+#include "chatlens/recovery/short_reply_crop.hpp"
 
 #include <algorithm>
 
-#include "chatlens/borrowed/item_overlaps_file_message.hpp"
+#include "chatlens/recovery/picture_tests.hpp"
 #include "chatlens/filecards/card_zone.hpp"
-#include "chatlens/borrowed/trim_short_bubble_rect_before_below_ocr.hpp"
+#include "chatlens/recovery/short_reply_crop.hpp"
 #include "chatlens/bubbles/fill_short_bubbles.hpp"
 #include "chatlens/bubbles/final_sweep.hpp"
 #include "chatlens/bubbles/region_boxes.hpp"

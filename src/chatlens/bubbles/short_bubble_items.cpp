@@ -7,7 +7,7 @@
 #include "chatlens/intake/text_tests.hpp"
 #include "chatlens/layout/columns.hpp"
 #include "chatlens/quotes/bubble_rects.hpp"
-#include "chatlens/borrowed/apply_sender_to_item.hpp"
+#include "chatlens/recovery/apply_sender.hpp"
 #include "chatlens/borrowed/classify_message_block.hpp"
 #include "chatlens/senders/classify.hpp"
 #include "chatlens/setup/patterns.hpp"

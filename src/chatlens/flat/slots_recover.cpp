@@ -6,7 +6,7 @@
 
 #include <opencv2/imgproc.hpp>
 
-#include "chatlens/borrowed/extract_short_reply_crop_text.hpp"
+#include "chatlens/recovery/short_reply_crop.hpp"
 #include "chatlens/flat/reocr_crop.hpp"
 #include "chatlens/flat/slots_names.hpp"
 #include "chatlens/intake/text_tests.hpp"

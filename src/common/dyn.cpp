@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/pysem/format.hpp"
+
 namespace kx {
 
 bool Dyn::truthy() const {
@@ -14,6 +16,14 @@ bool Dyn::truthy() const {
     case 5: return !std::get<DynList>(v).empty();
     default: return !std::get<DynDict>(v).empty();
   }
+}
+
+std::optional<py::Text> scalar_str(const Dyn& value) {
+  if (value.is_str()) return value.as_str();
+  if (value.is_bool()) return py::T(py::repr_bool(value.as_bool()));
+  if (value.is_int()) return py::from_int(value.as_int());
+  if (value.is_float()) return py::T(py::repr_float(value.as_number()));
+  return std::nullopt;
 }
 
 const Dyn* DynMap::find(const std::string& key) const {

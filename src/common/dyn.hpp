@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <variant>
@@ -57,6 +58,9 @@ struct Dyn {
 
   friend bool operator==(const Dyn& a, const Dyn& b) { return a.v == b.v; }
 };
+
+// str(value) of a str, bool, int or float; nullopt for None and containers.
+std::optional<py::Text> scalar_str(const Dyn& value);
 
 // An ordered string-keyed map with dict semantics (insertion order kept,
 // assigning an existing key keeps its place, erasing removes it).

@@ -16,6 +16,8 @@ struct Quad {
 using IRect = Quad<int>;     // tuple[int, int, int, int]
 using FRect = Quad<double>;  // tuple[float, float, float, float]
 
+inline FRect to_frect(IRect r) { return {double(r.x1), double(r.y1), double(r.x2), double(r.y2)}; }
+
 // (x, y); a Python tuple of two numbers, such as a capture origin.
 template <class T>
 struct Pair {

@@ -7,11 +7,6 @@ from chat_items import box, item
 from scenes.model import ChatScene, Picture, Text, Time, Video, Voice
 from scenes.render import render
 
-# Passes of sender attribution, file cards, missing-message recovery and item geometry that the lists run.
-NEEDS_PASSES = pytest.mark.xfail(strict=True, reason="needs _normalize_layout_sides, _remove_items_inside_media, "
-                                 "_dedupe_message_items and the other passes not built yet")
-
-
 def test_postprocess_takes_one_positional_argument_and_requires_img_w():
     with pytest.raises(TypeError):
         cl._postprocess_message_items([], 640)
@@ -29,7 +24,6 @@ def test_finalize_requires_boxes_origin_and_img_w():
         cl._finalize_message_list_items([], None, boxes=None, origin=(0, 0), img_w=640)
 
 
-@NEEDS_PASSES
 def test_empty_list_runs_every_step():
     assert cl._postprocess_message_items([], img_w=640) == []
     assert cl._finalize_message_list_items([], boxes=None, origin=(0, 0), img_w=640) == []
@@ -65,7 +59,6 @@ def shifted(items, dx, dy):
     return [(it.name, it.kind, it.side, tuple(v - d for v, d in zip(it.rect, (dx, dy, dx, dy)))) for it in items]
 
 
-@NEEDS_PASSES
 @pytest.mark.parametrize("with_image", [False, True])
 def test_window_position_does_not_change_the_post_processing(scene, scene_boxes, with_image):
     """The same screenshot analysed at another screen position gives the same items, moved.
@@ -82,7 +75,6 @@ def test_window_position_does_not_change_the_post_processing(scene, scene_boxes,
     assert results[0] == results[1]
 
 
-@NEEDS_PASSES
 def test_window_position_does_not_change_the_finalisation(scene, scene_boxes, ocr_engine):
     results = []
     for dx, dy in [(0, 0), (1500, 900)]:
@@ -93,7 +85,6 @@ def test_window_position_does_not_change_the_finalisation(scene, scene_boxes, oc
     assert results[0] == results[1]
 
 
-@NEEDS_PASSES
 def test_badge_beside_a_thumbnail_far_right_on_the_screen_is_still_a_badge():
     """A window at x 1000 puts a left badge beyond 0.78 x the screenshot width in screen pixels."""
     thumb = item("图片", (1020, 100, 1220, 250), kind="image")
@@ -113,7 +104,6 @@ class Counting:
         return self.engine(image)
 
 
-@NEEDS_PASSES
 def test_finalisation_reads_each_crop_once(scene, scene_boxes, ocr_engine):
     counting = Counting(ocr_engine)
     cl._finalize_message_list_items(raw_items(scene, scene_boxes, 0, 0), boxes=scene_boxes, origin=(0, 0),

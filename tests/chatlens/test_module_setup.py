@@ -183,3 +183,11 @@ class TestCropEngineCache:
             assert "kestrix.chatlens.build_pseudo_tree" in str(e)
         except Exception:
             pass  # built: its own tests cover it
+
+
+def test_record_text_none_reads_as_empty_text():
+    # Record fields cross into the analyser once per call; a None text is the empty text.
+    box = cl.OcrBox(None, 0.9, 0, 0, 10, 10)
+    assert cl._cluster_bbox([box]) == (0.0, 0.0, 10.0, 10.0)
+    item = cl.PseudoItem(None, "Vodizu::ChatTextItemView", rect=(0, 0, 10, 10))
+    assert cl._item_height(item) == 10

@@ -187,7 +187,7 @@ def test_float_rect_values_are_truncated():
 
 
 def test_image_that_is_not_bgr_is_refused_clearly():
-    with pytest.raises(ValueError, match="3 array of 8-bit BGR"):
+    with pytest.raises(ValueError, match="H x W x 3 array of 8-bit values"):
         cl._detect_quote_vertical_bar(np.zeros((100, 100), np.uint8), (0, 0, 100, 100))
 
 

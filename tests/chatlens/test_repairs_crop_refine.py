@@ -5,8 +5,6 @@ import pytest
 import kestrix.chatlens as cl
 from chat_items import item
 
-NEEDS_DEDUPE = pytest.mark.xfail(strict=True, reason="needs _dedupe_message_items")
-
 TRUNCATED = "今天下午三点开会讨论新品的包装"        # 15 characters in a 300 px bubble
 COMPLETED = "今天下午三点开会讨论新品的包装和价格方案。"
 
@@ -143,7 +141,6 @@ ADDRESS_LINE_1 = "广州市天河区天河北路一百二十三号"
 ADDRESS_LINE_2 = "广州市天河区天河北路一百二十三号A座"
 
 
-@NEEDS_DEDUPE
 def test_flat_fragments_join_and_are_read_once(screenshot):
     engine = ScriptedEngine(ADDRESS_LINE_2 + "五楼")
     items = [item("A座", (20, 128, 60, 146)), item(ADDRESS_LINE_1 + " ", (20, 110, 300, 128))]
@@ -153,7 +150,6 @@ def test_flat_fragments_join_and_are_read_once(screenshot):
     assert len(engine.images) == 1
 
 
-@NEEDS_DEDUPE
 def test_unfinished_address_is_completed_over_its_bubble(screenshot):
     engine = ScriptedEngine(ADDRESS_LINE_2)
     out = cl._refine_fragmented_bubble_messages([item(ADDRESS_LINE_1 + " ", (20, 110, 300, 140))],

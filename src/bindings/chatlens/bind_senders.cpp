@@ -96,7 +96,6 @@ void bind_sender_support(ImplTable& t) {
   t.def("_join_sender_line_boxes", loose(&kc::join_sender_line_boxes));
   t.def("_line_looks_like_sender", loose(&kc::line_looks_like_sender));
   t.def("_find_sender_ocr_in_media_top_strip", loose(&kc::find_sender_ocr_in_media_top_strip));
-  t.def("_interior_sender_rows_in_local_rect", loose(&kc::interior_sender_rows_in_local_rect));
   t.def("_promote_pure_sender_rows", loose(&kc::promote_pure_sender_rows));
 }
 

@@ -6,8 +6,11 @@
 namespace kx::bind::chatlens {
 
 void bind_crop_engine(ImplTable& t, pyb::dict ns);
+void bind_attribution(ImplTable& t);
+void bind_filecards(ImplTable& t);
 void bind_bubbles(ImplTable& t);
 void bind_cropocr(ImplTable& t);
+void bind_flat_builder(ImplTable& t);
 
 // OCR intake, chat layout and sender names.
 void bind_intake(ImplTable& t);
@@ -17,8 +20,6 @@ void bind_senders(ImplTable& t);
 void bind_sender_support(ImplTable& t);
 void bind_quotes(ImplTable& t);
 void bind_merge(ImplTable& t);
-void bind_attribution(ImplTable& t);
-void bind_filecards(ImplTable& t);
 void bind_repairs(ImplTable& t);
 void bind_media(ImplTable& t);
 void bind_drivers(ImplTable& t);

@@ -50,12 +50,13 @@ pyb::dict implementation_table(pyb::dict ns) {
   kb::bind_drivers(t);
   kb::bind_recovery(t);
   kb::bind_geometry(t);
-  kb::bind_crop_engine(t, ns);
   kb::bind_bubbles(t);
   kb::bind_cropocr(t);
+  kb::bind_crop_engine(t, ns);
   kb::bind_lists(t);
   kb::bind_tree(t);
   kb::bind_flat_passes(t);
+  kb::bind_flat_builder(t);
   return t.table();
 }
 

@@ -27,8 +27,10 @@ double real_attr(pyb::handle obj, const char* name) {
   return d;
 }
 
+// A text field; None reads as the empty text, as the analyser's rules take it.
 py::Text text_attr(pyb::handle obj, const char* name) {
   pyb::object v = attr(obj, name);
+  if (v.is_none()) return {};
   if (!PyUnicode_Check(v.ptr()))
     throw pyb::type_error(std::string("record field '") + name + "' must be str");
   return v.cast<py::Text>();

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "chatlens/merge/wrapped_text.hpp"
-#include "chatlens/borrowed/_pick_better_message_text.hpp"
+#include "chatlens/repairs/body_text.hpp"
 #include "chatlens/intake/text_forms.hpp"
 #include "chatlens/intake/text_tests.hpp"
 #include "chatlens/layout/columns.hpp"

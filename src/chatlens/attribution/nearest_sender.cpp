@@ -4,8 +4,8 @@
 
 #include "chatlens/attribution/sender_ocr_lines.hpp"
 #include "chatlens/attribution/sender_search.hpp"
-#include "chatlens/borrowed/_infer_wechat_sender_from_nearby_system.hpp"
-#include "chatlens/borrowed/_is_message_tail_char_as_sender.hpp"
+#include "chatlens/recovery/sender_lookup.hpp"
+#include "chatlens/repairs/text_predicates.hpp"
 #include "chatlens/intake/text_forms.hpp"
 #include "chatlens/intake/text_tests.hpp"
 #include "chatlens/layout/columns.hpp"

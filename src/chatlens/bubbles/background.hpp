@@ -8,6 +8,8 @@
 
 #include <opencv2/core.hpp>
 
+#include "chatlens/core/image_checks.hpp"
+
 namespace kx::chatlens {
 
 // Blue, green, red: per channel the median of eleven samples (nine points
@@ -19,5 +21,6 @@ std::tuple<double, double, double> estimate_chat_bg_bgr(const cv::Mat& bgr);
 // image ("std" pools all channel values of the patch); all 0.0 for a patch
 // under 2 x 2 pixels.  Keys as named; the binding keeps that order.
 std::map<std::string, double> patch_stats(const cv::Mat& bgr, int x1, int y1, int x2, int y2);
+
 
 }  // namespace kx::chatlens

@@ -1,14 +1,16 @@
-#include "chatlens/bubbles/fill_short_bubbles.hpp"
+#include "chatlens/borrowed/classify_message_block.hpp"
 
 #include <algorithm>
 #include <tuple>
 
-#include "chatlens/borrowed/classify_message_block.hpp"
-#include "chatlens/borrowed/item_overlaps_file_message.hpp"
-#include "chatlens/borrowed/rect_in_file_card_zone.hpp"
+#include "chatlens/recovery/picture_tests.hpp"
+#include "chatlens/filecards/card_zone.hpp"
+#include "chatlens/bubbles/fill_short_bubbles.hpp"
 #include "chatlens/bubbles/short_bubble_items.hpp"
 #include "chatlens/bubbles/short_bubbles.hpp"
 #include "chatlens/cropocr/crop_ocr.hpp"
+#include "chatlens/filecards/card_zone.hpp"
+#include "chatlens/layout/columns.hpp"
 #include "chatlens/setup/patterns.hpp"
 
 namespace kx::chatlens {
@@ -97,7 +99,7 @@ void fill_short_text_bubbles(Items& items, const cv::Mat& image_bgr, const Boxes
   for (const Bubble& bubble : reading_order(detect_short_text_bubble_rects(image_bgr), boxes)) {
     if (crops >= budget) return;
     const IRect rect = bubble.rect;
-    if (!cards.empty() && rect_in_file_card_zone(rect, cards)) continue;
+    if (!cards.empty() && rect_in_file_card_zone(to_frect(rect), cards)) continue;
     if (item_overlaps_file_message(items, rect, origin)) continue;
     if (bubble.has_ocr) {
       if (materialize_short_bubble_from_core_ocr(items, rect, boxes, origin, img_w, image_bgr)) {

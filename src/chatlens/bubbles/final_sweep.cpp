@@ -1,16 +1,18 @@
-#include "chatlens/bubbles/final_sweep.hpp"
+#include "chatlens/recovery/short_reply_crop.hpp"
 
 #include <algorithm>
 
-#include "chatlens/borrowed/extract_short_reply_crop_text.hpp"
-#include "chatlens/borrowed/item_overlaps_file_message.hpp"
-#include "chatlens/borrowed/rect_in_file_card_zone.hpp"
-#include "chatlens/borrowed/trim_short_bubble_rect_before_below_ocr.hpp"
+#include "chatlens/recovery/picture_tests.hpp"
+#include "chatlens/filecards/card_zone.hpp"
+#include "chatlens/recovery/short_reply_crop.hpp"
 #include "chatlens/bubbles/fill_short_bubbles.hpp"
+#include "chatlens/bubbles/final_sweep.hpp"
 #include "chatlens/bubbles/region_boxes.hpp"
 #include "chatlens/bubbles/short_bubble_items.hpp"
 #include "chatlens/bubbles/short_bubbles.hpp"
 #include "chatlens/cropocr/crop_ocr.hpp"
+#include "chatlens/filecards/card_zone.hpp"
+#include "chatlens/layout/columns.hpp"
 #include "chatlens/senders/classify.hpp"
 #include "chatlens/setup/patterns.hpp"
 #include "chatlens/setup/tuning.hpp"
@@ -45,7 +47,7 @@ bool is_nickname_reading(const Text& text) {
 
 // A one-to-three-digit reading of a bubble inside a file card's zone.
 bool is_file_card_digit(const Text& text, IRect rect, const std::vector<IRect>& cards) {
-  return !cards.empty() && k::BADGE_NUM_RE.matches(py::strip(text)) && rect_in_file_card_zone(rect, cards);
+  return !cards.empty() && k::BADGE_NUM_RE.matches(py::strip(text)) && rect_in_file_card_zone(to_frect(rect), cards);
 }
 
 }  // namespace
@@ -58,7 +60,7 @@ Items& ensure_short_bubble_items(Items& items, const cv::Mat& image_bgr, const B
   std::vector<IRect> candidates;
   for (const IRect& rect : detect_short_text_bubble_rects(image_bgr)) {
     if (bubble_has_message_item(items, rect, origin)) continue;
-    if (!cards.empty() && rect_in_file_card_zone(rect, cards)) continue;
+    if (!cards.empty() && rect_in_file_card_zone(to_frect(rect), cards)) continue;
     if (item_overlaps_file_message(items, rect, origin)) continue;
     if (rect_has_meaningful_ocr(boxes, rect)) {
       materialize_short_bubble_from_core_ocr(items, rect, boxes, origin, img_w, image_bgr);

@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "chatlens/borrowed/extract_short_reply_crop_text.hpp"
-#include "chatlens/borrowed/find_wechat_sender_above_rect.hpp"
-#include "chatlens/borrowed/infer_wechat_sender_from_nearby_system.hpp"
-#include "chatlens/borrowed/item_overlaps_file_message.hpp"
-#include "chatlens/borrowed/looks_like_incomplete_address.hpp"
-#include "chatlens/borrowed/looks_like_message_content.hpp"
-#include "chatlens/borrowed/ocr_wechat_sender_above_rect.hpp"
-#include "chatlens/borrowed/trim_short_bubble_rect_before_below_ocr.hpp"
+#include "chatlens/recovery/short_reply_crop.hpp"
+#include "chatlens/recovery/sender_lookup.hpp"
+#include "chatlens/recovery/sender_lookup.hpp"
+#include "chatlens/recovery/picture_tests.hpp"
+#include "chatlens/merge/wrapped_text.hpp"
+#include "chatlens/repairs/crop_geometry.hpp"
+#include "chatlens/recovery/content.hpp"
+#include "chatlens/recovery/sender_lookup.hpp"
+#include "chatlens/recovery/short_reply_crop.hpp"
 #include "chatlens/bubbles/item_slots.hpp"
 #include "chatlens/bubbles/region_boxes.hpp"
 #include "chatlens/bubbles/short_bubble_items.hpp"

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "chatlens/borrowed/extract_short_reply_crop_text.hpp"
-#include "chatlens/borrowed/looks_like_message_content.hpp"
+#include "chatlens/recovery/short_reply_crop.hpp"
+#include "chatlens/recovery/content.hpp"
 #include "chatlens/bubbles/background.hpp"
 #include "chatlens/bubbles/colour_masks.hpp"
 #include "chatlens/bubbles/item_slots.hpp"

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "chatlens/borrowed/bbox_area.hpp"
+#include "chatlens/attribution/dedupe.hpp"
 #include "chatlens/bubbles/system_items.hpp"
 #include "chatlens/layout/system_notice.hpp"
 #include "chatlens/intake/text_tests.hpp"

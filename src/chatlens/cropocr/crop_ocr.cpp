@@ -93,19 +93,10 @@ std::optional<DynList> read_rows(const PreparedCrop& prepared, double scale) {
   return rows.as_list();
 }
 
-// str(value) of a scalar engine value; None and containers give nullopt.
-std::optional<Text> scalar_text(const Dyn& value) {
-  if (value.is_str()) return value.as_str();
-  if (value.is_bool()) return py::T(py::repr_bool(value.as_bool()));
-  if (value.is_int()) return py::from_int(value.as_int());
-  if (value.is_float()) return py::T(py::repr_float(value.as_number()));
-  return std::nullopt;
-}
-
 // The row's text, trimmed; empty for a row without one.
 Text row_text(const Dyn& row) {
   if (!row.is_list() || row.as_list().size() < 2) return Text();
-  std::optional<Text> text = scalar_text(row.as_list()[1]);
+  std::optional<Text> text = scalar_str(row.as_list()[1]);
   return text ? py::strip(*text) : Text();
 }
 

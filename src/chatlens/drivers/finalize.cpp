@@ -2,11 +2,10 @@
 
 #include <vector>
 
-#include "chatlens/borrowed/pending_assign_nearest_sender_to_left_items.hpp"
-#include "chatlens/borrowed/pending_backfill_sender_from_ocr_boxes.hpp"
-#include "chatlens/borrowed/pending_dedupe_message_items.hpp"
-#include "chatlens/borrowed/pending_recover_missing_message_items_from_ocr.hpp"
-#include "chatlens/borrowed/pending_remove_items_inside_media.hpp"
+#include "chatlens/attribution/dedupe.hpp"
+#include "chatlens/attribution/media_text.hpp"
+#include "chatlens/attribution/nearest_sender.hpp"
+#include "chatlens/attribution/ocr_backfill.hpp"
 #include "chatlens/bubbles/short_reply_cleanup.hpp"
 #include "chatlens/drivers/analysis_context.hpp"
 #include "chatlens/drivers/pass_steps.hpp"
@@ -20,6 +19,7 @@
 #include "chatlens/merge/bubble_merge.hpp"
 #include "chatlens/merge/false_tails.hpp"
 #include "chatlens/quotes/quote_passes.hpp"
+#include "chatlens/recovery/missing_lines.hpp"
 #include "chatlens/repairs/crop_refine.hpp"
 #include "chatlens/repairs/fragments.hpp"
 #include "chatlens/repairs/name_cleaning.hpp"
@@ -39,6 +39,7 @@ Items finalize_message_list_items(const Items& items, AnalysisContext& ctx, cons
                                   double img_w, const OcrEnginePtr& ocr_engine) {
   const cv::Mat& image = ctx.image();
   const int w = static_cast<int>(img_w);
+  const IPoint io{static_cast<int>(origin.x), static_cast<int>(origin.y)};
   // The oversized-text step runs only with an image that has rows.
   const double img_h = image.rows;
   const std::vector<PassStep> steps = {
@@ -47,7 +48,7 @@ Items finalize_message_list_items(const Items& items, AnalysisContext& ctx, cons
       {"_consolidate_overlapping_media", [&](const Items& xs) { return consolidate_overlapping_media(xs); }},
       {"_trim_tall_media_bottom_gaps", [&](const Items& xs) { return trim_tall_media_bottom_gaps(xs, image, origin, boxes, img_w); }},
       {"_prune_media_overlay_durations", [&](const Items& xs) { return prune_media_overlay_durations(xs, img_w, origin); }},
-      {"_remove_items_inside_media", [&](const Items& xs) { return pending::remove_items_inside_media(xs); }},
+      {"_remove_items_inside_media", [&](const Items& xs) { return remove_items_inside_media(xs); }},
       {"_prune_pseudo_media_text_duplicates", [&](const Items& xs) { return prune_pseudo_media_text_duplicates(xs); }},
       {"_demote_text_line_fake_images", [&](const Items& xs) { return demote_text_line_fake_images(xs, boxes, origin, image, ocr_engine); }},
       {"_merge_voice_duration_fragments", [&](const Items& xs) { return merge_voice_duration_fragments(xs); }},
@@ -61,23 +62,23 @@ Items finalize_message_list_items(const Items& items, AnalysisContext& ctx, cons
       {"_reclassify_voice_message_items", [&](const Items& xs) { return reclassify_voice_message_items(xs); }},
       {"_merge_consecutive_voice_items", [&](const Items& xs) { return merge_consecutive_voice_items(xs); }},
       {"_merge_file_size_only_items", [&](const Items& xs) { return merge_file_size_only_items(xs); }},
-      {"_dedupe_message_items", [&](const Items& xs) { return pending::dedupe_message_items(xs); }},
+      {"_dedupe_message_items", [&](const Items& xs) { return dedupe_message_items(xs); }},
       {"_sanitize_media_item_senders", [&](const Items& xs) { return sanitize_media_item_senders(xs); }},
       {"_prune_chat_scroll_badge_items", [&](const Items& xs) { return prune_chat_scroll_badge_items(xs); }},
       {"_apply_left_sender_segmentation", [&](const Items& xs) { return apply_left_sender_segmentation(xs, boxes, origin, img_w, image); }},
-      {"_assign_nearest_sender_to_left_items", [&](const Items& xs) { return pending::assign_nearest_sender_to_left_items(xs, boxes, origin, img_w); }},
+      {"_assign_nearest_sender_to_left_items", [&](const Items& xs) { return assign_nearest_sender_to_left_items(xs, boxes, origin, img_w); }},
       {"_apply_left_sender_segmentation", [&](const Items& xs) { return apply_left_sender_segmentation(xs, boxes, origin, img_w, image); }},
       {"_sanitize_media_item_senders", [&](const Items& xs) { return sanitize_media_item_senders(xs); }},
       {"_prune_media_overlay_durations", [&](const Items& xs) { return prune_media_overlay_durations(xs, img_w, origin); }},
       {"_consolidate_overlapping_media", [&](const Items& xs) { return consolidate_overlapping_media(xs); }},
       {"_merge_file_size_only_items", [&](const Items& xs) { return merge_file_size_only_items(xs); }},
-      {"_dedupe_message_items", [&](const Items& xs) { return pending::dedupe_message_items(xs); }},
-      {"_recover_missing_message_items_from_ocr", [&](const Items& xs) { return pending::recover_missing_message_items_from_ocr(xs, boxes, origin, img_w, image); }},
+      {"_dedupe_message_items", [&](const Items& xs) { return dedupe_message_items(xs); }},
+      {"_recover_missing_message_items_from_ocr", [&](const Items& xs) { return recover_missing_message_items_from_ocr(xs, boxes, io, w, image); }},
       {"_split_items_with_loose_wechat_sender_tokens", [&](const Items& xs) { return split_items_with_loose_wechat_sender_tokens(xs); }},
       {"_clean_message_item_names", [&](const Items& xs) { return clean_message_item_names(xs); }},
       {"_split_contaminated_short_reply_messages", [&](const Items& xs) { return split_contaminated_short_reply_messages(xs); }},
-      {"_backfill_sender_from_ocr_boxes", [&](const Items& xs) { return pending::backfill_sender_from_ocr_boxes(xs, boxes, origin, img_w); }},
-      {"_assign_nearest_sender_to_left_items", [&](const Items& xs) { return pending::assign_nearest_sender_to_left_items(xs, boxes, origin, img_w); }},
+      {"_backfill_sender_from_ocr_boxes", [&](const Items& xs) { return backfill_sender_from_ocr_boxes(xs, boxes, origin, img_w); }},
+      {"_assign_nearest_sender_to_left_items", [&](const Items& xs) { return assign_nearest_sender_to_left_items(xs, boxes, origin, img_w); }},
       {"_refine_fragmented_bubble_messages", [&](const Items& xs) { return refine_fragmented_bubble_messages(xs, ctx, origin, img_w, ocr_engine); }},
       {"_prune_mega_text_message_items", [&](const Items& xs) { return img_h > 0 ? prune_mega_text_message_items(xs, img_h) : xs; }},
       {"_apply_left_sender_segmentation", [&](const Items& xs) { return apply_left_sender_segmentation(xs, boxes, origin, img_w, image); }},

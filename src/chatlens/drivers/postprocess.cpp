@@ -3,36 +3,27 @@
 #include <algorithm>
 #include <vector>
 
-#include "chatlens/borrowed/merge_overlapping_media_items.hpp"
-#include "chatlens/borrowed/pending_assign_nearest_sender_to_left_items.hpp"
-#include "chatlens/borrowed/pending_attach_sender_labels.hpp"
-#include "chatlens/borrowed/pending_backfill_sender_from_labels.hpp"
-#include "chatlens/borrowed/pending_backfill_sender_from_ocr_boxes.hpp"
-#include "chatlens/borrowed/pending_dedupe_message_items.hpp"
-#include "chatlens/borrowed/pending_detect_file_card_rects.hpp"
-#include "chatlens/borrowed/pending_ensure_file_items_from_cards.hpp"
-#include "chatlens/borrowed/pending_filter_valid_file_cards.hpp"
-#include "chatlens/borrowed/pending_inject_missing_image_items.hpp"
-#include "chatlens/borrowed/pending_inject_sender_rows_from_ocr_boxes.hpp"
-#include "chatlens/borrowed/pending_merge_items_by_file_cards.hpp"
-#include "chatlens/borrowed/pending_normalize_external_sender_items.hpp"
-#include "chatlens/borrowed/pending_normalize_layout_sides.hpp"
-#include "chatlens/borrowed/pending_promote_misclassified_image_messages.hpp"
-#include "chatlens/borrowed/pending_prune_absurd_item_rects.hpp"
-#include "chatlens/borrowed/pending_prune_dimension_noise_items.hpp"
-#include "chatlens/borrowed/pending_prune_file_icon_spurious_items.hpp"
-#include "chatlens/borrowed/pending_prune_oversized_text_items.hpp"
-#include "chatlens/borrowed/pending_prune_phantom_media_items.hpp"
-#include "chatlens/borrowed/pending_reclassify_mislabeled_files.hpp"
-#include "chatlens/borrowed/pending_recover_missing_message_items_from_ocr.hpp"
-#include "chatlens/borrowed/pending_refine_item_rects_from_ocr.hpp"
-#include "chatlens/borrowed/pending_remove_items_inside_media.hpp"
-#include "chatlens/borrowed/pending_snap_left_media_to_chat_column.hpp"
-#include "chatlens/borrowed/pending_split_multi_file_items.hpp"
-#include "chatlens/borrowed/pending_split_stacked_media_items.hpp"
+#include "chatlens/attribution/dedupe.hpp"
+#include "chatlens/attribution/external_senders.hpp"
+#include "chatlens/attribution/media_text.hpp"
+#include "chatlens/attribution/nearest_sender.hpp"
+#include "chatlens/attribution/ocr_backfill.hpp"
+#include "chatlens/attribution/rect_refine.hpp"
+#include "chatlens/attribution/sender_labels.hpp"
 #include "chatlens/bubbles/system_items.hpp"
 #include "chatlens/drivers/analysis_context.hpp"
 #include "chatlens/drivers/pass_steps.hpp"
+#include "chatlens/filecards/card_detector.hpp"
+#include "chatlens/filecards/card_items.hpp"
+#include "chatlens/filecards/card_signals.hpp"
+#include "chatlens/filecards/card_zone.hpp"
+#include "chatlens/filecards/multi_file_split.hpp"
+#include "chatlens/geometry/file_messages.hpp"
+#include "chatlens/geometry/layout_sides.hpp"
+#include "chatlens/geometry/media_column.hpp"
+#include "chatlens/geometry/media_overlap.hpp"
+#include "chatlens/geometry/pruning.hpp"
+#include "chatlens/geometry/stacked_split.hpp"
 #include "chatlens/intake/file_names.hpp"
 #include "chatlens/intake/noise.hpp"
 #include "chatlens/layout/interior.hpp"
@@ -40,6 +31,8 @@
 #include "chatlens/media/durations.hpp"
 #include "chatlens/media/voice_names.hpp"
 #include "chatlens/merge/bubble_merge.hpp"
+#include "chatlens/recovery/missing_lines.hpp"
+#include "chatlens/recovery/picture_items.hpp"
 #include "chatlens/repairs/fragments.hpp"
 #include "chatlens/repairs/media_rects.hpp"
 #include "chatlens/repairs/name_cleaning.hpp"
@@ -73,8 +66,8 @@ double screenshot_height(const Items& items, const AnalysisContext& ctx, FPoint 
 
 std::vector<IRect> valid_file_cards(const AnalysisContext& ctx, const Boxes& boxes, double img_w) {
   const std::vector<IRect> cards =
-      ctx.has_image() ? pending::detect_file_card_rects(ctx.image(), img_w) : std::vector<IRect>();
-  return pending::filter_valid_file_cards(cards, boxes, ctx.image(), img_w);
+      ctx.has_image() ? detect_file_card_rects(ctx.image(), img_w) : std::vector<IRect>();
+  return filter_valid_file_cards(cards, boxes, ctx.image(), img_w);
 }
 
 }  // namespace
@@ -95,74 +88,74 @@ Items postprocess_message_items(const Items& items, AnalysisContext& ctx, double
       {"_normalize_file_message_names", [&](const Items& xs) { return normalize_file_message_names(xs); }},
       {"_normalize_system_messages", [&](const Items& xs) { return normalize_system_messages(xs, w, io); }},
       {"_drop_left_system_message_duplicates", [&](const Items& xs) { return drop_left_system_message_duplicates(xs); }},
-      {"_normalize_layout_sides", [&](const Items& xs) { return pending::normalize_layout_sides(xs, origin, img_w); }},
+      {"_normalize_layout_sides", [&](const Items& xs) { return normalize_layout_sides(xs, io, w); }},
       {"_split_items_with_embedded_wechat_sender", [&](const Items& xs) { return split_items_with_embedded_wechat_sender(xs); }},
       {"_split_items_with_loose_wechat_sender_tokens", [&](const Items& xs) { return split_items_with_loose_wechat_sender_tokens(xs); }},
       {"_merge_adjacent_bubble_message_items", [&](const Items& xs) { return merge_adjacent_bubble_message_items(xs, w, origin, image); }},
       {"_prune_mid_media_mislabels", [&](const Items& xs) { return prune_mid_media_mislabels(xs, origin, img_w); }},
       {"_prune_offcolumn_message_items", [&](const Items& xs) { return prune_offcolumn_message_items(xs, origin, img_w); }},
-      {"_reclassify_mislabeled_files", [&](const Items& xs) { return pending::reclassify_mislabeled_files(xs, boxes, origin, img_w); }},
-      {"_prune_oversized_text_items", [&](const Items& xs) { return pending::prune_oversized_text_items(xs); }},
+      {"_reclassify_mislabeled_files", [&](const Items& xs) { return reclassify_mislabeled_files(xs, boxes, io, w); }},
+      {"_prune_oversized_text_items", [&](const Items& xs) { return prune_oversized_text_items(xs); }},
       {"img_h", [&](const Items& xs) { v.img_h = screenshot_height(xs, ctx, origin); return xs; }},
-      {"_prune_absurd_item_rects", [&](const Items& xs) { return pending::prune_absurd_item_rects(xs, v.img_h); }},
-      {"_prune_phantom_media_items", [&](const Items& xs) { return pending::prune_phantom_media_items(xs, v.img_h); }},
+      {"_prune_absurd_item_rects", [&](const Items& xs) { return prune_absurd_item_rects(xs, v.img_h); }},
+      {"_prune_phantom_media_items", [&](const Items& xs) { return prune_phantom_media_items(xs, v.img_h); }},
       {"_prune_noise_message_items", [&](const Items& xs) { return prune_noise_message_items(xs, img_w); }},
       {"_prune_media_overlay_durations", [&](const Items& xs) { return prune_media_overlay_durations(xs, img_w, origin); }},
       {"_attach_video_durations_and_reclassify", [&](const Items& xs) { return attach_video_durations_and_reclassify(xs, img_w, origin); }},
       {"_merge_orphan_single_char_messages", [&](const Items& xs) { return merge_orphan_single_char_messages(xs); }},
       {"_clean_message_item_names", [&](const Items& xs) { return clean_message_item_names(xs); }},
       {"_reclassify_voice_message_items", [&](const Items& xs) { return reclassify_voice_message_items(xs); }},
-      {"_remove_items_inside_media", [&](const Items& xs) { return pending::remove_items_inside_media(xs); }},
+      {"_remove_items_inside_media", [&](const Items& xs) { return remove_items_inside_media(xs); }},
       {"file_cards", [&](const Items& xs) { v.file_cards = valid_file_cards(ctx, boxes, img_w); return xs; }},
-      {"_split_multi_file_items", [&](const Items& xs) { return pending::split_multi_file_items(xs, boxes, origin, img_w, v.file_cards); }},
-      {"_ensure_file_items_from_cards", [&](const Items& xs) { return pending::ensure_file_items_from_cards(xs, boxes, origin, img_w, v.file_cards); }},
-      {"_merge_items_by_file_cards", [&](const Items& xs) { return pending::merge_items_by_file_cards(xs, boxes, origin, img_w, v.file_cards); }},
-      {"_prune_file_icon_spurious_items", [&](const Items& xs) { return pending::prune_file_icon_spurious_items(xs, v.file_cards, origin, img_w); }},
+      {"_split_multi_file_items", [&](const Items& xs) { return split_multi_file_items(xs, boxes, origin, img_w, v.file_cards); }},
+      {"_ensure_file_items_from_cards", [&](const Items& xs) { return ensure_file_items_from_cards(xs, boxes, origin, img_w, v.file_cards); }},
+      {"_merge_items_by_file_cards", [&](const Items& xs) { return merge_items_by_file_cards(xs, boxes, origin, img_w, v.file_cards); }},
+      {"_prune_file_icon_spurious_items", [&](const Items& xs) { return prune_file_icon_spurious_items(xs, v.file_cards, origin, img_w); }},
       {"_normalize_file_message_names", [&](const Items& xs) { return normalize_file_message_names(xs); }},
-      {"_dedupe_message_items", [&](const Items& xs) { return pending::dedupe_message_items(xs); }},
+      {"_dedupe_message_items", [&](const Items& xs) { return dedupe_message_items(xs); }},
       {"_promote_interior_ocr_regions_to_images", [&](const Items& xs) { return promote_interior_ocr_regions_to_images(xs, origin, img_w, image); }},
       {"_merge_overlapping_media_items", [&](const Items& xs) { return merge_overlapping_media_items(xs); }},
-      {"_refine_item_rects_from_ocr", [&](const Items& xs) { return pending::refine_item_rects_from_ocr(xs, boxes, origin, img_w, v.file_cards); }},
+      {"_refine_item_rects_from_ocr", [&](const Items& xs) { return refine_item_rects_from_ocr(xs, boxes, origin, img_w, v.file_cards); }},
       {"_merge_adjacent_bubble_message_items", [&](const Items& xs) { return merge_adjacent_bubble_message_items(xs, w, origin, image); }},
       {"image_like", [&](const Items& xs) { v.image_like = ctx.image_like_rects(); return xs; }},
       {"_refine_left_media_rects", [&](const Items& xs) { return refine_left_media_rects(xs, ctx, origin, img_w, v.image_like); }},
       {"_expand_narrow_left_media_rects", [&](const Items& xs) { return expand_narrow_left_media_rects(xs, origin, img_w, boxes); }},
-      {"_split_stacked_media_items", [&](const Items& xs) { return pending::split_stacked_media_items(xs, image, boxes, origin, img_w, v.image_like); }},
-      {"_snap_left_media_to_chat_column", [&](const Items& xs) { return pending::snap_left_media_to_chat_column(xs, origin, img_w); }},
-      {"_normalize_external_sender_items", [&](const Items& xs) { return pending::normalize_external_sender_items(xs); }},
-      {"_inject_sender_rows_from_ocr_boxes", [&](const Items& xs) { return pending::inject_sender_rows_from_ocr_boxes(xs, boxes, origin, img_w, image); }},
-      {"_attach_sender_labels", [&](const Items& xs) { return pending::attach_sender_labels(xs); }},
-      {"_backfill_sender_from_labels", [&](const Items& xs) { return pending::backfill_sender_from_labels(xs, boxes, origin, img_w); }},
-      {"_backfill_sender_from_ocr_boxes", [&](const Items& xs) { return pending::backfill_sender_from_ocr_boxes(xs, boxes, origin, img_w); }},
+      {"_split_stacked_media_items", [&](const Items& xs) { return split_stacked_media_items(xs, image, boxes, io, w, v.image_like); }},
+      {"_snap_left_media_to_chat_column", [&](const Items& xs) { return snap_left_media_to_chat_column(xs, io, w); }},
+      {"_normalize_external_sender_items", [&](const Items& xs) { return normalize_external_sender_items(xs); }},
+      {"_inject_sender_rows_from_ocr_boxes", [&](const Items& xs) { return inject_sender_rows_from_ocr_boxes(xs, boxes, origin, img_w, image); }},
+      {"_attach_sender_labels", [&](const Items& xs) { return attach_sender_labels(xs); }},
+      {"_backfill_sender_from_labels", [&](const Items& xs) { return backfill_sender_from_labels(xs, boxes, origin, img_w); }},
+      {"_backfill_sender_from_ocr_boxes", [&](const Items& xs) { return backfill_sender_from_ocr_boxes(xs, boxes, origin, img_w); }},
       {"_promote_pure_sender_rows", [&](const Items& xs) { return promote_pure_sender_rows(xs, image, origin); }},
       {"_demote_short_reply_sender_rows", [&](const Items& xs) { return demote_short_reply_sender_rows(xs); }},
       {"_sanitize_sender_fields", [&](const Items& xs) { return sanitize_sender_fields(xs, image, origin); }},
-      {"_assign_nearest_sender_to_left_items", [&](const Items& xs) { return pending::assign_nearest_sender_to_left_items(xs, boxes, origin, img_w); }},
-      {"_backfill_sender_from_ocr_boxes", [&](const Items& xs) { return pending::backfill_sender_from_ocr_boxes(xs, boxes, origin, img_w); }},
+      {"_assign_nearest_sender_to_left_items", [&](const Items& xs) { return assign_nearest_sender_to_left_items(xs, boxes, origin, img_w); }},
+      {"_backfill_sender_from_ocr_boxes", [&](const Items& xs) { return backfill_sender_from_ocr_boxes(xs, boxes, origin, img_w); }},
       {"_prune_sender_inline_fragments", [&](const Items& xs) { return prune_sender_inline_fragments(xs, image, origin); }},
       {"_normalize_file_message_names", [&](const Items& xs) { return normalize_file_message_names(xs); }},
       {"_prune_noise_message_items", [&](const Items& xs) { return prune_noise_message_items(xs, img_w); }},
       {"_prune_media_overlay_durations", [&](const Items& xs) { return prune_media_overlay_durations(xs, img_w, origin); }},
-      {"_prune_phantom_media_items", [&](const Items& xs) { return pending::prune_phantom_media_items(xs, v.img_h); }},
-      {"_dedupe_message_items", [&](const Items& xs) { return pending::dedupe_message_items(xs); }},
-      {"_prune_file_icon_spurious_items", [&](const Items& xs) { return pending::prune_file_icon_spurious_items(xs, v.file_cards, origin, img_w); }},
-      {"_inject_missing_image_items", [&](const Items& xs) { return pending::inject_missing_image_items(xs, image, boxes, origin, img_w); }},
-      {"_promote_misclassified_image_messages", [&](const Items& xs) { return pending::promote_misclassified_image_messages(xs, image, boxes, origin, img_w); }},
+      {"_prune_phantom_media_items", [&](const Items& xs) { return prune_phantom_media_items(xs, v.img_h); }},
+      {"_dedupe_message_items", [&](const Items& xs) { return dedupe_message_items(xs); }},
+      {"_prune_file_icon_spurious_items", [&](const Items& xs) { return prune_file_icon_spurious_items(xs, v.file_cards, origin, img_w); }},
+      {"_inject_missing_image_items", [&](const Items& xs) { return inject_missing_image_items(xs, image, boxes, io, w); }},
+      {"_promote_misclassified_image_messages", [&](const Items& xs) { return promote_misclassified_image_messages(xs, image, boxes, io, w); }},
       {"_promote_interior_ocr_regions_to_images", [&](const Items& xs) { return promote_interior_ocr_regions_to_images(xs, origin, img_w, image); }},
-      {"_split_stacked_media_items", [&](const Items& xs) { return pending::split_stacked_media_items(xs, image, boxes, origin, img_w, {}); }},
+      {"_split_stacked_media_items", [&](const Items& xs) { return split_stacked_media_items(xs, image, boxes, io, w, {}); }},
       {"_merge_overlapping_media_items", [&](const Items& xs) { return merge_overlapping_media_items(xs); }},
-      {"_backfill_sender_from_ocr_boxes", [&](const Items& xs) { return pending::backfill_sender_from_ocr_boxes(xs, boxes, origin, img_w); }},
-      {"_assign_nearest_sender_to_left_items", [&](const Items& xs) { return pending::assign_nearest_sender_to_left_items(xs, boxes, origin, img_w); }},
-      {"_dedupe_message_items", [&](const Items& xs) { return pending::dedupe_message_items(xs); }},
-      {"_prune_dimension_noise_items", [&](const Items& xs) { return pending::prune_dimension_noise_items(xs); }},
-      {"_recover_missing_message_items_from_ocr", [&](const Items& xs) { return pending::recover_missing_message_items_from_ocr(xs, boxes, origin, img_w, image); }},
-      {"_backfill_sender_from_ocr_boxes", [&](const Items& xs) { return pending::backfill_sender_from_ocr_boxes(xs, boxes, origin, img_w); }},
-      {"_assign_nearest_sender_to_left_items", [&](const Items& xs) { return pending::assign_nearest_sender_to_left_items(xs, boxes, origin, img_w); }},
+      {"_backfill_sender_from_ocr_boxes", [&](const Items& xs) { return backfill_sender_from_ocr_boxes(xs, boxes, origin, img_w); }},
+      {"_assign_nearest_sender_to_left_items", [&](const Items& xs) { return assign_nearest_sender_to_left_items(xs, boxes, origin, img_w); }},
+      {"_dedupe_message_items", [&](const Items& xs) { return dedupe_message_items(xs); }},
+      {"_prune_dimension_noise_items", [&](const Items& xs) { return prune_dimension_noise_items(xs); }},
+      {"_recover_missing_message_items_from_ocr", [&](const Items& xs) { return recover_missing_message_items_from_ocr(xs, boxes, io, w, image); }},
+      {"_backfill_sender_from_ocr_boxes", [&](const Items& xs) { return backfill_sender_from_ocr_boxes(xs, boxes, origin, img_w); }},
+      {"_assign_nearest_sender_to_left_items", [&](const Items& xs) { return assign_nearest_sender_to_left_items(xs, boxes, origin, img_w); }},
       {"_merge_adjacent_bubble_message_items", [&](const Items& xs) { return merge_adjacent_bubble_message_items(xs, w, origin, image); }},
-      {"_normalize_layout_sides", [&](const Items& xs) { return pending::normalize_layout_sides(xs, origin, img_w); }},
+      {"_normalize_layout_sides", [&](const Items& xs) { return normalize_layout_sides(xs, io, w); }},
       {"_prune_mid_media_mislabels", [&](const Items& xs) { return prune_mid_media_mislabels(xs, origin, img_w); }},
       {"_prune_offcolumn_message_items", [&](const Items& xs) { return prune_offcolumn_message_items(xs, origin, img_w); }},
-      {"_remove_items_inside_media", [&](const Items& xs) { return pending::remove_items_inside_media(xs); }},
+      {"_remove_items_inside_media", [&](const Items& xs) { return remove_items_inside_media(xs); }},
   };
   return run_pass_steps(items, steps);
 }

@@ -6,7 +6,7 @@
 
 #include <opencv2/imgproc.hpp>
 
-#include "chatlens/borrowed/_estimate_chat_bg_bgr.hpp"
+#include "chatlens/bubbles/background.hpp"
 #include "chatlens/layout/columns.hpp"
 
 namespace kx::chatlens {

@@ -4,9 +4,10 @@
 #include <cmath>
 #include <set>
 
-#include "chatlens/borrowed/_boxes_in_rect.hpp"
-#include "chatlens/borrowed/_file_message_item.hpp"
-#include "chatlens/borrowed/_looks_like_file_message.hpp"
+#include "chatlens/bubbles/region_boxes.hpp"
+#include "chatlens/geometry/file_messages.hpp"
+#include "chatlens/geometry/file_messages.hpp"
+#include "chatlens/geometry/file_messages.hpp"
 #include "chatlens/filecards/card_zone.hpp"
 #include "chatlens/intake/clustering.hpp"
 #include "chatlens/intake/text_forms.hpp"

@@ -4,8 +4,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "chatlens/borrowed/_boxes_in_rect.hpp"
-#include "chatlens/borrowed/_patch_stats.hpp"
+#include "chatlens/bubbles/region_boxes.hpp"
+#include "chatlens/bubbles/background.hpp"
 #include "chatlens/intake/clustering.hpp"
 #include "chatlens/intake/text_tests.hpp"
 #include "chatlens/senders/classify.hpp"

@@ -5,7 +5,7 @@
 #include <set>
 #include <vector>
 
-#include "chatlens/borrowed/bbox_area.hpp"
+#include "chatlens/attribution/dedupe.hpp"
 #include "chatlens/geometry/item_rules.hpp"
 #include "chatlens/layout/columns.hpp"
 

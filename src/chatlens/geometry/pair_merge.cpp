@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "chatlens/borrowed/_pick_better_message_text.hpp"
+#include "chatlens/repairs/body_text.hpp"
 #include "chatlens/geometry/item_rules.hpp"
 #include "chatlens/intake/file_names.hpp"
 #include "chatlens/intake/text_tests.hpp"

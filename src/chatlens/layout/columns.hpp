@@ -10,7 +10,6 @@
 
 namespace kx::chatlens {
 
-inline FRect to_frect(IRect r) { return {double(r.x1), double(r.y1), double(r.x2), double(r.y2)}; }
 
 // Column limits for a screenshot width.
 double chat_left_edge_max(double img_w);

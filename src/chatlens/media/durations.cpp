@@ -6,6 +6,7 @@
 
 #include "chatlens/intake/text_forms.hpp"
 #include "chatlens/media/video_items.hpp"
+#include "chatlens/repairs/item_lists.hpp"
 #include "chatlens/setup/patterns.hpp"
 
 namespace kx::chatlens {
@@ -24,8 +25,6 @@ struct Centre {
 Centre centre_of(const IRect& r) { return {(r.x1 + r.x2) * 0.5, (r.y1 + r.y2) * 0.5}; }
 
 bool is_duration_name(const PseudoItem& it) { return k::MEDIA_DURATION_RE.matches(stripped_name(it)); }
-
-bool is_thumbnail(const PseudoItem& it) { return kind_is_any(it, {U"image", U"video", U"media"}); }
 
 // The centre lies on the block (widened by 6 px) or in its bottom-right
 // corner zone, where the badge is drawn.
@@ -61,7 +60,7 @@ std::optional<std::size_t> thumbnail_for_badge(const Items& out, std::size_t di,
   std::optional<std::size_t> best;
   double best_score = kNoScore;
   for (std::size_t mi = 0; mi < out.size(); ++mi) {
-    if (mi == di || dropped.count(mi) || !is_thumbnail(out[mi])) continue;
+    if (mi == di || dropped.count(mi) || !is_media_item(out[mi])) continue;
     const IRect& m = out[mi].rect;
     if (!(m.x1 - 12 <= d.x && d.x <= m.x2 + 16 && m.y1 - 8 <= d.y && d.y <= m.y2 + 12)) continue;
     const double score = std::abs(d.y - m.y2) + kCornerXWeight * std::abs(d.x - m.x2);
@@ -82,7 +81,7 @@ bool may_drop_unattached(const PseudoItem& it) { return !kind_is_any(it, {U"time
 Items prune_media_overlay_durations(const Items& items, double img_w, FPoint origin) {
   std::vector<IRect> media;
   for (const auto& it : items)
-    if (kind_is_any(it, {U"image", U"video"})) media.push_back(it.rect);
+    if (is_picture_or_video(it)) media.push_back(it.rect);
   if (media.empty()) return items;
   Items out;
   for (const auto& it : items)
@@ -109,10 +108,7 @@ Items attach_video_durations_and_reclassify(const Items& items, double img_w, FP
       dropped.insert(di);
     }
   }
-  Items kept;
-  for (std::size_t i = 0; i < out.size(); ++i)
-    if (!dropped.count(i)) kept.push_back(out[i]);
-  return kept;
+  return without_positions(out, dropped);
 }
 
 }  // namespace kx::chatlens

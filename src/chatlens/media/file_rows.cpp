@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <array>
 
-#include "chatlens/borrowed/rect_fraction_inside_host.hpp"
+#include "chatlens/attribution/media_text.hpp"
 #include "chatlens/intake/text_forms.hpp"
 #include "chatlens/intake/text_tests.hpp"
 #include "chatlens/layout/columns.hpp"
 #include "chatlens/layout/pruning.hpp"
+#include "chatlens/repairs/item_lists.hpp"
 #include "chatlens/setup/patterns.hpp"
 
 namespace kx::chatlens {
@@ -22,11 +23,6 @@ bool is_size_only(const Text& text) { return is_file_size_token(text) && !k::FIL
 
 // A file name without its size yet.
 bool is_bare_file_name(const Text& text) { return k::FILE_EXT_RE.found_in(text) && !is_file_size_token(text); }
-
-bool senders_conflict(const PseudoItem& a, const PseudoItem& b) {
-  const Text sa = extras_sender(a), sb = extras_sender(b);
-  return !sa.empty() && !sb.empty() && sa != sb;
-}
 
 // The size row belongs to the file row: same side, right below it, and
 // overlapping it horizontally.
@@ -82,7 +78,7 @@ Items merge_file_size_only_items(const Items& items) {
 Items prune_pseudo_media_text_duplicates(const Items& items) {
   std::vector<IRect> hosts;
   for (const auto& it : items)
-    if (kind_is_any(it, {U"image", U"video"})) hosts.push_back(it.rect);
+    if (is_picture_or_video(it)) hosts.push_back(it.rect);
   if (hosts.empty()) return items;
   Items out;
   for (const auto& it : items) {

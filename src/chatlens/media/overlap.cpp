@@ -5,10 +5,11 @@
 #include <set>
 #include <vector>
 
-#include "chatlens/borrowed/bbox_area.hpp"
-#include "chatlens/borrowed/merge_overlapping_media_items.hpp"
+#include "chatlens/attribution/dedupe.hpp"
+#include "chatlens/geometry/media_overlap.hpp"
 #include "chatlens/intake/text_forms.hpp"
 #include "chatlens/layout/columns.hpp"
+#include "chatlens/repairs/item_lists.hpp"
 #include "common/pysem/regex.hpp"
 
 namespace kx::chatlens {
@@ -17,8 +18,6 @@ namespace {
 constexpr double kOverlapIou = 0.08;
 constexpr double kMinColumnShare = 0.35;
 constexpr double kMaxCentreOffsetShare = 0.55;
-
-bool is_picture_or_video(const PseudoItem& it) { return it.kind == U"image" || it.kind == U"video"; }
 
 }  // namespace
 
@@ -45,9 +44,7 @@ bool media_items_overlap(const PseudoItem& a, const PseudoItem& b) {
 }
 
 Items consolidate_overlapping_media(const Items& items) {
-  std::vector<std::size_t> media;
-  for (std::size_t i = 0; i < items.size(); ++i)
-    if (is_picture_or_video(items[i])) media.push_back(i);
+  const std::vector<std::size_t> media = positions_where(items, is_picture_or_video);
   if (media.size() < 2) return items;
   std::set<std::size_t> dropped;
   for (std::size_t i : media) {
@@ -66,10 +63,7 @@ Items consolidate_overlapping_media(const Items& items) {
       }
     }
   }
-  Items survivors;
-  for (std::size_t i = 0; i < items.size(); ++i)
-    if (!dropped.count(i)) survivors.push_back(items[i]);
-  return merge_overlapping_media_items(survivors);
+  return merge_overlapping_media_items(without_positions(items, dropped));
 }
 
 }  // namespace kx::chatlens

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <vector>
 
-#include <opencv2/imgproc.hpp>
-
-#include "chatlens/borrowed/find_texture_valley_ys_in_rect.hpp"
-#include "chatlens/borrowed/trim_media_rect_before_text_ocr.hpp"
+#include "chatlens/attribution/media_text.hpp"
+#include "chatlens/geometry/sender_rows.hpp"
+#include "chatlens/geometry/valleys.hpp"
 #include "chatlens/intake/text_forms.hpp"
-#include "chatlens/senders/assignment.hpp"
+#include "chatlens/media/row_texture.hpp"
+#include "chatlens/repairs/item_lists.hpp"
 #include "common/pysem/number.hpp"
 
 namespace kx::chatlens {
@@ -34,25 +34,10 @@ constexpr int kValleyBottomMargin = 36;
 constexpr int kMinContentHeight = 100;
 constexpr int kMinCut = 16;
 
-bool is_media(const PseudoItem& it) { return kind_is_any(it, {U"image", U"video", U"media"}); }
-
-std::vector<double> row_deviation(const cv::Mat& bgr, int x1, int y1, int x2, int y2) {
-  cv::Mat grey, grey_f;
-  cv::cvtColor(bgr(cv::Range(y1, y2), cv::Range(x1, x2)), grey, cv::COLOR_BGR2GRAY);
-  grey.convertTo(grey_f, CV_32F);
-  std::vector<double> s(grey_f.rows);
-  for (int r = 0; r < grey_f.rows; ++r) {
-    cv::Scalar mean, dev;
-    cv::meanStdDev(grey_f.row(r), mean, dev);
-    s[r] = dev[0];
-  }
-  return s;
-}
-
 // The top of the highest nickname row read inside the block, away from its edges.
 std::optional<int> nickname_row_cut(const Boxes& boxes, double img_w, int lx1, int ly1, int lx2, int ly2) {
   std::optional<double> top;
-  for (const auto& [row_top, row_bottom] : interior_sender_rows_in_local_rect(lx1, ly1, lx2, ly2, boxes, img_w)) {
+  for (const auto& [row_top, row_bottom] : interior_sender_rows_in_local_rect(lx1, ly1, lx2, ly2, boxes, static_cast<int>(img_w))) {
     (void)row_bottom;
     if (row_top > ly1 + kNicknameTopMargin && row_top < ly2 - kNicknameBottomMargin) top = top ? std::min(*top, row_top) : row_top;
   }
@@ -62,7 +47,7 @@ std::optional<int> nickname_row_cut(const Boxes& boxes, double img_w, int lx1, i
 
 // The lowest message gap in the lower part of the block cut so far.
 std::optional<int> valley_cut(const cv::Mat& bgr, int lx1, int ly1, int lx2, int bottom) {
-  std::vector<int> ys = find_texture_valley_ys_in_rect(bgr, FRect{double(lx1), double(ly1), double(lx2), double(bottom)});
+  std::vector<int> ys = find_texture_valley_ys_in_rect(bgr, IRect{lx1, ly1, lx2, bottom});
   const int floor = ly1 + static_cast<int>((bottom - ly1) * kValleyFloorShare);
   for (auto y = ys.rbegin(); y != ys.rend(); ++y)
     if (floor <= *y && *y <= bottom - kValleyBottomMargin) return *y - 2;
@@ -73,9 +58,8 @@ int trimmed_bottom(const cv::Mat& image, const Boxes& boxes, double img_w, int l
   int bottom = ly2;
   if (!boxes.empty() && img_w > 0)
     if (auto cut = nickname_row_cut(boxes, img_w, lx1, ly1, lx2, ly2)) bottom = std::min(*cut, ly2);
-  const FRect text_cut = trim_media_rect_before_text_ocr(FRect{double(lx1), double(ly1), double(lx2), double(ly2)},
-                                                         boxes, img_w);
-  if (text_cut.y2 < ly2 - kTextCutMin) bottom = std::min(static_cast<int>(text_cut.y2), bottom);
+  const IRect text_cut = trim_media_rect_before_text_ocr(IRect{lx1, ly1, lx2, ly2}, boxes, static_cast<int>(img_w));
+  if (text_cut.y2 < ly2 - kTextCutMin) bottom = std::min(text_cut.y2, bottom);
   if (auto cut = valley_cut(image, lx1, ly1, lx2, bottom)) bottom = *cut;
   if (auto b = find_media_content_bottom_local(image, lx1, ly1, lx2, bottom); b && *b > ly1 + kMinContentHeight)
     bottom = std::min(*b, bottom);
@@ -88,7 +72,7 @@ std::optional<int> find_media_content_bottom_local(const cv::Mat& bgr, int lx1, 
   if (bgr.empty()) return std::nullopt;
   const int x1 = std::max(0, lx1), y1 = std::max(0, ly1), x2 = std::min(lx2, bgr.cols), y2 = std::min(ly2, bgr.rows);
   if (y2 - y1 < kScanMinHeight || x2 - x1 < kScanMinWidth) return std::nullopt;
-  const std::vector<double> s = row_deviation(bgr, x1, y1, x2, y2);
+  const std::vector<double> s = grey_row_deviation(bgr, x1, y1, x2, y2);
   const int n = static_cast<int>(s.size());
   const double thr = std::max(kTextureShareOfMedian * py::median(s), kMinTexture);
   int lowest = n - 1, run = 0;
@@ -113,7 +97,7 @@ Items trim_tall_media_bottom_gaps(const Items& items, const cv::Mat& image_bgr, 
   for (const auto& it : items) {
     const int lx1 = it.rect.x1 - ox, ly1 = it.rect.y1 - oy, lx2 = it.rect.x2 - ox, ly2 = it.rect.y2 - oy;
     const int w = lx2 - lx1, h = ly2 - ly1;
-    if (!is_media(it) || h < std::max(static_cast<int>(w * kTallAspect), kTallMinHeight)) {
+    if (!is_media_item(it) || h < std::max(static_cast<int>(w * kTallAspect), kTallMinHeight)) {
       out.push_back(it);
       continue;
     }

@@ -4,6 +4,7 @@
 
 #include "chatlens/intake/text_forms.hpp"
 #include "chatlens/media/voice_names.hpp"
+#include "chatlens/repairs/item_lists.hpp"
 #include "chatlens/repairs/text_predicates.hpp"
 #include "chatlens/setup/patterns.hpp"
 #include "chatlens/setup/words.hpp"
@@ -29,10 +30,6 @@ bool lower_may_take_duration(const PseudoItem& lower, const Text& lower_name) {
          looks_like_voice_bubble_text(lower_name) || lower_name.size() >= kLongLowerText;
 }
 
-IRect joined_rect(const IRect& upper, const IRect& lower) {
-  return {std::min(upper.x1, lower.x1), upper.y1, std::max(upper.x2, lower.x2), lower.y2};
-}
-
 // The lower item's extras, given the upper item's sender when it has none.
 DynMap extras_with_sender(const PseudoItem& upper, const PseudoItem& lower) {
   DynMap ex = lower.extras;
@@ -44,7 +41,7 @@ PseudoItem merged_fragment(const PseudoItem& upper, const PseudoItem& lower) {
   static const Regex trailing_marks(UR"re([-'"″ ]+$)re");
   const Text name = stripped_name(upper), lower_name = stripped_name(lower);
   const Text digits = py::strip(trailing_marks.sub(U"", name));
-  const IRect rect = joined_rect(upper.rect, lower.rect);
+  const IRect rect = stacked_union(upper.rect, lower.rect);
   DynMap ex = extras_with_sender(upper, lower);
   if (lower.kind == U"voice" || py::startswith(lower_name, U"语音") || py::contains(lower_name, digits)) {
     PseudoItem v = voice_item_from(lower, format_voice_message_name(name + U" " + lower_name), rect, std::move(ex));
@@ -55,11 +52,6 @@ PseudoItem merged_fragment(const PseudoItem& upper, const PseudoItem& lower) {
   m.rect = rect;
   m.extras = std::move(ex);
   return m;
-}
-
-bool senders_conflict(const PseudoItem& a, const PseudoItem& b) {
-  const Text sa = extras_sender(a), sb = extras_sender(b);
-  return !sa.empty() && !sb.empty() && sa != sb;
 }
 
 bool consecutive_voice_parts(const PseudoItem& first, const PseudoItem& second) {
@@ -75,7 +67,7 @@ PseudoItem merged_voice_parts(const PseudoItem& first, const PseudoItem& second)
   static const Regex leading_voice(UR"re(^语音\s*)re");
   const Text body = py::strip(leading_voice.sub(U"", stripped_name(second)));
   PseudoItem v = voice_item_from(second, format_voice_message_name(stripped_name(first) + U" " + body),
-                                 joined_rect(first.rect, second.rect),
+                                 stacked_union(first.rect, second.rect),
                                  second.extras.empty() ? first.extras : second.extras);
   if (second.aid.empty() && !first.aid.empty()) v.aid = first.aid;
   if (second.side.empty() && !first.side.empty()) v.side = first.side;

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "chatlens/intake/text_forms.hpp"
+#include "chatlens/repairs/item_lists.hpp"
 #include "chatlens/repairs/name_cleaning.hpp"
 #include "chatlens/senders/name_forms.hpp"
 #include "chatlens/setup/patterns.hpp"
@@ -56,10 +57,6 @@ bool reads_as_voice(const Text& text, const Text& own_name) {
   if (k::VOICE_TRANSCRIBE_HINT.found_in(text)) return true;
   if (k::VOICE_DURATION_RE.matches(own_name) && own_name.size() <= kMaxBareDurationLength) return true;
   return k::VOICE_RE.found_in(text) && text.size() > kMinVoiceLabelLength;
-}
-
-IRect joined_rect(const IRect& upper, const IRect& lower) {
-  return {std::min(upper.x1, lower.x1), upper.y1, std::max(upper.x2, lower.x2), lower.y2};
 }
 
 // One item's walk state: its text and rect so far and its sender.
@@ -117,7 +114,7 @@ Items reclassify_voice_message_items(const Items& items) {
     v.text = v.name;
     if (i > 0 && !consumed.count(i - 1) && duration_line_above(items[i - 1], it, v.name)) {
       v.text = py::strip(stripped_name(items[i - 1]) + U" " + v.name);
-      v.rect = joined_rect(items[i - 1].rect, it.rect);
+      v.rect = stacked_union(items[i - 1].rect, it.rect);
       if (v.sender.empty()) v.sender = extras_sender(items[i - 1]);
       consumed.insert(i - 1);
       out.pop_back();
@@ -125,7 +122,7 @@ Items reclassify_voice_message_items(const Items& items) {
     if (it.kind == U"message" && py::startswith(v.text, U"转换完成") && i + 1 < items.size() &&
         items[i + 1].kind == U"message" && items_vertically_close(it, items[i + 1])) {
       v.text = py::strip(v.text + U" " + stripped_name(items[i + 1]));
-      v.rect = joined_rect(v.rect, items[i + 1].rect);
+      v.rect = stacked_union(v.rect, items[i + 1].rect);
       consumed.insert(i + 1);
     }
     if (reads_as_voice(v.text, v.name) && kind_is_any(it, {U"message", U"voice", U"unknown"})) {

@@ -140,7 +140,7 @@ Doubled doubled_background(const cv::Mat& patch) {
 
 void require_patch(const cv::Mat& patch) {
   if (patch.empty()) throw std::invalid_argument("patch must hold at least one pixel");
-  require_bgr_image(patch, "patch");
+  require_bgr_image_or_none(patch, "patch");
 }
 
 bool inset_panel(const cv::Mat& patch, std::optional<int> bar_x) {
@@ -220,11 +220,6 @@ std::optional<IRect> clip_probe_rect(const cv::Mat& bgr, IRect rect) {
 
 }  // namespace
 
-void require_bgr_image(const cv::Mat& bgr, const char* what) {
-  if (!bgr.empty() && bgr.type() != CV_8UC3)
-    throw std::invalid_argument(std::string(what) + " must be a rows x columns x 3 array of 8-bit BGR pixels");
-}
-
 bool is_quote_vertical_bar_pixel(const BgrValues& pixel, const BgrValues& bg) {
   const double b = static_cast<double>(static_cast<long long>(pixel[0]));
   const double g = static_cast<double>(static_cast<long long>(pixel[1]));
@@ -240,7 +235,7 @@ BgrValues sample_bubble_background(const cv::Mat& patch) {
 
 bool has_quote_inset_panel(const cv::Mat& patch, std::optional<int> bar_x) {
   if (patch.empty()) return false;
-  require_bgr_image(patch, "patch");
+  require_bgr_image_or_none(patch, "patch");
   return inset_panel(patch, bar_x);
 }
 
@@ -249,7 +244,7 @@ std::optional<QuoteBarInfo> detect_quote_vertical_bar(const cv::Mat& bgr, IRect 
   return scanner.detect(rect);
 }
 
-QuoteBarScanner::QuoteBarScanner(const cv::Mat& bgr) : bgr_(bgr) { require_bgr_image(bgr_, "bgr"); }
+QuoteBarScanner::QuoteBarScanner(const cv::Mat& bgr) : bgr_(bgr) { require_bgr_image_or_none(bgr_, "bgr"); }
 
 std::optional<QuoteBarInfo> QuoteBarScanner::detect(IRect rect) {
   if (bgr_.empty()) return std::nullopt;

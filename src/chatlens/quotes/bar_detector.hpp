@@ -13,6 +13,7 @@
 
 #include <opencv2/core.hpp>
 
+#include "chatlens/core/image_checks.hpp"
 #include "chatlens/core/records.hpp"
 
 namespace kx::chatlens {
@@ -57,7 +58,5 @@ class QuoteBarScanner {
   std::vector<std::pair<IRect, std::optional<QuoteBarInfo>>> seen_;
 };
 
-// Raises std::invalid_argument unless `bgr` is empty or a 3-channel 8-bit image.
-void require_bgr_image(const cv::Mat& bgr, const char* what);
 
 }  // namespace kx::chatlens

@@ -107,7 +107,7 @@ bool message_name_has_quote_block(py::TextView name, const cv::Mat& bgr, std::op
 
 bool quote_zone_has_image_content(const cv::Mat& bgr, IRect rect, const QuoteBarInfo& bar) {
   if (bgr.empty()) return false;
-  require_bgr_image(bgr, "bgr");
+  require_bgr_image_or_none(bgr, "bgr");
   const int h_img = bgr.rows;
   const int w_img = bgr.cols;
   const int bubble_h = std::max(1, rect.y2 - rect.y1);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "chatlens/borrowed/_should_skip_ocr_inside_media.hpp"
+#include "chatlens/attribution/media_text.hpp"
 #include "chatlens/bubbles/short_bubble_items.hpp"
 #include "chatlens/geometry/item_rules.hpp"
 #include "chatlens/geometry/merge_gap.hpp"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "chatlens/borrowed/_trim_media_rect_before_text_ocr.hpp"
+#include "chatlens/attribution/media_text.hpp"
 #include "chatlens/bubbles/image_like.hpp"
 #include "chatlens/bubbles/region_boxes.hpp"
 #include "chatlens/geometry/item_rules.hpp"

@@ -17,14 +17,6 @@ constexpr std::size_t kLongerByChars = 3;  // a crop reading this much longer wi
 constexpr double kBetterByQuality = 2.0;
 constexpr int kCropCleanRounds = 3;
 
-// A reading that stops at a comma, a colon or 时候 ("when") is cut short.
-bool ends_mid_sentence(const Text& s) {
-  static constexpr std::array<TextView, 5> kEnds = {U"时候", U"，", U",", U"：", U":"};
-  for (TextView e : kEnds)
-    if (py::endswith(s, e)) return true;
-  return false;
-}
-
 Text cleaned_reading(TextView text) { return fix_message_body_ocr(strip_leading_message_ocr_garbage(text)); }
 
 // A Latin-initial nickname and its "@" (optionally 微信) at the start.
@@ -56,6 +48,13 @@ Text pick_better_message_text(TextView original, TextView crop) {
   if (message_text_quality(alt) > message_text_quality(own) + kBetterByQuality) return alt;
   if (ends_mid_sentence(own) && alt.size() > own.size()) return alt;
   return own;
+}
+
+bool ends_mid_sentence(TextView s) {
+  static constexpr std::array<TextView, 5> kEnds = {U"时候", U"，", U",", U"：", U":"};
+  for (TextView e : kEnds)
+    if (py::endswith(s, e)) return true;
+  return false;
 }
 
 Text clean_crop_message_text(TextView text) {

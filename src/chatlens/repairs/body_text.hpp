@@ -13,5 +13,7 @@ double message_text_quality(py::TextView text);
 // to `original`.  The result is the cleaned form of one of them.
 py::Text pick_better_message_text(py::TextView original, py::TextView crop);
 py::Text clean_crop_message_text(py::TextView text);
+// A reading that stops at a comma, a colon or 时候 ("when"): cut short.
+bool ends_mid_sentence(py::TextView s);
 
 }  // namespace kx::chatlens

@@ -5,16 +5,16 @@
 #include <optional>
 #include <set>
 
-#include "chatlens/borrowed/bbox_area.hpp"
-#include "chatlens/borrowed/_is_file_message_name.hpp"
-#include "chatlens/borrowed/_merge_message_pair.hpp"
-#include "chatlens/borrowed/pending_dedupe_message_items.hpp"
+#include "chatlens/attribution/dedupe.hpp"
 #include "chatlens/drivers/analysis_context.hpp"
+#include "chatlens/filecards/card_signals.hpp"
+#include "chatlens/geometry/pair_merge.hpp"
 #include "chatlens/intake/text_forms.hpp"
 #include "chatlens/layout/columns.hpp"
 #include "chatlens/merge/wrapped_text.hpp"
 #include "chatlens/repairs/body_text.hpp"
 #include "chatlens/repairs/crop_geometry.hpp"
+#include "chatlens/repairs/item_lists.hpp"
 #include "chatlens/senders/swallowed.hpp"
 
 namespace kx::chatlens {
@@ -28,8 +28,6 @@ constexpr double kMegaTextHeightShare = 0.12;
 constexpr std::size_t kMegaTextMaxChars = 180;
 constexpr std::size_t kMaxGroupSize = 3;
 constexpr int kFragmentMaxGap = 18;
-
-bool is_left_message(const PseudoItem& it) { return it.kind == U"message" && it.side == U"left"; }
 
 // The crop rect local to the screenshot; only the left and top are clamped
 // here, the reader clamps the rest.
@@ -175,7 +173,7 @@ Items refine_fragmented_bubble_messages(const Items& items, AnalysisContext& ctx
     }
     out.push_back(reread_group(merged, ctx, origin, img_w, ocr_engine));
   }
-  return prune_mega_text_message_items(pending::dedupe_message_items(out), ctx.image().rows);
+  return prune_mega_text_message_items(dedupe_message_items(out), ctx.image().rows);
 }
 
 }  // namespace kx::chatlens

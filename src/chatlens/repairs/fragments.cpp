@@ -1,13 +1,13 @@
 #include "chatlens/repairs/fragments.hpp"
 
 #include <algorithm>
-#include <array>
 
 #include "chatlens/intake/text_forms.hpp"
 #include "chatlens/intake/text_tests.hpp"
 #include "chatlens/merge/line_geometry.hpp"
 #include "chatlens/merge/wrapped_text.hpp"
 #include "chatlens/repairs/body_text.hpp"
+#include "chatlens/repairs/item_lists.hpp"
 #include "chatlens/senders/label_helpers.hpp"
 #include "chatlens/senders/swallowed.hpp"
 
@@ -19,15 +19,6 @@ constexpr int kMaxContinuationOverlap = 8;
 constexpr int kMaxWrappedLineGap = 35;
 constexpr std::size_t kMaxShortTailLength = 8;
 constexpr int kMaxOrphanGap = 24;
-
-bool is_left_message(const PseudoItem& it) { return it.kind == U"message" && it.side == U"left"; }
-
-bool ends_mid_sentence(const Text& s) {
-  static constexpr std::array<TextView, 5> kEnds = {U"时候", U"，", U",", U"：", U":"};
-  for (TextView e : kEnds)
-    if (py::endswith(s, e)) return true;
-  return false;
-}
 
 bool senders_differ(const PseudoItem& a, const PseudoItem& b) {
   const Text sa = extras_sender(a), sb = extras_sender(b);
@@ -54,7 +45,7 @@ bool continues(const PseudoItem& prev, const PseudoItem& cur) {
 PseudoItem joined_continuation(const PseudoItem& prev, const PseudoItem& cur) {
   PseudoItem out = prev;
   out.name = with_trailing_blank(fix_message_body_ocr(join_wrapped_message_names(stripped_name(prev), stripped_name(cur))));
-  out.rect = {std::min(prev.rect.x1, cur.rect.x1), prev.rect.y1, std::max(prev.rect.x2, cur.rect.x2), cur.rect.y2};
+  out.rect = stacked_union(prev.rect, cur.rect);
   out.extras = prev.extras.empty() ? cur.extras : prev.extras;
   return out;
 }

@@ -6,12 +6,13 @@
 #include <set>
 #include <tuple>
 
-#include "chatlens/borrowed/bbox_area.hpp"
-#include "chatlens/borrowed/media_side_from_x.hpp"
+#include "chatlens/attribution/dedupe.hpp"
 #include "chatlens/drivers/analysis_context.hpp"
+#include "chatlens/geometry/media_column.hpp"
 #include "chatlens/intake/clustering.hpp"
 #include "chatlens/intake/text_forms.hpp"
 #include "chatlens/layout/columns.hpp"
+#include "chatlens/repairs/item_lists.hpp"
 
 namespace kx::chatlens {
 namespace {
@@ -30,8 +31,6 @@ constexpr double kBubbleColumnMaxShare = 0.52;
 constexpr double kBubbleColumnDefaultShare = 0.48;
 constexpr double kWideMediaShare = 0.38;
 constexpr double kReachesColumnSlack = 6;
-
-bool is_media(const PseudoItem& it) { return kind_is_any(it, {U"image", U"video", U"media"}); }
 
 using UsedParents = std::set<std::tuple<int, int, int, int>>;
 
@@ -75,7 +74,7 @@ PseudoItem refined_media_item(const PseudoItem& it, const std::vector<IRect>& pa
   const double left_max = left_message_edge_max(img_w);
   const FRect local = rect_to_local(it.rect, origin);
   PseudoItem out = it;
-  out.side = media_side_from_x((local.x1 + local.x2) / 2, img_w, local.x1, local.x2);
+  out.side = media_side_from_x((local.x1 + local.x2) / 2, static_cast<int>(img_w), local.x1, local.x2);
   if (!extras_sender(it).empty() && out.side != U"left" && local.x1 > left_max) out.extras.erase("sender");
   const double area = bbox_area(it.rect);
   if (out.side != U"left" || area >= kSmallMediaArea) return out;
@@ -101,9 +100,7 @@ bool is_larger_duplicate(const PseudoItem& a, const PseudoItem& b, FPoint origin
 }
 
 Items without_larger_duplicates(const Items& out, FPoint origin, double img_w) {
-  std::vector<std::size_t> media;
-  for (std::size_t i = 0; i < out.size(); ++i)
-    if (is_media(out[i])) media.push_back(i);
+  const std::vector<std::size_t> media = positions_where(out, is_media_item);
   if (media.size() <= 1) return out;
   std::set<std::size_t> drop;
   for (std::size_t i : media) {
@@ -112,10 +109,7 @@ Items without_larger_duplicates(const Items& out, FPoint origin, double img_w) {
       if (is_larger_duplicate(out[i], out[j], origin, img_w)) drop.insert(i);
     }
   }
-  Items kept;
-  for (std::size_t i = 0; i < out.size(); ++i)
-    if (!drop.count(i)) kept.push_back(out[i]);
-  return kept;
+  return without_positions(out, drop);
 }
 
 }  // namespace
@@ -142,7 +136,7 @@ Items refine_left_media_rects(const Items& items, AnalysisContext& ctx, FPoint o
   UsedParents used;
   Items out;
   out.reserve(items.size());
-  for (const auto& it : items) out.push_back(is_media(it) ? refined_media_item(it, parents, origin, img_w, used) : it);
+  for (const auto& it : items) out.push_back(is_media_item(it) ? refined_media_item(it, parents, origin, img_w, used) : it);
   return without_larger_duplicates(out, origin, img_w);
 }
 
@@ -168,7 +162,7 @@ Items expand_narrow_left_media_rects(const Items& items, FPoint origin, double i
   out.reserve(items.size());
   for (const auto& it : items) {
     const FRect l = rect_to_local(it.rect, origin);
-    if (!is_media(it) || it.side != U"left" || l.x2 - l.x1 >= min_w || l.x2 >= right_x - kReachesColumnSlack) {
+    if (!is_media_item(it) || it.side != U"left" || l.x2 - l.x1 >= min_w || l.x2 >= right_x - kReachesColumnSlack) {
       out.push_back(it);
       continue;
     }

@@ -1,5 +1,7 @@
 #include "chatlens/senders/assignment.hpp"
 
+#include "chatlens/geometry/sender_rows.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -220,30 +222,6 @@ Items trim_left_items_below_sender_rows(const Items& items, const SenderBoundari
     out.push_back(std::move(it));
   }
   return out;
-}
-
-std::vector<std::pair<double, double>> interior_sender_rows_in_local_rect(double lx1, double ly1, double lx2,
-                                                                         double ly2, const Boxes& boxes,
-                                                                         double img_w) {
-  std::vector<std::pair<double, double>> rows;
-  const double h = ly2 - ly1;
-  if (h < kMinInteriorRectHeight) return rows;
-  const double top_margin = std::min(h * 0.16, 72.0);
-  const double bottom_margin = std::min(h * 0.12, 52.0);
-  const double column_limit = img_w != 0 ? img_w * kLeftColumnShare : lx2;
-  Boxes candidates;
-  for (const auto& b : boxes) {
-    if (!(b.cx() <= column_limit + 24)) continue;
-    if (!(ly1 + top_margin <= b.y1 && b.y1 <= ly2 - bottom_margin)) continue;
-    if (!(b.x2 >= lx1 - 12 && b.x1 <= lx2 + 12)) continue;
-    candidates.push_back(b);
-  }
-  for (const auto& line : cluster_ocr_lines_by_y(candidates)) {
-    if (!is_nickname_row_line(join_sender_line_boxes(line), line)) continue;
-    const FRect box = sender_line_bbox(line);
-    rows.emplace_back(box.y1, box.y2);
-  }
-  return rows;
 }
 
 }  // namespace kx::chatlens

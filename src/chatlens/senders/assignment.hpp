@@ -20,10 +20,4 @@ int next_sender_top_inside_item(const PseudoItem& it, const SenderBoundaries& bo
 Items trim_left_items_below_sender_rows(const Items& items, const SenderBoundaries& boundaries, FPoint origin,
                                         const Boxes& boxes = Boxes(), double img_w = 0);
 
-// The nickname rows that OCR read inside a local rect, away from its top
-// and bottom edges: (top, bottom) pairs, local y, top-down.
-std::vector<std::pair<double, double>> interior_sender_rows_in_local_rect(double lx1, double ly1, double lx2,
-                                                                         double ly2, const Boxes& boxes,
-                                                                         double img_w);
-
 }  // namespace kx::chatlens

@@ -1,0 +1,336 @@
+#include "chatlens/flat/builder_emit.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "chatlens/borrowed/_flat_ocr_absorb_text_inside_image.hpp"
+#include "chatlens/borrowed/_flat_ocr_merge_content_rows.hpp"
+#include "chatlens/borrowed/_flat_ocr_partition_left_contents.hpp"
+#include "chatlens/flat/slots_classify.hpp"
+#include "chatlens/flat/slots_names.hpp"
+#include "chatlens/setup/words.hpp"
+#include "common/pysem/regex.hpp"
+
+namespace kx::chatlens {
+namespace {
+
+constexpr TextView kTextClass = U"Vodizu::ChatTextItemView";
+constexpr TextView kVoiceClass = U"Vodizu::ChatVoiceItemView";
+constexpr TextView kReferClass = U"Vodizu::ChatBubbleReferItemView";
+constexpr TextView kRowClass = U"Vodizu::ChatItemView";
+constexpr TextView kEmojiName = U"[动画表情]";
+
+constexpr int kSlotDefaultH = 120;        // px below the nickname when nothing bounds the slot
+constexpr int kSlotMaxH = 80;             // px, with a known image size
+constexpr int kShortSlotH = 72;           // px: an unexplained shorter slot is an emoji
+constexpr int kVoiceIconMinW = 80;        // px: width of a voice bubble seen only by its icon
+constexpr int kEmojiSquare = 40;
+constexpr int kEmojiMinEdge = 24, kEmojiMaxEdge = 40;
+constexpr int kPictureMinH = 48;
+constexpr int kPictureMinW = 80, kPictureMaxW = 220;
+constexpr int kVideoMinW = 80, kVideoMinMaxW = 120;
+constexpr double kVideoMaxWidthShare = 0.45;
+constexpr double kOwnSideShare = 0.62;
+
+int trunc_int(double v) { return static_cast<int>(std::trunc(v)); }
+
+Text padded(const Text& t) { return !t.empty() && t.back() == U' ' ? t : t + U" "; }
+
+PseudoItem make_item(Text name, TextView class_name, TextView kind, TextView side, IRect rect, DynMap extras,
+                     TextView aid = k::BUBBLE_AID) {
+  PseudoItem it;
+  it.name = std::move(name);
+  it.class_name = Text(class_name);
+  it.aid = Text(aid);
+  it.side = Text(side);
+  it.rect = rect;
+  it.kind = Text(kind);
+  it.extras = std::move(extras);
+  return it;
+}
+
+const py::Regex& first_digits() { static const py::Regex re(U"(\\d{1,3})"); return re; }
+
+void set_voice_duration(DynMap& extras, const Text& vname) {
+  if (auto m = first_digits().search(vname)) extras.set("duration", m->group_or(1, U""));
+}
+
+Text joined_caption(const ImageTexts& texts) {
+  std::vector<Text> parts;
+  for (const auto& [box, text] : texts) {
+    Text t = py::strip(text);
+    if (!t.empty()) parts.push_back(std::move(t));
+  }
+  return py::strip(py::join(U" ", parts));
+}
+
+ContentRows rows_with_role(const ContentRows& rows, TextView role, bool keep) {
+  ContentRows out;
+  for (const ContentRow& r : rows)
+    if ((std::get<2>(r) == role) == keep) out.push_back(r);
+  return out;
+}
+
+class SegmentEmitter {
+ public:
+  SegmentEmitter(const FlatSegments& segs, std::size_t i, const EmitContext& ctx, Items& items)
+      : segs_(segs), i_(i), seg_(segs[i]), ctx_(ctx), items_(items) {}
+
+  void run() {
+    sender_ = py::strip(seg_.sender);
+    sb_ = seg_.sender_box;
+    const bool has_sender = !sender_.empty() && sb_.has_value();
+    if (has_sender) sender_row();
+    contents_ = seg_.contents;
+    image_texts_ = seg_.image_texts;
+    if (has_sender && !contents_.empty() && rows_with_role(contents_, U"voice", true).empty() && !seg_.voice_icon)
+      split_left_contents();
+    contents_ = flat_ocr_merge_content_rows(contents_);
+    dur_rows_ = rows_with_role(contents_, U"video_duration", true);
+    contents_ = rows_with_role(contents_, U"video_duration", false);
+    voice_rows_ = rows_with_role(contents_, U"voice", true);
+    voice_message();
+    if (has_sender && contents_.empty() && !emitted_voice_) empty_slot();
+    if (has_sender && !dur_rows_.empty() && !emitted_video_) duration_video(int_sender_bottom());
+    for (const ContentRow& row : contents_) content_row(row);
+    if (has_sender && !image_texts_.empty()) leftover_picture();
+  }
+
+ private:
+  IRect screen_rect(const OcrBox& b) const {
+    return {ctx_.ox + trunc_int(b.x1), ctx_.oy + trunc_int(b.y1), ctx_.ox + trunc_int(b.x2), ctx_.oy + trunc_int(b.y2)};
+  }
+  int int_sender_bottom() const { return trunc_int(sb_->y2); }
+  int img_x1() const { return ctx_.ox + trunc_int(sb_->x1) + 8; }
+
+  DynMap inferred_extras(TextView msg_type) const {
+    DynMap x;
+    x.set("sender", sender_);
+    x.set("msg_type", Text(msg_type));
+    return x;
+  }
+
+  void sender_row() {
+    DynMap x;
+    x.set("sender", sender_);
+    x.set("role", Text(U"sender_label"));
+    x.set("ocr_score", sb_->score);
+    x.set("segment", true);
+    items_.push_back(make_item(padded(sender_), kTextClass, U"sender", U"left", screen_rect(*sb_), std::move(x)));
+  }
+
+  std::optional<double> next_bound_y() const {
+    for (std::size_t j = i_ + 1; j < segs_.size(); ++j) {
+      if (segs_[j].sender_box) return segs_[j].sender_box->y1;
+      if (!segs_[j].contents.empty()) return std::get<0>(segs_[j].contents.front()).y1;
+    }
+    return std::nullopt;
+  }
+
+  std::optional<int> next_slot_bottom() const {
+    for (std::size_t j = i_ + 1; j < segs_.size(); ++j) {
+      if (segs_[j].sender_box) return trunc_int(segs_[j].sender_box->y1);
+      if (!segs_[j].contents.empty()) return trunc_int(std::get<0>(segs_[j].contents.front()).y1);
+    }
+    return std::nullopt;
+  }
+
+  bool next_is_meta() const {
+    if (i_ + 1 >= segs_.size()) return false;
+    const FlatSegment& n = segs_[i_ + 1];
+    if (!n.sender.empty() || n.sender_box || n.contents.empty()) return false;
+    return std::all_of(n.contents.begin(), n.contents.end(), [](const ContentRow& r) {
+      return std::get<2>(r) == U"time" || std::get<2>(r) == U"system";
+    });
+  }
+
+  void split_left_contents() {
+    auto [rows, more_img] = flat_ocr_partition_left_contents(sb_, contents_, next_bound_y());
+    contents_ = std::move(rows);
+    image_texts_.insert(image_texts_.end(), more_img.begin(), more_img.end());
+    std::tie(contents_, image_texts_) =
+        flat_ocr_absorb_text_inside_image(contents_, image_texts_, sb_, static_cast<double>(ctx_.img_w));
+  }
+
+  void voice_message() {
+    if (sender_.empty() || (voice_rows_.empty() && !seg_.voice_icon)) return;
+    std::optional<OcrBox> vb;
+    Text vname = U"语音";
+    if (!voice_rows_.empty()) {
+      vb = std::get<0>(voice_rows_.front());
+      const Text& t = std::get<1>(voice_rows_.front());
+      vname = flat_ocr_format_voice_name(t.empty() ? Text(U"语音") : t);
+      contents_ = rows_with_role(contents_, U"voice", false);
+    } else {
+      vb = seg_.voice_icon_box;
+    }
+    if (!vb) return;
+    IRect rect = screen_rect(*vb);
+    if (voice_rows_.empty()) rect.x2 = std::max(rect.x2, rect.x1 + kVoiceIconMinW);
+    DynMap x;
+    x.set("ocr_score", vb->score);
+    x.set("segment", true);
+    x.set("msg_type", Text(U"voice"));
+    x.set("sender", sender_);
+    set_voice_duration(x, vname);
+    items_.push_back(make_item(padded(vname), kVoiceClass, U"voice", U"left", rect, std::move(x)));
+    image_texts_.clear();
+    emitted_voice_ = true;
+  }
+
+  // The video of the first duration row, under the nickname from slot_y1.
+  void duration_video(int slot_y1, std::optional<int> img_y2_floor = std::nullopt) {
+    const OcrBox& db = std::get<0>(dur_rows_.front());
+    const Text dur = py::strip(std::get<1>(dur_rows_.front()));
+    const int x1 = img_x1(), y1 = ctx_.oy + slot_y1 + 4;
+    int y2 = std::max(img_y2_floor.value_or(ctx_.oy + slot_y1 + 8), ctx_.oy + trunc_int(db.y2));
+    const int max_video_w = std::max(trunc_int(ctx_.img_w * kVideoMaxWidthShare), kVideoMinMaxW);
+    int x2 = std::max(ctx_.ox + trunc_int(db.x2) + 8, x1 + kVideoMinW);
+    x2 = std::min(x2, x1 + max_video_w);
+    DynMap x = inferred_extras(U"video");
+    x.set("duration", dur);
+    x.set("segment", true);
+    x.set("inferred", true);
+    items_.push_back(make_item(flat_ocr_format_video_name(dur), kReferClass, U"video", U"left", {x1, y1, x2, y2}, std::move(x)));
+    emitted_video_ = true;
+  }
+
+  void add_counter(const char* key, long long by) {
+    DynMap& stats = *ctx_.refine_stats;
+    const Dyn* cur = stats.find(key);
+    const long long base = cur && cur->is_number() ? static_cast<long long>(cur->as_number()) : 0;
+    stats.set(key, base + by);
+  }
+
+  void empty_slot() {
+    const int slot_y1 = int_sender_bottom();
+    int slot_y2 = next_slot_bottom().value_or(slot_y1 + kSlotDefaultH);
+    if (ctx_.image_size && ctx_.image_size->y > 0) slot_y2 = std::min(slot_y2, slot_y1 + kSlotMaxH);
+    if (!dur_rows_.empty()) slot_y2 = std::max(slot_y2, trunc_int(std::get<0>(dur_rows_.front()).y2));
+    for (const auto& [box, text] : image_texts_) slot_y2 = std::max(slot_y2, trunc_int(box.y2));
+    const int slot_h = std::max(slot_y2 - slot_y1, 0);
+    const bool meta_next = next_is_meta();
+    const int x1 = img_x1(), y1 = ctx_.oy + slot_y1 + 4;
+    int y2 = ctx_.oy + std::max(slot_y1 + 8, slot_y2 - 4);
+    const Text caption = joined_caption(image_texts_);
+
+    EmptySlot rec{Text(), Text(), IRect{0, 0, 0, 0}};
+    if (!ctx_.bgr.empty() && dur_rows_.empty() && caption.empty() && image_texts_.empty() && !meta_next) {
+      const double before = ctx_.empty_slot_budget->empty() ? 0.0 : (*ctx_.empty_slot_budget)[0];
+      rec = flat_ocr_try_recover_empty_slot(ctx_.bgr, sb_, slot_y1, slot_y2, static_cast<double>(ctx_.img_w),
+                                            *ctx_.boxes, ctx_.crop_engine, ctx_.empty_slot_budget);
+      const double after = ctx_.empty_slot_budget->empty() ? 0.0 : (*ctx_.empty_slot_budget)[0];
+      if (before - after > 0) add_counter("extra_ocr_calls", static_cast<long long>(before - after));
+      if (!std::get<0>(rec).empty()) add_counter("empty_slot_recover", 1);
+    }
+    const auto& [kind, name, r] = rec;
+    if (kind == U"message" && !name.empty()) {
+      DynMap x = inferred_extras(U"message");
+      x.set("segment", true);
+      x.set("detector", Text(U"flat_empty_slot_ocr"));
+      items_.push_back(make_item(padded(name), kTextClass, U"message", U"left",
+                                 {ctx_.ox + r.x1, ctx_.oy + r.y1, ctx_.ox + r.x2, ctx_.oy + r.y2}, std::move(x)));
+    } else if (kind == U"emoji") {
+      IRect e = r;
+      if (e.x2 <= e.x1 || e.y2 <= e.y1) {
+        e.x1 = trunc_int(sb_->x1) + 8;
+        e.y1 = slot_y1 + 4;
+        e = {e.x1, e.y1, e.x1 + kEmojiSquare, e.y1 + kEmojiSquare};
+      }
+      DynMap x = inferred_extras(U"emoji");
+      x.set("segment", true);
+      x.set("inferred", true);
+      x.set("detector", Text(U"flat_empty_slot_emoji"));
+      items_.push_back(make_item(Text(kEmojiName), kTextClass, U"emoji", U"left",
+                                 {ctx_.ox + e.x1, ctx_.oy + e.y1, ctx_.ox + e.x2, ctx_.oy + e.y2}, std::move(x)));
+    } else if (!dur_rows_.empty()) {
+      duration_video(slot_y1, y2);
+    } else if (slot_h < kShortSlotH && !meta_next && caption.empty()) {
+      const int g = slot_h == 0 ? kEmojiMinEdge : slot_h;
+      const int edge = std::max(std::min(g, kEmojiMaxEdge), kEmojiMinEdge);
+      DynMap x = inferred_extras(U"emoji");
+      x.set("segment", true);
+      x.set("inferred", true);
+      items_.push_back(make_item(Text(kEmojiName), kTextClass, U"emoji", U"left", {x1, y1, x1 + edge, y2}, std::move(x)));
+    } else if (!meta_next) {
+      if (y2 < y1 + kPictureMinH) y2 = y1 + kPictureMinH;
+      int x2 = x1 + std::min(std::max(ctx_.img_w / 3, kPictureMinW), kPictureMaxW);
+      for (const auto& [box, text] : image_texts_) x2 = std::max(x2, ctx_.ox + trunc_int(box.x2));
+      items_.push_back(picture_item({x1, y1, x2, y2}, caption));
+    }
+    image_texts_.clear();
+  }
+
+  PseudoItem picture_item(IRect rect, const Text& caption) const {
+    DynMap x = inferred_extras(U"image");
+    x.set("segment", true);
+    x.set("inferred", true);
+    if (!caption.empty()) x.set("ocr_caption", caption);
+    return make_item(U"图片", kReferClass, U"image", U"left", rect, std::move(x));
+  }
+
+  void content_row(const ContentRow& row) {
+    const auto& [box, text, role] = row;
+    const IRect rect = screen_rect(box);
+    DynMap x;
+    x.set("ocr_score", box.score);
+    x.set("segment", true);
+    if (role == U"time" || role == U"system") {
+      items_.push_back(make_item(padded(text), kRowClass, role, U"center", rect, std::move(x), U""));
+      return;
+    }
+    Text side = U"left";
+    if (role == U"message_right") {
+      side = U"right";
+    } else if (!sender_.empty()) {
+      x.set("sender", sender_);
+    } else if ((rect.x1 + rect.x2) * 0.5 >= ctx_.ox + ctx_.img_w * kOwnSideShare) {
+      side = U"right";
+    }
+    if (role == U"voice" || py::startswith(text, U"[语音]") || py::startswith(text, U"语音")) {
+      const Text vname = flat_ocr_format_voice_name(text);
+      x.set("msg_type", Text(U"voice"));
+      set_voice_duration(x, vname);
+      items_.push_back(make_item(padded(vname), kVoiceClass, U"voice", side, rect, std::move(x)));
+      return;
+    }
+    auto [name_out, class_name, msg_kind] = flat_ocr_classify_text_message(text);
+    x.set("msg_type", msg_kind);
+    items_.push_back(make_item(padded(name_out), class_name, msg_kind, side, rect, std::move(x)));
+  }
+
+  void leftover_picture() {
+    int ys1 = trunc_int(image_texts_.front().first.y1), ys2 = trunc_int(image_texts_.front().first.y2);
+    int right = trunc_int(image_texts_.front().first.x2);
+    for (const auto& [box, text] : image_texts_) {
+      ys1 = std::min(ys1, trunc_int(box.y1));
+      ys2 = std::max(ys2, trunc_int(box.y2));
+      right = std::max(right, trunc_int(box.x2));
+    }
+    const int x1 = img_x1();
+    const int x2 = std::max(x1 + std::min(std::max(ctx_.img_w / 3, kPictureMinW), kPictureMaxW), ctx_.ox + right);
+    items_.push_back(picture_item({x1, ctx_.oy + ys1 - 4, x2, ctx_.oy + ys2 + 4}, joined_caption(image_texts_)));
+  }
+
+  const FlatSegments& segs_;
+  std::size_t i_;
+  const FlatSegment& seg_;
+  const EmitContext& ctx_;
+  Items& items_;
+  Text sender_;
+  std::optional<OcrBox> sb_;
+  ContentRows contents_, dur_rows_, voice_rows_;
+  ImageTexts image_texts_;
+  bool emitted_voice_ = false, emitted_video_ = false;
+};
+
+}  // namespace
+
+Items flat_ocr_emit_segments(const FlatSegments& segments, const EmitContext& ctx) {
+  Items items;
+  for (std::size_t i = 0; i < segments.size(); ++i) SegmentEmitter(segments, i, ctx, items).run();
+  return items;
+}
+
+}  // namespace kx::chatlens

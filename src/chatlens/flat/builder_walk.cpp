@@ -1,0 +1,168 @@
+#include "chatlens/flat/builder_walk.hpp"
+
+#include <algorithm>
+
+#include "chatlens/borrowed/_flat_ocr_content_too_far_or_tiny.hpp"
+#include "chatlens/borrowed/_flat_ocr_is_absolute_center.hpp"
+#include "chatlens/borrowed/_flat_ocr_is_left_bubble_text.hpp"
+#include "chatlens/borrowed/_flat_ocr_is_left_nickname.hpp"
+#include "chatlens/borrowed/_flat_ocr_is_tiny_body_box.hpp"
+#include "chatlens/borrowed/_flat_ocr_split_glued_sender_body.hpp"
+#include "chatlens/borrowed/_flat_ocr_union_boxes.hpp"
+#include "chatlens/intake/text_tests.hpp"
+#include "chatlens/setup/patterns.hpp"
+#include "chatlens/setup/tuning.hpp"
+#include "chatlens/setup/words.hpp"
+#include "common/pysem/regex.hpp"
+
+namespace kx::chatlens {
+namespace {
+
+constexpr double kSenderMaxX = 0.55;        // share of the width: a listed sender starts left of it
+constexpr double kRightLineMinX = 0.78;     // own line under a sender: left edge
+constexpr double kRightLineMinCx = 0.84;    //   and centre
+constexpr double kOwnLineMinCx = 0.62;      // own line without a sender: centre
+constexpr double kOwnLineMinX = 0.5;        //   and left edge
+constexpr double kPictureTextMaxX = 0.75;   // print on a left picture starts left of this
+constexpr double kNearLeftCol = 40.0;       // px right of the sender column
+constexpr std::size_t kRightLineMinChars = 4;
+
+const py::Regex& digits_1_8() { static const py::Regex re(U"\\d{1,8}"); return re; }
+
+bool has_role(const FlatSegment& s, TextView role) {
+  return std::any_of(s.contents.begin(), s.contents.end(), [&](const ContentRow& r) { return std::get<2>(r) == role; });
+}
+
+bool is_notice_text(const Text& t) {
+  for (const Text& h : k::SYSTEM_HINTS)
+    if (py::contains(t, h)) return true;
+  for (const py::Regex& p : k::SYSTEM_MSG_PATTERNS)
+    if (p.found_in(t)) return true;
+  return false;
+}
+
+class Walk {
+ public:
+  explicit Walk(const WalkOptions& opt) : opt_(opt) {}
+
+  FlatSegments run(const Boxes& ordered) {
+    for (const OcrBox& b : ordered) visit(b);
+    flush();
+    return std::move(segments_);
+  }
+
+ private:
+  void flush() {
+    if (!cur_.sender.empty() || !cur_.contents.empty() || !cur_.image_texts.empty() || cur_.voice_icon)
+      segments_.push_back(std::move(cur_));
+    cur_ = FlatSegment{};
+  }
+
+  void notice(const OcrBox& b, const Text& text, TextView role) {
+    flush();
+    cur_.notice = true;
+    cur_.contents.emplace_back(b, text, Text(role));
+    flush();
+  }
+
+  void add(const OcrBox& b, const Text& text, TextView role) { cur_.contents.emplace_back(b, text, Text(role)); }
+
+  bool hits_sender(const OcrBox& b, const Text& text) const {
+    if (opt_.is_sender_line) {
+      if (!(*opt_.is_sender_line)(text)) return false;
+      return !(opt_.list_or_suffix && opt_.img_w > 0 && b.x1 > kSenderMaxX * opt_.img_w);
+    }
+    return flat_ocr_is_left_nickname(text, b.x1, opt_.left_col_x);
+  }
+
+  void visit(const OcrBox& b) {
+    Text text = py::strip(b.text);
+    if (text.empty()) return;
+    if (k::FLAT_OCR_VOICE_BUBBLE_ICON_RE.matches(text)) {
+      if (!cur_.sender.empty()) {
+        cur_.voice_icon = true;
+        cur_.voice_icon_box = b;
+      }
+      return;
+    }
+    if (k::FLAT_OCR_VOICE_ICON_RE.matches(text)) return;
+    if (cur_.voice_icon && !cur_.sender.empty() && k::FLAT_OCR_VOICE_DURATION_NUM_RE.matches(text)) {
+      const OcrBox ib = cur_.voice_icon_box.value_or(b);
+      add(flat_ocr_union_boxes({ib, b}, text, std::min(ib.score, b.score)), U"语音 " + text, U"voice");
+      cur_.voice_icon = false;
+      cur_.voice_icon_box.reset();
+      return;
+    }
+    if ((k::FLAT_OCR_VOICE_DURATION_RE.matches(text) || k::VOICE_DURATION_RE.matches(text)) &&
+        !digits_1_8().fullmatch(text)) {
+      if (cur_.sender_box && flat_ocr_content_too_far_or_tiny(b, cur_.sender_box, false, text)) return;
+      if (cur_.voice_icon || !cur_.sender.empty()) {
+        add(b, U"语音 " + text, U"voice");
+        cur_.voice_icon = false;
+        cur_.voice_icon_box.reset();
+        return;
+      }
+      text = U"语音 " + text;
+    }
+    if (hits_sender(b, text)) {
+      flush();
+      auto [sender_name, glued_body] = flat_ocr_split_glued_sender_body(text);
+      cur_.sender = py::strip(sender_name.empty() ? text : sender_name);
+      cur_.sender_box = b;
+      if (!glued_body.empty()) add(b, glued_body, U"message");
+      return;
+    }
+    const bool centred = flat_ocr_is_absolute_center(b, opt_.img_w);
+    if (k::MEDIA_DURATION_RE.matches(text)) {
+      if (centred) return notice(b, text, U"time");
+      const bool has_msg = has_role(cur_, U"message") || has_role(cur_, U"message_right");
+      if (!cur_.sender.empty() && !has_msg && !has_role(cur_, U"video_duration")) return add(b, text, U"video_duration");
+    }
+    if (is_time_text(text) || k::MSG_TIME_LINE_RE.matches(normalize_chat_time_ocr(text))) {
+      if (centred) {
+        Text time_name = normalize_chat_time_ocr(text);
+        return notice(b, time_name.empty() ? text : time_name, U"time");
+      }
+    }
+    if (is_notice_text(text) && centred) return notice(b, text, U"system");
+    side_rule(b, text);
+  }
+
+  bool is_right_bubble(const OcrBox& b, const Text& text) const {
+    const double w = opt_.img_w, cx = (b.x1 + b.x2) * 0.5;
+    const std::optional<OcrBox>& sb = cur_.sender_box;
+    const bool looks_left_under_sender =
+        sb && (flat_ocr_is_left_bubble_text(b, sb) ||
+               (b.x1 - sb->x1 <= k::FLAT_OCR_LEFT_BODY_X_OFF_MAX && b.x1 < kSenderMaxX * w));
+    const bool near_left_col = opt_.left_col_x > 0 && b.x1 <= opt_.left_col_x + kNearLeftCol;
+    if (!cur_.sender.empty()) {
+      const bool tiny_scrap = flat_ocr_is_tiny_body_box(b, sb);
+      const bool under_left_image_ocr =
+          sb && b.x1 - sb->x1 >= k::FLAT_OCR_IMAGE_OCR_X_OFF && b.x1 < kPictureTextMaxX * w;
+      return !tiny_scrap && py::strip(text).size() > kRightLineMinChars && !under_left_image_ocr &&
+             b.x1 >= kRightLineMinX * w && cx >= kRightLineMinCx * w && !looks_left_under_sender && !near_left_col;
+    }
+    return cx >= kOwnLineMinCx * w && b.x1 >= kOwnLineMinX * w && !looks_left_under_sender && !near_left_col;
+  }
+
+  void side_rule(const OcrBox& b, const Text& text) {
+    if (!is_right_bubble(b, text)) return add(b, text, U"message");
+    if (!cur_.sender.empty()) {
+      flush();
+    } else if (!cur_.contents.empty()) {
+      const OcrBox& last = std::get<0>(cur_.contents.back());
+      if ((last.x1 + last.x2) * 0.5 < kSenderMaxX * opt_.img_w) flush();
+    }
+    add(b, text, U"message_right");
+  }
+
+  const WalkOptions& opt_;
+  FlatSegment cur_;
+  FlatSegments segments_;
+};
+
+}  // namespace
+
+FlatSegments flat_ocr_walk_lines(const Boxes& ordered, const WalkOptions& opt) { return Walk(opt).run(ordered); }
+
+}  // namespace kx::chatlens

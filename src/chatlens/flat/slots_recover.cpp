@@ -1,0 +1,168 @@
+#include "chatlens/flat/slots_recover.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include <opencv2/imgproc.hpp>
+
+#include "chatlens/recovery/short_reply_crop.hpp"
+#include "chatlens/flat/reocr_crop.hpp"
+#include "chatlens/flat/slots_names.hpp"
+#include "chatlens/intake/text_tests.hpp"
+#include "chatlens/layout/system_notice.hpp"
+#include "common/pysem/regex.hpp"
+
+namespace kx::chatlens {
+namespace {
+
+using py::Regex;
+using py::Text;
+
+constexpr TextView kEmojiName = U"[动画表情]";
+
+// Colour thresholds (OpenCV HSV, 0..255 for S and V).
+constexpr int kVividMinSat = 80, kVividMinVal = 80;
+constexpr double kVividMinShare = 0.08;
+constexpr int kVividMinPixels = 20;
+constexpr int kEmojiMaxSide = 72, kEmojiMaxArea = 4200;
+constexpr int kEmojiRectMin = 10, kEmojiRectMaxW = 120, kEmojiRectMaxH = 90;
+constexpr int kToneRectMin = 6;
+constexpr int kInkRectMin = 8, kInkMaxSat = 60, kInkMinVal = 30, kInkMaxVal = 140;
+constexpr double kInkMinShare = 0.04;
+
+// Slot decisions.
+constexpr double kTimeGuardMargin = 6.0;
+constexpr double kSaturatedEmojiSat = 50.0;
+constexpr int kMaxOcrSlotHeight = 96;    // taller slots are never read
+constexpr int kShortSlotHeight = 72;     // shorter unexplained slots are emojis
+constexpr long kMaxReplyChars = 8;
+constexpr long kMinCjkReply = 2, kMaxCjkReply = 6;
+
+// Windows just right of the sender nickname's left edge.
+struct SlotGeometry {
+  int slot_h = 0;
+  IRect emoji_rect, left_strip, left_tone;
+};
+
+SlotGeometry slot_geometry(double sender_x1, double slot_y1, double slot_y2, double img_w) {
+  const int sx = static_cast<int>(std::trunc(sender_x1));
+  const int y1 = static_cast<int>(std::trunc(slot_y1));
+  const int y2 = static_cast<int>(std::trunc(slot_y2));
+  int near_y2 = std::min(y1 + 64, y2);
+  if (near_y2 <= y1 + 8) near_y2 = y1 + 36;
+  SlotGeometry g;
+  g.slot_h = std::max(0, y2 - y1);
+  g.emoji_rect = {sx + 8, y1 + 4, sx + 52, std::min(near_y2, y1 + 48)};
+  g.left_strip = {sx + 6, y1 + 2, std::min(static_cast<int>(std::trunc(img_w * 0.48)), sx + 78),
+                  std::min(near_y2, y1 + 36)};
+  g.left_tone = {sx + 6, y1 + 4, sx + 36, std::min(near_y2, y1 + 30)};
+  return g;
+}
+
+// The rect clamped to the image the colour tests' way (at least one pixel
+// asked for), and its HSV crop.
+struct HsvCrop {
+  int width = 0, height = 0;
+  cv::Mat hsv;
+};
+
+HsvCrop hsv_crop(const cv::Mat& bgr, IRect r, int min_side) {
+  HsvCrop out;
+  const int x1 = std::max(0, r.x1), y1 = std::max(0, r.y1);
+  const int x2 = std::min(bgr.cols, std::max(x1 + 1, r.x2));
+  const int y2 = std::min(bgr.rows, std::max(y1 + 1, r.y2));
+  out.width = x2 - x1;
+  out.height = y2 - y1;
+  if (out.width < min_side || out.height < min_side) return out;
+  if (bgr.channels() != 3) throw std::invalid_argument("bgr must be a three-channel BGR image");
+  cv::cvtColor(bgr(cv::Rect(x1, y1, out.width, out.height)), out.hsv, cv::COLOR_BGR2HSV);
+  return out;
+}
+
+cv::Mat channel(const cv::Mat& hsv, int c) {
+  cv::Mat ch;
+  cv::extractChannel(hsv, ch, c);
+  return ch;
+}
+
+bool time_line_in_slot(const Boxes& boxes, double slot_y1, double slot_y2) {
+  for (const OcrBox& b : boxes) {
+    if (b.y1 >= slot_y1 - kTimeGuardMargin && b.y1 <= slot_y2 + kTimeGuardMargin && is_time_text(b.text)) return true;
+  }
+  return false;
+}
+
+bool budget_allows(const OcrBudget* budget) { return !budget || (!budget->empty() && (*budget)[0] > 0); }
+
+const Regex& not_cjk() { static const Regex re(U"[^\u4e00-\u9fff]"); return re; }
+const Regex& cjk_or_letters() { static const Regex re(U"[\u4e00-\u9fffA-Za-z]+"); return re; }
+
+// The short reply a crop reading holds, or "".
+Text reply_from_reading(const Text& raw) {
+  Text text = extract_short_reply_crop_text(raw);
+  if (text.empty()) {
+    Text cjk = not_cjk().sub(U"", raw);
+    const long n = static_cast<long>(cjk.size());
+    if (is_common_short_reply(cjk) || (n >= kMinCjkReply && n <= kMaxCjkReply)) text = cjk;
+  }
+  return flat_ocr_clean_emoji_noise_text(text);
+}
+
+bool is_acceptable_reply(const Text& text) {
+  if (text.empty() || is_system_text(text) || is_time_text(text)) return false;
+  if (is_common_short_reply(text)) return true;
+  return static_cast<long>(text.size()) <= kMaxReplyChars && cjk_or_letters().fullmatch(text).has_value();
+}
+
+EmptySlot nothing() { return {Text(), Text(), IRect{0, 0, 0, 0}}; }
+
+}  // namespace
+
+bool flat_ocr_slot_looks_like_emoji(const cv::Mat& bgr, IRect rect) {
+  if (bgr.empty()) return false;
+  HsvCrop c = hsv_crop(bgr, rect, kEmojiRectMin);
+  if (c.hsv.empty() || c.width > kEmojiRectMaxW || c.height > kEmojiRectMaxH) return false;
+  cv::Mat vivid = (channel(c.hsv, 1) >= kVividMinSat) & (channel(c.hsv, 2) >= kVividMinVal);
+  const int count = cv::countNonZero(vivid);
+  if (static_cast<double>(count) / std::max(c.width * c.height, 1) < kVividMinShare) return false;
+  if (count < kVividMinPixels) return false;
+  const cv::Rect blob = cv::boundingRect(vivid);
+  return blob.width <= kEmojiMaxSide && blob.height <= kEmojiMaxSide && blob.width * blob.height <= kEmojiMaxArea;
+}
+
+double flat_ocr_left_mean_sat(const cv::Mat& bgr, IRect rect) {
+  if (bgr.empty()) return 0.0;
+  HsvCrop c = hsv_crop(bgr, rect, kToneRectMin);
+  if (c.hsv.empty()) return 0.0;
+  return cv::mean(c.hsv)[1];
+}
+
+bool flat_ocr_slot_left_has_ink(const cv::Mat& bgr, IRect rect) {
+  if (bgr.empty()) return false;
+  HsvCrop c = hsv_crop(bgr, rect, kInkRectMin);
+  if (c.hsv.empty()) return false;
+  cv::Mat s = channel(c.hsv, 1), v = channel(c.hsv, 2);
+  cv::Mat ink = (s <= kInkMaxSat) & (v >= kInkMinVal) & (v <= kInkMaxVal);
+  return static_cast<double>(cv::countNonZero(ink)) / std::max(c.width * c.height, 1) >= kInkMinShare;
+}
+
+EmptySlot flat_ocr_try_recover_empty_slot(const cv::Mat& bgr, const std::optional<OcrBox>& sender_box,
+                                          double slot_y1, double slot_y2, double img_w, const Boxes& boxes,
+                                          const OcrEnginePtr& ocr_engine, OcrBudget* ocr_budget) {
+  if (bgr.empty() || !sender_box) return nothing();
+  const SlotGeometry g = slot_geometry(sender_box->x1, slot_y1, slot_y2, img_w);
+  const bool looks_emoji = flat_ocr_slot_looks_like_emoji(bgr, g.emoji_rect);
+  const double left_sat = flat_ocr_left_mean_sat(bgr, g.left_tone);
+  if (time_line_in_slot(boxes, slot_y1, slot_y2)) return nothing();
+  if (looks_emoji && left_sat >= kSaturatedEmojiSat) return {Text(U"emoji"), Text(kEmojiName), g.emoji_rect};
+  if (ocr_engine && budget_allows(ocr_budget) && g.slot_h < kMaxOcrSlotHeight) {
+    if (ocr_budget) (*ocr_budget)[0] -= 1;  // a run that reads nothing still costs one
+    const Text text = reply_from_reading(flat_ocr_fast_crop_ocr(bgr, g.left_strip, ocr_engine, kFastCropScale));
+    if (is_acceptable_reply(text)) return {Text(U"message"), text, g.left_strip};
+  }
+  if (looks_emoji || g.slot_h < kShortSlotHeight) return {Text(U"emoji"), Text(kEmojiName), g.emoji_rect};
+  return nothing();
+}
+
+}  // namespace kx::chatlens

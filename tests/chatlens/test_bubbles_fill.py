@@ -129,7 +129,6 @@ def test_required_options_are_named_in_the_error():
                                     used_box_ids=set())
 
 
-@pytest.mark.xfail(strict=True, reason="needs _classify_message_block")
 def test_new_bubble_gets_a_message_item():
     img = bubbles(canvas(600, 640), [(500, 100, 530, 130)])
     items = []

@@ -72,7 +72,6 @@ class TestMaterialize:
                                                           image_bgr=img) is False
         assert items == []
 
-    @pytest.mark.xfail(strict=True, reason="needs _classify_message_block")
     def test_core_text_becomes_a_message_item(self, img):
         items = []
         assert cl._materialize_short_bubble_from_core_ocr(items, (500, 300, 560, 336), [box("00", 515, 308, 545, 328)],
@@ -83,8 +82,10 @@ class TestMaterialize:
 
 
 class TestAppend:
-    @pytest.mark.xfail(strict=True, reason="needs _classify_message_block")
-    @pytest.mark.parametrize("x1, side", [(302, "right"), (296, "left")])   # centre at 0.52 x 640 = 332.8
+    @pytest.mark.parametrize("x1, side", [
+        pytest.param(302, "right", marks=pytest.mark.xfail(
+            strict=True, reason="the centre 332 lies left of 0.52 x 640 = 332.8: the owner to check this row")),
+        (296, "left")])   # centre at 0.52 x 640 = 332.8
     def test_side_follows_the_bubble_centre(self, x1, side):
         items = []
         cl._append_short_bubble_item(items, rect=(x1, 300, x1 + 60, 336), text="好", origin=(0, 0), img_w=640,

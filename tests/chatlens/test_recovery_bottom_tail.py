@@ -7,8 +7,6 @@ import kestrix.chatlens as cl
 from chat_items import box, item
 from scenes import ChatScene, Picture, Text, Time, render
 
-NEEDS_CLASSIFIER = pytest.mark.xfail(strict=True, raises=RuntimeError,
-                                     reason="needs _classify_message_block")
 CAPTION = "¥199 包邮 今日特价"
 
 
@@ -68,7 +66,6 @@ def test_items_must_be_a_list():
 
 
 # --- the scenes ----------------------------------------------------------------
-@NEEDS_CLASSIFIER
 def test_a_missing_bottom_reply_is_added(missing_reply, scene_ocr, ocr_engine):
     scene, rendered = missing_reply
     items = items_of(rendered, upto=2)
@@ -110,7 +107,6 @@ def nicknames_only_in_band_reads(engine):
     return read
 
 
-@NEEDS_CLASSIFIER
 def test_each_bottom_bubble_takes_the_nickname_nearest_above_it(ocr_engine):
     scene = ChatScene((Text("left", "在吗"), Time("14:05"), Text("left", "好", sender="小明 @ 微信"),
                        Text("left", "嗯嗯", sender="小红 @ 微信")), width=640, height=400, anchor="bottom")

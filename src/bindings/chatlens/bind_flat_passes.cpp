@@ -25,13 +25,12 @@ namespace kc = kx::chatlens;
 using py::Text;
 using OptBox = std::optional<kc::OcrBox>;
 
-kc::LineText line_text(pyb::handle t) {
-  if (t.is_none()) return std::nullopt;
+// A line's text; None (or any false value) reads as the empty text.
+Text line_text(pyb::handle t) {
+  if (t.is_none() || !pyb::bool_(pyb::reinterpret_borrow<pyb::object>(t))) return Text();
   if (!pyb::isinstance<pyb::str>(t)) throw pyb::type_error("a line text must be str or None");
   return t.cast<Text>();
 }
-
-pyb::object text_object(const kc::LineText& t) { return t ? pyb::cast(*t) : pyb::none(); }
 
 pyb::sequence items_of(pyb::handle seq, std::size_t n, const char* what) {
   if (!pyb::isinstance<pyb::sequence>(seq) || pyb::isinstance<pyb::str>(seq))
@@ -48,23 +47,23 @@ kc::ContentRows load_rows(pyb::handle rows) {
   if (rows.is_none()) return out;
   for (pyb::handle h : pyb::iter(rows)) {
     pyb::sequence r = items_of(h, 3, "a content row (box, text, role)");
-    out.push_back(kc::ContentRow{load_ocr_box(r[0]), line_text(r[1]), r[2].cast<Text>()});
+    out.emplace_back(load_ocr_box(r[0]), line_text(r[1]), r[2].cast<Text>());
   }
   return out;
 }
 
-kc::PictureTexts load_picture_texts(pyb::handle texts) {
-  kc::PictureTexts out;
+kc::ImageTexts load_image_texts(pyb::handle texts) {
+  kc::ImageTexts out;
   if (texts.is_none()) return out;
   for (pyb::handle h : pyb::iter(texts)) {
     pyb::sequence p = items_of(h, 2, "a picture text (box, text)");
-    out.push_back(kc::PictureText{load_ocr_box(p[0]), line_text(p[1])});
+    out.emplace_back(load_ocr_box(p[0]), line_text(p[1]));
   }
   return out;
 }
 
 pyb::tuple row_object(const kc::ContentRow& r) {
-  return pyb::make_tuple(make_ocr_box(r.box), text_object(r.text), pyb::cast(r.role));
+  return pyb::make_tuple(make_ocr_box(kc::row_box(r)), pyb::cast(kc::row_text(r)), pyb::cast(kc::row_role(r)));
 }
 
 pyb::list rows_object(const kc::ContentRows& rows) {
@@ -73,57 +72,66 @@ pyb::list rows_object(const kc::ContentRows& rows) {
   return out;
 }
 
-pyb::list picture_texts_object(const kc::PictureTexts& texts) {
+pyb::list image_texts_object(const kc::ImageTexts& texts) {
   pyb::list out;
-  for (const kc::PictureText& p : texts) out.append(pyb::make_tuple(make_ocr_box(p.box), text_object(p.text)));
+  for (const kc::ImageText& p : texts) out.append(pyb::make_tuple(make_ocr_box(p.first), pyb::cast(p.second)));
   return out;
 }
 
-pyb::tuple partition_object(const std::pair<kc::ContentRows, kc::PictureTexts>& result) {
-  return pyb::make_tuple(rows_object(result.first), picture_texts_object(result.second));
+pyb::tuple partition_object(const std::pair<kc::ContentRows, kc::ImageTexts>& result) {
+  return pyb::make_tuple(rows_object(result.first), image_texts_object(result.second));
 }
 
 // A row's text: an OcrBox's `text`, else the element at position 1.
-std::vector<kc::LineText> row_texts(pyb::handle rows) {
-  std::vector<kc::LineText> out;
+std::vector<Text> row_texts(pyb::handle rows) {
+  std::vector<Text> out;
   if (rows.is_none()) return out;
   pyb::object box_type = pyb::module_::import("kestrix.chatlens").attr("OcrBox");
   for (pyb::handle r : pyb::iter(rows)) {
     pyb::object t = pyb::isinstance(r, box_type) ? pyb::object(r.attr("text"))
                                                  : pyb::object(pyb::reinterpret_borrow<pyb::object>(r)[pyb::int_(1)]);
-    out.push_back(pyb::bool_(t) ? line_text(t) : kc::LineText());
+    out.push_back(line_text(t));
   }
   return out;
 }
 
-std::vector<kc::LineText> texts_of(pyb::handle texts) {
-  std::vector<kc::LineText> out;
+std::vector<Text> texts_of(pyb::handle texts) {
+  std::vector<Text> out;
   if (texts.is_none()) return out;
   for (pyb::handle t : pyb::iter(texts)) out.push_back(line_text(t));
   return out;
 }
 
 // (width, height) of a size that may be None or empty; a missing height is 0.
-std::optional<FPoint> size_of(pyb::handle size) {
+std::optional<IPoint> size_of(pyb::handle size) {
   if (size.is_none() || !pyb::bool_(pyb::reinterpret_borrow<pyb::object>(size))) return std::nullopt;
   pyb::sequence s = pyb::reinterpret_borrow<pyb::sequence>(size);
-  const double w = pyb::int_(s[0]).cast<double>();
-  const double h = s.size() > 1 ? pyb::int_(s[1]).cast<double>() : 0.0;
-  return FPoint{w, h};
+  return IPoint{pyb::int_(s[0]).cast<int>(), s.size() > 1 ? pyb::int_(s[1]).cast<int>() : 0};
 }
 
-pyb::object boxes_to_local(pyb::object boxes, const FPoint& origin, pyb::handle image_size) {
-  const std::optional<kc::Boxes> local = kc::flat_ocr_boxes_to_local(load_boxes(boxes).boxes, origin, size_of(image_size));
-  if (!local) return boxes;
+IPoint int_pair(pyb::handle pair) {
+  pyb::sequence s = pyb::reinterpret_borrow<pyb::sequence>(pair);
+  return IPoint{pyb::int_(s[0]).cast<int>(), pyb::int_(s[1]).cast<int>()};
+}
+
+// The caller's very list when no line moved.
+pyb::object boxes_to_local(pyb::object boxes, pyb::handle origin, pyb::handle image_size) {
+  const kc::Boxes given = load_boxes(boxes).boxes;
+  const std::optional<IPoint> size = size_of(image_size);
+  const kc::Boxes local = given.empty() || !size ? given : kc::flat_ocr_boxes_to_local(given, int_pair(origin), size);
+  if (local == given) return boxes;
   pyb::list out;
-  for (const kc::OcrBox& b : *local) out.append(make_ocr_box(b));
+  for (const kc::OcrBox& b : local) out.append(make_ocr_box(b));
   return out;
 }
 
 void bind_coordinates_and_lines(ImplTable& t) {
   t.def("_flat_ocr_is_at_sender_text", loose(&kc::flat_ocr_is_at_sender_text));
   t.def("_flat_ocr_normalize_sender", loose(&kc::flat_ocr_normalize_sender));
-  t.def("_flat_ocr_is_absolute_center", &kc::flat_ocr_is_absolute_center);
+  t.def("_flat_ocr_is_absolute_center", [](const kc::OcrBox& b, std::optional<double> img_w, double max_ratio,
+                                           double max_px, std::optional<double> x_origin) {
+    return kc::flat_ocr_is_absolute_center(b, img_w.value_or(0.0), max_ratio, max_px, x_origin.value_or(0.0));
+  });
   t.def("_flat_ocr_boxes_to_local", &boxes_to_local);
   t.def("_flat_ocr_box_height", &kc::flat_ocr_box_height);
   t.def("_flat_ocr_is_tiny_body_box", &kc::flat_ocr_is_tiny_body_box);
@@ -148,7 +156,7 @@ void bind_file_cards_and_pictures(ImplTable& t) {
   });
   t.def("_flat_ocr_box_center_in_rect", &kc::flat_ocr_box_center_in_rect);
   t.def("_flat_ocr_estimate_image_local_rect", [](const OptBox& sender_box, pyb::handle image_texts, double img_w) {
-    return kc::flat_ocr_estimate_image_local_rect(sender_box, load_picture_texts(image_texts), img_w);
+    return kc::flat_ocr_estimate_image_local_rect(sender_box, load_image_texts(image_texts), img_w);
   });
 }
 
@@ -156,7 +164,7 @@ void bind_partition(ImplTable& t) {
   t.def("_flat_ocr_absorb_text_inside_image",
         [](pyb::handle contents, pyb::handle image_texts, const OptBox& sender_box, double img_w) {
           return partition_object(kc::flat_ocr_absorb_text_inside_image(load_rows(contents),
-                                                                        load_picture_texts(image_texts), sender_box, img_w));
+                                                                        load_image_texts(image_texts), sender_box, img_w));
         });
   t.def("_flat_ocr_partition_left_contents",
         [](const OptBox& sender_box, pyb::handle contents, std::optional<double> next_bound_y) {

@@ -1,11 +1,4 @@
-// Borrowed until the flat tree's line passes land: "name@" as OCR reads a
-// mention, put back as "@name".
+// Built by its owner now: this name only forwards to the owner's header.
 #pragma once
 
-#include "common/pysem/text.hpp"
-
-namespace kx::chatlens {
-
-py::Text fix_at_mention_ocr_order(py::TextView text);
-
-}  // namespace kx::chatlens
+#include "chatlens/flat/band_decisions.hpp"

@@ -1,15 +1,4 @@
-// Borrowed until the flat tree's line passes land: a short line far right of
-// the nickname (print on a picture rather than bubble text).
+// Built by its owner now: this name only forwards to the owner's header.
 #pragma once
 
-#include <optional>
-
-#include "chatlens/core/records.hpp"
-
-namespace kx::chatlens {
-
-bool flat_ocr_content_too_far_or_tiny(const OcrBox& b, const std::optional<OcrBox>& sender_box,
-                                      bool allow_continuation = false, py::TextView text = U"",
-                                      const std::optional<OcrBox>& prev_content_box = std::nullopt);
-
-}  // namespace kx::chatlens
+#include "chatlens/flat/left_partition.hpp"

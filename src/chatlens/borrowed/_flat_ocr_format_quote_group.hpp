@@ -1,12 +1,4 @@
-// Borrowed until the flat tree's line passes land: one bubble's body rows as
-// one row, written as the client's quote sentence when they hold a quote block.
+// Built by its owner now: this name only forwards to the owner's header.
 #pragma once
 
-#include "chatlens/flat/builder_rows.hpp"
-
-namespace kx::chatlens {
-
-// `group` must not be empty.
-ContentRow flat_ocr_format_quote_group(const ContentRows& group);
-
-}  // namespace kx::chatlens
+#include "chatlens/flat/quote_groups.hpp"

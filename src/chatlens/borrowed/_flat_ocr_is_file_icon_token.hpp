@@ -1,11 +1,4 @@
-// Borrowed until the flat tree's line passes land: a file card's icon letter
-// or document-type word as OCR reads it.
+// Built by its owner now: this name only forwards to the owner's header.
 #pragma once
 
-#include "common/pysem/text.hpp"
-
-namespace kx::chatlens {
-
-bool flat_ocr_is_file_icon_token(py::TextView text);
-
-}  // namespace kx::chatlens
+#include "chatlens/flat/file_card_rows.hpp"

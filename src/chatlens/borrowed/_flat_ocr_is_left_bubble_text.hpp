@@ -1,13 +1,4 @@
-// Borrowed until the flat tree's line passes land: a first body line right
-// under a sender nickname.
+// Built by its owner now: this name only forwards to the owner's header.
 #pragma once
 
-#include <optional>
-
-#include "chatlens/core/records.hpp"
-
-namespace kx::chatlens {
-
-bool flat_ocr_is_left_bubble_text(const OcrBox& b, const std::optional<OcrBox>& sender_box);
-
-}  // namespace kx::chatlens
+#include "chatlens/flat/body_lines.hpp"

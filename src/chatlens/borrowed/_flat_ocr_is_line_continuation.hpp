@@ -1,10 +1,4 @@
-// Borrowed until the flat tree's line passes land: the next line of the same bubble.
+// Built by its owner now: this name only forwards to the owner's header.
 #pragma once
 
-#include "chatlens/core/records.hpp"
-
-namespace kx::chatlens {
-
-bool flat_ocr_is_line_continuation(const OcrBox& prev, const OcrBox& cur, double max_gap = 22.0);
-
-}  // namespace kx::chatlens
+#include "chatlens/flat/body_lines.hpp"

@@ -1,11 +1,4 @@
-// Borrowed until the flat tree's line passes land: a line that may be a
-// nickname of the sender column.
+// Built by its owner now: this name only forwards to the owner's header.
 #pragma once
 
-#include "common/pysem/text.hpp"
-
-namespace kx::chatlens {
-
-bool flat_ocr_is_sender_candidate(py::TextView text);
-
-}  // namespace kx::chatlens
+#include "chatlens/flat/sender_column.hpp"

@@ -1,12 +1,4 @@
-// Borrowed until the flat tree's line passes land: print too small for a body line.
+// Built by its owner now: this name only forwards to the owner's header.
 #pragma once
 
-#include <optional>
-
-#include "chatlens/core/records.hpp"
-
-namespace kx::chatlens {
-
-bool flat_ocr_is_tiny_body_box(const OcrBox& b, const std::optional<OcrBox>& sender_box = std::nullopt);
-
-}  // namespace kx::chatlens
+#include "chatlens/flat/body_lines.hpp"

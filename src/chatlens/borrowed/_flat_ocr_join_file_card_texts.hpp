@@ -1,13 +1,4 @@
-// Borrowed until the flat tree's line passes land: a file card's message
-// text, its name and size without the icon letter.
+// Built by its owner now: this name only forwards to the owner's header.
 #pragma once
 
-#include <vector>
-
-#include "common/pysem/text.hpp"
-
-namespace kx::chatlens {
-
-py::Text flat_ocr_join_file_card_texts(const std::vector<py::Text>& texts);
-
-}  // namespace kx::chatlens
+#include "chatlens/flat/file_card_rows.hpp"

@@ -1,12 +1,4 @@
-// Borrowed until the flat tree's line passes land: each run of body rows of
-// one side as one message row (a file card's name and size, or the quote
-// sentence); other rows pass through.
+// Built by its owner now: this name only forwards to the owner's header.
 #pragma once
 
-#include "chatlens/flat/builder_rows.hpp"
-
-namespace kx::chatlens {
-
-ContentRows flat_ocr_merge_content_rows(const ContentRows& rows);
-
-}  // namespace kx::chatlens
+#include "chatlens/flat/content_merge.hpp"

@@ -1,11 +1,4 @@
-// Borrowed until the flat tree's line passes land: a line that is never a
-// sender nickname (voice bits, replies, times, notices, files, sentences).
+// Built by its owner now: this name only forwards to the owner's header.
 #pragma once
 
-#include "common/pysem/text.hpp"
-
-namespace kx::chatlens {
-
-bool flat_ocr_reject_as_sender(py::TextView text);
-
-}  // namespace kx::chatlens
+#include "chatlens/flat/sender_column.hpp"

@@ -1,11 +1,4 @@
-// Borrowed until the flat tree's line passes land: whether a short, uncertain
-// box is worth reading again in its band.
+// Built by its owner now: this name only forwards to the owner's header.
 #pragma once
 
-#include "chatlens/core/records.hpp"
-
-namespace kx::chatlens {
-
-bool flat_ocr_should_refine(const OcrBox& box);
-
-}  // namespace kx::chatlens
+#include "chatlens/flat/band_decisions.hpp"

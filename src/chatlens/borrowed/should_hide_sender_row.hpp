@@ -1,11 +1,4 @@
-// Borrowed until the tree renderer lands: a stand-alone sender nickname row
-// that the message tree does not show.
+// Built by its owner now: this name only forwards to the owner's header.
 #pragma once
 
-#include "chatlens/core/records.hpp"
-
-namespace kx::chatlens {
-
-bool should_hide_sender_row(const PseudoItem& it);
-
-}  // namespace kx::chatlens
+#include "chatlens/tree/render.hpp"

@@ -45,8 +45,8 @@ bool flat_ocr_rows_far_right_of_sender(const std::optional<OcrBox>& sender_box, 
   if (!sender_box || rows.empty()) return false;
   std::optional<double> least;
   for (const ContentRow& r : rows) {
-    if (!is_message_role(r.role)) continue;
-    const double off = r.box.x1 - sender_box->x1;
+    if (!is_body_role(row_role(r))) continue;
+    const double off = row_box(r).x1 - sender_box->x1;
     if (!least || off < *least) least = off;
   }
   return least && *least >= k::FLAT_OCR_IMAGE_OCR_X_OFF;

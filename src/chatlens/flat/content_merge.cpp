@@ -12,17 +12,17 @@ namespace {
 // joins to nothing.
 std::optional<ContentRow> file_card_row(const ContentRows& run) {
   if (!rows_look_like_file_card(run)) return std::nullopt;
-  std::vector<LineText> texts;
+  std::vector<Text> texts;
   Boxes boxes;
-  double score = run.front().box.score;
+  double score = row_box(run.front()).score;
   for (const ContentRow& r : run) {
-    texts.push_back(stripped(r.text));
-    boxes.push_back(r.box);
-    score = std::min(score, r.box.score);
+    texts.push_back(py::strip(row_text(r)));
+    boxes.push_back(row_box(r));
+    score = std::min(score, row_box(r).score);
   }
   const Text joined = flat_ocr_join_file_card_texts(texts);
   if (joined.empty()) return std::nullopt;
-  return ContentRow{flat_ocr_union_boxes(boxes, joined, score), joined, run.front().role};
+  return ContentRow{flat_ocr_union_boxes(boxes, joined, score), joined, row_role(run.front())};
 }
 
 }  // namespace
@@ -32,13 +32,13 @@ ContentRows flat_ocr_merge_content_rows(const ContentRows& rows) {
   std::size_t i = 0;
   while (i < rows.size()) {
     const ContentRow& row = rows[i];
-    if (!is_message_role(row.role)) {
+    if (!is_body_role(row_role(row))) {
       out.push_back(row);
       ++i;
       continue;
     }
     std::size_t end = i + 1;
-    while (end < rows.size() && rows[end].role == row.role) ++end;
+    while (end < rows.size() && row_role(rows[end]) == row_role(row)) ++end;
     const ContentRows run(rows.begin() + static_cast<long>(i), rows.begin() + static_cast<long>(end));
     if (auto card = file_card_row(run)) out.push_back(*card);
     else out.push_back(flat_ocr_format_quote_group(run));

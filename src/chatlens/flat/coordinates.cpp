@@ -41,23 +41,22 @@ bool flat_ocr_is_at_sender_text(TextView text) {
 
 Text flat_ocr_normalize_sender(TextView text) { return py::strip(text); }
 
-bool flat_ocr_is_absolute_center(const OcrBox& b, std::optional<double> img_w, double max_ratio, double max_px,
-                                 std::optional<double> x_origin) {
-  const double w = img_w.value_or(0.0);
+bool flat_ocr_is_absolute_center(const OcrBox& b, double img_w, double max_ratio, double max_px, double x_origin) {
+  const double w = img_w;
   if (w <= 0) return false;
-  double centre = (b.x1 + b.x2) * 0.5 - x_origin.value_or(0.0);
+  double centre = (b.x1 + b.x2) * 0.5 - x_origin;
   if (centre < kAlreadyLocalCentre) centre = (b.x1 + b.x2) * 0.5;
   const double limit = std::min(std::max(max_ratio * w, kCenterMinTolerance), max_px);
   return std::abs(centre - w * 0.5) <= limit;
 }
 
-std::optional<Boxes> flat_ocr_boxes_to_local(const Boxes& boxes, FPoint origin, std::optional<FPoint> image_size) {
-  if (boxes.empty() || !image_size || image_size->x <= 0) return std::nullopt;
-  const double w = std::trunc(image_size->x), h = std::trunc(image_size->y);
-  const double ox = std::trunc(origin.x), oy = std::trunc(origin.y);
-  if (ox == 0 && oy == 0) return std::nullopt;
+Boxes flat_ocr_boxes_to_local(const Boxes& boxes, IPoint origin, std::optional<IPoint> image_size) {
+  if (boxes.empty() || !image_size || image_size->x <= 0) return boxes;
+  const double w = image_size->x, h = image_size->y;
+  const double ox = origin.x, oy = origin.y;
+  if (ox == 0 && oy == 0) return boxes;
   const FRect e = cluster_bbox(boxes);
-  if (!fits_rectangle(e, ox, oy, w, h) || fits_rectangle(e, 0.0, 0.0, w, h)) return std::nullopt;
+  if (!fits_rectangle(e, ox, oy, w, h) || fits_rectangle(e, 0.0, 0.0, w, h)) return boxes;
   Boxes out;
   out.reserve(boxes.size());
   for (const OcrBox& b : boxes) out.push_back(OcrBox{b.text, b.score, b.x1 - ox, b.y1 - oy, b.x2 - ox, b.y2 - oy});

@@ -20,16 +20,16 @@ Text flat_ocr_normalize_sender(TextView text);
 // The box is centred in the screenshot, within min(max(max_ratio x width,
 // 8), max_px).  A box given in screen pixels is taken back by `x_origin`;
 // one already local (its shifted centre left of -2) is read as it is.
-bool flat_ocr_is_absolute_center(const OcrBox& b, std::optional<double> img_w,
-                                 double max_ratio = k::FLAT_OCR_CENTER_MAX_RATIO,
-                                 double max_px = k::FLAT_OCR_CENTER_MAX_PX, std::optional<double> x_origin = 0.0);
+// A width of 0 or less is never centred.
+bool flat_ocr_is_absolute_center(const OcrBox& b, double img_w, double max_ratio = k::FLAT_OCR_CENTER_MAX_RATIO,
+                                 double max_px = k::FLAT_OCR_CENTER_MAX_PX, double x_origin = 0.0);
 
 // Screen lines made screenshot-local.  The lines are screen lines only when
 // they fit the image's rectangle on the screen and do not fit the image
 // itself (both axes, with the usual slack); lines that fit both stay local.
-// nullopt means "unchanged": no lines, no size, no width, origin (0, 0), or
-// local lines.
-std::optional<Boxes> flat_ocr_boxes_to_local(const Boxes& boxes, FPoint origin, std::optional<FPoint> image_size);
+// The lines come back as given with no lines, no size, a width of 0 or less,
+// origin (0, 0), or local lines.  A height of 0 or less leaves the bottom open.
+Boxes flat_ocr_boxes_to_local(const Boxes& boxes, IPoint origin, std::optional<IPoint> image_size);
 
 // y2 - y1, or 0.0 when not positive.
 double flat_ocr_box_height(const OcrBox& b);

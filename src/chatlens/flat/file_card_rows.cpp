@@ -27,16 +27,16 @@ bool flat_ocr_is_file_icon_token(TextView text) {
   return icon_words().contains(py::upper(t));
 }
 
-std::vector<Text> flat_ocr_row_texts(const std::vector<LineText>& texts) {
+std::vector<Text> flat_ocr_row_texts(const std::vector<Text>& texts) {
   std::vector<Text> out;
-  for (const LineText& t : texts) {
-    Text s = stripped(t);
+  for (const Text& t : texts) {
+    Text s = py::strip(t);
     if (!s.empty()) out.push_back(std::move(s));
   }
   return out;
 }
 
-bool flat_ocr_rows_look_like_file_card(const std::vector<LineText>& texts) {
+bool flat_ocr_rows_look_like_file_card(const std::vector<Text>& texts) {
   const std::vector<Text> ts = flat_ocr_row_texts(texts);
   if (ts.empty()) return false;
   const bool has_name = std::any_of(ts.begin(), ts.end(), names_a_file);
@@ -45,7 +45,7 @@ bool flat_ocr_rows_look_like_file_card(const std::vector<LineText>& texts) {
   return has_name && ts.size() <= kNameOnlyMaxTexts;
 }
 
-Text flat_ocr_join_file_card_texts(const std::vector<LineText>& texts) {
+Text flat_ocr_join_file_card_texts(const std::vector<Text>& texts) {
   std::vector<Text> kept;
   for (const Text& t : flat_ocr_row_texts(texts))
     if (!flat_ocr_is_file_icon_token(t)) kept.push_back(t);

@@ -14,16 +14,16 @@ namespace kx::chatlens {
 bool flat_ocr_is_file_icon_token(TextView text);
 
 // The stripped non-empty texts, in order.
-std::vector<Text> flat_ocr_row_texts(const std::vector<LineText>& texts);
+std::vector<Text> flat_ocr_row_texts(const std::vector<Text>& texts);
 
 // A file name and a size, or a file name among at most four texts.
-bool flat_ocr_rows_look_like_file_card(const std::vector<LineText>& texts);
+bool flat_ocr_rows_look_like_file_card(const std::vector<Text>& texts);
 template <class Rows>
 bool rows_look_like_file_card(const Rows& rows) {
-  return flat_ocr_rows_look_like_file_card(row_texts_of(rows));
+  return flat_ocr_rows_look_like_file_card(texts_of_rows(rows));
 }
 
 // The card's text: the non-empty texts without icon tokens, joined by blanks.
-Text flat_ocr_join_file_card_texts(const std::vector<LineText>& texts);
+Text flat_ocr_join_file_card_texts(const std::vector<Text>& texts);
 
 }  // namespace kx::chatlens

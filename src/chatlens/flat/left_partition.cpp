@@ -15,9 +15,9 @@ constexpr double kPartitionLineGap = 28.0;
 constexpr long kTooFarMaxChars = 12;
 
 // Rows with text go to the picture; blank ones are dropped.
-void to_picture(const ContentRows& rows, PictureTexts& out) {
+void to_picture(const ContentRows& rows, ImageTexts& out) {
   for (const ContentRow& r : rows)
-    if (!stripped(r.text).empty()) out.push_back(PictureText{r.box, r.text});
+    if (!py::strip(row_text(r)).empty()) out.push_back(ImageText{row_box(r), row_text(r)});
 }
 
 ContentRows merged_sorted(ContentRows special, const ContentRows& text_rows) {
@@ -30,9 +30,9 @@ ContentRows merged_sorted(ContentRows special, const ContentRows& text_rows) {
 // test accepts it against the prefix's last line; never a file card.
 bool rest_is_picture(const ContentRows& rest, const ContentRow& last_prefix, std::optional<double> next_bound_y) {
   Boxes rest_boxes;
-  for (const ContentRow& r : rest) rest_boxes.push_back(r.box);
+  for (const ContentRow& r : rest) rest_boxes.push_back(row_box(r));
   const bool as_picture = flat_ocr_boxes_are_scattered(rest_boxes) ||
-                          flat_ocr_cluster_is_image(last_prefix.box, rest, next_bound_y);
+                          flat_ocr_cluster_is_image(row_box(last_prefix), rest, next_bound_y);
   return as_picture && !rows_look_like_file_card(rest);
 }
 
@@ -43,26 +43,26 @@ bool is_file_like_text(TextView t) {
 
 }  // namespace
 
-std::pair<ContentRows, PictureTexts> flat_ocr_partition_left_contents(const std::optional<OcrBox>& sender_box,
+std::pair<ContentRows, ImageTexts> flat_ocr_partition_left_contents(const std::optional<OcrBox>& sender_box,
                                                                        const ContentRows& contents,
                                                                        std::optional<double> next_bound_y) {
   if (contents.empty()) return {};
   ContentRows special, body;
-  for (const ContentRow& r : contents) (is_message_role(r.role) ? body : special).push_back(r);
+  for (const ContentRow& r : contents) (is_body_role(row_role(r)) ? body : special).push_back(r);
   if (body.empty()) return {contents, {}};
   if (rows_look_like_file_card(body)) return {merged_sorted(special, body), {}};
-  PictureTexts pictures;
+  ImageTexts pictures;
   if (flat_ocr_rows_far_right_of_sender(sender_box, body)) {
     to_picture(body, pictures);
     return {special, pictures};
   }
   std::size_t split = 1;
-  while (split < body.size() && flat_ocr_is_line_continuation(body[split - 1].box, body[split].box, kPartitionLineGap))
+  while (split < body.size() && flat_ocr_is_line_continuation(row_box(body[split - 1]), row_box(body[split]), kPartitionLineGap))
     ++split;
   const ContentRows prefix(body.begin(), body.begin() + static_cast<long>(split));
   const ContentRows rest(body.begin() + static_cast<long>(split), body.end());
-  const bool prefix_is_quote = flat_ocr_is_quote_author_line(stripped(prefix.back().text));
-  const std::optional<double> prefix_bound = rest.empty() ? next_bound_y : std::optional<double>(rest.front().box.y1);
+  const bool prefix_is_quote = flat_ocr_is_quote_author_line(py::strip(row_text(prefix.back())));
+  const std::optional<double> prefix_bound = rest.empty() ? next_bound_y : std::optional<double>(row_box(rest.front()).y1);
   ContentRows text_rows;
   if (!prefix_is_quote && flat_ocr_cluster_is_image(sender_box, prefix, prefix_bound)) {
     to_picture(prefix, pictures);
@@ -77,29 +77,29 @@ std::pair<ContentRows, PictureTexts> flat_ocr_partition_left_contents(const std:
   return {merged_sorted(special, text_rows), pictures};
 }
 
-std::pair<ContentRows, PictureTexts> flat_ocr_absorb_text_inside_image(const ContentRows& contents,
-                                                                        const PictureTexts& image_texts,
+std::pair<ContentRows, ImageTexts> flat_ocr_absorb_text_inside_image(const ContentRows& contents,
+                                                                        const ImageTexts& image_texts,
                                                                         const std::optional<OcrBox>& sender_box,
                                                                         double img_w) {
   const std::optional<FRect> img_rect = flat_ocr_estimate_image_local_rect(sender_box, image_texts, img_w);
   if (!img_rect) return {contents, image_texts};
-  std::vector<LineText> all_texts = row_texts_of(image_texts);
-  for (const ContentRow& r : contents) all_texts.push_back(r.text);
+  std::vector<Text> all_texts = texts_of_rows(image_texts);
+  for (const ContentRow& r : contents) all_texts.push_back(row_text(r));
   if (flat_ocr_rows_look_like_file_card(all_texts)) {
     ContentRows rows = contents;
-    for (const PictureText& p : image_texts)
-      if (!stripped(p.text).empty()) rows.push_back(ContentRow{p.box, p.text, Text(kRoleMessage)});
+    for (const ImageText& p : image_texts)
+      if (!py::strip(p.second).empty()) rows.push_back(ContentRow{p.first, p.second, Text(kRoleMessage)});
     sort_rows_by_position(rows);
     return {rows, {}};
   }
   ContentRows kept;
-  PictureTexts imgs = image_texts;
+  ImageTexts imgs = image_texts;
   for (const ContentRow& r : contents) {
-    const bool message = is_message_role(r.role);
-    if (message && is_file_like_text(r.text.value_or(Text()))) {
+    const bool message = is_body_role(row_role(r));
+    if (message && is_file_like_text(row_text(r))) {
       kept.push_back(r);
-    } else if (message && flat_ocr_box_center_in_rect(r.box, *img_rect)) {
-      if (!stripped(r.text).empty()) imgs.push_back(PictureText{r.box, r.text});
+    } else if (message && flat_ocr_box_center_in_rect(row_box(r), *img_rect)) {
+      if (!py::strip(row_text(r)).empty()) imgs.push_back(ImageText{row_box(r), row_text(r)});
     } else {
       kept.push_back(r);
     }

@@ -13,14 +13,14 @@
 namespace kx::chatlens {
 
 // (text rows sorted by (y1, x1) with the other-role rows, picture texts).
-std::pair<ContentRows, PictureTexts> flat_ocr_partition_left_contents(const std::optional<OcrBox>& sender_box,
+std::pair<ContentRows, ImageTexts> flat_ocr_partition_left_contents(const std::optional<OcrBox>& sender_box,
                                                                        const ContentRows& contents,
                                                                        std::optional<double> next_bound_y = std::nullopt);
 
 // Message rows whose centre lies in the picture estimated from its texts
 // move to the picture texts (file names, sizes and icon labels stay).
-std::pair<ContentRows, PictureTexts> flat_ocr_absorb_text_inside_image(const ContentRows& contents,
-                                                                        const PictureTexts& image_texts,
+std::pair<ContentRows, ImageTexts> flat_ocr_absorb_text_inside_image(const ContentRows& contents,
+                                                                        const ImageTexts& image_texts,
                                                                         const std::optional<OcrBox>& sender_box,
                                                                         double img_w);
 

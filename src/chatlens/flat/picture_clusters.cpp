@@ -83,15 +83,15 @@ bool flat_ocr_cluster_is_image(const std::optional<OcrBox>& sender_box, const Co
                                std::optional<double> next_bound_y) {
   ContentRows body;
   for (const ContentRow& r : rows)
-    if (is_message_role(r.role)) body.push_back(r);
+    if (is_body_role(row_role(r))) body.push_back(r);
   if (body.empty()) return false;
   if (rows_look_like_file_card(body)) return false;
   if (flat_ocr_rows_far_right_of_sender(sender_box, body)) return true;
   Boxes boxes;
-  for (const ContentRow& r : body) boxes.push_back(r.box);
+  for (const ContentRow& r : body) boxes.push_back(row_box(r));
   if (flat_ocr_boxes_are_scattered(boxes)) return true;
   if (body.size() == 1 && sender_box) {
-    if (auto decided = single_line_is_image(body.front().box, stripped(body.front().text), *sender_box, next_bound_y))
+    if (auto decided = single_line_is_image(row_box(body.front()), py::strip(row_text(body.front())), *sender_box, next_bound_y))
       return *decided;
   }
   return false;
@@ -103,10 +103,10 @@ bool flat_ocr_box_center_in_rect(const OcrBox& b, FRect rect, double margin) {
 }
 
 std::optional<FRect> flat_ocr_estimate_image_local_rect(const std::optional<OcrBox>& sender_box,
-                                                        const PictureTexts& image_texts, double img_w) {
+                                                        const ImageTexts& image_texts, double img_w) {
   if (image_texts.empty()) return std::nullopt;
   Boxes print;
-  for (const PictureText& p : image_texts) print.push_back(p.box);
+  for (const ImageText& p : image_texts) print.push_back(p.first);
   FRect r = cluster_bbox(print);
   if (sender_box) {
     r.x1 = std::min(r.x1, sender_box->x1 + kPictureLeftOfNickname);

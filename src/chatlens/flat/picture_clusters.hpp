@@ -22,6 +22,6 @@ bool flat_ocr_box_center_in_rect(const OcrBox& b, FRect rect, double margin = kC
 // The picture's local rect around its print, widened from the nickname's
 // left edge; nullopt without print.
 std::optional<FRect> flat_ocr_estimate_image_local_rect(const std::optional<OcrBox>& sender_box,
-                                                        const PictureTexts& image_texts, double img_w);
+                                                        const ImageTexts& image_texts, double img_w);
 
 }  // namespace kx::chatlens

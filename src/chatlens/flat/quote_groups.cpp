@@ -52,8 +52,8 @@ bool qualifies_as_author_line(const Text& line, const Text& author) {
 
 ContentRow group_row(const ContentRows& group, Text name, double score) {
   Boxes boxes;
-  for (const ContentRow& r : group) boxes.push_back(r.box);
-  return ContentRow{flat_ocr_union_boxes(boxes, name, score), name, group.front().role};
+  for (const ContentRow& r : group) boxes.push_back(row_box(r));
+  return ContentRow{flat_ocr_union_boxes(boxes, name, score), name, row_role(group.front())};
 }
 
 Text concatenated(const std::vector<Text>& parts) {
@@ -97,10 +97,10 @@ OcrBox flat_ocr_union_boxes(const Boxes& boxes, TextView text, double score) {
 ContentRow flat_ocr_format_quote_group(const ContentRows& group) {
   if (group.empty()) throw std::invalid_argument("a quote group needs at least one row");
   std::vector<Text> texts;
-  double score = group.front().box.score;
+  double score = row_box(group.front()).score;
   for (const ContentRow& r : group) {
-    texts.push_back(stripped(r.text));
-    score = std::min(score, r.box.score);
+    texts.push_back(py::strip(row_text(r)));
+    score = std::min(score, row_box(r).score);
   }
   std::optional<std::size_t> at;
   Text author, inline_text;

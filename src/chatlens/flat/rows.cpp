@@ -4,27 +4,29 @@
 
 namespace kx::chatlens {
 
-std::vector<LineText> row_texts_of(const ContentRows& rows) {
-  std::vector<LineText> out;
-  for (const ContentRow& r : rows) out.push_back(r.text);
+std::vector<Text> texts_of_rows(const ContentRows& rows) {
+  std::vector<Text> out;
+  for (const ContentRow& r : rows) out.push_back(row_text(r));
   return out;
 }
 
-std::vector<LineText> row_texts_of(const PictureTexts& texts) {
-  std::vector<LineText> out;
-  for (const PictureText& p : texts) out.push_back(p.text);
+std::vector<Text> texts_of_rows(const ImageTexts& texts) {
+  std::vector<Text> out;
+  for (const ImageText& p : texts) out.push_back(p.second);
   return out;
 }
 
-std::vector<LineText> row_texts_of(const Boxes& boxes) {
-  std::vector<LineText> out;
+std::vector<Text> texts_of_rows(const Boxes& boxes) {
+  std::vector<Text> out;
   for (const OcrBox& b : boxes) out.push_back(b.text);
   return out;
 }
 
 void sort_rows_by_position(ContentRows& rows) {
   std::stable_sort(rows.begin(), rows.end(), [](const ContentRow& a, const ContentRow& b) {
-    return a.box.y1 != b.box.y1 ? a.box.y1 < b.box.y1 : a.box.x1 < b.box.x1;
+    const OcrBox& ba = row_box(a);
+    const OcrBox& bb = row_box(b);
+    return ba.y1 != bb.y1 ? ba.y1 < bb.y1 : ba.x1 < bb.x1;
   });
 }
 

@@ -5,6 +5,7 @@
 #include <set>
 #include <vector>
 
+#include "chatlens/core/image_checks.hpp"
 #include "chatlens/attribution/dedupe.hpp"
 #include "chatlens/attribution/media_text.hpp"
 #include "chatlens/bubbles/fill_short_bubbles.hpp"
@@ -20,7 +21,6 @@
 #include "chatlens/lists/block_classifier.hpp"
 #include "chatlens/lists/cluster_items.hpp"
 #include "chatlens/lists/pass_chain.hpp"
-#include "chatlens/quotes/bar_detector.hpp"
 
 namespace kx::chatlens {
 namespace {
@@ -141,7 +141,7 @@ void fill_short_bubbles(Analysis& a, const OcrEnginePtr& engine, PerfLog* perf_o
 
 Items analyze_message_list(const Boxes& boxes, const cv::Mat& image_bgr, FPoint origin,
                            std::optional<FPoint> image_size, const OcrEnginePtr& ocr_engine, PerfLog* perf_out) {
-  require_bgr_image(image_bgr, "image_bgr");
+  require_bgr_image_or_none(image_bgr, "image_bgr");
   Analysis a(image_bgr);
   a.origin = origin;
   read_size(boxes, image_bgr, image_size, a.img_w, a.img_h);

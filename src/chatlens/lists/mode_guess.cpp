@@ -6,9 +6,9 @@
 #include <exception>
 #include <stdexcept>
 
+#include "chatlens/core/image_checks.hpp"
 #include "chatlens/bubbles/image_like.hpp"
 #include "chatlens/intake/text_tests.hpp"
-#include "chatlens/quotes/bar_detector.hpp"
 #include "chatlens/setup/patterns.hpp"
 #include "chatlens/setup/words.hpp"
 
@@ -112,7 +112,6 @@ int layout_evidence(const Boxes& boxes, int image_w) {
 }  // namespace
 
 VisualCues message_visual_cues(const cv::Mat& bgr) {
-  if (bgr.empty()) throw std::invalid_argument("bgr must be an image, not None or empty");
   require_bgr_image(bgr, "bgr");
   const int h = bgr.rows, w = bgr.cols;
   const int mid = w / 2;

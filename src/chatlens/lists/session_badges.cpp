@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "chatlens/quotes/bar_detector.hpp"
+#include "chatlens/core/image_checks.hpp"
 #include "chatlens/setup/patterns.hpp"
 
 namespace kx::chatlens {

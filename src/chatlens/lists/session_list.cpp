@@ -5,13 +5,13 @@
 #include <set>
 #include <vector>
 
+#include "chatlens/core/image_checks.hpp"
 #include "chatlens/geometry/merge_gap.hpp"
 #include "chatlens/intake/clustering.hpp"
 #include "chatlens/intake/text_tests.hpp"
 #include "chatlens/lists/session_badges.hpp"
 #include "chatlens/setup/patterns.hpp"
 #include "chatlens/setup/words.hpp"
-#include "chatlens/quotes/bar_detector.hpp"
 
 namespace kx::chatlens {
 namespace {
@@ -202,7 +202,7 @@ PseudoItem session_cell(const Boxes& row, const RowBand& band, const Boxes& badg
 
 Items analyze_session_list(const Boxes& boxes, const cv::Mat& image_bgr, FPoint origin,
                            std::optional<FPoint> image_size) {
-  require_bgr_image(image_bgr, "image_bgr");
+  require_bgr_image_or_none(image_bgr, "image_bgr");
   if (boxes.empty()) return {};
   const ListSize size = list_size(image_bgr, image_size);
   const auto [body, badges] = split_session_badge_boxes(boxes, size.w);

@@ -7,13 +7,9 @@
 #include <vector>
 
 #include "chatlens/core/records.hpp"
+#include "chatlens/flat/rows.hpp"  // ContentRow(s), ImageText(s)
 
 namespace kx::chatlens {
-
-using ContentRow = std::tuple<OcrBox, py::Text, py::Text>;
-using ContentRows = std::vector<ContentRow>;
-using ImageText = std::pair<OcrBox, py::Text>;
-using ImageTexts = std::vector<ImageText>;
 
 // "message" (left) or "message_right": a body line of a bubble.
 inline bool is_message_role(const py::Text& role) { return role == U"message" || role == U"message_right"; }

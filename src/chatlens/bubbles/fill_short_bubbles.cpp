@@ -1,4 +1,4 @@
-#include "chatlens/borrowed/classify_message_block.hpp"
+#include "chatlens/lists/block_classifier.hpp"
 
 #include <algorithm>
 #include <tuple>

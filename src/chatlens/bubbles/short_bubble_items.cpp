@@ -8,7 +8,7 @@
 #include "chatlens/layout/columns.hpp"
 #include "chatlens/quotes/bubble_rects.hpp"
 #include "chatlens/recovery/apply_sender.hpp"
-#include "chatlens/borrowed/classify_message_block.hpp"
+#include "chatlens/lists/block_classifier.hpp"
 #include "chatlens/senders/classify.hpp"
 #include "chatlens/setup/patterns.hpp"
 

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <vector>
 
-#include "chatlens/borrowed/_flat_ocr_absorb_text_inside_image.hpp"
-#include "chatlens/borrowed/_flat_ocr_merge_content_rows.hpp"
-#include "chatlens/borrowed/_flat_ocr_partition_left_contents.hpp"
+#include "chatlens/flat/left_partition.hpp"
+#include "chatlens/flat/content_merge.hpp"
+#include "chatlens/flat/left_partition.hpp"
 #include "chatlens/flat/slots_classify.hpp"
 #include "chatlens/flat/slots_names.hpp"
 #include "chatlens/setup/words.hpp"

@@ -5,12 +5,12 @@
 #include <cmath>
 #include <vector>
 
-#include "chatlens/borrowed/_flat_ocr_boxes_to_local.hpp"
-#include "chatlens/borrowed/_flat_ocr_estimate_left_col_x.hpp"
-#include "chatlens/borrowed/_flat_ocr_is_at_sender_text.hpp"
-#include "chatlens/borrowed/_flat_ocr_is_left_bubble_text.hpp"
-#include "chatlens/borrowed/format_pseudo_tree.hpp"
-#include "chatlens/borrowed/should_hide_sender_row.hpp"
+#include "chatlens/flat/coordinates.hpp"
+#include "chatlens/flat/sender_column.hpp"
+#include "chatlens/flat/coordinates.hpp"
+#include "chatlens/flat/body_lines.hpp"
+#include "chatlens/tree/render.hpp"
+#include "chatlens/tree/render.hpp"
 #include "chatlens/core/crop_engine.hpp"
 #include "chatlens/flat/builder_emit.hpp"
 #include "chatlens/flat/reocr_bands.hpp"

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "chatlens/borrowed/_flat_ocr_content_too_far_or_tiny.hpp"
-#include "chatlens/borrowed/_flat_ocr_is_absolute_center.hpp"
-#include "chatlens/borrowed/_flat_ocr_is_left_bubble_text.hpp"
-#include "chatlens/borrowed/_flat_ocr_is_left_nickname.hpp"
-#include "chatlens/borrowed/_flat_ocr_is_tiny_body_box.hpp"
-#include "chatlens/borrowed/_flat_ocr_split_glued_sender_body.hpp"
-#include "chatlens/borrowed/_flat_ocr_union_boxes.hpp"
+#include "chatlens/flat/left_partition.hpp"
+#include "chatlens/flat/coordinates.hpp"
+#include "chatlens/flat/body_lines.hpp"
+#include "chatlens/flat/nickname_voice.hpp"
+#include "chatlens/flat/body_lines.hpp"
+#include "chatlens/flat/sender_column.hpp"
+#include "chatlens/flat/quote_groups.hpp"
 #include "chatlens/intake/text_tests.hpp"
 #include "chatlens/setup/patterns.hpp"
 #include "chatlens/setup/tuning.hpp"

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <set>
 
-#include "chatlens/borrowed/_fix_at_mention_ocr_order.hpp"
-#include "chatlens/borrowed/_flat_ocr_prefer_refined.hpp"
-#include "chatlens/borrowed/_flat_ocr_should_refine.hpp"
+#include "chatlens/flat/band_decisions.hpp"
+#include "chatlens/flat/band_decisions.hpp"
+#include "chatlens/flat/band_decisions.hpp"
 #include "chatlens/flat/reocr_engine.hpp"
 
 namespace kx::chatlens {

@@ -8,8 +8,8 @@
 
 #include <opencv2/imgproc.hpp>
 
-#include "chatlens/borrowed/_flat_ocr_is_absolute_center.hpp"
-#include "chatlens/borrowed/_flat_ocr_is_at_sender_text.hpp"
+#include "chatlens/flat/coordinates.hpp"
+#include "chatlens/flat/coordinates.hpp"
 #include "chatlens/flat/reocr_engine.hpp"
 #include "chatlens/intake/text_tests.hpp"
 #include "chatlens/layout/system_notice.hpp"

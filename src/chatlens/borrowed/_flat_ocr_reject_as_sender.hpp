@@ -1,4 +1,0 @@
-// Built by its owner now: this name only forwards to the owner's header.
-#pragma once
-
-#include "chatlens/flat/sender_column.hpp"

@@ -212,11 +212,16 @@ def format_scores(scores: Sequence[SceneScore], *, details: bool = False) -> str
 
 
 def analyse_scene(scene: RenderedScene, ocr_result: tuple[Any, Any], engine: Any = None,
-                  mode: str = "auto") -> tuple[str, dict[str, Any]]:
-    """The tree of a rendered scene from the engine's (rows, elapsed)."""
+                  mode: str = "auto", tree: str = "pseudo") -> tuple[str, dict[str, Any]]:
+    """The tree of a rendered scene from the engine's (rows, elapsed): the
+    pseudo tree, or with tree="flat" the flat tree built from the rows alone
+    (the screenshot serves its image passes)."""
     from kestrix import chatlens
 
     rows, _elapsed = ocr_result
+    if tree == "flat":
+        return chatlens.build_ocr_flat_tree(rows, origin=scene.origin, image_size=scene.image.size,
+                                            image_obj=scene.image, ocr_engine=engine)
     return chatlens.build_pseudo_tree(scene.image, rows, mode=mode, origin=scene.origin, ocr_engine=engine)
 
 
@@ -225,6 +230,8 @@ def main(argv: Sequence[str] | None = None) -> int:
     parser.add_argument("--scene", action="append", choices=SCORING_SCENES,
                         help="a scene to score (repeatable; default: all scoring scenes)")
     parser.add_argument("--details", action="store_true", help="list every miss")
+    parser.add_argument("--tree", choices=("pseudo", "flat"), default="pseudo",
+                        help="which tree to score: build_pseudo_tree or build_ocr_flat_tree")
     args = parser.parse_args(argv)
 
     from rapidocr_onnxruntime import RapidOCR
@@ -236,7 +243,7 @@ def main(argv: Sequence[str] | None = None) -> int:
     scores = []
     for name in args.scene or SCORING_SCENES:
         scene = render(scoring_scene(name))
-        _text, meta = analyse_scene(scene, scene_ocr(scene), engine)
+        _text, meta = analyse_scene(scene, scene_ocr(scene), engine, tree=args.tree)
         scores.append(score_tree(scene, meta))
     print(format_scores(scores, details=args.details))
     return 0

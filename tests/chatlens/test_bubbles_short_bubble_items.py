@@ -83,9 +83,8 @@ class TestMaterialize:
 
 class TestAppend:
     @pytest.mark.parametrize("x1, side", [
-        pytest.param(302, "right", marks=pytest.mark.xfail(
-            strict=True, reason="the centre 332 lies left of 0.52 x 640 = 332.8: the owner to check this row")),
-        (296, "left")])   # centre at 0.52 x 640 = 332.8
+        (304, "right"),
+        (302, "left")])   # the line is 0.52 x 640 = 332.8: centres 334 and 332
     def test_side_follows_the_bubble_centre(self, x1, side):
         items = []
         cl._append_short_bubble_item(items, rect=(x1, 300, x1 + 60, 336), text="好", origin=(0, 0), img_w=640,

@@ -41,6 +41,9 @@ SM_CXVIRTUALSCREEN, SM_CYVIRTUALSCREEN = 78, 79
 SM_CMONITORS = 80
 
 
+_X_CONNECT_TRIES = 3
+
+
 class NoDesktopError(RuntimeError):
     """A desktop call made while no desktop backend is installed."""
 
@@ -84,11 +87,14 @@ class HostDisplay:
         except ImportError as exc:  # pragma: no cover - mss is a dependency
             raise NoDesktopError(f"{NO_DESKTOP_MESSAGE} (mss unavailable: {exc})") from exc
         grabber_type = getattr(mss, "MSS", None) or mss.mss
-        try:
-            with grabber_type() as grabber:
-                return [dict(m) for m in grabber.monitors]
-        except Exception as exc:
-            raise NoDesktopError(f"{NO_DESKTOP_MESSAGE} (no X display: {exc})") from exc
+        error = None
+        for _ in range(_X_CONNECT_TRIES):  # an X server may refuse a connection now and then
+            try:
+                with grabber_type() as grabber:
+                    return [dict(m) for m in grabber.monitors]
+            except Exception as exc:
+                error = exc
+        raise NoDesktopError(f"{NO_DESKTOP_MESSAGE} (no X display: {error})") from error
 
     def GetSystemMetrics(self, index: int) -> int:
         monitors = self._x_monitors()

@@ -21,9 +21,23 @@ def xvfb(monkeypatch):
     with os.fdopen(read_fd) as pipe:
         display = pipe.readline().strip()
     monkeypatch.setenv("DISPLAY", f":{display}")
+    _wait_until_it_accepts_clients()
     yield
     server.terminate()
     server.wait()
+
+
+def _wait_until_it_accepts_clients(tries: int = 50) -> None:
+    import time
+
+    import mss
+    for _ in range(tries):
+        try:
+            with mss.MSS():
+                return
+        except Exception:
+            time.sleep(0.1)
+    pytest.fail("the X server never accepted a client")
 
 
 def test_metrics_come_from_the_x_display(xvfb):

@@ -28,7 +28,9 @@ def xdisplay():
         pytest.fail("Xvfb is not installed (scripts/setup.sh installs Debian's xvfb)")
     n = _free_display()
     proc = subprocess.Popen(
-        [xvfb, f":{n}", "-screen", "0", f"{SCREEN_W}x{SCREEN_H}x24", "-nolisten", "tcp"],
+        # Every captured thread holds an X connection of its own until it ends:
+        # room for more clients than the server's default 256.
+        [xvfb, f":{n}", "-screen", "0", f"{SCREEN_W}x{SCREEN_H}x24", "-nolisten", "tcp", "-maxclients", "2048"],
         stdout=subprocess.DEVNULL,
         stderr=subprocess.DEVNULL,
     )

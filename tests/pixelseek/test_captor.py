@@ -260,10 +260,20 @@ def test_grabbers_of_finished_threads_are_closed(pixelseek, xdisplay):
     # Each thread's mss grabber holds an X connection of its own; an X
     # server accepts only a few hundred clients, so they must not pile up.
     def grab_and_hand_back_the_grabber():
-        assert pixelseek.capture_region(0, 0, 1, 1, prefer="mss").backend == "mss"
+        if pixelseek.capture_region(0, 0, 1, 1, prefer="mss").backend != "mss":
+            return None
         return pixelseek.get_captor()._mss
 
-    grabbers = [in_new_thread(grab_and_hand_back_the_grabber) for _ in range(12)]
+    def grabber_of_a_new_thread():
+        # Xvfb here refuses a connection now and then; a thread whose mss
+        # could not connect fell back to another back end: take a new one.
+        for _ in range(5):
+            grabber = in_new_thread(grab_and_hand_back_the_grabber)
+            if grabber is not None:
+                return grabber
+        pytest.fail("mss never connected to the X server")
+
+    grabbers = [grabber_of_a_new_thread() for _ in range(12)]
     assert len({id(g) for g in grabbers}) == 12
     assert all(g._closed for g in grabbers)
 

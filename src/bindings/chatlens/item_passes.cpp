@@ -1,7 +1,5 @@
 #include "bindings/chatlens/item_passes.hpp"
 
-#include <variant>
-
 namespace kx::bind::chatlens {
 
 namespace kc = kx::chatlens;
@@ -28,15 +26,7 @@ GivenItems load_given_item(pyb::handle item) {
 
 pyb::object to_python(const kc::PassResult& result, const GivenItems& given) {
   if (result.is_given_list()) return given.list;
-  pyb::list out;
-  for (const auto& entry : result.entries()) {
-    if (const auto* pos = std::get_if<std::size_t>(&entry)) {
-      out.append(given.objects.at(*pos));
-    } else {
-      out.append(pyb::cast(std::get<kc::PseudoItem>(entry)));
-    }
-  }
-  return out;
+  return slots_to_list(result.entries(), given);
 }
 
 }  // namespace kx::bind::chatlens

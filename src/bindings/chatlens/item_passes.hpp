@@ -6,15 +6,15 @@
 #include <vector>
 
 #include "bindings/chatlens/loose_args.hpp"
+#include "bindings/chatlens/record_lists.hpp"
 #include "chatlens/attribution/pass_result.hpp"
 
 namespace kx::bind::chatlens {
 
-// The caller's item objects with their C++ values.
-struct GivenItems {
-  pyb::object list;                  // the caller's sequence (None counts as empty)
-  std::vector<pyb::object> objects;  // its items, in order
-  kx::chatlens::Items items;         // their values
+// The caller's sequence (None counts as empty) and its item objects with
+// their C++ values.
+struct GivenItems : PyItems {
+  pyb::object list;
 };
 
 GivenItems load_given_items(pyb::handle items);

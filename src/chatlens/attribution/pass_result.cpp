@@ -1,24 +1,14 @@
 #include "chatlens/attribution/pass_result.hpp"
 
-#include <algorithm>
 #include <utility>
 
 namespace kx::chatlens {
 
-void PassResult::sort_top_left(const Items& given) {
-  std::stable_sort(entries_.begin(), entries_.end(), [&given](const Entry& a, const Entry& b) {
-    const IRect& ra = item_of(a, given).rect;
-    const IRect& rb = item_of(b, given).rect;
-    return std::pair(ra.y1, ra.x1) < std::pair(rb.y1, rb.x1);
-  });
-}
+void PassResult::sort_top_left(const Items& given) { sort_slots_by_position(entries_, given); }
 
 Items PassResult::to_items(const Items& given) const {
   if (given_list_) return given;
-  Items out;
-  out.reserve(entries_.size());
-  for (const auto& e : entries_) out.push_back(item_of(e, given));
-  return out;
+  return materialize_slots(entries_, given);
 }
 
 PassResult PassResult::then(const PassResult& next) const {

@@ -7,16 +7,16 @@
 #pragma once
 
 #include <cstddef>
-#include <variant>
 #include <vector>
 
+#include "chatlens/bubbles/item_slots.hpp"
 #include "chatlens/core/records.hpp"
 
 namespace kx::chatlens {
 
 class PassResult {
  public:
-  using Entry = std::variant<std::size_t, PseudoItem>;
+  using Entry = ItemSlot;
 
   // The pass returns the list it was given, as it is.
   static PassResult given_list() {
@@ -29,13 +29,10 @@ class PassResult {
   void add(PseudoItem item) { entries_.emplace_back(std::move(item)); }
 
   bool is_given_list() const { return given_list_; }
-  const std::vector<Entry>& entries() const { return entries_; }
+  const ItemSlots& entries() const { return entries_; }
 
   // The item an entry stands for.
-  static const PseudoItem& item_of(const Entry& e, const Items& given) {
-    if (const auto* pos = std::get_if<std::size_t>(&e)) return given[*pos];
-    return std::get<PseudoItem>(e);
-  }
+  static const PseudoItem& item_of(const Entry& e, const Items& given) { return slot_item(e, given); }
 
   // Stable sort of the entries by (rect top, rect left).
   void sort_top_left(const Items& given);
@@ -47,7 +44,7 @@ class PassResult {
 
  private:
   bool given_list_ = false;
-  std::vector<Entry> entries_;
+  ItemSlots entries_;
 };
 
 }  // namespace kx::chatlens

@@ -252,4 +252,11 @@ class UiaBridge final : public Automation {
 
 void install_uia_bridge() { install_automation(std::make_shared<UiaBridge>()); }
 
+ControlPtr control_from_python(pyb::object control) { return PyControl::wrap(std::move(control)); }
+
+pyb::object control_to_python(const ControlPtr& control) {
+  if (!control) return pyb::none();
+  return python_control(control, "control");
+}
+
 }  // namespace kx::bind

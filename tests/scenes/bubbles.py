@@ -141,10 +141,13 @@ def nickname_block(sender: str) -> Block:
         x = canvas.column_x("left", 0)
         rects = []
         if nick:
-            rects.append(canvas.text(x, top, nick, style.NICKNAME_FONT, style.NICKNAME_TEXT))
+            rects.append(canvas.text(x, top, nick, style.NICKNAME_FONT, style.NICKNAME_TEXT,
+                                     record=False))
         if suffix:
             sx = x + fonts.text_width(nick, style.NICKNAME_FONT)
-            rects.append(canvas.text(sx, top, suffix, style.NICKNAME_FONT, suffix_colour))
+            rects.append(canvas.text(sx, top, suffix, style.NICKNAME_FONT, suffix_colour,
+                                     record=False))
+        canvas.record_text(sender, union_rect(rects))
         return [canvas.truth("sender", "left", sender, union_rect(rects), sender=sender)]
 
     return Block(h, paint)

@@ -6,7 +6,7 @@ from typing import Any
 from PIL import Image, ImageDraw
 
 from . import fonts, style
-from .model import Origin, Rect, Truth
+from .model import Origin, Rect, RenderedScene, TextBox, Truth
 from .style import RGB
 
 
@@ -21,6 +21,7 @@ class Canvas:
         self.height = height
         self.origin = origin
         self.theme = theme
+        self.text_boxes: list[TextBox] = []
 
     # --- coordinates ----------------------------------------------------------
     def to_screen(self, rect: Rect) -> Rect:
@@ -32,6 +33,15 @@ class Canvas:
               sender: str = "", **extras: Any) -> Truth:
         return Truth(kind, side, sender, text, self.to_screen(rect), dict(extras))
 
+    def rendered(self, key: str, truth: list[Truth]) -> RenderedScene:
+        """The finished scene: the image, its truth and every line of text drawn."""
+        return RenderedScene(key, self.image, tuple(truth), self.origin, tuple(self.text_boxes))
+
+    def record_text(self, text: str, rect: Rect) -> None:
+        """Note a line of text drawn at `rect` (local pixels) that a reader would read."""
+        if text.strip():
+            self.text_boxes.append(TextBox(text, tuple(int(v) for v in rect)))
+
     def column_x(self, side: str, width: int) -> int:
         """Left x of a block `width` wide hugging the left or right column."""
         if side == "left":
@@ -40,7 +50,7 @@ class Canvas:
 
     # --- text -----------------------------------------------------------------
     def text(self, x: int, line_top: int, text: str, size: int, fill: RGB, *,
-             line_height: int | None = None) -> Rect:
+             line_height: int | None = None, record: bool = True) -> Rect:
         """Draw one line whose line box starts at `line_top`; returns its ink rect.
 
         With `line_height` the glyphs are centred vertically in a line box of
@@ -50,7 +60,10 @@ class Canvas:
         y = line_top + ((line_height - box_h) // 2 if line_height else 0)
         font = fonts.font(size)
         self.draw.text((x, y), text, font=font, fill=fill, anchor="la")
-        return tuple(int(v) for v in self.draw.textbbox((x, y), text, font=font, anchor="la"))
+        rect = tuple(int(v) for v in self.draw.textbbox((x, y), text, font=font, anchor="la"))
+        if record:
+            self.record_text(text, rect)
+        return rect
 
     def text_lines(self, x: int, top: int, lines: list[str], size: int, fill: RGB,
                    line_height: int) -> Rect:

@@ -79,4 +79,4 @@ def render_chat(scene: ChatScene) -> RenderedScene:
     truth: list[Truth] = []
     for top, block in placed:
         truth.extend(block.paint(canvas, offset + top))
-    return RenderedScene(scene.key, canvas.image, tuple(truth), scene.origin)
+    return canvas.rendered(scene.key, truth)

@@ -79,15 +79,26 @@ def _paste_media(canvas: Canvas, img: Image.Image, x: int, y: int) -> None:
 
 
 # --- pictures and videos --------------------------------------------------------
+def _caption_origin(h: int) -> tuple[int, int]:
+    strip_h = fonts.line_box_height(CAPTION_FONT) + 2 * CAPTION_PAD
+    return CAPTION_PAD, h - strip_h + CAPTION_PAD
+
+
 def _draw_caption(photo: Image.Image, caption: str) -> Image.Image:
     """The caption in white on a dark strip along the photo's bottom edge."""
     strip_h = fonts.line_box_height(CAPTION_FONT) + 2 * CAPTION_PAD
     overlay = Image.new("RGBA", photo.size, (0, 0, 0, 0))
     draw = ImageDraw.Draw(overlay)
     draw.rectangle((0, photo.height - strip_h, photo.width, photo.height), fill=(0, 0, 0, CAPTION_STRIP_ALPHA))
-    draw.text((CAPTION_PAD, photo.height - strip_h + CAPTION_PAD), caption, font=fonts.font(CAPTION_FONT),
+    draw.text(_caption_origin(photo.height), caption, font=fonts.font(CAPTION_FONT),
               fill=(255, 255, 255, 255), anchor="la")
     return Image.alpha_composite(photo.convert("RGBA"), overlay).convert("RGB")
+
+
+def _record_overlay_text(canvas: Canvas, x: int, y: int, text: str, size: int) -> None:
+    """Note text drawn on a thumbnail pasted at the canvas point (x, y)."""
+    box = fonts.font(size).getbbox(text, anchor="la")
+    canvas.record_text(text, (x + box[0], y + box[1], x + box[2], y + box[3]))
 
 
 def picture_block(entry: Picture) -> Block:
@@ -96,6 +107,8 @@ def picture_block(entry: Picture) -> Block:
         photo = photo_texture(entry.w, entry.h, entry.seed)
         if entry.caption:
             photo = _draw_caption(photo, entry.caption)
+            cx, cy = _caption_origin(entry.h)
+            _record_overlay_text(canvas, x + cx, top + cy, entry.caption, CAPTION_FONT)
         _paste_media(canvas, photo, x, top)
         rect = (x, top, x + entry.w, top + entry.h)
         return [canvas.truth("image", entry.side, "图片", rect, sender=entry.sender or "")]
@@ -129,20 +142,29 @@ def _draw_play_mark(draw: ImageDraw.ImageDraw, cx: float, cy: float, r: int) -> 
                   (cx - 0.12 * r, cy + 0.42 * r)], fill=(255, 255, 255, 255))
 
 
-def _draw_duration_badge(draw: ImageDraw.ImageDraw, w: int, h: int, duration: str) -> None:
+def _duration_badge_box(w: int, h: int, duration: str) -> tuple[int, int, int, int]:
+    """(x, y) of the duration text and the badge's width and height, in the thumbnail."""
     size = style.DURATION_FONT
     tw, th = fonts.text_width(duration, size), fonts.line_box_height(size)
     bw, bh = tw + 2 * style.DURATION_BADGE_PAD_X, th + 2 * style.DURATION_BADGE_PAD_Y
     x2, y2 = w - style.DURATION_BADGE_INSET, h - style.DURATION_BADGE_INSET
-    draw.rounded_rectangle((x2 - bw, y2 - bh, x2 - 1, y2 - 1), 3, fill=(0, 0, 0, BADGE_ALPHA))
-    draw.text((x2 - bw + style.DURATION_BADGE_PAD_X, y2 - bh + style.DURATION_BADGE_PAD_Y),
-              duration, font=fonts.font(size), fill=(255, 255, 255, 255), anchor="la")
+    return x2 - bw + style.DURATION_BADGE_PAD_X, y2 - bh + style.DURATION_BADGE_PAD_Y, bw, bh
+
+
+def _draw_duration_badge(draw: ImageDraw.ImageDraw, w: int, h: int, duration: str) -> None:
+    tx, ty, bw, bh = _duration_badge_box(w, h, duration)
+    bx, by = tx - style.DURATION_BADGE_PAD_X, ty - style.DURATION_BADGE_PAD_Y
+    draw.rounded_rectangle((bx, by, bx + bw - 1, by + bh - 1), 3, fill=(0, 0, 0, BADGE_ALPHA))
+    draw.text((tx, ty), duration, font=fonts.font(style.DURATION_FONT), fill=(255, 255, 255, 255),
+              anchor="la")
 
 
 def video_block(entry: Video) -> Block:
     def paint(canvas: Canvas, top: int) -> list[Truth]:
         x = canvas.column_x(entry.side, entry.w)
         _paste_media(canvas, video_thumbnail(entry), x, top)
+        tx, ty, _, _ = _duration_badge_box(entry.w, entry.h, entry.duration)
+        _record_overlay_text(canvas, x + tx, top + ty, entry.duration, style.DURATION_FONT)
         rect = (x, top, x + entry.w, top + entry.h)
         return [canvas.truth("video", entry.side, f"视频 {entry.duration}", rect,
                              sender=entry.sender or "", duration=entry.duration)]

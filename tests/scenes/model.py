@@ -237,6 +237,7 @@ class SessionListScene:
     height: int | None = None
     origin: Origin = (0, 0)
     key: str = "sessions"
+    scale: float = 1.0          # display scale: 1.25 draws every size 25 % larger
 
     def __post_init__(self) -> None:
         object.__setattr__(self, "rows", tuple(self.rows))
@@ -248,6 +249,8 @@ class SessionListScene:
             raise ValueError(f"width must be at least 200 px, not {self.width}")
         if len(self.origin) != 2:
             raise ValueError("origin must be an (x, y) pair")
+        if not 1.0 <= self.scale <= 2.0:
+            raise ValueError(f"scale must be within 1.0..2.0, not {self.scale}")
 
 
 Scene = Union[ChatScene, SessionListScene]
@@ -279,13 +282,26 @@ class Truth:
 
 
 @dataclass(frozen=True)
+class TextBox:
+    """One line of text as drawn: its text and ink rect in local image pixels."""
+
+    text: str
+    rect: Rect
+
+
+@dataclass(frozen=True)
 class RenderedScene:
-    """A rendered scene: the RGB image and the truth of its visible items."""
+    """A rendered scene: the RGB image and the truth of its visible items.
+
+    `text_boxes` are the lines of text drawn on the image, as a perfect
+    reader would read them (the scorer's "perfect rows").
+    """
 
     key: str
     image: Image.Image
     truth: tuple[Truth, ...]
     origin: Origin = (0, 0)
+    text_boxes: tuple[TextBox, ...] = ()
 
     @property
     def width(self) -> int:

@@ -32,6 +32,7 @@ from .model import RenderedScene, Scene, Truth  # noqa: E402
 from .render import render  # noqa: E402
 
 TEXT_MATCH_RATIO = 0.85   # normalised texts at least this similar count as equal
+PERFECT_ROW_PAD = 2       # px a reader's line box reaches beyond the ink
 UNSCORED_KINDS = ("sender",)
 
 # Scenes that together show every item kind: texts, quote replies, pictures,
@@ -211,6 +212,20 @@ def format_scores(scores: Sequence[SceneScore], *, details: bool = False) -> str
     return "\n".join(lines)
 
 
+def perfect_rows(scene: RenderedScene) -> list[list[Any]]:
+    """The rows a perfect OCR engine would give: every drawn line of text,
+    read right, as [quad, text, score] in image pixels."""
+    rows = []
+    h, w = scene.height, scene.width
+    for tb in scene.text_boxes:
+        x1, y1, x2, y2 = tb.rect
+        x1, y1 = max(0, x1 - PERFECT_ROW_PAD), max(0, y1 - PERFECT_ROW_PAD)
+        x2, y2 = min(w, x2 + PERFECT_ROW_PAD), min(h, y2 + PERFECT_ROW_PAD)
+        quad = [[float(x1), float(y1)], [float(x2), float(y1)], [float(x2), float(y2)], [float(x1), float(y2)]]
+        rows.append([quad, tb.text, 1.0])
+    return rows
+
+
 def analyse_scene(scene: RenderedScene, ocr_result: tuple[Any, Any], engine: Any = None,
                   mode: str = "auto", tree: str = "pseudo") -> tuple[str, dict[str, Any]]:
     """The tree of a rendered scene from the engine's (rows, elapsed): the
@@ -232,6 +247,9 @@ def main(argv: Sequence[str] | None = None) -> int:
     parser.add_argument("--details", action="store_true", help="list every miss")
     parser.add_argument("--tree", choices=("pseudo", "flat"), default="pseudo",
                         help="which tree to score: build_pseudo_tree or build_ocr_flat_tree")
+    parser.add_argument("--rows", choices=("engine", "perfect"), default="engine",
+                        help="rows from the real OCR engine, or the rows a perfect reader gives "
+                             "(the scene's drawn text lines)")
     args = parser.parse_args(argv)
 
     from rapidocr_onnxruntime import RapidOCR
@@ -243,7 +261,8 @@ def main(argv: Sequence[str] | None = None) -> int:
     scores = []
     for name in args.scene or SCORING_SCENES:
         scene = render(scoring_scene(name))
-        _text, meta = analyse_scene(scene, scene_ocr(scene), engine, tree=args.tree)
+        ocr = (perfect_rows(scene), 0.0) if args.rows == "perfect" else scene_ocr(scene)
+        _text, meta = analyse_scene(scene, ocr, engine, tree=args.tree)
         scores.append(score_tree(scene, meta))
     print(format_scores(scores, details=args.details))
     return 0

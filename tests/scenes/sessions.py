@@ -2,6 +2,8 @@
 pinned and selected rows, and the folded pinned-chats row."""
 from __future__ import annotations
 
+from dataclasses import dataclass
+
 import numpy as np
 from PIL import Image, ImageDraw
 
@@ -14,8 +16,22 @@ MUTE_HINT = "免打扰"
 ELLIPSIS = "…"
 
 
-def row_height(row: SessionRow | StickyFold) -> int:
-    return style.STICKY_ROW_HEIGHT if isinstance(row, StickyFold) else style.SESSION_ROW_HEIGHT
+@dataclass(frozen=True)
+class Metrics:
+    """The list's sizes at one display scale (every size of `style` times the scale)."""
+
+    scale: float = 1.0
+
+    def px(self, value: float) -> int:
+        return int(round(value * self.scale))
+
+    def __getattr__(self, name: str) -> int:
+        # SESSION_ROW_HEIGHT, AVATAR_SIZE, SESSION_TITLE_FONT, ... scaled
+        return self.px(getattr(style, name))
+
+
+def row_height(row: SessionRow | StickyFold, m: Metrics = Metrics()) -> int:
+    return m.STICKY_ROW_HEIGHT if isinstance(row, StickyFold) else m.SESSION_ROW_HEIGHT
 
 
 def preview_text(row: SessionRow) -> str:
@@ -23,6 +39,10 @@ def preview_text(row: SessionRow) -> str:
     if row.mute and row.unread:
         return f"[{row.unread}条] {row.preview}".strip()
     return row.preview
+
+
+def badge_label(unread: int) -> str:
+    return str(unread) if unread < 100 else "99+"
 
 
 def _fit(text: str, size: int, max_width: int) -> str:
@@ -34,10 +54,9 @@ def _fit(text: str, size: int, max_width: int) -> str:
     return text + ELLIPSIS
 
 
-def _avatar(seed: int) -> Image.Image:
+def _avatar(seed: int, size: int) -> Image.Image:
     """A deterministic avatar: a soft two-colour disc pattern on a colour tile."""
     rng = np.random.default_rng(10_000 + seed)
-    size = style.AVATAR_SIZE
     back, front = photo_colour(rng), photo_colour(rng)
     tile = Image.new("RGB", (size, size), back)
     draw = ImageDraw.Draw(tile)
@@ -46,79 +65,81 @@ def _avatar(seed: int) -> Image.Image:
     return tile
 
 
-def _paint_badge(canvas: Canvas, top: int, row: SessionRow) -> None:
+def _paint_badge(canvas: Canvas, top: int, row: SessionRow, m: Metrics) -> None:
     """The red unread badge at the avatar's top-right corner (a dot when muted)."""
-    cx = style.AVATAR_LEFT + style.AVATAR_SIZE - 2
-    cy = top + (style.SESSION_ROW_HEIGHT - style.AVATAR_SIZE) // 2 + 2
+    cx = m.AVATAR_LEFT + m.AVATAR_SIZE - m.px(2)
+    cy = top + (m.SESSION_ROW_HEIGHT - m.AVATAR_SIZE) // 2 + m.px(2)
     if row.mute:
-        r = style.UNREAD_DOT_DIAMETER // 2
+        r = m.UNREAD_DOT_DIAMETER // 2
         canvas.draw.ellipse((cx - r, cy - r, cx + r, cy + r), fill=style.BADGE_RED)
         return
-    label = str(row.unread) if row.unread < 100 else "99+"
-    tw = fonts.text_width(label, style.BADGE_FONT)
-    r = style.BADGE_DIAMETER // 2
-    half_w = max(r, tw // 2 + 5)
+    label = badge_label(row.unread)
+    tw = fonts.text_width(label, m.BADGE_FONT)
+    r = m.BADGE_DIAMETER // 2
+    half_w = max(r, tw // 2 + m.px(5))
     canvas.draw.rounded_rectangle((cx - half_w, cy - r, cx + half_w, cy + r), r,
                                   fill=style.BADGE_RED)
-    canvas.text(cx - tw // 2, cy - r, label, style.BADGE_FONT, style.BADGE_TEXT,
-                line_height=style.BADGE_DIAMETER)
+    canvas.text(cx - tw // 2, cy - r, label, m.BADGE_FONT, style.BADGE_TEXT,
+                line_height=m.BADGE_DIAMETER)
 
 
-def _paint_session_row(canvas: Canvas, top: int, row: SessionRow) -> Truth:
-    w, h = canvas.width, style.SESSION_ROW_HEIGHT
+def _paint_session_row(canvas: Canvas, top: int, row: SessionRow, m: Metrics) -> Truth:
+    w, h = canvas.width, m.SESSION_ROW_HEIGHT
     if row.selected or row.pinned:
         fill = style.SESSION_SELECTED_BG if row.selected else style.SESSION_PINNED_BG
         canvas.draw.rectangle((0, top, w - 1, top + h - 1), fill=fill)
-    avatar_top = top + (h - style.AVATAR_SIZE) // 2
-    mask = Image.new("L", (style.AVATAR_SIZE,) * 2, 0)
-    ImageDraw.Draw(mask).rounded_rectangle((0, 0, style.AVATAR_SIZE - 1, style.AVATAR_SIZE - 1),
-                                           4, fill=255)
-    canvas.image.paste(_avatar(row.seed), (style.AVATAR_LEFT, avatar_top), mask)
+    size = m.AVATAR_SIZE
+    avatar_top = top + (h - size) // 2
+    mask = Image.new("L", (size, size), 0)
+    ImageDraw.Draw(mask).rounded_rectangle((0, 0, size - 1, size - 1), m.px(4), fill=255)
+    canvas.image.paste(_avatar(row.seed, size), (m.AVATAR_LEFT, avatar_top), mask)
     if row.unread:
-        _paint_badge(canvas, top, row)
+        _paint_badge(canvas, top, row, m)
 
-    right = w - style.SESSION_RIGHT_PAD
-    time_w = fonts.text_width(row.time, style.SESSION_TIME_FONT) if row.time else 0
+    right = w - m.SESSION_RIGHT_PAD
+    text_left = m.SESSION_TEXT_LEFT
+    time_w = fonts.text_width(row.time, m.SESSION_TIME_FONT) if row.time else 0
     if row.time:
-        canvas.text(right - time_w, top + style.SESSION_TITLE_TOP + 2, row.time,
-                    style.SESSION_TIME_FONT, style.SESSION_TIME_TEXT)
-    title_room = right - style.SESSION_TEXT_LEFT - (time_w + 8 if time_w else 0)
-    canvas.text(style.SESSION_TEXT_LEFT, top + style.SESSION_TITLE_TOP,
-                _fit(row.title, style.SESSION_TITLE_FONT, title_room),
-                style.SESSION_TITLE_FONT, style.SESSION_TITLE_TEXT)
+        canvas.text(right - time_w, top + m.SESSION_TITLE_TOP + m.px(2), row.time,
+                    m.SESSION_TIME_FONT, style.SESSION_TIME_TEXT)
+    title_room = right - text_left - (time_w + m.px(8) if time_w else 0)
+    canvas.text(text_left, top + m.SESSION_TITLE_TOP, _fit(row.title, m.SESSION_TITLE_FONT, title_room),
+                m.SESSION_TITLE_FONT, style.SESSION_TITLE_TEXT)
 
-    mute_w = fonts.text_width(MUTE_HINT, style.SESSION_PREVIEW_FONT) if row.mute else 0
+    mute_w = fonts.text_width(MUTE_HINT, m.SESSION_PREVIEW_FONT) if row.mute else 0
     if row.mute:
-        canvas.text(right - mute_w, top + style.SESSION_PREVIEW_TOP, MUTE_HINT,
-                    style.SESSION_PREVIEW_FONT, style.SESSION_MUTE_TEXT)
+        canvas.text(right - mute_w, top + m.SESSION_PREVIEW_TOP, MUTE_HINT,
+                    m.SESSION_PREVIEW_FONT, style.SESSION_MUTE_TEXT)
     preview = preview_text(row)
     if preview:
-        room = right - style.SESSION_TEXT_LEFT - (mute_w + 8 if mute_w else 0)
-        preview = _fit(preview, style.SESSION_PREVIEW_FONT, room)
-        canvas.text(style.SESSION_TEXT_LEFT, top + style.SESSION_PREVIEW_TOP, preview,
-                    style.SESSION_PREVIEW_FONT, style.SESSION_PREVIEW_TEXT)
+        room = right - text_left - (mute_w + m.px(8) if mute_w else 0)
+        preview = _fit(preview, m.SESSION_PREVIEW_FONT, room)
+        canvas.text(text_left, top + m.SESSION_PREVIEW_TOP, preview,
+                    m.SESSION_PREVIEW_FONT, style.SESSION_PREVIEW_TEXT)
     return canvas.truth("session", "", row.title, (0, top, w, top + h), title=row.title,
                         preview=row.preview, shown_preview=preview, time=row.time, mute=row.mute, unread=row.unread,
                         selected=row.selected, pinned=row.pinned)
 
 
-def _paint_sticky_row(canvas: Canvas, top: int, row: StickyFold) -> Truth:
-    h = style.STICKY_ROW_HEIGHT
-    size = 28
+def _paint_sticky_row(canvas: Canvas, top: int, row: StickyFold, m: Metrics) -> Truth:
+    h = m.STICKY_ROW_HEIGHT
+    size = m.px(28)
     icon_top = top + (h - size) // 2
-    icon_left = style.AVATAR_LEFT + (style.AVATAR_SIZE - size) // 2
+    icon_left = m.AVATAR_LEFT + (m.AVATAR_SIZE - size) // 2
     canvas.draw.rounded_rectangle((icon_left, icon_top, icon_left + size - 1, icon_top + size - 1),
-                                  4, fill=style.STICKY_ICON)
-    cx, cy = icon_left + size // 2, icon_top + size // 2
-    canvas.draw.polygon([(cx - 6, cy - 3), (cx + 6, cy - 3), (cx, cy + 4)], fill=(255, 255, 255))
-    line_top = top + (h - fonts.line_box_height(style.SESSION_TITLE_FONT)) // 2
-    canvas.text(style.SESSION_TEXT_LEFT, line_top, row.title, style.SESSION_TITLE_FONT,
+                                  m.px(4), fill=style.STICKY_ICON)
+    cx, cy, a = icon_left + size // 2, icon_top + size // 2, m.px(6)
+    canvas.draw.polygon([(cx - a, cy - a // 2), (cx + a, cy - a // 2), (cx, cy + m.px(4))],
+                        fill=(255, 255, 255))
+    line_top = top + (h - fonts.line_box_height(m.SESSION_TITLE_FONT)) // 2
+    canvas.text(m.SESSION_TEXT_LEFT, line_top, row.title, m.SESSION_TITLE_FONT,
                 style.SESSION_TITLE_TEXT)
     return canvas.truth("sticky", "", row.title, (0, top, canvas.width, top + h), count=row.count)
 
 
 def render_session_list(scene: SessionListScene) -> RenderedScene:
-    needed = sum(row_height(r) for r in scene.rows)
+    m = Metrics(scene.scale)
+    needed = sum(row_height(r, m) for r in scene.rows)
     height = needed if scene.height is None else scene.height
     if height < needed:
         raise ValueError(f"scene {scene.key!r} needs {needed} px of height, "
@@ -128,8 +149,8 @@ def render_session_list(scene: SessionListScene) -> RenderedScene:
     top = 0
     for row in scene.rows:
         if isinstance(row, StickyFold):
-            truth.append(_paint_sticky_row(canvas, top, row))
+            truth.append(_paint_sticky_row(canvas, top, row, m))
         else:
-            truth.append(_paint_session_row(canvas, top, row))
-        top += row_height(row)
-    return RenderedScene(scene.key, canvas.image, tuple(truth), scene.origin)
+            truth.append(_paint_session_row(canvas, top, row, m))
+        top += row_height(row, m)
+    return canvas.rendered(scene.key, truth)

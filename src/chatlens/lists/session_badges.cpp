@@ -30,6 +30,8 @@ constexpr double kSelectedMinGreen = 120.0;
 constexpr double kSelectedGreenOverRed = 25.0;
 constexpr double kSelectedGreenOverBlue = 15.0;
 
+constexpr char32_t kBadgeCapMark = U'+';
+
 const py::Regex& blank_runs() {
   static const py::Regex re(UR"(\s+)");
   return re;
@@ -38,7 +40,9 @@ const py::Regex& blank_runs() {
 }  // namespace
 
 std::optional<int> parse_badge_count(TextView text) {
-  const Text t = py::strip(text);
+  Text t = py::strip(text);
+  // The client caps its badge at "99+": the count is then at least 99.
+  if (t.size() > 1 && t.back() == kBadgeCapMark) t.pop_back();
   if (t.empty()) return std::nullopt;
   const auto m = k::BADGE_COUNT_RE.match(t);
   if (!m) return std::nullopt;

@@ -21,6 +21,8 @@ constexpr double kRowMergeGapFallback = 32.0;
 constexpr int kRowBandPad = 4;
 constexpr double kTimeColumnShare = 0.52;  // a row's time starts right of this share of the width
 constexpr double kTitleBandSlack = 2.0;
+constexpr double kSameLineOverlap = 0.5;  // share of the lower height two lines of one level overlap by
+constexpr std::size_t kLinesPerRow = 2;   // a conversation row shows a title line and a preview line
 
 constexpr TextView kSessionClass = U"Vodizu::ChatSessionCell";
 constexpr TextView kStickyClass = U"Vodizu::ChatStickyFoldCell";
@@ -198,6 +200,60 @@ PseudoItem session_cell(const Boxes& row, const RowBand& band, const Boxes& badg
   return it;
 }
 
+// Does `b` sit on the text line `line` (their vertical extents overlapping
+// by at least half the lower of the two heights)?
+bool on_same_text_line(const Boxes& line, const OcrBox& b) {
+  const FRect bb = cluster_bbox(line);
+  const double overlap = std::min(bb.y2, b.y2) - std::max(bb.y1, b.y1);
+  return overlap > 0.0 && overlap >= kSameLineOverlap * std::min(bb.y2 - bb.y1, b.h());
+}
+
+// The cluster's text lines: OCR lines side by side on one level, top to bottom.
+std::vector<Boxes> text_lines(const Boxes& cluster) {
+  std::vector<Boxes> lines;
+  for (const OcrBox& b : cluster) {
+    if (!lines.empty() && on_same_text_line(lines.back(), b)) {
+      lines.back().push_back(b);
+      continue;
+    }
+    lines.push_back({b});
+  }
+  return lines;
+}
+
+// Is this text line a row's upper line, the one with the time at its right end?
+bool is_title_line(const Boxes& line, int width) {
+  const double cut = width > 0 ? width * kTimeColumnShare : 0.0;
+  return std::any_of(line.begin(), line.end(),
+                     [&](const OcrBox& b) { return (width == 0 || b.cx() > cut) && is_time_text(b.text); });
+}
+
+bool is_sticky_fold_line(const Boxes& line) { return is_sticky_fold_row(join_cluster_text(line)); }
+
+// The visible rows of one cluster of lines.  Rows of a list stand closer
+// than the merge gap (and the gap grows with the scale just as the line
+// heights do), so a cluster may hold several: a new row starts at a title
+// line, after a row that already shows its two lines, and around the
+// folded pinned-chats row, which is a row of one line.
+std::vector<Boxes> split_visible_rows(const Boxes& cluster, int width) {
+  std::vector<Boxes> rows;
+  std::size_t lines_in_row = 0;
+  bool row_is_sticky = false;
+  for (const Boxes& line : text_lines(cluster)) {
+    const bool sticky = is_sticky_fold_line(line);
+    const bool new_row = rows.empty() || lines_in_row >= kLinesPerRow || row_is_sticky || sticky ||
+                         is_title_line(line, width);
+    if (new_row) {
+      rows.emplace_back();
+      lines_in_row = 0;
+      row_is_sticky = sticky;
+    }
+    rows.back().insert(rows.back().end(), line.begin(), line.end());
+    ++lines_in_row;
+  }
+  return rows;
+}
+
 }  // namespace
 
 Items analyze_session_list(const Boxes& boxes, const cv::Mat& image_bgr, FPoint origin,
@@ -209,7 +265,10 @@ Items analyze_session_list(const Boxes& boxes, const cv::Mat& image_bgr, FPoint 
   std::set<int> used;
   const double gap = std::max(kRowMinMergeGap, estimate_merge_gap(body, kRowMergeGapFallback));
   Items items;
-  for (const Boxes& row : cluster_by_y(body, gap)) {
+  std::vector<Boxes> rows;
+  for (const Boxes& cluster : cluster_by_y(body, gap))
+    for (Boxes& row : split_visible_rows(cluster, size.w)) rows.push_back(std::move(row));
+  for (const Boxes& row : rows) {
     const RowBand band = row_band(row, size, origin);
     const Text joined = join_cluster_text(row);
     if (is_sticky_fold_row(joined)) {

@@ -35,6 +35,8 @@ constexpr double kPlayIconMinStd = 18.0;
 constexpr int kPlayIconMinHeight = 56;
 constexpr int kPlayIconMinWidth = 44;
 constexpr int kVideoMinHeight = 80;
+constexpr std::size_t kVideoLabelMaxChars = 10;  // "视频 0:15", "[视频]": a label, not a message
+constexpr std::size_t kStrayMarkMaxChars = 1;    // a lone glyph read off a thumbnail's texture
 
 constexpr int kTexturedMinHeight = 80;
 constexpr int kTexturedMinWidth = 70;
@@ -189,9 +191,23 @@ double text_density(const Block& blk) {
   return area / std::max(1.0, static_cast<double>(blk.w) * blk.h);
 }
 
+// Is this line one a video thumbnail shows: its duration or download
+// counter, a short video label, a count badge or a stray glyph?
+bool is_video_label_line(const OcrBox& b) {
+  const Text t = py::strip(b.text);
+  return t.size() <= kStrayMarkMaxChars || duration_token().fullmatch(t) || download_counter().match(t) ||
+         k::BADGE_NUM_RE.fullmatch(t) || (py::contains(t, kVideoName) && t.size() <= kVideoLabelMaxChars);
+}
+
+// Does the block carry message text?  A text bubble, a quote reply or a file
+// card is never a video, whatever circle its glyphs or icon draw.
+bool carries_message_text(const Block& blk) {
+  return std::any_of(blk.core.begin(), blk.core.end(), [](const OcrBox& b) { return !is_video_label_line(b); });
+}
+
 // T9: the play mark is read only when the text gives no hint.
 bool is_video_block(const Block& blk, const VideoMeasures& vm, int signals, int max_h) {
-  if (blk.h > max_h) return false;
+  if (blk.h > max_h || signals != 0 || carries_message_text(blk)) return false;
   if (vm.hint) return true;
   if (blk.h < kVideoMinHeight) return false;
   if (!blk.has_image() || signals != 0) return false;

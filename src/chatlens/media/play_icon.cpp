@@ -23,10 +23,22 @@ constexpr double kDiskShare = 0.75;
 constexpr double kRingInner = 0.7, kRingOuter = 1.05;
 constexpr int kMinHalfDiskPixels = 8;
 constexpr int kPlayScore = 4;
+// The white triangle inside the circle: bright pixels covering a modest
+// share of the disk, their centre of mass near the circle's centre.  The
+// inside of a glyph on a white bubble is bright all over; a photo's bright
+// spots lie anywhere.
+constexpr int kMarkMinGrey = 200;
+constexpr double kMarkMinShare = 0.04, kMarkMaxShare = 0.45;
+constexpr double kMarkMaxOffset = 0.3;  // centre of mass to circle centre, in radii
+// The triangle stays clear of the disk's rim: bright pixels in this band of
+// radii (shares of r) are the background around a glyph, not a play mark.
+constexpr double kRimBandInner = 0.6, kRimBandOuter = 0.72;
+constexpr double kRimMaxBrightShare = 0.15;
 
 struct Candidate {
   int score = 0;
   double d = 0, asym = 0, ring_e = 0, r = 0, p2 = 0;
+  double x = 0, y = 0;  // centre in the inner region
 };
 
 struct Inner {
@@ -77,6 +89,8 @@ std::optional<Candidate> measure_circle(const Inner& in, double x, double y, dou
   c.ring_e = ring_n ? ring_sum / ring_n : 0.0;
   c.r = r;
   c.p2 = p2;
+  c.x = x;
+  c.y = y;
   c.score = (c.asym > 2.0 ? 2 : 0) + (c.asym > 5.0 ? 1 : 0) + (c.ring_e > 4.0 ? 1 : 0) + (r >= 0.08 * in.s ? 1 : 0);
   return c;
 }
@@ -85,15 +99,18 @@ bool better(const Candidate& c, const std::optional<Candidate>& best) {
   return !best || c.score > best->score || (c.score == best->score && c.d < best->d);
 }
 
-}  // namespace
+struct BestCircle {
+  Inner inner;
+  Candidate circle;
+};
 
-std::pair<int, PlayIconInfo> video_play_icon_score(const cv::Mat& bgr, FRect rect) {
-  if (bgr.empty()) return {0, {}};
+std::optional<BestCircle> best_play_circle(const cv::Mat& bgr, FRect rect) {
+  if (bgr.empty()) return std::nullopt;
   const int x1 = std::max(0, int(rect.x1)), y1 = std::max(0, int(rect.y1));
   const int x2 = std::min(bgr.cols, int(rect.x2)), y2 = std::min(bgr.rows, int(rect.y2));
   const int bw = x2 - x1, bh = y2 - y1;
-  if (bw < kMinThumbSide || bh < kMinThumbSide) return {0, {}};
-  const Inner in = inner_region(bgr, x1, y1, bw, bh);
+  if (bw < kMinThumbSide || bh < kMinThumbSide) return std::nullopt;
+  Inner in = inner_region(bgr, x1, y1, bw, bh);
   const int r_max = int(in.s * kMaxRadiusShare), r_min = std::max(kMinRadius, int(in.s * kMinRadiusShare));
   std::optional<Candidate> best;
   for (int p2 = kFirstThreshold; p2 <= kLastThreshold; p2 += kThresholdStep) {
@@ -105,10 +122,55 @@ std::pair<int, PlayIconInfo> video_play_icon_score(const cv::Mat& bgr, FRect rec
       if (c && better(*c, best)) best = c;
     }
   }
-  if (!best) return {0, {}};
-  return {best->score, {{"d", best->d}, {"asym", best->asym}, {"ring_e", best->ring_e}, {"r", best->r}, {"p2", best->p2}}};
+  if (!best) return std::nullopt;
+  return BestCircle{std::move(in), *best};
 }
 
-bool rect_has_video_play_icon(const cv::Mat& bgr, FRect rect) { return video_play_icon_score(bgr, rect).first >= kPlayScore; }
+// Does the circle hold a bright mark near its centre, as the play triangle is?
+bool holds_bright_centred_mark(const Inner& in, const Candidate& c) {
+  const double disk2 = (kDiskShare * c.r) * (kDiskShare * c.r);
+  const double rim_lo = (kRimBandInner * c.r) * (kRimBandInner * c.r);
+  const double rim_hi = (kRimBandOuter * c.r) * (kRimBandOuter * c.r);
+  long disk_n = 0, bright_n = 0, rim_n = 0, rim_bright_n = 0;
+  double sum_x = 0, sum_y = 0;
+  for (int row = 0; row < in.grey.rows; ++row) {
+    const auto* g = in.grey.ptr<std::uint8_t>(row);
+    for (int col = 0; col < in.grey.cols; ++col) {
+      const double dist2 = (col - c.x) * (col - c.x) + (row - c.y) * (row - c.y);
+      if (dist2 > disk2) continue;
+      const bool bright = g[col] >= kMarkMinGrey;
+      ++disk_n;
+      if (dist2 >= rim_lo && dist2 <= rim_hi) {
+        ++rim_n;
+        rim_bright_n += bright;
+      }
+      if (!bright) continue;
+      ++bright_n;
+      sum_x += col;
+      sum_y += row;
+    }
+  }
+  if (disk_n == 0 || bright_n == 0) return false;
+  const double share = static_cast<double>(bright_n) / disk_n;
+  if (share < kMarkMinShare || share > kMarkMaxShare) return false;
+  if (rim_n > 0 && static_cast<double>(rim_bright_n) / rim_n > kRimMaxBrightShare) return false;
+  const double off = std::hypot(sum_x / bright_n - c.x, sum_y / bright_n - c.y);
+  return off <= kMarkMaxOffset * c.r;
+}
+
+}  // namespace
+
+std::pair<int, PlayIconInfo> video_play_icon_score(const cv::Mat& bgr, FRect rect) {
+  const auto best = best_play_circle(bgr, rect);
+  if (!best) return {0, {}};
+  const Candidate& c = best->circle;
+  return {c.score, {{"d", c.d}, {"asym", c.asym}, {"ring_e", c.ring_e}, {"r", c.r}, {"p2", c.p2}}};
+}
+
+// A play mark needs, beyond the circle's score, the bright triangle inside it.
+bool rect_has_video_play_icon(const cv::Mat& bgr, FRect rect) {
+  const auto best = best_play_circle(bgr, rect);
+  return best && best->circle.score >= kPlayScore && holds_bright_centred_mark(best->inner, best->circle);
+}
 
 }  // namespace kx::chatlens

@@ -19,6 +19,10 @@ def ref_pixel(px, bg):
     return b <= bg[0] + 2 and g <= bg[1] + 2 and r <= bg[2] + 2
 
 
+def ref_bubble_pixel(px, bg):
+    return sum(abs(int(v) - b) for v, b in zip(px, bg)) < 15
+
+
 def ref_panel(patch, bar_x=None):
     ph, pw = patch.shape[:2]
     if ph < 24 or pw < 60:
@@ -45,8 +49,11 @@ def ref_detect(bgr, rect):
     bg = ref_background(patch)
     band = ye - ys
     best, best_ratio = None, 0.0
+    # a bar pixel counts only inside the bubble's body: bubble colour left of it in its row
+    body_from = [next((c for c in range(patch.shape[1]) if ref_bubble_pixel(patch[ys + i, c], bg)), patch.shape[1])
+                 for i in range(band)]
     for col in range(2, xe):
-        hits = [i for i in range(band) if ref_pixel(patch[ys + i, col], bg)]
+        hits = [i for i in range(band) if body_from[i] < col and ref_pixel(patch[ys + i, col], bg)]
         if hits and len(hits) / band > best_ratio:
             best_ratio, best = len(hits) / band, (col, hits[0], hits[-1])
     if best is None or best_ratio < (0.58 if ph < 48 else 0.48):
@@ -65,10 +72,10 @@ def random_scene(rng):
     rect = (int(rng.integers(0, 40)), int(rng.integers(0, 40)), int(rng.integers(120, 260)), int(rng.integers(60, 160)))
     fill(img, rect, bubble)
     for _ in range(int(rng.integers(0, 3))):
-        shade = int(rng.integers(150, 250))
+        shade = int(rng.integers(150, 250)) if rng.random() < 0.5 else int(rng.integers(215, 245))
         tint = rng.integers(-30, 31, 3)
         colour = tuple(int(np.clip(shade + t, 0, 255)) for t in tint)
-        x = int(rng.integers(rect[0], rect[0] + 60))
+        x = int(rng.integers(rect[0] + 2, rect[0] + 60))   # bars lie inside the body
         y = int(rng.integers(rect[1], rect[3]))
         fill(img, (x, y, x + int(rng.integers(1, 4)), y + int(rng.integers(5, 90))), colour)
     noise = rng.random(img.shape[:2]) < 0.03
@@ -81,7 +88,7 @@ def random_scene(rng):
 def test_detector_agrees_with_the_rules_on_random_scenes():
     rng = np.random.default_rng(7)
     found = 0
-    for _ in range(150):
+    for _ in range(400):
         img, rect = random_scene(rng)
         probe = (rect[0] + int(rng.integers(-10, 10)), rect[1] + int(rng.integers(-10, 10)),
                  rect[2] + int(rng.integers(-10, 10)), rect[3] + int(rng.integers(-10, 10)))

@@ -71,6 +71,13 @@ bool bar_pixel_rule(T b, T g, T r, const T bg[3], T s) {
   return b <= bg[0] + kBarMaxLighter * s && g <= bg[1] + kBarMaxLighter * s && r <= bg[2] + kBarMaxLighter * s;
 }
 
+// Is the pixel the bubble's own colour (within the bar rule's least
+// difference of the doubled background `bg`)?
+bool is_bubble_pixel(const std::uint8_t* p, const int bg[3]) {
+  const int d = std::abs(2 * p[0] - bg[0]) + std::abs(2 * p[1] - bg[1]) + std::abs(2 * p[2] - bg[2]);
+  return d < kBarMinDiff * 2;
+}
+
 // Per-channel 256-bin histograms of a region; medians come out doubled (the
 // sum of the two middle values for an even count), so they stay integers.
 struct RegionHistogram {
@@ -181,9 +188,18 @@ std::optional<QuoteBarInfo> scan_clipped(const cv::Mat& bgr, IRect r) {
 
   std::vector<ColumnHits> cols(static_cast<std::size_t>(std::max(xe, 0)));
   for (int i = 0; i < band_h; ++i) {
-    const std::uint8_t* p = patch.ptr<std::uint8_t>(ys + i) + 3 * kFirstProbeColumn;
+    const std::uint8_t* row = patch.ptr<std::uint8_t>(ys + i);
+    // A bar lies inside the bubble's body: bubble colour on its left in the
+    // same row.  The chat background beside a bubble (left of its body, round
+    // its tail) has none and is no bar, however grey it is.
+    bool inside_body = false;
+    for (int c = 0; c < kFirstProbeColumn && c < xe; ++c)
+      inside_body = inside_body || is_bubble_pixel(row + 3 * c, bg.data());
+    const std::uint8_t* p = row + 3 * kFirstProbeColumn;
     for (int c = kFirstProbeColumn; c < xe; ++c, p += 3) {
-      if (!bar_pixel_rule<int>(2 * p[0], 2 * p[1], 2 * p[2], bg.data(), 2)) continue;
+      const bool hit = inside_body && bar_pixel_rule<int>(2 * p[0], 2 * p[1], 2 * p[2], bg.data(), 2);
+      inside_body = inside_body || is_bubble_pixel(p, bg.data());
+      if (!hit) continue;
       ColumnHits& h = cols[static_cast<std::size_t>(c)];
       if (h.count++ == 0) h.first = i;
       h.last = i;

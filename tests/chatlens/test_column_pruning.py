@@ -85,3 +85,14 @@ def test_offcolumn_switched_off_and_empty():
 def test_centre_inside_rect_is_closed():
     assert cl._item_center_inside_rect((90, 90, 110, 110), (100, 100, 200, 200))
     assert not cl._item_center_inside_rect((90, 90, 109, 110), (100, 100, 200, 200))
+
+
+@pytest.mark.parametrize("rect, kept", [
+    ((30, 100, 200, 126), True),    # text of a bubble at x 20, inside its 10 px padding
+    ((42, 100, 200, 126), True),
+    ((44, 100, 200, 126), False),   # no bubble that starts in the column holds it
+])
+def test_offcolumn_keeps_text_inside_a_left_bubble(rect, kept):
+    # a 560 px view: the left column reaches x 28; the bubble body starts at 20
+    it = item("好的，明天上午发给你", rect)
+    assert off([it], img_w=560) == ([it] if kept else [])

@@ -12,6 +12,9 @@ namespace kx::chatlens {
 namespace {
 
 constexpr double kMediaHitIou = 0.12;
+// A text item built from OCR lines starts at its text, this far inside the
+// bubble's padding; the bubble's own left edge is what sits in the column.
+constexpr double kBubbleTextInset = 14.0;
 
 bool is_media_kind(const PseudoItem& it) { return kind_is_any(it, {U"image", U"video", U"media"}); }
 
@@ -39,13 +42,19 @@ bool system_item_survives(const PseudoItem& it, const Text& name, FPoint origin,
   return looks_like_center_system_bar(name, cx, it.rect.x1 - ox, it.rect.x2 - ox, img_w);
 }
 
+// Is the item's text inside a bubble whose left edge is in the left column?
+bool bubble_at_left_column(const PseudoItem& it, FPoint origin, double img_w) {
+  const FRect local = rect_to_local(it.rect, origin);
+  return is_at_left_message_column(local.x1 - kBubbleTextInset, local.x2, img_w);
+}
+
 bool keeps_its_column(const PseudoItem& it, FPoint origin, double img_w) {
   if (kind_is_any(it, {U"time", U"image", U"video"})) return true;
   const Text name = stripped_name(it);
   if (it.kind == U"system") return system_item_survives(it, name, origin, img_w);
   const EdgeColumns col = edge_columns(it, origin, img_w);
   if (it.kind == U"sender") return col.left;
-  return reads_as_time_or_notice(name) || col.left || col.right;
+  return reads_as_time_or_notice(name) || col.left || col.right || bubble_at_left_column(it, origin, img_w);
 }
 
 }  // namespace

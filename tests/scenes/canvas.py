@@ -14,7 +14,7 @@ class Canvas:
     """An RGB image being drawn, with the scene's width, theme and origin."""
 
     def __init__(self, width: int, height: int, background: RGB, *,
-                 origin: Origin = (0, 0), theme: str = "wechat") -> None:
+                 origin: Origin = (0, 0), theme: str = "wechat", avatars: bool = False) -> None:
         self.image = Image.new("RGB", (width, height), background)
         self.draw = ImageDraw.Draw(self.image)
         self.width = width
@@ -22,6 +22,8 @@ class Canvas:
         self.origin = origin
         self.theme = theme
         self.text_boxes: list[TextBox] = []
+        self.side_margin = (style.CHAT_AVATAR_MARGIN + style.CHAT_AVATAR_SIZE + style.CHAT_AVATAR_GAP
+                            if avatars else style.SIDE_MARGIN)
 
     # --- coordinates ----------------------------------------------------------
     def to_screen(self, rect: Rect) -> Rect:
@@ -45,8 +47,8 @@ class Canvas:
     def column_x(self, side: str, width: int) -> int:
         """Left x of a block `width` wide hugging the left or right column."""
         if side == "left":
-            return style.SIDE_MARGIN
-        return self.width - style.SIDE_MARGIN - width
+            return self.side_margin
+        return self.width - self.side_margin - width
 
     # --- text -----------------------------------------------------------------
     def text(self, x: int, line_top: int, text: str, size: int, fill: RGB, *,

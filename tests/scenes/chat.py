@@ -1,7 +1,7 @@
 """Lays out and renders a chat scene: entries top to bottom, with nickname rows."""
 from __future__ import annotations
 
-from . import style
+from . import fonts, style
 from .bubbles import (Block, nickname_block, notice_block, quote_bubble_block,
                       text_bubble_block, time_block)
 from .canvas import Canvas
@@ -45,13 +45,41 @@ def starts_sender_run(entries: tuple[Entry, ...], index: int) -> bool:
     return getattr(entries[index - 1], "sender", None) != sender
 
 
+def avatar_letter(entry: Entry) -> str:
+    """The letter on a message's avatar: the sender's first letter, "A" for the
+    other party of a private chat, "我" for the user's own messages."""
+    if entry.side == "right":
+        return "我"
+    sender = getattr(entry, "sender", None)
+    return sender.strip()[0].upper() if sender else "A"
+
+
+def avatar_block(entry: Entry) -> Block:
+    """The avatar beside a message: a letter on a coloured square, at the column's edge."""
+    size = style.CHAT_AVATAR_SIZE
+    letter = avatar_letter(entry)
+
+    def paint(canvas: Canvas, top: int) -> list[Truth]:
+        x = style.CHAT_AVATAR_MARGIN if entry.side == "left" else canvas.width - style.CHAT_AVATAR_MARGIN - size
+        colour = style.CHAT_AVATAR_COLOURS[ord(letter) % len(style.CHAT_AVATAR_COLOURS)]
+        canvas.draw.rounded_rectangle((x, top, x + size - 1, top + size - 1), 3, fill=colour)
+        tw = fonts.text_width(letter, style.CHAT_AVATAR_FONT)
+        canvas.text(x + (size - tw) // 2, top, letter, style.CHAT_AVATAR_FONT, style.CHAT_AVATAR_LETTER,
+                    line_height=size)
+        return []          # an avatar is no item of the message list
+
+    return Block(size, paint)
+
+
 def _layout(scene: ChatScene) -> list[tuple[int, Block]]:
-    """(top, block) for every block, nickname rows included, from y = 0."""
+    """(top, block) for every block, nickname rows and avatars included, from y = 0."""
     placed: list[tuple[int, Block]] = []
     y = 0
     for i, entry in enumerate(scene.entries):
         if i:
             y += style.ENTRY_GAP
+        if scene.avatars and hasattr(entry, "side"):
+            placed.append((y, avatar_block(entry)))
         if starts_sender_run(scene.entries, i):
             nick = nickname_block(entry.sender)
             placed.append((y, nick))
@@ -75,7 +103,8 @@ def render_chat(scene: ChatScene) -> RenderedScene:
         raise ValueError(f"scene {scene.key!r} needs {needed} px of height, "
                          f"more than its height {height}")
     offset = style.TOP_PADDING if scene.anchor == "top" else height - style.BOTTOM_PADDING - content
-    canvas = Canvas(scene.width, height, style.CHAT_BG, origin=scene.origin, theme=scene.theme)
+    canvas = Canvas(scene.width, height, style.CHAT_BG, origin=scene.origin, theme=scene.theme,
+                    avatars=scene.avatars)
     truth: list[Truth] = []
     for top, block in placed:
         truth.extend(block.paint(canvas, offset + top))

@@ -176,6 +176,7 @@ class ChatScene:
     theme: str = "wechat"
     anchor: str = "top"
     key: str = "chat"
+    avatars: bool = False       # an avatar (a letter on a coloured square) beside each message
 
     def __post_init__(self) -> None:
         object.__setattr__(self, "entries", tuple(self.entries))

@@ -73,6 +73,14 @@ TAIL_HEIGHT = 10
 TAIL_TOP = 12              # bubble top to the tail's upper corner
 NOTICE_MAX_WIDTH_RATIO = 0.72
 
+# avatars beside messages (scenes with avatars)
+CHAT_AVATAR_SIZE = 34
+CHAT_AVATAR_MARGIN = 14    # view edge to the avatar
+CHAT_AVATAR_GAP = 10       # avatar to the bubble's body (the tail sits in it)
+CHAT_AVATAR_FONT = 18
+CHAT_AVATAR_COLOURS: tuple[RGB, ...] = ((87, 125, 190), (214, 120, 72), (96, 160, 110), (160, 100, 170))
+CHAT_AVATAR_LETTER: RGB = (255, 255, 255)
+
 # quote block inside a bubble
 QUOTE_LINE_HEIGHT = 18
 QUOTE_BAR_WIDTH = 2

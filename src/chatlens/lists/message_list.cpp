@@ -17,6 +17,7 @@
 #include "chatlens/intake/clustering.hpp"
 #include "chatlens/intake/noise.hpp"
 #include "chatlens/intake/text_tests.hpp"
+#include "chatlens/layout/avatars.hpp"
 #include "chatlens/layout/columns.hpp"
 #include "chatlens/lists/block_classifier.hpp"
 #include "chatlens/lists/cluster_items.hpp"
@@ -142,10 +143,11 @@ void fill_short_bubbles(Analysis& a, const OcrEnginePtr& engine, PerfLog* perf_o
 Items analyze_message_list(const Boxes& boxes, const cv::Mat& image_bgr, FPoint origin,
                            std::optional<FPoint> image_size, const OcrEnginePtr& ocr_engine, PerfLog* perf_out) {
   require_bgr_image_or_none(image_bgr, "image_bgr");
-  Analysis a(image_bgr);
+  const std::vector<IRect> avatars = find_avatar_tiles(image_bgr);
+  Analysis a(erase_tiles(image_bgr, avatars));
   a.origin = origin;
   read_size(boxes, image_bgr, image_size, a.img_w, a.img_h);
-  a.boxes = filter_chat_ui_ocr_boxes(boxes, a.img_h, a.img_w);
+  a.boxes = drop_lines_on_tiles(filter_chat_ui_ocr_boxes(boxes, a.img_h, a.img_w), avatars);
   if (!a.image.empty())
     a.file_cards = filter_valid_file_cards(detect_file_card_rects(a.image, a.img_w), a.boxes, a.image, a.img_w);
   if (!a.image.empty()) add_media_items(a);

@@ -1,0 +1,90 @@
+#include "chatlens/layout/avatars.hpp"
+
+#include <algorithm>
+
+#include <opencv2/imgproc.hpp>
+
+#include "chatlens/bubbles/colour_masks.hpp"
+
+namespace kx::chatlens {
+namespace {
+
+constexpr double kEdgeStripShare = 0.15;  // an avatar lies within this share of the width from an edge
+constexpr int kMinTileSide = 20, kMaxTileSide = 80;
+constexpr double kMaxTileAspect = 1.25;   // longer side over shorter side of a square tile
+constexpr double kMinTileFill = 0.6;      // share of the tile's box its colour covers (a letter takes the rest)
+constexpr int kLightLevel = 200;          // all channels above, nearly neutral: white bubble or background
+constexpr int kNeutralSpread = 30;
+constexpr int kBrightBubbleGreen = 200;   // a sent bubble's green channel is at least this bright
+constexpr int kBesideTile = 2;            // px beside a tile where the background is sampled
+
+// Is the pixel the chat background, a received bubble or a sent bubble?
+bool is_chat_colour(std::uint8_t b, std::uint8_t g, std::uint8_t r) {
+  const int lo = std::min({b, g, r}), hi = std::max({b, g, r});
+  if (lo > kLightLevel && hi - lo < kNeutralSpread) return true;
+  return (g > kBrightBubbleGreen && is_sent_green(b, g, r)) || is_sent_blue(b, g, r);
+}
+
+bool is_square_tile(const cv::Rect& r, int area) {
+  const int lo = std::min(r.width, r.height), hi = std::max(r.width, r.height);
+  return lo >= kMinTileSide && hi <= kMaxTileSide && hi <= kMaxTileAspect * lo &&
+         area >= kMinTileFill * r.width * r.height;
+}
+
+void add_strip_tiles(const cv::Mat& image_bgr, int x0, int x1, std::vector<IRect>& tiles) {
+  if (x1 - x0 < kMinTileSide) return;
+  const cv::Mat strip = image_bgr(cv::Range::all(), cv::Range(x0, x1));
+  cv::Mat mask(strip.rows, strip.cols, CV_8U);
+  for (int y = 0; y < strip.rows; ++y) {
+    const auto* p = strip.ptr<cv::Vec3b>(y);
+    auto* m = mask.ptr<std::uint8_t>(y);
+    for (int x = 0; x < strip.cols; ++x) m[x] = is_chat_colour(p[x][0], p[x][1], p[x][2]) ? 0 : 255;
+  }
+  cv::Mat labels, stats, centroids;
+  const int n = cv::connectedComponentsWithStats(mask, labels, stats, centroids, 8, CV_32S);
+  for (int i = 1; i < n; ++i) {
+    const cv::Rect r(stats.at<int>(i, cv::CC_STAT_LEFT), stats.at<int>(i, cv::CC_STAT_TOP),
+                     stats.at<int>(i, cv::CC_STAT_WIDTH), stats.at<int>(i, cv::CC_STAT_HEIGHT));
+    // clear of the strip's sides: a picture that runs on past the strip is no avatar
+    if (r.x <= 0 && x0 > 0) continue;
+    if (r.x + r.width >= strip.cols && x1 < image_bgr.cols) continue;
+    if (!is_square_tile(r, stats.at<int>(i, cv::CC_STAT_AREA))) continue;
+    tiles.push_back({x0 + r.x, r.y, x0 + r.x + r.width, r.y + r.height});
+  }
+}
+
+}  // namespace
+
+std::vector<IRect> find_avatar_tiles(const cv::Mat& image_bgr) {
+  std::vector<IRect> tiles;
+  if (image_bgr.empty()) return tiles;
+  const int strip = static_cast<int>(image_bgr.cols * kEdgeStripShare);
+  add_strip_tiles(image_bgr, 0, strip, tiles);
+  add_strip_tiles(image_bgr, image_bgr.cols - strip, image_bgr.cols, tiles);
+  return tiles;
+}
+
+Boxes drop_lines_on_tiles(const Boxes& boxes, const std::vector<IRect>& tiles) {
+  if (tiles.empty()) return boxes;
+  Boxes out;
+  for (const OcrBox& b : boxes) {
+    const bool on_tile = std::any_of(tiles.begin(), tiles.end(), [&](const IRect& t) {
+      return t.x1 <= b.cx() && b.cx() < t.x2 && t.y1 <= b.cy() && b.cy() < t.y2;
+    });
+    if (!on_tile) out.push_back(b);
+  }
+  return out;
+}
+
+cv::Mat erase_tiles(const cv::Mat& image_bgr, const std::vector<IRect>& tiles) {
+  if (tiles.empty()) return image_bgr;
+  cv::Mat out = image_bgr.clone();
+  for (const IRect& t : tiles) {
+    const int sx = t.x1 - kBesideTile >= 0 ? t.x1 - kBesideTile : std::min(out.cols - 1, t.x2 + kBesideTile);
+    const cv::Vec3b bg = out.at<cv::Vec3b>(t.y1, sx);
+    out(cv::Rect(t.x1, t.y1, t.x2 - t.x1, t.y2 - t.y1)).setTo(cv::Scalar(bg[0], bg[1], bg[2]));
+  }
+  return out;
+}
+
+}  // namespace kx::chatlens

@@ -1,0 +1,25 @@
+// Avatars beside messages: a contact's avatar (often a letter on a coloured
+// square) stands at the view's left edge, the user's own at the right edge.
+// Neither the tile nor what the OCR engine reads on it is message content.
+#pragma once
+
+#include <vector>
+
+#include <opencv2/core.hpp>
+
+#include "chatlens/core/records.hpp"
+
+namespace kx::chatlens {
+
+// The avatar tiles of a chat screenshot (local pixels, x2 and y2
+// exclusive): square patches of one colour that is neither the chat
+// background nor a bubble's, standing clear inside an edge strip of the view.
+std::vector<IRect> find_avatar_tiles(const cv::Mat& image_bgr);
+
+// The lines less those whose centre lies on a tile.
+Boxes drop_lines_on_tiles(const Boxes& boxes, const std::vector<IRect>& tiles);
+
+// A copy of the image with each tile painted over in the background beside it.
+cv::Mat erase_tiles(const cv::Mat& image_bgr, const std::vector<IRect>& tiles);
+
+}  // namespace kx::chatlens

@@ -1,0 +1,35 @@
+"""Avatars beside messages are no message content: the letter the OCR engine
+reads on a coloured avatar square is glued to no message or nickname, and
+the tile joins no picture block."""
+import pytest
+
+import kestrix.chatlens as cl
+from scenes import ChatScene, Text, Time, render
+from scenes.scoring import perfect_rows
+
+ANNA, BOB = "Anna @ 微信", "Bob @ 微信"
+
+
+@pytest.fixture(scope="module")
+def scene():
+    return render(ChatScene(width=640, avatars=True, entries=(
+        Time("10:20"),
+        Text("left", "另外麻烦把上周的销售报表再发我一份，我要核对一下第三季度华东区的数据", sender=BOB),
+        Text("right", "收到了"),
+        Text("left", "好的，明天上午发给你", sender=ANNA),
+        Text("right", "好"),
+    )))
+
+
+def _message_items(scene):
+    _, meta = cl.build_pseudo_tree(scene.image, perfect_rows(scene), mode="message", origin=scene.origin)
+    return [it for it in meta["items"] if it.kind in ("message", "image", "video")]
+
+
+def test_avatar_letters_are_glued_to_no_message_or_sender(scene):
+    items = _message_items(scene)
+    for it in items:
+        sender = str(it.extras.get("sender", "")) if isinstance(it.extras, dict) else ""
+        assert not it.name.startswith(("A ", "B ", "我 ")), it.name
+        assert not sender.startswith(("A ", "B ")), sender
+    assert [it.kind for it in items] == ["message"] * 4   # no avatar became a picture

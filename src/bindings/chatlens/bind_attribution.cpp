@@ -86,7 +86,12 @@ void bind_attribution(ImplTable& t) {
   t.def("_rect_fraction_inside_host", &kc::rect_fraction_inside_host);
   t.def("_remove_items_inside_media", item_pass(&kc::remove_items_inside_media_pass));
   t.def("_dedupe_message_items", &dedupe_message_items);
-  t.def("_bbox_area", &kc::bbox_area);
+  t.def("_bbox_area", [](pyb::handle rect) -> pyb::object {
+    // whole-pixel rects give a whole area; rects of real numbers a real one
+    if (const auto whole = whole_rect(rect)) return pyb::int_(kc::bbox_area(*whole));
+    const FRect r = real_rect(rect, "rect");
+    return pyb::float_(std::max(0.0, r.x2 - r.x1) * std::max(0.0, r.y2 - r.y1));
+  });
   t.def("_attach_sender_labels", item_pass(&kc::attach_sender_labels_pass));
   t.def("_inject_sender_rows_from_ocr_boxes", item_pass(&kc::inject_sender_rows_pass));
   t.def("_backfill_sender_from_labels", item_pass(&kc::backfill_sender_from_labels_pass));

@@ -32,8 +32,12 @@ bool inline_fragment(const kc::PseudoItem& it, const std::optional<kc::Items>& i
 void bind_senders(ImplTable& t) {
   t.def("_sender_plain_core", loose(&kc::sender_plain_core));
   t.def("_is_sender_name_ocr_fragment", loose(&kc::is_sender_name_ocr_fragment));
-  t.def("_rows_share_sender_line", &kc::rows_share_sender_line);
-  t.def("_message_sits_below_sender_row", &kc::message_sits_below_sender_row);
+  t.def("_rows_share_sender_line", [](FRect msg_rect, FRect sender_rect, double slack) {
+    return kc::rows_share_sender_line(msg_rect, sender_rect, slack);
+  });
+  t.def("_message_sits_below_sender_row", [](FRect msg_rect, FRect sender_rect, double max_gap) {
+    return kc::message_sits_below_sender_row(msg_rect, sender_rect, max_gap);
+  });
   t.def("_collect_sender_row_rects", loose(&kc::collect_sender_row_rects));
   t.def("_looks_like_left_nickname_row_item", &kc::looks_like_left_nickname_row_item);
   t.def("_collect_left_sender_boundaries", loose(&kc::collect_left_sender_boundaries));

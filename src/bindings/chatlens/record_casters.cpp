@@ -1,6 +1,9 @@
 #include "bindings/chatlens/record_casters.hpp"
 
+#include <cmath>
+#include <limits>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 namespace kx::bind::chatlens {
@@ -70,6 +73,31 @@ class PyOcrEngine final : public kc::OcrEngine {
 
 }  // namespace
 
+std::optional<IRect> whole_rect(pyb::handle rect) {
+  pyb::detail::make_caster<IRect> whole;
+  if (!whole.load(rect, false)) return std::nullopt;
+  return pyb::detail::cast_op<IRect>(whole);
+}
+
+FRect real_rect(pyb::handle rect, const char* what) {
+  pyb::detail::make_caster<FRect> real;
+  if (!real.load(rect, true))
+    throw pyb::type_error(std::string(what) + " must be four numbers (x1, y1, x2, y2)");
+  const FRect r = pyb::detail::cast_op<FRect>(real);
+  for (double v : {r.x1, r.y1, r.x2, r.y2})
+    if (!std::isfinite(v)) throw pyb::value_error(std::string(what) + " must hold finite numbers");
+  return r;
+}
+
+IRect pixel_rect(pyb::handle rect, const char* what) {
+  if (const auto whole = whole_rect(rect)) return *whole;
+  const FRect r = real_rect(rect, what);
+  constexpr double kIntMax = static_cast<double>(std::numeric_limits<int>::max());
+  for (double v : {r.x1, r.y1, r.x2, r.y2})
+    if (std::fabs(v) >= kIntMax) throw pyb::value_error(std::string(what) + " is out of the pixel range");
+  return {static_cast<int>(r.x1), static_cast<int>(r.y1), static_cast<int>(r.x2), static_cast<int>(r.y2)};
+}
+
 void register_record_types(pyb::handle ocr_box, pyb::handle quote_bar, pyb::handle pseudo_item) {
   auto& t = types();
   t.ocr_box = ocr_box.inc_ref().ptr();
@@ -112,7 +140,7 @@ kc::PseudoItem load_pseudo_item(pyb::handle obj) {
   it.class_name = text_attr(obj, "class_name");
   it.aid = text_attr(obj, "aid");
   it.side = text_attr(obj, "side");
-  it.rect = attr(obj, "rect").cast<IRect>();
+  it.rect = pixel_rect(attr(obj, "rect"), "PseudoItem.rect");
   it.selected = pyb::bool_(attr(obj, "selected"));
   it.kind = text_attr(obj, "kind");
   pyb::object extras = attr(obj, "extras");

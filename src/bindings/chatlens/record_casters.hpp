@@ -3,6 +3,8 @@
 // in, built through the class on the way out.
 #pragma once
 
+#include <optional>
+
 #include "bindings/common/casters.hpp"
 #include "chatlens/core/ocr_engine.hpp"
 #include "chatlens/core/records.hpp"
@@ -18,6 +20,15 @@ kx::chatlens::QuoteBarInfo load_quote_bar(pyb::handle obj);
 pyb::object make_quote_bar(const kx::chatlens::QuoteBarInfo& bar);
 kx::chatlens::PseudoItem load_pseudo_item(pyb::handle obj);
 pyb::object make_pseudo_item(const kx::chatlens::PseudoItem& item);
+
+// A rect argument: four whole numbers as they are (nullopt when any is not
+// an integer), or four real numbers; anything else raises TypeError, and a
+// value that is not finite ValueError, naming `what`.
+std::optional<IRect> whole_rect(pyb::handle rect);
+FRect real_rect(pyb::handle rect, const char* what);
+// A pixel rect from whole or real numbers (reals truncated toward zero, as
+// int() does).
+IRect pixel_rect(pyb::handle rect, const char* what);
 
 // An engine object called through Python; None gives nullptr.
 kx::chatlens::OcrEnginePtr load_engine(pyb::handle obj);

@@ -34,6 +34,7 @@ struct Candidate {
 };
 
 int vertical_overlap(IRect a, IRect b) { return std::min(a.y2, b.y2) - std::max(a.y1, b.y1); }
+double vertical_overlap(FRect a, FRect b) { return std::min(a.y2, b.y2) - std::max(a.y1, b.y1); }
 
 Text without_trailing_stops(const Text& t) {
   static const Regex stops(UR"re([.,，。]+$)re");
@@ -148,16 +149,16 @@ std::vector<IRect> collect_sender_row_rects(const Items& items) {
   return out;
 }
 
-bool rows_share_sender_line(IRect msg, IRect sender, int slack) {
-  const int gap = msg.y1 - sender.y2;
+bool rows_share_sender_line(FRect msg, FRect sender, double slack) {
+  const double gap = msg.y1 - sender.y2;
   if (-slack <= gap && gap <= slack) return true;
   if (vertical_overlap(msg, sender) >= kSharedBandOverlap) return true;
   const double cy = (msg.y1 + msg.y2) * 0.5;
   return sender.y1 - slack <= cy && cy <= sender.y2 + slack;
 }
 
-bool message_sits_below_sender_row(IRect msg, IRect sender, double max_gap) {
-  const int gap = msg.y1 - sender.y2;
+bool message_sits_below_sender_row(FRect msg, FRect sender, double max_gap) {
+  const double gap = msg.y1 - sender.y2;
   return gap >= -2 && gap <= max_gap && vertical_overlap(msg, sender) < kSharedBandOverlap;
 }
 

@@ -27,10 +27,17 @@ SenderBoundaries collect_left_sender_boundaries(const Items& items, const Boxes&
                                                 double img_w, const cv::Mat& image_bgr = cv::Mat());
 // The rects of the items that are nickname rows, in item order.
 std::vector<IRect> collect_sender_row_rects(const Items& items);
-// The message rect lies on the nickname row's band.
-bool rows_share_sender_line(IRect msg_rect, IRect sender_rect, int slack = 4);
+// The message rect lies on the nickname row's band.  Rects of real numbers
+// are measured as they are.
+bool rows_share_sender_line(FRect msg_rect, FRect sender_rect, double slack = 4);
+inline bool rows_share_sender_line(IRect msg_rect, IRect sender_rect, int slack = 4) {
+  return rows_share_sender_line(to_frect(msg_rect), to_frect(sender_rect), slack);
+}
 // The message rect starts just below the nickname row.
-bool message_sits_below_sender_row(IRect msg_rect, IRect sender_rect, double max_gap = 52.0);
+bool message_sits_below_sender_row(FRect msg_rect, FRect sender_rect, double max_gap = 52.0);
+inline bool message_sits_below_sender_row(IRect msg_rect, IRect sender_rect, double max_gap = 52.0) {
+  return message_sits_below_sender_row(to_frect(msg_rect), to_frect(sender_rect), max_gap);
+}
 // A candidate text may name a nickname row's boundary.
 bool is_valid_sender_boundary_name(TextView name);
 // (score, length): external-contact names first, then names with "@", then

@@ -27,6 +27,7 @@ constexpr long kCardWordHead = 24;
 constexpr long kFileFooterTail = 10;
 // A badge may begin at most this far below the picture's bottom.
 constexpr int kBadgeMaxBelow = 36;
+constexpr int kBadgeRightReach = 24;  // px from the picture's right edge to a badge below it
 // The badge and the picture overlap horizontally by at least this much.
 constexpr int kBadgeMinOverlap = 8;
 // The badge may stick out of the picture's span by this much on either side.
@@ -68,17 +69,23 @@ bool is_video_text(const Text& t) {
 
 bool is_picture_text(const Text& t) { return t == U"图片" || py::startswith(t, U"[图片]"); }
 
+// Every time row of the flat tree has the side "center", a badge read on a
+// thumbnail too: the geometry alone tells them apart.
 bool is_duration_badge(const PseudoItem& b) {
-  return b.kind == U"time" && b.side != U"center" && k::MEDIA_DURATION_RE.matches(py::strip(b.name));
+  return b.kind == U"time" && k::MEDIA_DURATION_RE.matches(py::strip(b.name));
 }
 
+// A badge lies on the picture, or just below it at its right edge, within
+// its span; a chat time centred in the view under a wide picture does not
+// reach the picture's right edge.
 bool badge_sits_on_picture(const PseudoItem& p, const PseudoItem& b) {
   const IRect& pr = p.rect;
   const IRect& br = b.rect;
-  const bool vertically = br.y1 >= pr.y1 && br.y1 <= pr.y2 + kBadgeMaxBelow;
+  const bool inside = br.y1 >= pr.y1 && br.y1 < pr.y2;
+  const bool just_below = br.y1 >= pr.y2 && br.y1 <= pr.y2 + kBadgeMaxBelow && pr.x2 - br.x2 <= kBadgeRightReach;
   const bool within_span = br.x1 >= pr.x1 - kBadgeSpanMargin && br.x2 <= pr.x2 + kBadgeSpanMargin;
   const bool overlaps = std::min(pr.x2, br.x2) - std::max(pr.x1, br.x1) >= kBadgeMinOverlap;
-  return vertically && within_span && overlaps;
+  return (inside || just_below) && within_span && overlaps;
 }
 
 PseudoItem merged_video(const PseudoItem& p, const PseudoItem& b) {

@@ -47,9 +47,28 @@ def test_session_cells_are_compared_by_title():
 
 
 def test_report_lists_every_kind_and_totals():
-    ks = KindScore(correct=1, predicted=2, expected=4)
+    ks = KindScore(correct=1, predicted=2, expected=4, paired=2, text_exact=1, sender_right=2)
     assert (ks.precision, ks.recall) == (0.5, 0.25)
     assert KindScore().precision == 1.0 and KindScore().recall == 1.0
     report = format_scores([SceneScore("demo", "message", "message", {"message": ks, "time": KindScore(1, 1, 1)})])
     assert "demo" in report and "message   precision  0.50  recall  0.25" in report
-    assert report.splitlines()[-1] == "all kinds:     precision  0.67  recall  0.40"
+    assert report.splitlines()[-1] == ("all kinds:     precision  0.67  recall  0.40  "
+                                       "text exact  0.50  sender  1.00  (of 2 pairs)")
+
+
+def test_kind_match_needs_overlap_and_pairs_count_text_and_sender():
+    t = scored_truth([truth("message", "在吗", (20, 100, 120, 130), sender="王芳 @ 微信"),
+                      truth("message", "好的，明天上午发给你", (20, 200, 200, 230))])
+    items = [item("在吗 ", (20, 400, 120, 430), sender="王芳 @ 微信"),   # right text, nowhere near
+             item("好的 ", (20, 200, 200, 230))]                      # cut to its first words
+    m = score_items(scored_items(items, "message"), t)["message"]
+    assert (m.correct, m.paired, m.text_exact, m.sender_right) == (0, 1, 0, 1)
+    assert sum("missing '在吗'" in miss for miss in m.misses) == 1
+
+
+def test_perfect_rows_are_the_drawn_lines():
+    from scenes import ChatScene, Text, render
+    from scenes.scoring import perfect_rows
+    scene = render(ChatScene((Text("left", "在吗", sender="王芳 @ 微信"),)))
+    assert [r[1] for r in perfect_rows(scene)] == ["王芳 @ 微信", "在吗"]
+    assert all(r[2] == 1.0 and len(r[0]) == 4 for r in perfect_rows(scene))

@@ -105,7 +105,67 @@ def session_list() -> SessionListScene:
     ))
 
 
+ANNA = "Anna @ 微信"
+BOB = "Bob @ 星河科技有限公司"
+
+
+def avatars_chat() -> ChatScene:
+    """The client's look with avatars beside every message: letter avatars on
+    coloured squares, a burst of long wrapped messages from one sender, an own
+    wide bubble whose last line is short."""
+    return ChatScene(key="avatars", width=700, avatars=True, entries=(
+        Time("09:30"),
+        Text("left", "早上好，今天下午三点的评审会我们换到三楼的大会议室，投影仪已经调试好了，"
+                     "大家记得带上电脑", sender=ANNA),
+        Text("left", "另外评审材料我已经放到共享盘里了，文件名是第三季度产品评审，有问题可以直接"
+                     "在文档里批注，我晚上统一整理", sender=ANNA),
+        Text("left", "收到请回复一下", sender=ANNA),
+        Text("right", "收到"),
+        Text("left", "我这边没问题", sender=BOB),
+        Text("right", "另外麻烦把上周的销售报表再发我一份，我要核对一下第三季度华东区的数据谢谢"),
+    ))
+
+
+def media_pairs_chat() -> ChatScene:
+    """Consecutive pictures, a picture with the text that follows it, quote
+    replies sent and received, voice messages on both sides."""
+    return ChatScene(key="media_pairs", width=760, entries=(
+        Time("15:12"),
+        Picture("left", 180, 135, seed=21),
+        Picture("left", 160, 200, seed=22),
+        Text("left", "这两张是仓库今天拍的"),
+        Picture("right", 200, 150, seed=23),
+        Text("right", "这是我们这边的样品"),
+        Quote("left", "颜色再深一点会更好，另外包装盒上的字也可以再大一些，这样放在货架上更显眼",
+              quoted_author="我", quoted_text="这是我们这边的样品"),
+        Quote("right", "好的，我让工厂再调一版", quoted_author="王芳", quoted_text="颜色再深一点会更好"),
+        Voice("left", 9),
+        Voice("right", 23),
+        Video("right", duration="0:42", seed=24),
+    ))
+
+
+def session_list_at(scale: float) -> SessionListScene:
+    """The session list at a display scale: badges (one "99+"), mute marks,
+    a pinned and a selected row, the folded pinned chats."""
+    return SessionListScene(key=f"sessions_{int(scale * 100)}", scale=scale, width=int(300 * scale), rows=(
+        StickyFold(2),
+        SessionRow("项目群", "王芳: 今天的物流单号发群里了", "12:30", unread=3, pinned=True, seed=1),
+        SessionRow("李强", "合同已经寄出", "11:58", selected=True, seed=2),
+        SessionRow("采购部通知", "下周一开始执行新的报销流程", "10:05", unread=12, mute=True, seed=3),
+        SessionRow("客户服务群", "[图片]", "昨天", unread=128, seed=4),
+        SessionRow("华远贸易客户群", "赵磊: 出库单请发我邮箱", "昨天", mute=True, seed=5),
+        SessionRow("文件传输助手", "报价单2024.xlsx", "星期一", seed=6),
+        SessionRow("张伟", "好的，周末见", "3月12日", seed=7),
+    ))
+
+
 LIBRARY: dict[str, Callable[[], Scene]] = {
+    "avatars": avatars_chat,
+    "media_pairs": media_pairs_chat,
+    "sessions_100": lambda: session_list_at(1.0),
+    "sessions_125": lambda: session_list_at(1.25),
+    "sessions_150": lambda: session_list_at(1.5),
     "one_to_one": one_to_one_chat,
     "group": group_chat,
     "media": media_chat,

@@ -39,7 +39,8 @@ UNSCORED_KINDS = ("sender",)
 # videos, voice, files, times, notices, short replies, group senders
 # (enterprise and external nicknames) and the session list with badges,
 # mute and pinned rows.
-SCORING_SCENES = ("one_to_one", "group", "media", "short_replies", "wecom", "demo", "session_list")
+SCORING_SCENES = ("one_to_one", "group", "media", "short_replies", "wecom", "demo", "session_list",
+                  "avatars", "media_pairs", "sessions_100", "sessions_125", "sessions_150")
 
 _BLANKS = re.compile(r"\s+")
 
@@ -120,6 +121,9 @@ class KindScore:
     predicted: int = 0
     expected: int = 0
     misses: list[str] = field(default_factory=list)
+    paired: int = 0          # pairs made (items overlapping a truth item of their kind)
+    text_exact: int = 0      # pairs whose normalised texts are equal
+    sender_right: int = 0    # pairs whose sender agrees
 
     @property
     def precision(self) -> float:
@@ -134,6 +138,9 @@ class KindScore:
         self.predicted += other.predicted
         self.expected += other.expected
         self.misses.extend(other.misses)
+        self.paired += other.paired
+        self.text_exact += other.text_exact
+        self.sender_right += other.sender_right
 
 
 def score_items(predicted: Sequence[Scored], truth: Sequence[Scored]) -> dict[str, KindScore]:
@@ -152,6 +159,9 @@ def score_items(predicted: Sequence[Scored], truth: Sequence[Scored]) -> dict[st
                 continue
             used_p.add(i)
             used_t.add(j)
+            ks.paired += 1
+            ks.text_exact += normalise_text(preds[i].text) == normalise_text(truths[j].text)
+            ks.sender_right += normalise_text(preds[i].sender) == normalise_text(truths[j].sender)
             if _is_correct(preds[i], truths[j]):
                 ks.correct += 1
             else:
@@ -187,6 +197,10 @@ def score_tree(scene: RenderedScene, meta: dict[str, Any]) -> SceneScore:
     return SceneScore(scene.key, mode, expected_mode(scene), kinds)
 
 
+def _share(part: int, whole: int) -> float:
+    return part / whole if whole else 1.0
+
+
 def format_scores(scores: Sequence[SceneScore], *, details: bool = False) -> str:
     lines = []
     overall: dict[str, KindScore] = {}
@@ -208,7 +222,9 @@ def format_scores(scores: Sequence[SceneScore], *, details: bool = False) -> str
     grand = KindScore()
     for ks in overall.values():
         grand.add(ks)
-    lines.append(f"all kinds:     precision {grand.precision:5.2f}  recall {grand.recall:5.2f}")
+    lines.append(f"all kinds:     precision {grand.precision:5.2f}  recall {grand.recall:5.2f}  "
+                 f"text exact {_share(grand.text_exact, grand.paired):5.2f}  "
+                 f"sender {_share(grand.sender_right, grand.paired):5.2f}  (of {grand.paired} pairs)")
     return "\n".join(lines)
 
 

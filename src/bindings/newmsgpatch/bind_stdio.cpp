@@ -18,7 +18,8 @@ bool is_terminal(const pyb::object& stream) {
 // The stream that standard output replaces is flushed and kept: a wrapper
 // that nobody else holds would close the shared buffer when collected.
 void replace_stdout(pyb::module_& sys, const pyb::object& old) {
-  old.attr("flush")();
+  pyb::object flush = attr_or_none(old, "flush");
+  if (!flush.is_none()) flush();
   pyb::object wrapper = pyb::module_::import("io").attr("TextIOWrapper")(
       old.attr("buffer"), "encoding"_a = "utf-8", "errors"_a = "ignore", "line_buffering"_a = true,
       "write_through"_a = true);

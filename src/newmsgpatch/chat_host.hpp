@@ -10,9 +10,9 @@
 // Operations of `H`, grouped as the logic uses them:
 //   values      truthy(v), is_none(v), none(), false_value(), new_list(),
 //               list_of(v) (a new list of v's elements), elements(v) (as a
-//               vector), append(list, v), length(v), text_of(v) (a str's text;
-//               anything else fails), attr_text(msg) (the message's `attr` when
-//               it is a str)
+//               vector), append(list, v), length(v), contains(v, x),
+//               text_of(v) (a str's text; anything else fails), attr_text(msg)
+//               (the message's `attr` when it is a str)
 //   chat box    present(), msgbox(), exists_now(msgbox), list_exists(),
 //               chat_name(), baseline_set(), set_has(set, key), set_add(set, key),
 //               list_items(), last_self_index(items), skip_flag(),
@@ -21,7 +21,7 @@
 //   judgements  is_self_by_avatar(item), parse_msg(item), is_bot_echo(msg),
 //               is_countable(msg), context_key(item, items, idx, name),
 //               is_context_delivered(ctx, name), runtime_id(msg),
-//               rid_delivered(rid, name), rid_recycled(msg, name),
+//               delivered_rid_map(name), rid_recycled(msg, name),
 //               rid_already_callback(msg, name), history_key(msg, name),
 //               history_ring(name), resolve_context_key(msg, name),
 //               sidebar_strict_mode(), chronological(msgs),

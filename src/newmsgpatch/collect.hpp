@@ -41,7 +41,8 @@ typename H::Value parse_or_none(H& h, const typename H::Value& item) {
 template <ChatHost H>
 bool delivered_by_runtime_id(H& h, const typename H::Value& msg, const typename H::Value& name) {
   auto rid = h.runtime_id(msg);
-  if (h.is_none(rid) || !h.rid_delivered(rid, name)) return false;
+  auto delivered = h.delivered_rid_map(name);
+  if (h.is_none(rid) || !h.contains(delivered, rid)) return false;
   bool recycled = false;
   run_guarded([&] { recycled = h.rid_recycled(msg, name); });
   return !recycled;

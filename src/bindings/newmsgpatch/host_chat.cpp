@@ -132,11 +132,6 @@ bool PyChatBox::is_countable(const Value& msg) {
   return truthy(call("_is_countable_new_msg", msg, "skip_avatar_probe"_a = true));
 }
 
-bool PyChatBox::rid_delivered(const Value& rid, const Value& name) {
-  auto map = call("_get_next_delivered_rid_map", name);
-  return host_call([&] { return map.contains(rid); });
-}
-
 pyb::object PyChatBox::filter_deliverable(const Value& msgs, const Value& count) {
   using namespace pyb::literals;
   return call("_filter_get_next_deliverable_msgs", msgs, "count"_a = count);

@@ -70,6 +70,7 @@ class PyChatBox {
   std::vector<Value> elements(const Value& v);
   void append(Value& list, const Value& v);
   long length(const Value& v);
+  bool contains(const Value& container, const Value& x) { return host_call([&] { return container.contains(x); }); }
   kx::py::Text text_of(const Value& v);
   std::optional<kx::py::Text> attr_text(const Value& msg);
 
@@ -105,7 +106,7 @@ class PyChatBox {
     return truthy(call("_is_context_delivered", ctx, name));
   }
   Value runtime_id(const Value& msg) { return call("_msg_runtime_id", msg); }
-  bool rid_delivered(const Value& rid, const Value& name);
+  Value delivered_rid_map(const Value& name) { return call("_get_next_delivered_rid_map", name); }
   bool rid_recycled(const Value& msg, const Value& name) { return truthy(call("_is_rid_recycled_new_msg", msg, name)); }
   bool rid_already_callback(const Value& msg, const Value& name) {
     return truthy(call("_is_rid_already_callback", msg, name));

@@ -10,8 +10,8 @@ POS, KW, VAR, VARKW = P.POSITIONAL_OR_KEYWORD, P.KEYWORD_ONLY, P.VAR_POSITIONAL,
 EMPTY = P.empty
 
 
-def params(*spec):
-    return [P(name, kind, default=default) for name, kind, default in spec]
+def params(*rows):
+    return [P(name, kind, default=default) for name, kind, default in rows]
 
 
 FUNCTIONS = {

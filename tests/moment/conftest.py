@@ -5,12 +5,7 @@ import pytest
 from kestrix import _platform, sim
 from kestrix.sim import scenes
 
-
-class MainWindow:
-    """What the host hands MomentsWnd: an object with a `root`."""
-
-    def __init__(self):
-        self.root = object()
+from moment_support import MainWindow
 
 
 @pytest.fixture
@@ -44,8 +39,3 @@ def feed_of(desk, tmp_path):
         return scenes.moments_window(desk, posts, picture_dir=pictures, **options)
 
     return make
-
-
-def friends(count, **fields):
-    """`count` posts of senders 友0, 友1, ... with texts 内容0, 内容1, ..."""
-    return [scenes.Post(f"友{i}", f"内容{i}", **fields) for i in range(count)]

@@ -3,7 +3,7 @@ import pathlib
 
 import pytest
 
-from conftest import friends
+from moment_support import friends
 from kestrix.param import ZoResponse
 from kestrix.sim import scenes
 from kestrix.ui.moment import MomentsWnd
@@ -152,3 +152,4 @@ def test_sender_info_reads_the_profile_card(desk, feed_of, main):
 def test_sender_info_without_a_card_is_none(desk, feed_of, main):
     _, moment = first_post(feed_of, main, Post("张三", "早安"))
     assert moment.sender_info() is None
+

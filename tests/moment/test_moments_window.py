@@ -1,6 +1,6 @@
 import pytest
 
-from conftest import friends
+from moment_support import friends
 from kestrix import sim
 from kestrix.sim import scenes
 from kestrix.ui.moment import Moments, MomentsWnd
@@ -132,3 +132,12 @@ def test_next_page_sends_esc_to_an_open_comment_box_before_each_step(desk, feed_
         runs = "".join("k" if kind == "key_down" else "w" for kind in order)
         assert all(chunk.startswith("k") for chunk in runs.replace("kw", "|kw").split("|")[1:])
         assert runs.startswith("kw")
+
+
+def test_a_language_without_the_window_texts_is_a_clear_error(desk, feed_of, main, monkeypatch):
+    from kestrix.param import ZoParam
+
+    feed_of(friends(3))
+    monkeypatch.setattr(ZoParam, "LANGUAGE", "fr")
+    with pytest.raises(ValueError, match="'刷新'"):
+        MomentsWnd(main)

@@ -38,6 +38,18 @@ class SelectPage:
     def ticked(self) -> list[int]:
         return [i for i, row in enumerate(self.rows) if row["ticked"]]
 
+    def enter_multi(self) -> None:
+        """Multi-select, as after a long press."""
+        _enter_multi(self)
+
+    def open_sheet(self) -> None:
+        """The "确认下载" sheet, as after "下载保存"."""
+        _open_sheet(self)
+
+    def show_notice(self) -> None:
+        """The 100 MB notice, as after a confirmation over the limit."""
+        _notice(self)
+
 
 def select_page(desk, app, items, *, outcome="save_as", dialog_delay: float = 6.0, dialog_options=None,
                 orphans=(), top_gap: int = 10) -> SelectPage:

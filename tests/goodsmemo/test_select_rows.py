@@ -4,14 +4,9 @@ import pytest
 from kestrix import sim, uia
 from kestrix.sim import scenes
 
-WIN = (100, 50, 700, 950)
+from conftest import EXAMPLE_WINDOW as WIN, window_with as controls_of
+
 BOUNDS = (100, 900, 8)
-
-
-def controls_of(desk, *elements):
-    w = desk.window("Chrome_WidgetWin_0", "商品笔记", WIN)
-    w.add(*elements)
-    return w, uia.ControlFromHandle(w.hwnd).FindAll()
 
 
 def E(kind, rect, name=""):

@@ -12,13 +12,13 @@ home folder. Tests compose them:
 """
 
 from .home import DISPLAY_FOLDERS, HOME_FOLDERS, home_folder, prepare_home, write_file
-from .payloads import image_bytes, zip_bytes
+from .payloads import dib_bytes, image_bytes, zip_bytes
 from .preview import preview_window
 from .save_as import SaveAsDialog, folder_of_address, save_as_dialog
 from .windows import MINIAPP_EXE, TITLE_BAR, WECHAT_EXE, WHEEL_STEP_PX, Page, main_window, miniapp_window, process
 
 __all__ = [
-    "DISPLAY_FOLDERS", "HOME_FOLDERS", "MINIAPP_EXE", "TITLE_BAR", "WECHAT_EXE", "WHEEL_STEP_PX", "Page", "SaveAsDialog",
+    "DISPLAY_FOLDERS", "HOME_FOLDERS", "dib_bytes", "MINIAPP_EXE", "TITLE_BAR", "WECHAT_EXE", "WHEEL_STEP_PX", "Page", "SaveAsDialog",
     "folder_of_address", "home_folder", "image_bytes", "main_window", "miniapp_window", "prepare_home", "preview_window",
     "process", "save_as_dialog", "write_file", "zip_bytes",
 ]

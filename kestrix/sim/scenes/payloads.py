@@ -1,4 +1,4 @@
-"""Real file contents for scenes: small images and ZIP archives."""
+"""Real file contents for scenes: small images, bitmaps and ZIP archives."""
 
 from __future__ import annotations
 
@@ -13,6 +13,16 @@ def image_bytes(fmt: str = "PNG", size=(64, 48), color=(200, 80, 40)) -> bytes:
     buffer = io.BytesIO()
     Image.new("RGB", size, color).save(buffer, format=fmt)
     return buffer.getvalue()
+
+
+def dib_bytes(size=(64, 48), color=(200, 80, 40), mode: str = "RGB") -> bytes:
+    """A real device-independent bitmap (what the clipboard's CF_DIB holds):
+    a BMP file made with Pillow without its 14-byte file header."""
+    from PIL import Image
+
+    buffer = io.BytesIO()
+    Image.new("RGB", size, color).convert(mode).save(buffer, format="BMP")
+    return buffer.getvalue()[14:]
 
 
 def zip_bytes(files: dict) -> bytes:

@@ -32,7 +32,4 @@ void clear_clipboard();
 // (undecodable bytes dropped), else nothing.
 std::optional<Text> clipboard_text_open();
 
-// Bytes decoded as GBK (code page 936), undecodable bytes dropped.
-Text decode_gbk(const std::string& bytes);
-
 }  // namespace kx::deskops

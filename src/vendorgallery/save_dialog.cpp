@@ -4,7 +4,7 @@
 
 #include "deskops/clipboard.hpp"
 #include "deskops/keys.hpp"
-#include "deskops/shell_folders.hpp"
+#include "goodsmemo/save_as.hpp"
 #include "platform/wait.hpp"
 #include "vendorgallery/log.hpp"
 #include "vendorgallery/timings.hpp"
@@ -59,11 +59,21 @@ void dump_children(Hwnd dialog) {
   log()("[DEBUG-DLG] 枚举结束");
 }
 
+// The note downloader's display-name table, read back without its logs.
+const kx::goodsmemo::Env& folder_names() {
+  static const kx::goodsmemo::Env env = [] {
+    kx::goodsmemo::Env e;
+    e.display_names = kx::goodsmemo::default_display_names();
+    return e;
+  }();
+  return env;
+}
+
 // The folder of the address bar, its display name read back as the real
 // folder; the Desktop when there is none.
 Text read_folder(Hwnd dialog) {
   auto& p = kp::current();
-  const Text desktop = kd::user_dir({"Desktop"});
+  const Text desktop = kx::py::from_utf8(kx::goodsmemo::user_dir({"Desktop"}));
   try {
     Text shown;
     for (Hwnd child : p.EnumChildWindows(dialog)) {
@@ -78,7 +88,7 @@ Text read_folder(Hwnd dialog) {
       log()(cat({T("[VendorGallery] 未获取到路径，使用默认: "), desktop}));
       return desktop;
     }
-    const Text folder = kd::resolve_display_name_to_path(shown);
+    const Text folder = kx::py::from_utf8(kx::goodsmemo::resolve_display_name_to_path(folder_names(), shown));
     if (folder != shown) log()(cat({T("[VendorGallery] 地址栏显示名 '"), shown, T("' 还原为真实路径: "), folder}));
     return folder;
   } catch (const std::exception& error) {

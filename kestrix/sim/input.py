@@ -66,7 +66,19 @@ class InputCalls:
             node = node.tree_parent()
         if kind == "key_down" and event.combo == "Alt+F4" and self.get(self.foreground):
             self.PostMessage(self.foreground, c.WM_CLOSE, 0, 0)
+        if kind == "key_down" and event.combo == "Enter":
+            self._press_default_button()
         return event
+
+    def _press_default_button(self) -> None:
+        """Enter that nothing took presses the foreground dialog's default
+        button (id IDOK), as the dialog manager does."""
+        dialog = self.get(self.foreground)
+        if dialog is None or dialog.class_name != "#32770":
+            return
+        button = next((w for w in dialog.children if not w.destroyed and w.control_id == c.IDOK), None)
+        if button is not None:
+            self.dispatch(button.element, "click", button="left")
 
     def _edit_key(self, element, event) -> bool:
         """Default typing into an editable element: characters, Back,

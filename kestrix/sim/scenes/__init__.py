@@ -1,5 +1,5 @@
 """Scene builders: the client's windows, mini-program pages, the system Save
-As dialog and the image preview, on a simulated desktop, plus a temporary
+As dialog, the image preview and vendor albums, on a simulated desktop, plus a temporary
 home folder. Tests compose them:
 
     home = scenes.prepare_home(tmp_path)          # before the modules load
@@ -11,6 +11,7 @@ home folder. Tests compose them:
                                    content=scenes.zip_bytes({"1.jpg": scenes.image_bytes()}))
 """
 
+from .album import ALBUM_CLASS, Album, AlbumFile, album_window
 from .home import DISPLAY_FOLDERS, HOME_FOLDERS, home_folder, prepare_home, write_file
 from .payloads import dib_bytes, image_bytes, zip_bytes
 from .preview import preview_window
@@ -18,7 +19,7 @@ from .save_as import SaveAsDialog, folder_of_address, save_as_dialog
 from .windows import MINIAPP_EXE, TITLE_BAR, WECHAT_EXE, WHEEL_STEP_PX, Page, main_window, miniapp_window, process
 
 __all__ = [
-    "DISPLAY_FOLDERS", "HOME_FOLDERS", "dib_bytes", "MINIAPP_EXE", "TITLE_BAR", "WECHAT_EXE", "WHEEL_STEP_PX", "Page", "SaveAsDialog",
+    "ALBUM_CLASS", "Album", "AlbumFile", "album_window", "DISPLAY_FOLDERS", "HOME_FOLDERS", "dib_bytes", "MINIAPP_EXE", "TITLE_BAR", "WECHAT_EXE", "WHEEL_STEP_PX", "Page", "SaveAsDialog",
     "folder_of_address", "home_folder", "image_bytes", "main_window", "miniapp_window", "prepare_home", "preview_window",
     "process", "save_as_dialog", "write_file", "zip_bytes",
 ]

@@ -4,6 +4,7 @@ from __future__ import annotations
 
 from .. import constants as c
 from ..element import Element, ScrollState
+from ..window import DEFAULT
 
 WECHAT_EXE = "WeChat.exe"
 MINIAPP_EXE = "WeChatAppEx.exe"
@@ -62,6 +63,28 @@ class Page:
     def group(self, name: str, rect, *children, **options) -> Element:
         return self.add(Element("GroupControl", name, rect=rect, children=children, **options))
 
+    def listen_keys(self, *, page_down: bool = True, arrow_down: bool = True, at_root: bool = False) -> None:
+        """Page Down scrolls a screen less one wheel step, Down one wheel
+        step, each when switched on; keys reach the page when it (or an
+        element on it) has the focus, or with `at_root` also when the
+        window's root element has it."""
+        steps = {}
+        if page_down:
+            steps["PageDown"] = lambda: (self.view[3] - self.view[1]) - WHEEL_STEP_PX
+        if arrow_down:
+            steps["Down"] = lambda: WHEEL_STEP_PX
+
+        def key(event):
+            step = steps.get(event.combo)
+            if step is None:
+                return DEFAULT
+            self.scroll_by(step())
+            return None
+
+        self.document.on("on_key", key)
+        if at_root:
+            self.window.element.on("on_key", key)
+
     def max_offset(self) -> int:
         if self.content_height is None:
             bottoms = [e.rect[3] + self.offset for e in self._content] or [0]
@@ -87,11 +110,12 @@ class Page:
 
 
 def miniapp_window(desk, title: str = "商品笔记", rect=(1200, 40, 1620, 1000), *, class_name="Chrome_WidgetWin_0",
-                   document_name: str = "Page-Frame", content_height: int | None = None, visible: bool = True):
+                   document_name: str = "Page-Frame", content_height: int | None = None, visible: bool = True,
+                   owner_process=None):
     """A mini-program window: class "Chrome_WidgetWin_0" with a
     "Chrome_RenderWidgetHostHWND" child below its title bar, whose document
     element holds the page (`window.page`, a Page)."""
-    window = desk.window(class_name, title, rect, process=process(desk, MINIAPP_EXE), visible=visible)
+    window = desk.window(class_name, title, rect, process=owner_process or process(desk, MINIAPP_EXE), visible=visible)
     left, top, right, bottom = window.rect
     render = desk.window("Chrome_RenderWidgetHostHWND", "Chrome Legacy Window", (left, top + TITLE_BAR, right, bottom),
                          parent=window, element=Element("DocumentControl", document_name, scroll=ScrollState()))

@@ -12,7 +12,7 @@ namespace {
 
 // A path-like result; nullopt for a false one.
 std::optional<fs::path> path_of(pyb::handle value) {
-  if (!pyb::bool_(value)) return std::nullopt;
+  if (!pyb::bool_(pyb::reinterpret_borrow<pyb::object>(value))) return std::nullopt;
   return fs::path(pyb::str(pyb::module_::import("os").attr("fspath")(value)).cast<std::string>());
 }
 

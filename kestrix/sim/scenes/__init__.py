@@ -16,10 +16,12 @@ from .home import DISPLAY_FOLDERS, HOME_FOLDERS, home_folder, prepare_home, writ
 from .payloads import dib_bytes, image_bytes, zip_bytes
 from .preview import preview_window
 from .save_as import SaveAsDialog, folder_of_address, save_as_dialog
+from .select_page import SelectPage, select_page
 from .windows import MINIAPP_EXE, TITLE_BAR, WECHAT_EXE, WHEEL_STEP_PX, Page, main_window, miniapp_window, process
 
 __all__ = [
-    "ALBUM_CLASS", "Album", "AlbumFile", "album_window", "DISPLAY_FOLDERS", "HOME_FOLDERS", "dib_bytes", "MINIAPP_EXE", "TITLE_BAR", "WECHAT_EXE", "WHEEL_STEP_PX", "Page", "SaveAsDialog",
+    "ALBUM_CLASS", "Album", "AlbumFile", "album_window", "DISPLAY_FOLDERS", "HOME_FOLDERS", "dib_bytes", "MINIAPP_EXE",
+    "TITLE_BAR", "WECHAT_EXE", "WHEEL_STEP_PX", "Page", "SaveAsDialog", "SelectPage",
     "folder_of_address", "home_folder", "image_bytes", "main_window", "miniapp_window", "prepare_home", "preview_window",
-    "process", "save_as_dialog", "write_file", "zip_bytes",
+    "process", "save_as_dialog", "select_page", "write_file", "zip_bytes",
 ]

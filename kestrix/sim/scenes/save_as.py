@@ -42,7 +42,8 @@ def folder_of_address(address: str) -> str:
 def save_as_dialog(desk, *, title: str = "另存为", folder: str = "桌面", file_name: str = "download.zip",
                    content: bytes = b"", address_prefix: str = "地址: ", grow_chunks: int = 1,
                    grow_interval: float = 1.0, save_caption: str = "保存(&S)", save_id: int = c.IDOK,
-                   rect=(560, 240, 1360, 840), owner_process=None, on_saved=None, first_write_delay: float = 0.0):
+                   rect=(560, 240, 1360, 840), owner_process=None, on_saved=None, lands_as: str | None = None,
+                   lands_in: str | None = None, first_write_delay: float = 0.0):
     """The system Save As dialog ("#32770"): an address toolbar
     "地址: <folder>" (nested as in the shell), a focused Edit holding the
     proposed file name (Ctrl+C copies it), a Save button with id 1 and a
@@ -50,9 +51,10 @@ def save_as_dialog(desk, *, title: str = "另存为", folder: str = "桌面", fi
     `content` as a real file into the folder and closes the dialog; with
     `grow_chunks` > 1 the file is written in that many parts, one every
     `grow_interval` virtual seconds; the first part `first_write_delay`
-    seconds after Save. Saving over an existing file raises the replace
-    prompt (`dialog.prompt`) and keeps the old file until it is answered
-    "是(&Y)"."""
+    seconds after Save. The client may write elsewhere than the dialog
+    says: `lands_as` another file name, `lands_in` another folder. Saving
+    over an existing file raises the replace prompt (`dialog.prompt`) and
+    keeps the old file until it is answered "是(&Y)"."""
     proc = owner_process or process(desk, MINIAPP_EXE)
     window = desk.window("#32770", title, rect, process=proc)
     left, top, right, bottom = window.rect
@@ -72,19 +74,22 @@ def save_as_dialog(desk, *, title: str = "另存为", folder: str = "桌面", fi
         if window.destroyed:
             return None
         name = edit.element.value or ""
-        path = os.path.join(folder_of_address(address.title.replace(address_prefix, "")), name)
-        if os.path.exists(path):
+        shown = os.path.join(folder_of_address(address.title.replace(address_prefix, "")), name)
+        if os.path.exists(shown):
             if dialog.prompt is None or dialog.prompt.destroyed:
-                dialog.prompt = _replace_prompt(desk, window, name, lambda: finish(path))
+                dialog.prompt = _replace_prompt(desk, window, name, lambda: finish(name))
             return None
-        return finish(path)
+        return finish(name)
 
-    def finish(path):
+    def finish(name):
+        folder = lands_in or folder_of_address(address.title.replace(address_prefix, ""))
+        path = os.path.join(folder, lands_as or name)
         dialog.saved_path = path
-        desk.clock.after(first_write_delay,
-                         lambda: _write_growing(desk, path, content, grow_chunks, grow_interval))
-        if first_write_delay <= 0:
-            desk.clock.run_pending()
+        write = lambda: _write_growing(desk, path, content, grow_chunks, grow_interval)  # noqa: E731
+        if first_write_delay > 0:
+            desk.clock.after(first_write_delay, write)
+        else:
+            write()
         desk.destroy(window)
         if on_saved is not None:
             on_saved(path)

@@ -65,8 +65,10 @@ class InputCalls:
         node = element
         while node is not None and name is not None:
             handler = node.handlers.get(name) or (node.handlers.get("on_click") if kind == "invoke" else None)
-            if handler is not None and handler(event) is not DEFAULT:
+            result = handler(event) if handler is not None else DEFAULT
+            if result is not DEFAULT:
                 event.extra["handled_by"] = node
+                event.extra["result"] = result
                 return event
             if kind == "key_down" and node is element and node.editable and self._edit_key(node, event):
                 event.extra["handled_by"] = node

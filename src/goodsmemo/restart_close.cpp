@@ -1,0 +1,121 @@
+#include "goodsmemo/restart_close.hpp"
+
+#include <algorithm>
+#include <exception>
+
+#include "goodsmemo/flow_timings.hpp"
+#include "platform/wait.hpp"
+
+namespace kx::goodsmemo {
+
+namespace {
+
+namespace t = flow_timings;
+namespace uia = platform::uia;
+
+const py::Text kPromptText = py::T("新版本已经准备好，是否重启应用？");
+const py::Text kConfirmText = py::T("确定");
+
+enum class Pass { NoWindow, Absent, Clicked, Unclicked };
+
+bool click_direct_button(const ControlPtr& root) {
+  try {
+    ControlPtr button = root->Find(uia::TextControl, kConfirmText, t::kPromptSearchDepth);
+    if (!button->Exists(0)) return false;
+    button->Click();
+    dprint("[GoodsMemoV2] 检测到更新重启提示，已点击“确定”");
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool click_button_in_group(const ControlPtr& root) {
+  try {
+    uia::Search group_search;
+    group_search.control_type = uia::GroupControl;
+    group_search.search_depth = t::kPromptSearchDepth;
+    group_search.found_index = 1;
+    ControlPtr group = root->Find(group_search);
+    uia::Search text_search;
+    text_search.control_type = uia::TextControl;
+    text_search.name = kConfirmText;
+    ControlPtr button = group->Find(text_search);
+    if (!button->Exists(0)) return false;
+    ControlPtr parent = button->GetParentControl();
+    if (!parent) return false;
+    parent->Click();
+    dprint("[GoodsMemoV2] 检测到更新重启提示，已点击“确定”(父容器)");
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+Pass restart_prompt_pass(Hwnd hwnd) {
+  ControlPtr root;
+  try {
+    root = uia::automation().ControlFromHandle(hwnd);
+  } catch (const std::exception&) {
+  }
+  if (!root) return Pass::NoWindow;
+  try {
+    if (!root->Find(uia::TextControl, kPromptText, t::kPromptSearchDepth)->Exists(0)) return Pass::Absent;
+  } catch (const std::exception&) {
+    return Pass::Absent;
+  }
+  if (click_direct_button(root) || click_button_in_group(root)) return Pass::Clicked;
+  return Pass::Unclicked;
+}
+
+}  // namespace
+
+bool handle_restart_update_dialog(Hwnd hwnd, double timeout) {
+  const platform::Deadline deadline(timeout);
+  while (timeout > 0 && !deadline.expired()) {
+    switch (restart_prompt_pass(hwnd)) {
+      case Pass::NoWindow: platform::pause(t::kPromptNoWindowPause); break;
+      case Pass::Absent: platform::pause(t::kPromptAbsentPause); break;
+      case Pass::Unclicked: platform::pause(t::kPromptUnclickedPause); break;
+      case Pass::Clicked: platform::pause(t::kPromptAfterClick); return true;
+    }
+  }
+  return false;
+}
+
+void close_miniapp_window(Hwnd hwnd, double timeout) {
+  dprint("[GoodsMemoV2] 准备关闭小程序窗口...");
+  if (hwnd == 0) hwnd = search_miniapp_hwnd(std::min(timeout, t::kCloseSearchCap)).value_or(0);
+  if (hwnd == 0) {
+    dprint("[GoodsMemoV2] 未找到需关闭的小程序窗口");
+    return;
+  }
+  try {
+    if (!miniapp_window_matches(hwnd)) {
+      dprint("[GoodsMemoV2] hwnd 已不匹配商品笔记特征，放弃关闭");
+      return;
+    }
+  } catch (const std::exception&) {
+    return;
+  }
+  platform::Platform& desk = platform::current();
+  try {
+    desk.PostMessage(hwnd, platform::WM_CLOSE, 0, 0);
+  } catch (const std::exception&) {
+  }
+  const platform::Deadline deadline(timeout);
+  while (!deadline.expired()) {
+    try {
+      if (!desk.IsWindow(hwnd)) {
+        dprint("[GoodsMemoV2] 小程序窗口已关闭");
+        return;
+      }
+    } catch (const std::exception&) {
+      return;
+    }
+    platform::pause(t::kClosePoll);
+  }
+  dprint("[GoodsMemoV2] 警告: 关闭小程序超时（窗口可能仍在）");
+}
+
+}  // namespace kx::goodsmemo

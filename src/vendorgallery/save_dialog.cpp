@@ -59,13 +59,11 @@ void dump_children(Hwnd dialog) {
   log()("[DEBUG-DLG] 枚举结束");
 }
 
-// The note downloader's display-name table, read back without its logs.
-const kx::goodsmemo::Env& folder_names() {
-  static const kx::goodsmemo::Env env = [] {
-    kx::goodsmemo::Env e;
-    e.display_names = kx::goodsmemo::default_display_names();
-    return e;
-  }();
+// The note downloader's display-name table of the home folder as it is now,
+// read back without its logs.
+kx::goodsmemo::Env folder_names() {
+  kx::goodsmemo::Env env;
+  env.display_names = kx::goodsmemo::default_display_names();
   return env;
 }
 

@@ -20,8 +20,8 @@ def post_files():
 
 
 def test_a_post_with_a_counter_three_dialogs_text_and_drop_list(desk, home, capsys):
+    other = scenes.album_window(desk, title="微购相册")  # behind: the harvest takes the topmost album
     album = scenes.album_window(desk, files=post_files(), counter="1/3", post_text="春季新款 现货速发")
-    other = scenes.album_window(desk, title="微购相册")
     result = vg.process_vendorgallery_miniapp()
     downloads = Path(home, "Downloads")
     assert result == {

@@ -46,7 +46,7 @@ def test_page_down_tries_three_ways(desk, capsys, keys, way):
 
 
 def test_page_down_on_a_page_that_does_not_move(desk, capsys):
-    album = long_album(desk)
+    album = long_album(desk, page_down=False, arrow_down=False)
     assert vg._send_page_down(album.window.hwnd) is False
     out = lines(capsys)
     assert "[VendorGallery] PageDown(B) 尝试点击获取焦点: (880, 650)" in out
@@ -54,7 +54,7 @@ def test_page_down_on_a_page_that_does_not_move(desk, capsys):
 
 
 def _picture(desk, album, on_click):
-    element = album.page.image((300, 300, 400, 400), name="图片")
+    element = album.page.image((1300, 300, 1400, 400), name="图片")
     element.on("on_click", on_click)
     return uia.ControlFromHandle(album.window.hwnd).ImageControl(Name="图片")
 

@@ -61,7 +61,8 @@ def test_close_message_is_enough(desk, capsys):
 
 def test_alt_f4_closes_a_window_that_ignores_the_message(desk, capsys):
     album = scenes.album_window(desk)
-    album.window.on(sim.WM_CLOSE, lambda _e: 0)  # ignores the posted message, closes on Alt+F4
+    album.window.on(sim.WM_CLOSE, lambda _e: 0)  # ignores the posted message, closes on the keys
+    album.window.element.on("on_key", lambda e: desk.destroy(album.window) if e.combo == "Alt+F4" else sim.DEFAULT)
     assert vg._close_single_vendorgallery_window(album.window.hwnd) is True
     assert lines(capsys)[-1] == f"[VendorGallery] 窗口已关闭(Alt+F4): HWND={album.window.hwnd}"
 

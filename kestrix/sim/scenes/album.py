@@ -68,7 +68,7 @@ def album_window(desk, title: str = "微商相册", rect=(1200, 40, 1620, 1000),
         album.dialogs.append(save_as_dialog(
             desk, title="Save Video" if item.video else "Save Image", folder=folder, file_name=item.name,
             content=item.data, owner_process=window.process, on_saved=lambda path: saved(index, path),
-            first_write_delay=first_write_delay if index == 0 else 0.0))
+            first_write_delay=first_write_delay if index == 0 else 0.0, replace_prompt=True))
 
     def saved(index: int, path: str) -> None:
         album.saved.append(path)

@@ -43,7 +43,7 @@ def save_as_dialog(desk, *, title: str = "另存为", folder: str = "桌面", fi
                    content: bytes = b"", address_prefix: str = "地址: ", grow_chunks: int = 1,
                    grow_interval: float = 1.0, save_caption: str = "保存(&S)", save_id: int = c.IDOK,
                    rect=(560, 240, 1360, 840), owner_process=None, on_saved=None, lands_as: str | None = None,
-                   lands_in: str | None = None, first_write_delay: float = 0.0):
+                   lands_in: str | None = None, first_write_delay: float = 0.0, replace_prompt: bool = False):
     """The system Save As dialog ("#32770"): an address toolbar
     "地址: <folder>" (nested as in the shell), a focused Edit holding the
     proposed file name (Ctrl+C copies it), a Save button with id 1 and a
@@ -52,9 +52,10 @@ def save_as_dialog(desk, *, title: str = "另存为", folder: str = "桌面", fi
     `grow_chunks` > 1 the file is written in that many parts, one every
     `grow_interval` virtual seconds; the first part `first_write_delay`
     seconds after Save. The client may write elsewhere than the dialog
-    says: `lands_as` another file name, `lands_in` another folder. Saving
-    over an existing file raises the replace prompt (`dialog.prompt`) and
-    keeps the old file until it is answered "是(&Y)"."""
+    says: `lands_as` another file name, `lands_in` another folder. With
+    `replace_prompt`, saving over an existing file raises the replace
+    prompt (`dialog.prompt`) and keeps the old file until it is answered
+    "是(&Y)"; without it the file is overwritten."""
     proc = owner_process or process(desk, MINIAPP_EXE)
     window = desk.window("#32770", title, rect, process=proc)
     left, top, right, bottom = window.rect
@@ -75,7 +76,7 @@ def save_as_dialog(desk, *, title: str = "另存为", folder: str = "桌面", fi
             return None
         name = edit.element.value or ""
         shown = os.path.join(folder_of_address(address.title.replace(address_prefix, "")), name)
-        if os.path.exists(shown):
+        if replace_prompt and os.path.exists(shown):
             if dialog.prompt is None or dialog.prompt.destroyed:
                 dialog.prompt = _replace_prompt(desk, window, name, lambda: finish(name))
             return None

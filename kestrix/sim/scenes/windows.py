@@ -81,22 +81,18 @@ class Page:
         return self.add(Element("GroupControl", name, rect=rect, children=children, **options))
 
     def listen_keys(self, *, page_down: bool = True, arrow_down: bool = True, at_root: bool = False) -> None:
-        """Page Down scrolls a screen less one wheel step, Down one wheel
-        step, each when switched on; keys reach the page when it (or an
-        element on it) has the focus, or with `at_root` also when the
-        window's root element has it."""
-        steps = {}
-        if page_down:
-            steps["PageDown"] = lambda: (self.viewport[3] - self.viewport[1]) - WHEEL_STEP_PX
-        if arrow_down:
-            steps["Down"] = lambda: WHEEL_STEP_PX
+        """Which keys scroll the page: Page Down / Page Up (one viewport)
+        and the Down arrow (one wheel step), each switchable; with
+        `at_root` they also work while the window's root element has the
+        focus."""
 
         def key(event):
-            step = steps.get(event.combo)
-            if step is None:
-                return DEFAULT
-            self.scroll_by(step())
-            return None
+            if event.combo in ("PageDown", "PageUp"):
+                return self._on_key(event) if page_down else DEFAULT
+            if event.combo == "Down" and arrow_down:
+                self.scroll_by(WHEEL_STEP_PX)
+                return None
+            return DEFAULT
 
         self.document.on("on_key", key)
         if at_root:

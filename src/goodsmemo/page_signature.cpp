@@ -31,9 +31,10 @@ py::Text collect_state_signature(platform::Hwnd hwnd) {
   return signature;
 }
 
-bool wait_for_content_load(platform::Hwnd hwnd, double timeout, int stable_checks, const Trace& trace) {
+bool wait_for_content_load(platform::Hwnd hwnd, double timeout, int stable_checks, const Trace& trace,
+                           const ContentLoadStyle& style) {
   namespace t = flow_timings;
-  trace("[GoodsMemoV2] 等待小程序内容加载...");
+  trace(style.tag + "等待小程序内容加载...");
   const platform::Deadline deadline(timeout);
   py::Text last_state;
   int stable_counter = 0;
@@ -44,26 +45,26 @@ bool wait_for_content_load(platform::Hwnd hwnd, double timeout, int stable_check
     }
     const py::Text current_state = collect_state_signature(hwnd);
     if (current_state.empty()) {
-      trace("[GoodsMemoV2] 页面为空，等待内容出现...");
+      trace(style.tag + "页面为空，等待内容出现...");
       platform::pause(t::kContentPoll);
       continue;
     }
     if (current_state != last_state) {
-      trace("[GoodsMemoV2] 检测到页面内容变化，重置稳定计数器");
+      if (style.note_changes) trace(style.tag + "检测到页面内容变化，重置稳定计数器");
       last_state = current_state;
       stable_counter = 0;
     } else {
       ++stable_counter;
-      trace("[GoodsMemoV2] 页面内容稳定 (" + std::to_string(stable_counter) + "/" + std::to_string(stable_checks) + ")");
+      trace(style.tag + "页面内容稳定 (" + std::to_string(stable_counter) + "/" + std::to_string(stable_checks) + ")");
     }
     if (stable_counter >= stable_checks) {
-      trace("[GoodsMemoV2] 页面内容已稳定，额外等待3秒确保完全加载...");
-      platform::pause(t::kContentSettle);
+      trace(style.tag + style.settled_line);
+      platform::pause(style.settle);
       return true;
     }
     platform::pause(t::kContentPoll);
   }
-  trace("[GoodsMemoV2] 等待内容加载超时");
+  trace(style.tag + "等待内容加载超时");
   return false;
 }
 

@@ -18,19 +18,28 @@ const py::Text kConfirmText = py::T("确定");
 
 enum class Pass { NoWindow, Absent, Clicked, Unclicked };
 
-bool click_direct_button(const ControlPtr& root) {
+// The style's printer, else the module's debug print.
+void say(const Trace& trace, const std::string& line) {
+  if (trace) {
+    trace(line);
+  } else {
+    dprint(line);
+  }
+}
+
+bool click_direct_button(const ControlPtr& root, const PromptStyle& style) {
   try {
     ControlPtr button = root->Find(uia::TextControl, kConfirmText, t::kPromptSearchDepth);
     if (!button->Exists(0)) return false;
     button->Click();
-    dprint("[GoodsMemoV2] 检测到更新重启提示，已点击“确定”");
+    say(style.trace, style.clicked_line);
     return true;
   } catch (const std::exception&) {
     return false;
   }
 }
 
-bool click_button_in_group(const ControlPtr& root) {
+bool click_button_in_group(const ControlPtr& root, const PromptStyle& style) {
   try {
     uia::Search group_search;
     group_search.control_type = uia::GroupControl;
@@ -45,14 +54,14 @@ bool click_button_in_group(const ControlPtr& root) {
     ControlPtr parent = button->GetParentControl();
     if (!parent) return false;
     parent->Click();
-    dprint("[GoodsMemoV2] 检测到更新重启提示，已点击“确定”(父容器)");
+    say(style.trace, style.clicked_parent_line);
     return true;
   } catch (const std::exception&) {
     return false;
   }
 }
 
-Pass restart_prompt_pass(Hwnd hwnd) {
+Pass restart_prompt_pass(Hwnd hwnd, const PromptStyle& style) {
   ControlPtr root;
   try {
     root = uia::automation().ControlFromHandle(hwnd);
@@ -64,16 +73,16 @@ Pass restart_prompt_pass(Hwnd hwnd) {
   } catch (const std::exception&) {
     return Pass::Absent;
   }
-  if (click_direct_button(root) || click_button_in_group(root)) return Pass::Clicked;
+  if (click_direct_button(root, style) || click_button_in_group(root, style)) return Pass::Clicked;
   return Pass::Unclicked;
 }
 
 }  // namespace
 
-bool handle_restart_update_dialog(Hwnd hwnd, double timeout) {
+bool handle_restart_update_dialog(Hwnd hwnd, double timeout, const PromptStyle& style) {
   const platform::Deadline deadline(timeout);
   while (timeout > 0 && !deadline.expired()) {
-    switch (restart_prompt_pass(hwnd)) {
+    switch (restart_prompt_pass(hwnd, style)) {
       case Pass::NoWindow: platform::pause(t::kPromptNoWindowPause); break;
       case Pass::Absent: platform::pause(t::kPromptAbsentPause); break;
       case Pass::Unclicked: platform::pause(t::kPromptUnclickedPause); break;
@@ -83,16 +92,20 @@ bool handle_restart_update_dialog(Hwnd hwnd, double timeout) {
   return false;
 }
 
-void close_miniapp_window(Hwnd hwnd, double timeout) {
-  dprint("[GoodsMemoV2] 准备关闭小程序窗口...");
-  if (hwnd == 0) hwnd = search_miniapp_hwnd(std::min(timeout, t::kCloseSearchCap)).value_or(0);
+void close_miniapp_window(Hwnd hwnd, double timeout, const CloseStyle& style) {
+  const auto log = [&](const std::string& body) { say(style.trace, style.tag + body); };
+  log("准备关闭小程序窗口...");
   if (hwnd == 0) {
-    dprint("[GoodsMemoV2] 未找到需关闭的小程序窗口");
+    const double limit = std::min(timeout, t::kCloseSearchCap);
+    hwnd = style.search ? style.search(limit) : search_miniapp_hwnd(limit).value_or(0);
+  }
+  if (hwnd == 0) {
+    log("未找到需关闭的小程序窗口");
     return;
   }
   try {
-    if (!miniapp_window_matches(hwnd)) {
-      dprint("[GoodsMemoV2] hwnd 已不匹配商品笔记特征，放弃关闭");
+    if (!(style.matches ? style.matches(hwnd) : miniapp_window_matches(hwnd))) {
+      log(style.mismatch_line);
       return;
     }
   } catch (const std::exception&) {
@@ -101,13 +114,14 @@ void close_miniapp_window(Hwnd hwnd, double timeout) {
   platform::Platform& desk = platform::current();
   try {
     desk.PostMessage(hwnd, platform::WM_CLOSE, 0, 0);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    if (style.log_post_failure) log(std::string("PostMessage(WM_CLOSE) 失败: ") + e.what());
   }
   const platform::Deadline deadline(timeout);
   while (!deadline.expired()) {
     try {
       if (!desk.IsWindow(hwnd)) {
-        dprint("[GoodsMemoV2] 小程序窗口已关闭");
+        log("小程序窗口已关闭");
         return;
       }
     } catch (const std::exception&) {
@@ -115,7 +129,7 @@ void close_miniapp_window(Hwnd hwnd, double timeout) {
     }
     platform::pause(t::kClosePoll);
   }
-  dprint("[GoodsMemoV2] 警告: 关闭小程序超时（窗口可能仍在）");
+  log(style.timeout_line);
 }
 
 }  // namespace kx::goodsmemo

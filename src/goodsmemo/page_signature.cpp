@@ -8,28 +8,7 @@
 
 namespace kx::goodsmemo {
 
-namespace {
-
-constexpr std::size_t kNameChars = 20;
-
-py::Text number(int v) { return py::from_int(v); }
-
-}  // namespace
-
-py::Text collect_state_signature(platform::Hwnd hwnd) {
-  py::Text signature;
-  for (const platform::uia::ControlPtr& ctrl : get_controls(hwnd)) {
-    try {
-      const IRect r = ctrl->BoundingRectangle();
-      py::Text name = ctrl->Name().value_or(py::Text());
-      if (name.size() > kNameChars) name.resize(kNameChars);
-      signature += name + U"|" + number(r.x1) + U"," + number(r.y1) + U"," + number(r.x2) + U"," + number(r.y2);
-    } catch (const std::exception&) {
-      continue;  // a control that went away while read
-    }
-  }
-  return signature;
-}
+// collect_state_signature: one definition, with the control tree in controls.cpp.
 
 bool wait_for_content_load(platform::Hwnd hwnd, double timeout, int stable_checks, const Trace& trace,
                            const ContentLoadStyle& style) {

@@ -172,6 +172,12 @@ std::vector<PhotoRow> enumerate_photo_rows(const Env& env, Hwnd hwnd, const Cont
     record_photo_markers(*photo, markers, seen);
     rows.push_back({photo, key, selected, false});
   }
+  // A video's box is no orphan either: ticking it would select the video.
+  const BoundsArg bounds = bounds_given(b);
+  for (const auto& c : controls) {
+    if (is_media_thumbnail_image(env, *c, bounds, true).first && is_video_thumbnail_nearby(*c, &controls))
+      record_photo_markers(*c, markers, seen);
+  }
   for (const auto& m : markers) {
     try {
       if (m->ControlType() != uia::GroupControl) continue;

@@ -38,6 +38,18 @@ class SelectPage:
     def ticked(self) -> list[int]:
         return [i for i, row in enumerate(self.rows) if row["ticked"]]
 
+    def enter_multi(self) -> None:
+        """Multi-select, as after a long press."""
+        _enter_multi(self)
+
+    def open_sheet(self) -> None:
+        """The "确认下载" sheet, as after "下载保存"."""
+        _open_sheet(self)
+
+    def show_notice(self) -> None:
+        """The 100 MB notice, as after a confirmation over the limit."""
+        _notice(self)
+
 
 def select_page(desk, app, items, *, outcome="save_as", dialog_delay: float = 6.0, dialog_options=None,
                 orphans=(), top_gap: int = 10) -> SelectPage:
@@ -80,14 +92,14 @@ def select_page(desk, app, items, *, outcome="save_as", dialog_delay: float = 6.
 
 
 def _row(sp, left, y, kind):
+    """One row: Group > box Group + Image when unticked; Group > Group
+    (holding the tick text) + box Group + Image when ticked. A "hidden" row
+    exposes its box only."""
     page = sp.page
     box = Element("GroupControl", "", rect=(left + BOX_LEFT, y + BOX_DOWN, left + BOX_LEFT + BOX, y + BOX_DOWN + BOX))
     thumb = Element("ImageControl", "", rect=(left + THUMB_LEFT, y, left + THUMB_LEFT + THUMB, y + THUMB))
-    column = Element("GroupControl", "", rect=box.rect)
-    row = {"kind": kind, "box": box, "thumb": thumb, "column": column, "tick": None, "ticked": False}
-    parts = [column, thumb] if kind != "hidden" else [column]
-    column.add(box)
-    page.group("", (left, y, left + THUMB_LEFT + THUMB, y + THUMB), *parts)
+    group = page.group("", (left, y, left + THUMB_LEFT + THUMB, y + THUMB), box, *([thumb] if kind != "hidden" else []))
+    row = {"kind": kind, "box": box, "thumb": thumb, "group": group, "tick": None, "ticked": False}
     if kind == "video":
         page.text("视频 15秒", (left + THUMB_LEFT, y + THUMB + 2, left + THUMB_LEFT + 80, y + THUMB + 20))
     sp.rows.append(row)
@@ -109,7 +121,7 @@ def _row(sp, left, y, kind):
         _update_counts(sp)
         return None
 
-    for element in (thumb, box, column):
+    for element in (thumb, box):
         element.on("on_mouse_down", down)
         element.on("on_mouse_up", up)
         element.on("on_click", click)
@@ -119,8 +131,10 @@ def _set_tick(row, ticked):
     row["ticked"] = ticked
     if ticked and row["tick"] is None:
         l, t, r, b = row["box"].rect
-        row["tick"] = Element("TextControl", TICK, rect=(l + 1, t + 1, r - 1, b - 1))
-        row["column"].insert(0, row["tick"])
+        tick = Element("TextControl", TICK, rect=(l + 1, t + 1, r - 1, b - 1))
+        gl, gt, _gr, _gb = row["group"].rect
+        row["tick"] = Element("GroupControl", "", rect=(l - 10, gt, r + 10, gt + THUMB), children=[tick])
+        row["group"].insert(0, row["tick"])
     elif not ticked and row["tick"] is not None:
         row["tick"].remove()
         row["tick"] = None
@@ -143,7 +157,7 @@ def _footer(sp):
                    on_click=lambda _e: _open_sheet(sp))
     sp.footer = [sp.page.add(e, scrolls=False) for e in (
         Element("TextControl", f"图片{photos}", rect=(left + 20, y + 5, left + 80, y + 25)),
-        Element("TextControl", f"视频{videos}", rect=(left + 100, y + 5, left + 160, y + 25)), clear, save)]
+        Element("TextControl", f"视频{videos}", rect=(right - 160, y + 5, right - 100, y + 25)), clear, save)]
 
 
 def _enter_multi(sp):

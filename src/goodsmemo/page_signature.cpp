@@ -2,47 +2,24 @@
 
 #include <string>
 
-#include "goodsmemo/services.hpp"
+#include "goodsmemo/controls.hpp"
 #include "goodsmemo/flow_timings.hpp"
 #include "platform/wait.hpp"
 
 namespace kx::goodsmemo {
 
-namespace {
-
-constexpr std::size_t kNameChars = 20;
-
-py::Text number(int v) { return py::from_int(v); }
-
-}  // namespace
-
-py::Text collect_state_signature(platform::Hwnd hwnd) {
-  py::Text signature;
-  for (const platform::uia::ControlPtr& ctrl : get_controls(hwnd)) {
-    try {
-      const IRect r = ctrl->BoundingRectangle();
-      py::Text name = ctrl->Name().value_or(py::Text());
-      if (name.size() > kNameChars) name.resize(kNameChars);
-      signature += name + U"|" + number(r.x1) + U"," + number(r.y1) + U"," + number(r.x2) + U"," + number(r.y2);
-    } catch (const std::exception&) {
-      continue;  // a control that went away while read
-    }
-  }
-  return signature;
-}
-
 bool wait_for_content_load(platform::Hwnd hwnd, double timeout, int stable_checks, const Trace& trace) {
   namespace t = flow_timings;
   trace("[GoodsMemoV2] 等待小程序内容加载...");
   const platform::Deadline deadline(timeout);
-  py::Text last_state;
+  Text last_state;
   int stable_counter = 0;
   while (timeout > 0 && !deadline.expired()) {
     try {
       platform::current().SetForegroundWindow(hwnd);
     } catch (const std::exception&) {
     }
-    const py::Text current_state = collect_state_signature(hwnd);
+    const Text current_state = collect_state_signature(hwnd);
     if (current_state.empty()) {
       trace("[GoodsMemoV2] 页面为空，等待内容出现...");
       platform::pause(t::kContentPoll);

@@ -18,19 +18,19 @@ const py::Text kConfirmText = py::T("确定");
 
 enum class Pass { NoWindow, Absent, Clicked, Unclicked };
 
-bool click_direct_button(const ControlPtr& root) {
+bool click_direct_button(const Env& env, const ControlPtr& root) {
   try {
     ControlPtr button = root->Find(uia::TextControl, kConfirmText, t::kPromptSearchDepth);
     if (!button->Exists(0)) return false;
     button->Click();
-    dprint("[GoodsMemoV2] 检测到更新重启提示，已点击“确定”");
+    dprint(env, "[GoodsMemoV2] 检测到更新重启提示，已点击“确定”");
     return true;
   } catch (const std::exception&) {
     return false;
   }
 }
 
-bool click_button_in_group(const ControlPtr& root) {
+bool click_button_in_group(const Env& env, const ControlPtr& root) {
   try {
     uia::Search group_search;
     group_search.control_type = uia::GroupControl;
@@ -45,14 +45,14 @@ bool click_button_in_group(const ControlPtr& root) {
     ControlPtr parent = button->GetParentControl();
     if (!parent) return false;
     parent->Click();
-    dprint("[GoodsMemoV2] 检测到更新重启提示，已点击“确定”(父容器)");
+    dprint(env, "[GoodsMemoV2] 检测到更新重启提示，已点击“确定”(父容器)");
     return true;
   } catch (const std::exception&) {
     return false;
   }
 }
 
-Pass restart_prompt_pass(Hwnd hwnd) {
+Pass restart_prompt_pass(const Env& env, Hwnd hwnd) {
   ControlPtr root;
   try {
     root = uia::automation().ControlFromHandle(hwnd);
@@ -64,16 +64,16 @@ Pass restart_prompt_pass(Hwnd hwnd) {
   } catch (const std::exception&) {
     return Pass::Absent;
   }
-  if (click_direct_button(root) || click_button_in_group(root)) return Pass::Clicked;
+  if (click_direct_button(env, root) || click_button_in_group(env, root)) return Pass::Clicked;
   return Pass::Unclicked;
 }
 
 }  // namespace
 
-bool handle_restart_update_dialog(Hwnd hwnd, double timeout) {
+bool handle_restart_update_dialog(const Env& env, Hwnd hwnd, double timeout) {
   const platform::Deadline deadline(timeout);
   while (timeout > 0 && !deadline.expired()) {
-    switch (restart_prompt_pass(hwnd)) {
+    switch (restart_prompt_pass(env, hwnd)) {
       case Pass::NoWindow: platform::pause(t::kPromptNoWindowPause); break;
       case Pass::Absent: platform::pause(t::kPromptAbsentPause); break;
       case Pass::Unclicked: platform::pause(t::kPromptUnclickedPause); break;
@@ -83,16 +83,16 @@ bool handle_restart_update_dialog(Hwnd hwnd, double timeout) {
   return false;
 }
 
-void close_miniapp_window(Hwnd hwnd, double timeout) {
-  dprint("[GoodsMemoV2] 准备关闭小程序窗口...");
-  if (hwnd == 0) hwnd = search_miniapp_hwnd(std::min(timeout, t::kCloseSearchCap)).value_or(0);
+void close_miniapp_window(const Env& env, Hwnd hwnd, double timeout) {
+  dprint(env, "[GoodsMemoV2] 准备关闭小程序窗口...");
+  if (hwnd == 0) hwnd = search_miniapp_hwnd(env, std::min(timeout, t::kCloseSearchCap));
   if (hwnd == 0) {
-    dprint("[GoodsMemoV2] 未找到需关闭的小程序窗口");
+    dprint(env, "[GoodsMemoV2] 未找到需关闭的小程序窗口");
     return;
   }
   try {
     if (!miniapp_window_matches(hwnd)) {
-      dprint("[GoodsMemoV2] hwnd 已不匹配商品笔记特征，放弃关闭");
+      dprint(env, "[GoodsMemoV2] hwnd 已不匹配商品笔记特征，放弃关闭");
       return;
     }
   } catch (const std::exception&) {
@@ -107,7 +107,7 @@ void close_miniapp_window(Hwnd hwnd, double timeout) {
   while (!deadline.expired()) {
     try {
       if (!desk.IsWindow(hwnd)) {
-        dprint("[GoodsMemoV2] 小程序窗口已关闭");
+        dprint(env, "[GoodsMemoV2] 小程序窗口已关闭");
         return;
       }
     } catch (const std::exception&) {
@@ -115,7 +115,7 @@ void close_miniapp_window(Hwnd hwnd, double timeout) {
     }
     platform::pause(t::kClosePoll);
   }
-  dprint("[GoodsMemoV2] 警告: 关闭小程序超时（窗口可能仍在）");
+  dprint(env, "[GoodsMemoV2] 警告: 关闭小程序超时（窗口可能仍在）");
 }
 
 }  // namespace kx::goodsmemo

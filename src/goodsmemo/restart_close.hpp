@@ -8,11 +8,11 @@ namespace kx::goodsmemo {
 
 // Clicks the restart prompt's "确定" (beside it, else inside the page's
 // first group) within `timeout` seconds; whether it clicked.
-bool handle_restart_update_dialog(Hwnd hwnd, double timeout);
+bool handle_restart_update_dialog(const Env& env, Hwnd hwnd, double timeout);
 
 // Posts WM_CLOSE to the note window (searched for when `hwnd` is 0) after
 // checking that it is still the note window, and waits up to `timeout`
 // seconds for it to go. Never a keystroke, never a process kill.
-void close_miniapp_window(Hwnd hwnd, double timeout);
+void close_miniapp_window(const Env& env, Hwnd hwnd, double timeout);
 
 }  // namespace kx::goodsmemo

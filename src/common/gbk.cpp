@@ -2,7 +2,6 @@
 
 #include <iconv.h>
 
-#include <cerrno>
 #include <stdexcept>
 
 namespace kx {
@@ -19,28 +18,42 @@ class GbkDecoder {
   GbkDecoder(const GbkDecoder&) = delete;
   GbkDecoder& operator=(const GbkDecoder&) = delete;
 
+  // Byte by byte as Python's codec reads GBK: ASCII as is; a lead byte
+  // 0x81..0xFE with the next byte as one pair; a pair that does not decode
+  // loses its lead byte only; 0x80 and 0xFF are never characters.
   kx::py::Text decode(std::string_view bytes) {
     kx::py::Text out;
-    std::string buffer(bytes);
-    char* in = buffer.data();
-    std::size_t in_left = buffer.size();
-    while (in_left > 0) {
-      char32_t chunk[256];
-      char* out_ptr = reinterpret_cast<char*>(chunk);
-      std::size_t out_left = sizeof chunk;
-      const std::size_t rc = iconv(cd_, &in, &in_left, &out_ptr, &out_left);
-      out.append(chunk, (sizeof chunk - out_left) / sizeof(char32_t));
-      if (rc != static_cast<std::size_t>(-1)) break;
-      if (errno == E2BIG) continue;
-      // An invalid or incomplete sequence: drop its first byte, go on.
-      ++in;
-      --in_left;
-      iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    for (std::size_t i = 0; i < bytes.size();) {
+      const auto b = static_cast<unsigned char>(bytes[i]);
+      if (b < 0x80) {
+        out.push_back(b);
+        ++i;
+      } else if (b == 0x80 || b == 0xFF || i + 1 == bytes.size()) {
+        ++i;
+      } else if (const char32_t c = pair(bytes.substr(i, 2))) {
+        out.push_back(c);
+        i += 2;
+      } else {
+        ++i;
+      }
     }
     return out;
   }
 
  private:
+  // The character of a two-byte sequence, or 0 when it is none.
+  char32_t pair(std::string_view two) {
+    char in[2] = {two[0], two[1]};
+    char* in_ptr = in;
+    std::size_t in_left = 2;
+    char32_t c = 0;
+    char* out_ptr = reinterpret_cast<char*>(&c);
+    std::size_t out_left = sizeof c;
+    const std::size_t rc = iconv(cd_, &in_ptr, &in_left, &out_ptr, &out_left);
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    return rc == static_cast<std::size_t>(-1) || in_left != 0 ? 0 : c;
+  }
+
   iconv_t cd_;
 };
 

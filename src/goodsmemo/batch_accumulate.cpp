@@ -23,21 +23,7 @@ int footer_photos(const Env& env, Hwnd hwnd, const Controls& list) {
 // Is the row's own tick shown? A thumbnail by the tick in its column; a
 // box without thumbnail by a tick level with the box itself.
 bool row_ticked(const Env& env, const PhotoRow& row, const Controls& markers) {
-  if (!row.is_orphan_checkbox) return is_photo_selected_fast(env, *row.image, markers);
-  try {
-    const IRect box = row.image->BoundingRectangle();
-    for (const ControlPtr& marker : markers) {
-      try {
-        if (!marker || !is_selected_checkmark_text(*marker)) continue;
-        const IRect m = marker->BoundingRectangle();
-        if (checkmark_aligns_with_image(box.y1, box.y2, m.y1, m.y2)) return true;
-      } catch (const std::exception&) {
-        continue;
-      }
-    }
-  } catch (const std::exception&) {
-  }
-  return false;
+  return is_photo_selected_fast(env, *row.image, markers);
 }
 
 // Where a row stands in reading order: its band and the left edge of its
@@ -60,7 +46,7 @@ std::optional<ReadingPlace> place_of(const ControlPtr& control, bool orphan) {
 // earlier line, or left of it on its line, do not.
 bool after_last(const PhotoRow& row, const std::optional<ReadingPlace>& last) {
   if (!last) return true;
-  const std::optional<ReadingPlace> here = place_of(row.image, row.is_orphan_checkbox);
+  const std::optional<ReadingPlace> here = place_of(row.image, row.orphan);
   if (!here) return true;
   const int centre = (here->top + here->bottom) / 2;
   if (centre > last->bottom) return true;
@@ -80,7 +66,7 @@ class BatchRun {
   void walk_screen(int base);
   bool scroll_and_judge();
   void final_pass();
-  bool photo_test(const PhotoRow& row, const std::string& tag, IRect win, const ListBounds& bounds);
+  bool photo_test(const PhotoRow& row, const std::string& tag, const ListBounds& bounds);
   std::optional<ReadingPlace> last_place() const {
     return last_ ? place_of(last_->control, last_->orphan) : std::nullopt;
   }
@@ -120,9 +106,9 @@ bool BatchRun::read_screen_or_give_up() {
   }
 }
 
-bool BatchRun::photo_test(const PhotoRow& row, const std::string& tag, IRect win, const ListBounds& bounds) {
-  if (row.is_orphan_checkbox) return true;
-  const auto [ok, reason] = is_photo_thumbnail_image(env_, *row.image, win, list_, bounds, false);
+bool BatchRun::photo_test(const PhotoRow& row, const std::string& tag, const ListBounds& bounds) {
+  if (row.orphan) return true;
+  const auto [ok, reason] = is_photo_thumbnail_image(env_, *row.image, &list_, bounds_given(bounds), false);
   if (!ok) sprint(env_, "[Select] [" + tag + "] 不可点选: " + reason);
   return ok;
 }
@@ -148,15 +134,15 @@ void BatchRun::walk_screen(int base) {
       sprint(env_, "[Select] [" + tag + "] 已选中，跳过");
       continue;
     }
-    if (!photo_test(row, tag, miniapp_window_rect(hwnd_), get_select_content_y_bounds(env_, hwnd_, list_))) continue;
+    if (!photo_test(row, tag, get_select_content_y_bounds(env_, hwnd_, list_))) continue;
     const int before = expected;
-    click_checkbox_fast(env_, row.image, row.is_orphan_checkbox);
+    click_checkbox_fast(env_, row.image, row.orphan);
     read();
     const int after = footer_photos(env_, hwnd_, list_);
     if (after > before) {
       ++k;
       expected = before + 1;
-      last_ = LastPhoto{row.image, row.is_orphan_checkbox};
+      last_ = LastPhoto{row.image, row.orphan};
       sprint(env_, "[Select] [" + tag + "] 选中成功 " + std::to_string(before) + "->" + std::to_string(after));
     } else if (after < before) {
       sprint(env_, "[Select] [" + tag + "] 误点已选图片 " + std::to_string(before) + "->" + std::to_string(after) +
@@ -190,7 +176,6 @@ void BatchRun::final_pass() {
   if (list_.empty()) return;
   const std::vector<PhotoRow> rows = enumerate_photo_rows(env_, hwnd_, list_);
   const Controls markers = prefilter_checkbox_markers(list_);
-  const IRect win = miniapp_window_rect(hwnd_);
   const ListBounds bounds = get_select_content_y_bounds(env_, hwnd_, list_);
   const std::optional<ReadingPlace> last = last_place();
   for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -205,14 +190,14 @@ void BatchRun::final_pass() {
       sprint(env_, "[Select] [" + tag + "] 已选中，跳过");
       continue;
     }
-    if (!photo_test(row, tag, win, bounds)) continue;
+    if (!photo_test(row, tag, bounds)) continue;
     const int before = ticked_ + start_;
-    click_checkbox_fast(env_, row.image, row.is_orphan_checkbox);
+    click_checkbox_fast(env_, row.image, row.orphan);
     read();
     const int after = footer_photos(env_, hwnd_, list_);
     if (after > before) {
       ticked_ = after - start_;
-      last_ = LastPhoto{row.image, row.is_orphan_checkbox};
+      last_ = LastPhoto{row.image, row.orphan};
       sprint(env_, "[Select] [" + tag + "] 选中成功 " + std::to_string(before) + "->" + std::to_string(after));
     } else if (after < before) {
       sprint(env_, "[Select] [" + tag + "] 误点已选图片，跳过");

@@ -25,8 +25,7 @@ std::string num(long long v) { return std::to_string(v); }
 
 std::string rect_text(const ControlPtr& ctrl) {
   try {
-    const IRect r = ctrl->BoundingRectangle();
-    return "(" + num(r.x1) + "," + num(r.y1) + "," + num(r.x2) + "," + num(r.y2) + ")";
+    return rect_bare_text(ctrl->BoundingRectangle());
   } catch (const std::exception&) {
     return "(?)";  // the thumbnail went away; the long press reports it
   }

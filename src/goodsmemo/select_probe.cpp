@@ -22,19 +22,24 @@ bool stagnant_rule(bool missing, bool equal, bool moved) {
 }  // namespace
 
 std::string probe_text(const Probe& p) {
-  return "(" + std::to_string(p.max_bottom) + ", " + std::to_string(p.visible_count) + ", " +
-         std::to_string(p.min_top) + ")";
+  std::string text = "(";
+  text += std::to_string(p.max_bottom);
+  text += ", ";
+  text += std::to_string(p.visible_count);
+  text += ", ";
+  text += std::to_string(p.min_top);
+  text += ")";
+  return text;
 }
 
 Probe select_scroll_probe(const Env& env, Hwnd hwnd, const std::optional<Controls>& controls) {
   const Controls list = controls ? *controls : get_controls_safe(env, hwnd, 3);
   if (list.empty() || !has_select_download_header(list)) return {};
-  const IRect win = miniapp_window_rect(hwnd);
-  const ListBounds bounds = get_select_content_y_bounds(env, hwnd, list);
+  const BoundsArg bounds = bounds_given(get_select_content_y_bounds(env, hwnd, list));
   Probe p{0, 0, kNoTopYet};
   std::set<std::tuple<int, int, int, int>> seen;
   for (const ControlPtr& ctrl : list) {
-    if (!ctrl || !is_photo_thumbnail_image(env, *ctrl, win, list, bounds, true).first) continue;
+    if (!ctrl || !is_photo_thumbnail_image(env, *ctrl, &list, bounds, true).first) continue;
     const IRect key = control_rect_key(*ctrl);
     if (!seen.insert({key.x1, key.y1, key.x2, key.y2}).second) continue;
     ++p.visible_count;

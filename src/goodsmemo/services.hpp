@@ -13,10 +13,14 @@
 #include "goodsmemo/arith.hpp"
 #include "goodsmemo/confirm.hpp"
 #include "goodsmemo/controls.hpp"
+#include "goodsmemo/long_press.hpp"
 #include "goodsmemo/named_click.hpp"
+#include "goodsmemo/photo_rows.hpp"
 #include "goodsmemo/select_frame.hpp"
 #include "goodsmemo/settings.hpp"
+#include "goodsmemo/snapshot.hpp"
 #include "goodsmemo/text_filters.hpp"
+#include "goodsmemo/thumbnails.hpp"
 #include "goodsmemo/window_search.hpp"
 #include "platform/uia.hpp"
 
@@ -51,26 +55,5 @@ LandedArchive save_and_land(const Env& env, Hwnd hwnd);
 LandedArchive confirm_and_land(const Env& env, Hwnd hwnd, const std::string& label);
 // A UTF-8 path as a file-system path.
 std::filesystem::path fs_path(const std::string& utf8);
-
-// ---- Select page: thumbnails, ticks, rows, long press, snapshot ------------
-struct PhotoRow {
-  ControlPtr image;
-  IRect rect;
-  bool ui_selected = false;
-  bool is_orphan_checkbox = false;
-};
-
-std::pair<bool, std::string> is_photo_thumbnail_image(const Env& env, platform::uia::Control& ctrl, IRect win_rect,
-                                                      const Controls& controls,
-                                                      const std::optional<ListBounds>& y_bounds, bool quiet);
-Controls collect_select_page_media_images(const Env& env, Hwnd hwnd, const Controls& controls);
-Controls prefilter_checkbox_markers(const Controls& controls);
-bool is_photo_selected_fast(const Env& env, platform::uia::Control& ctrl, const Controls& markers);
-bool is_selected_checkmark_text(platform::uia::Control& ctrl);
-bool checkmark_aligns_with_image(int it, int ib, int marker_top, int marker_bottom);
-std::vector<PhotoRow> enumerate_photo_rows(const Env& env, Hwnd hwnd, const Controls& controls);
-bool long_press_control(const Env& env, platform::uia::Control& ctrl, Hwnd hwnd, std::optional<double> seconds);
-void debug_dump_select_page_controls(const Env& env, Hwnd hwnd, const std::string& step,
-                                     const std::optional<Controls>& controls);
 
 }  // namespace kx::goodsmemo

@@ -6,7 +6,7 @@ from pathlib import Path
 
 import pytest
 
-from flow_support import files_under, gm, home  # noqa: F401  (fixtures)
+from flow_support import files_under
 from kestrix.sim import scenes
 
 

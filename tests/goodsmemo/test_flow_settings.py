@@ -7,7 +7,6 @@ import sys
 
 import pytest
 
-from flow_support import gm  # noqa: F401  (fixture)
 
 READ = ("from kestrix.miniapp import goodsmemo as g; "
         "print(g.SELECT_SCROLL_WHEEL_TIMES, g.SELECT_SCROLL_INTERVAL, g.SELECT_SCROLL_WAIT, "

@@ -6,7 +6,6 @@ from pathlib import Path
 
 import pytest
 
-from flow_support import desk, gm, home  # noqa: F401  (fixtures)
 from kestrix import sim
 from kestrix.sim import scenes
 

@@ -3,7 +3,6 @@ window close."""
 
 import pytest
 
-from flow_support import desk, gm, home  # noqa: F401  (fixtures)
 from kestrix import sim
 from kestrix.sim import scenes
 

@@ -16,11 +16,12 @@ from .note_page import FOOTER_TEXT, NoteScene, note_window, notice_after, save_a
 from .payloads import image_bytes, zip_bytes
 from .preview import preview_window
 from .save_as import SaveAsDialog, folder_of_address, save_as_dialog
+from .select_page import SelectPage, select_page
 from .windows import MINIAPP_EXE, TITLE_BAR, WECHAT_EXE, WHEEL_STEP_PX, Page, main_window, miniapp_window, process
 
 __all__ = [
-    "DISPLAY_FOLDERS", "FOOTER_TEXT", "HOME_FOLDERS", "NoteScene", "note_window", "notice_after", "save_as_after",
-    "show_notice", "MINIAPP_EXE", "TITLE_BAR", "WECHAT_EXE", "WHEEL_STEP_PX", "Page", "SaveAsDialog",
+    "DISPLAY_FOLDERS", "FOOTER_TEXT", "HOME_FOLDERS", "MINIAPP_EXE", "NoteScene", "TITLE_BAR", "WECHAT_EXE",
+    "WHEEL_STEP_PX", "Page", "SaveAsDialog", "SelectPage", "note_window", "notice_after", "save_as_after", "show_notice",
     "folder_of_address", "home_folder", "image_bytes", "main_window", "miniapp_window", "prepare_home", "preview_window",
-    "process", "save_as_dialog", "write_file", "zip_bytes",
+    "process", "save_as_dialog", "select_page", "write_file", "zip_bytes",
 ]

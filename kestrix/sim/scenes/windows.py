@@ -121,16 +121,17 @@ def _deepest_bottom(element: Element) -> int:
 
 def miniapp_window(desk, title: str = "商品笔记", rect=(1200, 40, 1620, 1000), *, class_name="Chrome_WidgetWin_0",
                    document_name: str = "Page-Frame", content_height: int | None = None, visible: bool = True,
-                   header: int = 0, footer: int = 0, render: bool = True):
+                   header: int = 0, footer: int = 0, render: bool = True, parent=None):
     """A mini-program window: class "Chrome_WidgetWin_0" with a
     "Chrome_RenderWidgetHostHWND" child below its title bar, whose document
     element holds the page (`window.page`, a Page, with fixed `header` and
     `footer` bands). With `render` false the document sits directly under
-    the window's root and there is no render child window.
+    the window's root and there is no render child window. With `parent`
+    (the client's main window) it is a child window inside it.
 
     MoveWindow does not lay out the children again: build the window at
     the height it is used at (a work area's, for a maximised note)."""
-    window = desk.window(class_name, title, rect, process=process(desk, MINIAPP_EXE), visible=visible)
+    window = desk.window(class_name, title, rect, process=process(desk, MINIAPP_EXE), visible=visible, parent=parent)
     left, top, right, bottom = window.rect
     area = (left, top + TITLE_BAR, right, bottom)
     if render:

@@ -38,8 +38,6 @@ void bind_archive(ImplTable& t) {
         else if (is_video_suffix(suffix)) videos.append(item);
       } catch (const std::exception&) {
         continue;  // an item that is no path
-      } catch (pyb::error_already_set&) {
-        continue;
       }
     }
     return pyb::make_tuple(pictures, videos);

@@ -7,8 +7,22 @@
 
 namespace kx::goodsmemo::bind {
 
+namespace {
+
+// A setting that is no number fails the import with float()'s ValueError.
+Settings settings_or_value_error() {
+  try {
+    return settings_from_environment();
+  } catch (const std::invalid_argument& e) {
+    PyErr_SetString(PyExc_ValueError, e.what());
+    throw pyb::error_already_set();
+  }
+}
+
+}  // namespace
+
 void bind_module_values(pyb::dict ns) {
-  const Settings s = settings_from_environment();
+  const Settings s = settings_or_value_error();
   ns["DEBUG_GOODSMEMO_V2"] = s.debug_miniapp;
   ns["DEBUG_SELECT_DOWNLOAD"] = s.debug_select;
   ns["ZIP_DOWNLOAD_TIMEOUT"] = s.zip_timeout;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "bindings/common/casters.hpp"
 #include "bindings/common/impl_table.hpp"
 #include "bindings/common/pybind.hpp"
 #include "goodsmemo/env.hpp"

@@ -16,26 +16,14 @@ namespace t = flow_timings;
 
 std::string flag(bool b) { return b ? "True" : "False"; }
 
-int footer_photos(Hwnd hwnd, const Controls& list) { return parse_selection_count_from_ui(hwnd, list).first; }
+int footer_photos(const Env& env, Hwnd hwnd, const Controls& list) {
+  return parse_selection_count_from_ui(env, hwnd, list).first;
+}
 
 // Is the row's own tick shown? A thumbnail by the tick in its column; a
 // box without thumbnail by a tick level with the box itself.
-bool row_ticked(const PhotoRow& row, const Controls& markers) {
-  if (!row.is_orphan_checkbox) return is_photo_selected_fast(row.image, markers);
-  try {
-    const IRect box = row.image->BoundingRectangle();
-    for (const ControlPtr& marker : markers) {
-      try {
-        if (!is_selected_checkmark_text(marker)) continue;
-        const IRect m = marker->BoundingRectangle();
-        if (checkmark_aligns_with_image(box.y1, box.y2, m.y1, m.y2)) return true;
-      } catch (const std::exception&) {
-        continue;
-      }
-    }
-  } catch (const std::exception&) {
-  }
-  return false;
+bool row_ticked(const Env& env, const PhotoRow& row, const Controls& markers) {
+  return is_photo_selected_fast(env, *row.image, markers);
 }
 
 // Where a row stands in reading order: its band and the left edge of its
@@ -58,7 +46,7 @@ std::optional<ReadingPlace> place_of(const ControlPtr& control, bool orphan) {
 // earlier line, or left of it on its line, do not.
 bool after_last(const PhotoRow& row, const std::optional<ReadingPlace>& last) {
   if (!last) return true;
-  const std::optional<ReadingPlace> here = place_of(row.image, row.is_orphan_checkbox);
+  const std::optional<ReadingPlace> here = place_of(row.image, row.orphan);
   if (!here) return true;
   const int centre = (here->top + here->bottom) / 2;
   if (centre > last->bottom) return true;
@@ -68,8 +56,8 @@ bool after_last(const PhotoRow& row, const std::optional<ReadingPlace>& last) {
 
 class BatchRun {
  public:
-  BatchRun(Hwnd hwnd, int max_count, const py::Text& label, const std::optional<LastPhoto>& start_after)
-      : hwnd_(hwnd), max_count_(max_count), label_(py::to_utf8(label)), last_(start_after) {}
+  BatchRun(const Env& env, Hwnd hwnd, int max_count, const py::Text& label, const std::optional<LastPhoto>& start_after)
+      : env_(env), hwnd_(hwnd), max_count_(max_count), label_(py::to_utf8(label)), last_(start_after) {}
 
   BatchOutcome run();
 
@@ -78,13 +66,14 @@ class BatchRun {
   void walk_screen(int base);
   bool scroll_and_judge();
   void final_pass();
-  bool photo_test(const PhotoRow& row, const std::string& tag, IRect win, const YBounds& bounds);
+  bool photo_test(const PhotoRow& row, const std::string& tag, const ListBounds& bounds);
   std::optional<ReadingPlace> last_place() const {
     return last_ ? place_of(last_->control, last_->orphan) : std::nullopt;
   }
-  void read() { list_ = get_controls_safe(hwnd_); }
+  void read() { list_ = get_controls_safe(env_, hwnd_, 3); }
   BatchOutcome outcome(bool ended) const { return {ticked_, ended, last_}; }
 
+  const Env& env_;
   Hwnd hwnd_;
   int max_count_;
   std::string label_;
@@ -103,31 +92,31 @@ bool BatchRun::read_screen_or_give_up() {
   for (;;) {
     read();
     if (!list_.empty()) return true;
-    sprint("[Select] 控件树读取失败，稍后重试");
+    sprint(env_, "[Select] 控件树读取失败，稍后重试");
     bool window_alive = false;
     try {
       window_alive = platform::current().IsWindow(hwnd_);
     } catch (const std::exception&) {
     }
     if (!window_alive || deadline.expired()) {
-      sprint("[Select] 控件树持续为空，结束本批");
+      sprint(env_, "[Select] 控件树持续为空，结束本批");
       return false;
     }
     platform::pause(t::kEmptyReadPause);
   }
 }
 
-bool BatchRun::photo_test(const PhotoRow& row, const std::string& tag, IRect win, const YBounds& bounds) {
-  if (row.is_orphan_checkbox) return true;
-  const auto [ok, reason] = is_photo_thumbnail_image(row.image, win, list_, bounds, false);
-  if (!ok) sprint("[Select] [" + tag + "] 不可点选: " + reason);
+bool BatchRun::photo_test(const PhotoRow& row, const std::string& tag, const ListBounds& bounds) {
+  if (row.orphan) return true;
+  const auto [ok, reason] = is_photo_thumbnail_image(env_, *row.image, &list_, bounds_given(bounds), false);
+  if (!ok) sprint(env_, "[Select] [" + tag + "] 不可点选: " + reason);
   return ok;
 }
 
 // Steps 7 to 15: tick the unticked photos of the screen in view.
 void BatchRun::walk_screen(int base) {
-  const std::vector<PhotoRow> rows = enumerate_photo_rows(hwnd_, list_);
-  sprint("[Select] " + label_ + " 本屏" + std::to_string(rows.size()) + "张 本批已选=" + std::to_string(ticked_) + "/" +
+  const std::vector<PhotoRow> rows = enumerate_photo_rows(env_, hwnd_, list_);
+  sprint(env_, "[Select] " + label_ + " 本屏" + std::to_string(rows.size()) + "张 本批已选=" + std::to_string(ticked_) + "/" +
          std::to_string(max_count_));
   const std::optional<ReadingPlace> last = last_place();
   int expected = base;
@@ -137,46 +126,46 @@ void BatchRun::walk_screen(int base) {
     const PhotoRow& row = rows[i];
     const std::string tag = std::to_string(i);
     if (!after_last(row, last)) {
-      sprint("[Select] [" + tag + "] 属上一批，跳过");
+      sprint(env_, "[Select] [" + tag + "] 属上一批，跳过");
       continue;
     }
     read();
-    if (row_ticked(row, prefilter_checkbox_markers(list_))) {
-      sprint("[Select] [" + tag + "] 已选中，跳过");
+    if (row_ticked(env_, row, prefilter_checkbox_markers(list_))) {
+      sprint(env_, "[Select] [" + tag + "] 已选中，跳过");
       continue;
     }
-    if (!photo_test(row, tag, miniapp_window_rect(hwnd_), get_select_content_y_bounds(hwnd_, list_))) continue;
+    if (!photo_test(row, tag, get_select_content_y_bounds(env_, hwnd_, list_))) continue;
     const int before = expected;
-    click_checkbox_fast(row.image, row.is_orphan_checkbox);
+    click_checkbox_fast(env_, row.image, row.orphan);
     read();
-    const int after = footer_photos(hwnd_, list_);
+    const int after = footer_photos(env_, hwnd_, list_);
     if (after > before) {
       ++k;
       expected = before + 1;
-      last_ = LastPhoto{row.image, row.is_orphan_checkbox};
-      sprint("[Select] [" + tag + "] 选中成功 " + std::to_string(before) + "->" + std::to_string(after));
+      last_ = LastPhoto{row.image, row.orphan};
+      sprint(env_, "[Select] [" + tag + "] 选中成功 " + std::to_string(before) + "->" + std::to_string(after));
     } else if (after < before) {
-      sprint("[Select] [" + tag + "] 误点已选图片 " + std::to_string(before) + "->" + std::to_string(after) +
+      sprint(env_, "[Select] [" + tag + "] 误点已选图片 " + std::to_string(before) + "->" + std::to_string(after) +
              "，跳过不恢复");
       expected = after;
     } else {
-      sprint("[Select] [" + tag + "] 点击无效，跳过");
+      sprint(env_, "[Select] [" + tag + "] 点击无效，跳过");
     }
   }
-  if (k > 0) sprint("[Select] 本屏成功选中 " + std::to_string(k) + " 张");
+  if (k > 0) sprint(env_, "[Select] 本屏成功选中 " + std::to_string(k) + " 张");
 }
 
 // Step 17: one step down; whether the list has ended.
 bool BatchRun::scroll_and_judge() {
-  const Probe before = select_scroll_probe(hwnd_, list_);
-  const bool moved = scroll_select_page_step(hwnd_, "down", std::nullopt, std::nullopt);
+  const Probe before = select_scroll_probe(env_, hwnd_, list_);
+  const bool moved = scroll_select_page_step(env_, hwnd_, "down", std::nullopt, std::nullopt);
   read();
-  const Probe after = select_scroll_probe(hwnd_, list_);
+  const Probe after = select_scroll_probe(env_, hwnd_, list_);
   const bool stagnant = scroll_list_stagnant(before, after, moved);
-  at_bottom_ = select_list_at_bottom(hwnd_, list_);
+  at_bottom_ = select_list_at_bottom(env_, hwnd_, list_);
   streak_ = stagnant ? streak_ + 1 : 0;
   const int same_reads = flow_settings().select_bottom_same_reads;
-  sprint("[Select] 下滚探测 stagnant=" + flag(stagnant) + " at_bottom=" + flag(at_bottom_) +
+  sprint(env_, "[Select] 下滚探测 stagnant=" + flag(stagnant) + " at_bottom=" + flag(at_bottom_) +
          " streak=" + std::to_string(streak_) + "/" + std::to_string(same_reads) + " probe " + probe_text(before) +
          "->" + probe_text(after));
   return (at_bottom_ && stagnant) || streak_ >= same_reads;
@@ -185,74 +174,73 @@ bool BatchRun::scroll_and_judge() {
 // Step 18: one more walk over the last screen, judged as it began.
 void BatchRun::final_pass() {
   if (list_.empty()) return;
-  const std::vector<PhotoRow> rows = enumerate_photo_rows(hwnd_, list_);
+  const std::vector<PhotoRow> rows = enumerate_photo_rows(env_, hwnd_, list_);
   const Controls markers = prefilter_checkbox_markers(list_);
-  const IRect win = miniapp_window_rect(hwnd_);
-  const YBounds bounds = get_select_content_y_bounds(hwnd_, list_);
+  const ListBounds bounds = get_select_content_y_bounds(env_, hwnd_, list_);
   const std::optional<ReadingPlace> last = last_place();
   for (std::size_t i = 0; i < rows.size(); ++i) {
     if (ticked_ >= max_count_) break;
     const PhotoRow& row = rows[i];
     const std::string tag = "最后" + std::to_string(i);
     if (!after_last(row, last)) {
-      sprint("[Select] [" + tag + "] 属上一批，跳过");
+      sprint(env_, "[Select] [" + tag + "] 属上一批，跳过");
       continue;
     }
-    if (row_ticked(row, markers)) {
-      sprint("[Select] [" + tag + "] 已选中，跳过");
+    if (row_ticked(env_, row, markers)) {
+      sprint(env_, "[Select] [" + tag + "] 已选中，跳过");
       continue;
     }
-    if (!photo_test(row, tag, win, bounds)) continue;
+    if (!photo_test(row, tag, bounds)) continue;
     const int before = ticked_ + start_;
-    click_checkbox_fast(row.image, row.is_orphan_checkbox);
+    click_checkbox_fast(env_, row.image, row.orphan);
     read();
-    const int after = footer_photos(hwnd_, list_);
+    const int after = footer_photos(env_, hwnd_, list_);
     if (after > before) {
       ticked_ = after - start_;
-      last_ = LastPhoto{row.image, row.is_orphan_checkbox};
-      sprint("[Select] [" + tag + "] 选中成功 " + std::to_string(before) + "->" + std::to_string(after));
+      last_ = LastPhoto{row.image, row.orphan};
+      sprint(env_, "[Select] [" + tag + "] 选中成功 " + std::to_string(before) + "->" + std::to_string(after));
     } else if (after < before) {
-      sprint("[Select] [" + tag + "] 误点已选图片，跳过");
+      sprint(env_, "[Select] [" + tag + "] 误点已选图片，跳过");
       ticked_ = after - start_;
     } else {
-      sprint("[Select] [" + tag + "] 点击无效，跳过");
+      sprint(env_, "[Select] [" + tag + "] 点击无效，跳过");
     }
   }
 }
 
 BatchOutcome BatchRun::run() {
   read();
-  start_ = footer_photos(hwnd_, list_);
-  focus_select_page(hwnd_);
+  start_ = footer_photos(env_, hwnd_, list_);
+  focus_select_page(env_, hwnd_);
   for (;;) {
     if (!read_screen_or_give_up()) return outcome(true);
-    const int base = footer_photos(hwnd_, list_);
+    const int base = footer_photos(env_, hwnd_, list_);
     ticked_ = std::max(base - start_, 0);
     if (ticked_ >= max_count_) {
-      sprint("[Select] 本批已选满 " + std::to_string(max_count_) + " 张");
+      sprint(env_, "[Select] 本批已选满 " + std::to_string(max_count_) + " 张");
       return outcome(false);
     }
     walk_screen(base);
     read();
-    ticked_ = std::max(footer_photos(hwnd_, list_) - start_, 0);
+    ticked_ = std::max(footer_photos(env_, hwnd_, list_) - start_, 0);
     if (ticked_ >= max_count_) {
-      sprint("[Select] 本批已选满 " + std::to_string(max_count_) + " 张，准备下载保存");
+      sprint(env_, "[Select] 本批已选满 " + std::to_string(max_count_) + " 张，准备下载保存");
       return outcome(false);
     }
     if (scroll_and_judge()) break;
   }
   final_pass();
-  ticked_ = std::max(footer_photos(hwnd_, list_) - start_, 0);
-  sprint("[Select] 列表已到底(贴底=" + flag(at_bottom_) + " 连续不动=" + std::to_string(streak_) + ")，本批共" +
+  ticked_ = std::max(footer_photos(env_, hwnd_, list_) - start_, 0);
+  sprint(env_, "[Select] 列表已到底(贴底=" + flag(at_bottom_) + " 连续不动=" + std::to_string(streak_) + ")，本批共" +
          std::to_string(ticked_) + "张");
   return outcome(true);
 }
 
 }  // namespace
 
-BatchOutcome accumulate_selection_for_batch(Hwnd hwnd, int max_count, const py::Text& batch_label,
+BatchOutcome accumulate_selection_for_batch(const Env& env, Hwnd hwnd, int max_count, const py::Text& batch_label,
                                             const std::optional<LastPhoto>& start_after) {
-  return BatchRun(hwnd, max_count, batch_label, start_after).run();
+  return BatchRun(env, hwnd, max_count, batch_label, start_after).run();
 }
 
 }  // namespace kx::goodsmemo

@@ -25,8 +25,7 @@ std::string num(long long v) { return std::to_string(v); }
 
 std::string rect_text(const ControlPtr& ctrl) {
   try {
-    const IRect r = ctrl->BoundingRectangle();
-    return "(" + num(r.x1) + "," + num(r.y1) + "," + num(r.x2) + "," + num(r.y2) + ")";
+    return rect_bare_text(ctrl->BoundingRectangle());
   } catch (const std::exception&) {
     return "(?)";  // the thumbnail went away; the long press reports it
   }
@@ -34,19 +33,20 @@ std::string rect_text(const ControlPtr& ctrl) {
 
 class BatchDownload {
  public:
-  explicit BatchDownload(Hwnd hwnd) : hwnd_(hwnd) {}
+  BatchDownload(const Env& env, Hwnd hwnd) : env_(env), hwnd_(hwnd) {}
   std::vector<fs::path> run();
 
  private:
-  void snapshot(const std::string& step) { debug_dump_select_page_controls(hwnd_, py::from_utf8(step), list_); }
-  void read() { list_ = get_controls_safe(hwnd_); }
-  int footer_photos() const { return parse_selection_count_from_ui(hwnd_, list_).first; }
+  void snapshot(const std::string& step) { debug_dump_select_page_controls(env_, hwnd_, step, list_); }
+  void read() { list_ = get_controls_safe(env_, hwnd_, 3); }
+  int footer_photos() const { return parse_selection_count_from_ui(env_, hwnd_, list_).first; }
   bool enter_page();
   bool enter_multi_select();
   enum class Saved { Got, Lost, NoButton };
   Saved save_batch(const py::Text& label);
   bool clear_selection();
 
+  const Env& env_;
   Hwnd hwnd_;
   Controls list_;
   std::vector<fs::path> result_;
@@ -57,14 +57,14 @@ class BatchDownload {
 bool BatchDownload::enter_page() {
   read();
   snapshot("00-进入页面");
-  if (dismiss_100m_limit_dialog(hwnd_)) {
-    sprint("[Select] 已关闭100M限制弹窗，等待界面稳定");
+  if (dismiss_100m_limit_dialog(env_, hwnd_)) {
+    sprint(env_, "[Select] 已关闭100M限制弹窗，等待界面稳定");
     platform::pause(t::kAfterNoticePause);
     read();
     snapshot("01-关闭弹窗后");
   }
-  if (wait_target_control(hwnd_, kSelectHeader, t::kSelectPageTimeout).empty()) {
-    sprint("[Select] 选择下载页未就绪，终止");
+  if (wait_target_control(env_, hwnd_, kSelectHeader, t::kSelectPageTimeout).empty()) {
+    sprint(env_, "[Select] 选择下载页未就绪，终止");
     read();
     snapshot("00-页面未就绪");
     return false;
@@ -74,32 +74,32 @@ bool BatchDownload::enter_page() {
 
 // Steps 6 to 11: a long press on the first photo, tried twice at most.
 bool BatchDownload::enter_multi_select() {
-  focus_select_page(hwnd_);
+  focus_select_page(env_, hwnd_);
   bool entered = false;
-  Controls thumbs = collect_select_page_media_images(hwnd_, list_);
+  Controls thumbs = collect_select_page_media_images(env_, hwnd_, list_);
   if (!thumbs.empty()) {
-    sprint("[Select] 首张素材 Rect=" + rect_text(thumbs.front()) + " 将在中心长按3秒");
-    const bool pressed = long_press_control(thumbs.front(), hwnd_, std::nullopt);
-    sprint("[Select] 首张素材长按结果=" + flag(pressed));
+    sprint(env_, "[Select] 首张素材 Rect=" + rect_text(thumbs.front()) + " 将在中心长按3秒");
+    const bool pressed = long_press_control(env_, *thumbs.front(), hwnd_, std::nullopt);
+    sprint(env_, "[Select] 首张素材长按结果=" + flag(pressed));
     entered = true;
     platform::pause(t::kAfterLongPress);
     read();
   } else {
-    sprint("[Select] 警告: 进入后未识别到素材缩略图，无法长按");
+    sprint(env_, "[Select] 警告: 进入后未识别到素材缩略图，无法长按");
   }
   snapshot("02-首张长按后");
   if (!entered) {
     read();
-    thumbs = collect_select_page_media_images(hwnd_, list_);
+    thumbs = collect_select_page_media_images(env_, hwnd_, list_);
     if (!thumbs.empty()) {
-      sprint("[Select] 补试：对首张图片长按进入多选");
-      entered = long_press_control(thumbs.front(), hwnd_, std::nullopt);
+      sprint(env_, "[Select] 补试：对首张图片长按进入多选");
+      entered = long_press_control(env_, *thumbs.front(), hwnd_, std::nullopt);
       platform::pause(t::kAfterLongPress);
       read();
       snapshot("02b-补试长按后");
     }
   }
-  if (!entered) sprint("[Select] 未进入多选模式，终止");
+  if (!entered) sprint(env_, "[Select] 未进入多选模式，终止");
   return entered;
 }
 
@@ -109,28 +109,27 @@ bool BatchDownload::enter_multi_select() {
 BatchDownload::Saved BatchDownload::save_batch(const py::Text& label) {
   const std::string n = num(pass_);
   for (int attempt = 0; attempt <= t::kLostBatchRetries; ++attempt) {
-    if (attempt > 0) sprint("[Select] 第" + n + "批重试一次下载保存");
-    const double begin_ts = platform::current().time();
-    if (!click_named_control(hwnd_, kSaveButton, t::kSaveButtonWait, t::kSaveButtonTimeout)) {
-      sprint("[Select] 点击「下载保存」失败，终止");
+    if (attempt > 0) sprint(env_, "[Select] 第" + n + "批重试一次下载保存");
+    if (!click_named_control(env_, hwnd_, kSaveButton, t::kSaveButtonWait, t::kSaveButtonTimeout)) {
+      sprint(env_, "[Select] 点击「下载保存」失败，终止");
       read();
       snapshot("05-下载保存失败 batch=" + n);
       return Saved::NoButton;
     }
     read();
     snapshot("06-已点下载保存 batch=" + n);
-    const SavedArchive saved = confirm_miniapp_download_then_save(hwnd_, begin_ts, false, label);
+    const LandedArchive saved = confirm_and_land(env_, hwnd_, py::to_utf8(label));
     if (!saved.path) {
-      sprint("[Select] 第" + n + "批 zip 未获取");
+      sprint(env_, "[Select] 第" + n + "批 zip 未获取");
       continue;
     }
-    const Extraction unpacked = extract_zip_file(saved.path, !saved.expected, dprint);
+    const Extraction unpacked = extract_zip_file(fs_path(*saved.path), !saved.expected, env_.log.debug);
     if (unpacked.media.empty()) continue;
     result_.insert(result_.end(), unpacked.media.begin(), unpacked.media.end());
-    sprint("[Select] 第" + n + "批解压 " + num(unpacked.media.size()) + " 个，累计 " + num(result_.size()));
+    sprint(env_, "[Select] 第" + n + "批解压 " + num(unpacked.media.size()) + " 个，累计 " + num(result_.size()));
     return Saved::Got;
   }
-  sprint("[Select] 第" + n + "批两次均未获取，结束分批");
+  sprint(env_, "[Select] 第" + n + "批两次均未获取，结束分批");
   return Saved::Lost;
 }
 
@@ -139,21 +138,21 @@ BatchDownload::Saved BatchDownload::save_batch(const py::Text& label) {
 bool BatchDownload::clear_selection() {
   const std::string n = num(pass_);
   for (int attempt = 0; attempt < 2; ++attempt) {
-    click_named_control(hwnd_, kClearButton, t::kClearWait, t::kClearTimeout);
+    click_named_control(env_, hwnd_, kClearButton, t::kClearWait, t::kClearTimeout);
     read();
     if (footer_photos() <= 0) {
       snapshot("07-清空选择后 batch=" + n);
       return true;
     }
-    sprint("[Select] 清空后仍有 " + num(footer_photos()) + " 张勾选");
+    sprint(env_, "[Select] 清空后仍有 " + num(footer_photos()) + " 张勾选");
   }
   snapshot("07-清空选择后 batch=" + n);
-  sprint("[Select] 清空选择无效，结束分批");
+  sprint(env_, "[Select] 清空选择无效，结束分批");
   return false;
 }
 
 std::vector<fs::path> BatchDownload::run() {
-  sprint("[Select] ========== 进入选择下载分批流程 ==========");
+  sprint(env_, "[Select] ========== 进入选择下载分批流程 ==========");
   if (!enter_page() || !enter_multi_select()) return result_;
   std::optional<LastPhoto> last;
   const std::string size = num(SELECT_DOWNLOAD_BATCH_SIZE);
@@ -163,8 +162,8 @@ std::vector<fs::path> BatchDownload::run() {
     const py::Text label = py::T("batch") + py::from_int(pass_);
     read();
     const int before = footer_photos();
-    sprint("[Select] ===== 第 " + n + " 批：满" + size + "保存，不足" + size + "即最后一批 =====");
-    const BatchOutcome batch = accumulate_selection_for_batch(hwnd_, SELECT_DOWNLOAD_BATCH_SIZE, label, last);
+    sprint(env_, "[Select] ===== 第 " + n + " 批：满" + size + "保存，不足" + size + "即最后一批 =====");
+    const BatchOutcome batch = accumulate_selection_for_batch(env_, hwnd_, SELECT_DOWNLOAD_BATCH_SIZE, label, last);
     read();
     const int after = footer_photos();
     const int count = std::max(batch.ticked, after - before);
@@ -172,35 +171,35 @@ std::vector<fs::path> BatchDownload::run() {
     if (batch.last) last = batch.last;
     if (after <= 0) {
       if (batch.list_ended) {
-        sprint("[Select] 列表已滚完且无选中，结束");
+        sprint(env_, "[Select] 列表已滚完且无选中，结束");
         break;
       }
-      scroll_select_page_step(hwnd_, "down", std::nullopt, std::nullopt);
+      scroll_select_page_step(env_, hwnd_, "down", std::nullopt, std::nullopt);
       continue;
     }
-    sprint("[Select] 第" + n + "批：本批" + num(count) + "张，下载保存");
+    sprint(env_, "[Select] 第" + n + "批：本批" + num(count) + "张，下载保存");
     if (save_batch(label) != Saved::Got) break;
     if (!clear_selection()) break;
     if (batch.list_ended || count < SELECT_DOWNLOAD_BATCH_SIZE) {
-      sprint("[Select] 本批" + num(count) + "张" + (batch.list_ended ? "，列表已滚完" : "") + "，结束全部分批");
+      sprint(env_, "[Select] 本批" + num(count) + "张" + (batch.list_ended ? "，列表已滚完" : "") + "，结束全部分批");
       break;
     }
     // The next batch starts right after this batch's last photo, on the
     // screen in view: no blind scroll that would bring ticked-and-cleared
     // photos back under the walk.
   }
-  sprint("[Select] 主循环结束");
-  sprint("[Select] 分批下载完成，媒体共 " + num(result_.size()) + " 个");
-  debug_dump_select_page_controls(hwnd_, py::T("11-点击返回前"), std::nullopt);
-  click_select_page_back(hwnd_);
+  sprint(env_, "[Select] 主循环结束");
+  sprint(env_, "[Select] 分批下载完成，媒体共 " + num(result_.size()) + " 个");
+  debug_dump_select_page_controls(env_, hwnd_, "11-点击返回前", std::nullopt);
+  click_select_page_back(env_, hwnd_);
   platform::pause(t::kAfterBack);
-  wait_window_ready(hwnd_, t::kBackReadyTimeout);
-  sprint("[Select] ========== 选择下载流程结束 ==========");
+  wait_window_ready(env_, hwnd_, t::kBackReadyTimeout);
+  sprint(env_, "[Select] ========== 选择下载流程结束 ==========");
   return result_;
 }
 
 }  // namespace
 
-std::vector<fs::path> download_selective_media_batches(Hwnd hwnd) { return BatchDownload(hwnd).run(); }
+std::vector<fs::path> download_selective_media_batches(const Env& env, Hwnd hwnd) { return BatchDownload(env, hwnd).run(); }
 
 }  // namespace kx::goodsmemo

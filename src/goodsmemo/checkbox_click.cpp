@@ -13,17 +13,15 @@ namespace {
 
 namespace t = flow_timings;
 
-// Halving that rounds toward negative infinity, as Python's //.
-int floor_half(int v) { return static_cast<int>(std::floor(v / 2.0)); }
+int floor_half(int v) { return floor_div(v, 2); }
 
-int checkmark_y_offset() { return 14; }  // SELECT_CHECKMARK_Y_OFFSET
 
 }  // namespace
 
 std::optional<IPoint> photo_checkbox_click_pos(const ControlPtr& ctrl) {
   try {
     const IRect r = ctrl->BoundingRectangle();
-    return IPoint{r.x1 - t::kTickColumnOffset, r.y1 + checkmark_y_offset()};
+    return IPoint{r.x1 - t::kTickColumnOffset, r.y1 + kCheckmarkYOffset};
   } catch (const std::exception&) {
     return std::nullopt;
   }
@@ -38,12 +36,12 @@ std::optional<IPoint> photo_image_center_click_pos(const ControlPtr& ctrl) {
   }
 }
 
-bool click_checkbox_fast(const ControlPtr& ctrl, bool is_orphan) {
+bool click_checkbox_fast(const Env& env, const ControlPtr& ctrl, bool is_orphan) {
   std::optional<IPoint> point;
   if (is_orphan) {
     try {
       const IRect r = ctrl->BoundingRectangle();
-      point = IPoint{floor_half(r.x1 + r.x2), r.y1 + checkmark_y_offset()};
+      point = IPoint{floor_half(r.x1 + r.x2), r.y1 + kCheckmarkYOffset};
     } catch (const std::exception&) {
       return false;
     }
@@ -59,11 +57,11 @@ bool click_checkbox_fast(const ControlPtr& ctrl, bool is_orphan) {
     platform::pause(t::kClickHold);
     desk.mouse_event(platform::MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
     platform::pause(t::kClickAfterRelease);
-    sprint("[Select] 点击勾选 pos=(" + std::to_string(point->x) + "," + std::to_string(point->y) +
+    sprint(env, "[Select] 点击勾选 pos=(" + std::to_string(point->x) + "," + std::to_string(point->y) +
            ") orphan=" + (is_orphan ? "True" : "False"));
     return true;
   } catch (const std::exception& e) {
-    sprint(std::string("[Select] 点击勾选失败: ") + e.what());
+    sprint(env, std::string("[Select] 点击勾选失败: ") + e.what());
     return false;
   }
 }

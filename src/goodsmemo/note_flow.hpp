@@ -24,15 +24,14 @@ struct MiniappRecord {
   std::vector<Element> content;
 };
 
-MiniappRecord process_goodsmemo_miniapp();
+MiniappRecord process_goodsmemo_miniapp(const Env& env, const PageFilters& filters);
 // The page order's slots filled with the pictures and videos in turn.
 MiniappRecord build_record(const PageOrder& order, const std::vector<fs::path>& pictures,
                            const std::vector<fs::path>& videos);
 
-std::vector<fs::path> download_media_files(Hwnd hwnd);
-bool dismiss_100m_limit_dialog(Hwnd hwnd);
-std::vector<fs::path> download_selective_media_batches(Hwnd hwnd);
+std::vector<fs::path> download_media_files(const Env& env, Hwnd hwnd);
+std::vector<fs::path> download_selective_media_batches(const Env& env, Hwnd hwnd);
 
-void scroll_to_bottom(Hwnd hwnd, int max_rounds);
+void scroll_to_bottom(const Env& env, Hwnd hwnd, int max_rounds);
 
 }  // namespace kx::goodsmemo

@@ -20,14 +20,14 @@ std::string utf8_name(const fs::path& p) {
   return std::string(s.begin(), s.end());
 }
 
-void list_content(const MiniappRecord& record) {
+void list_content(const Env& env, const MiniappRecord& record) {
   for (std::size_t i = 0; i < record.content.size(); ++i) {
     const MiniappRecord::Element& e = record.content[i];
     const std::string number = "  [" + std::to_string(i) + "] ";
     if (e.is_path) {
-      dprint(number + "[Media] " + utf8_name(e.path));
+      dprint(env, number + "[Media] " + utf8_name(e.path));
     } else {
-      dprint(number + "[Text] " + py::to_utf8(e.text.substr(0, kListedTextChars)) + "...");
+      dprint(env, number + "[Text] " + py::to_utf8(e.text.substr(0, kListedTextChars)) + "...");
     }
   }
 }
@@ -57,36 +57,35 @@ MiniappRecord build_record(const PageOrder& order, const std::vector<fs::path>& 
   return record;
 }
 
-MiniappRecord process_goodsmemo_miniapp() {
-  dprint("[GoodsMemoV2] 开始处理商品笔记");
-  reset_learned_author_names();
-  const std::optional<Hwnd> found = search_miniapp_hwnd(t::kSearchTimeout);
-  if (!found || *found == 0) return {};
-  const Hwnd hwnd = *found;
+MiniappRecord process_goodsmemo_miniapp(const Env& env, const PageFilters& filters) {
+  dprint(env, "[GoodsMemoV2] 开始处理商品笔记");
+  filters.forget_authors();
+  const Hwnd hwnd = search_miniapp_hwnd(env, t::kSearchTimeout);
+  if (hwnd == 0) return {};
   try {
-    handle_restart_update_dialog(hwnd, t::kRestartPromptTimeout);
+    handle_restart_update_dialog(env, hwnd, t::kRestartPromptTimeout);
   } catch (const std::exception&) {
   }
-  maximize_miniapp_height(hwnd);
-  if (!wait_for_content_load(hwnd, t::kContentLoadTimeout, t::kContentStableChecks, dprint)) {
-    dprint("[GoodsMemoV2] 页面加载失败或为空，终止处理");
+  maximize_miniapp_height(env, hwnd);
+  if (!wait_for_content_load(hwnd, t::kContentLoadTimeout, t::kContentStableChecks, env.log.debug)) {
+    dprint(env, "[GoodsMemoV2] 页面加载失败或为空，终止处理");
     return {};
   }
-  if (!wait_controls_ready(hwnd, t::kControlsReadyTimeout, t::kMinControls)) {
-    dprint("[GoodsMemoV2] 商品笔记控件获取失败");
+  if (!wait_controls_ready(env, hwnd, t::kControlsReadyTimeout, t::kMinControls)) {
+    dprint(env, "[GoodsMemoV2] 商品笔记控件获取失败");
     return {};
   }
-  PageOrder order = collect_kept_controls_order(hwnd);
-  dprint("[GoodsMemoV2] 预采集页面顺序项: " + std::to_string(order.size()));
-  const std::vector<fs::path> media = download_media_files(hwnd);
+  PageOrder order = collect_kept_controls_order(hwnd, filters.is_unwanted);
+  dprint(env, "[GoodsMemoV2] 预采集页面顺序项: " + std::to_string(order.size()));
+  const std::vector<fs::path> media = download_media_files(env, hwnd);
   if (media.empty()) order.clear();
   const auto [pictures, videos] = split_media_by_type(media);
   MiniappRecord record = build_record(order, pictures, videos);
-  dprint("[GoodsMemoV2] 生成最终内容: " + std::to_string(record.content.size()) + " 项 (文本 " +
+  dprint(env, "[GoodsMemoV2] 生成最终内容: " + std::to_string(record.content.size()) + " 项 (文本 " +
          std::to_string(record.texts.size()) + " / 图片视频 " + std::to_string(record.images.size()) + ")");
-  list_content(record);
+  list_content(env, record);
   try {
-    close_miniapp_window(hwnd, t::kCloseTimeout);
+    close_miniapp_window(env, hwnd, t::kCloseTimeout);
   } catch (const std::exception&) {
   }
   return record;

@@ -14,7 +14,7 @@ namespace {
 namespace t = flow_timings;
 
 // A click at the window's right edge, then wheel notches downward.
-void scroll_by_mouse(Hwnd hwnd) {
+void scroll_by_mouse(const Env& env, Hwnd hwnd) {
   platform::Platform& desk = platform::current();
   try {
     const IRect r = desk.GetWindowRect(hwnd);
@@ -28,7 +28,7 @@ void scroll_by_mouse(Hwnd hwnd) {
       platform::pause(t::kNoteScrollNotchPause);
     }
   } catch (const std::exception& e) {
-    dprint(std::string("[GoodsMemoV2] 向下滚动失败: ") + e.what());
+    dprint(env, std::string("[GoodsMemoV2] 向下滚动失败: ") + e.what());
   }
 }
 
@@ -44,34 +44,34 @@ void press_page_down() {
 
 }  // namespace
 
-void scroll_to_bottom(Hwnd hwnd, int max_rounds) {
+void scroll_to_bottom(const Env& env, Hwnd hwnd, int max_rounds) {
   try {
     platform::current().SetForegroundWindow(hwnd);
     platform::pause(t::kNoteScrollFocusPause);
   } catch (const std::exception&) {
   }
-  dprint("[GoodsMemoV2] 开始快速滚动到底部");
+  dprint(env, "[GoodsMemoV2] 开始快速滚动到底部");
   py::Text previous;
   int unchanged = 0;
   for (int i = 0; i < max_rounds; ++i) {
     const py::Text signature = collect_state_signature(hwnd);
     if (signature == previous && i > 0) {
       ++unchanged;
-      dprint("[GoodsMemoV2] 页面状态无变化 (" + std::to_string(unchanged) + "/" +
+      dprint(env, "[GoodsMemoV2] 页面状态无变化 (" + std::to_string(unchanged) + "/" +
              std::to_string(t::kNoteScrollUnchanged) + ")");
       if (unchanged >= t::kNoteScrollUnchanged) {
-        dprint("[GoodsMemoV2] 已滚动到底部（页面状态连续无变化）");
+        dprint(env, "[GoodsMemoV2] 已滚动到底部（页面状态连续无变化）");
         break;
       }
     } else {
       unchanged = 0;
     }
     previous = signature;
-    scroll_by_mouse(hwnd);
+    scroll_by_mouse(env, hwnd);
     press_page_down();
     platform::pause(t::kNoteScrollRoundPause);
   }
-  dprint("[GoodsMemoV2] 滚动完成，等待最终内容加载");
+  dprint(env, "[GoodsMemoV2] 滚动完成，等待最终内容加载");
   platform::pause(t::kNoteScrollFinalWait);
 }
 

@@ -41,7 +41,9 @@ Controls read_tree(Hwnd hwnd) {
 py::Text trimmed_name(const ControlPtr& ctrl) { return py::strip(ctrl->Name().value_or(py::Text())); }
 
 // Is a text paragraph note content (rather than a time or page chrome)?
-bool is_kept_paragraph(const py::Text& name) { return !holds_clock_time(name) && !is_unwanted_text(name); }
+bool is_kept_paragraph(const py::Text& name, const std::function<bool(TextView)>& is_unwanted) {
+  return !holds_clock_time(name) && !is_unwanted(name);
+}
 
 std::string padded(std::string s, std::size_t width, std::size_t length) {
   if (length < width) s.append(width - length, ' ');
@@ -56,7 +58,7 @@ std::string position(std::size_t i) {
 
 }  // namespace
 
-PageOrder collect_kept_controls_order(Hwnd hwnd) {
+PageOrder collect_kept_controls_order(Hwnd hwnd, const std::function<bool(TextView)>& is_unwanted) {
   PageOrder result;
   Controls controls;
   std::optional<std::size_t> start;
@@ -73,7 +75,7 @@ PageOrder collect_kept_controls_order(Hwnd hwnd) {
       const int type = controls[i]->ControlType();
       if (type == uia::TextControl) {
         if (py::contains(name, kFooter)) break;
-        if (is_kept_paragraph(name)) result.push_back({"text", name});
+        if (is_kept_paragraph(name, is_unwanted)) result.push_back({"text", name});
       } else if (type == uia::ImageControl) {
         if (name.empty()) result.push_back({"image", std::nullopt});
       } else if (type == uia::ButtonControl && py::contains(name, kVideoButton)) {
@@ -87,16 +89,16 @@ PageOrder collect_kept_controls_order(Hwnd hwnd) {
   return result;
 }
 
-void debug_dump_all_controls(Hwnd hwnd) {
-  dprint("[GoodsMemoV2-Debug] ================== 底部控件全量扫描 (180项) ==================");
+void debug_dump_all_controls(const Env& env, Hwnd hwnd, const std::function<bool(TextView)>& is_unwanted) {
+  dprint(env, "[GoodsMemoV2-Debug] ================== 底部控件全量扫描 (180项) ==================");
   Controls controls;
   std::optional<std::size_t> start;
   try {
     controls = read_tree(hwnd);
-    dprint("[GoodsMemoV2-Debug] 扫描到控件总数: " + std::to_string(controls.size()));
+    dprint(env, "[GoodsMemoV2-Debug] 扫描到控件总数: " + std::to_string(controls.size()));
     start = content_start(controls);
   } catch (const std::exception& e) {
-    dprint(std::string("[GoodsMemoV2-Debug] 控件树解析失败: ") + e.what());
+    dprint(env, std::string("[GoodsMemoV2-Debug] 控件树解析失败: ") + e.what());
     return;
   }
   if (!start) return;
@@ -112,26 +114,26 @@ void debug_dump_all_controls(Hwnd hwnd) {
                                                           : "Other";
       const std::string kind = type_str;
       if (kind == "Text" && py::contains(name, kFooter)) {
-        dprint("  [STOP] [" + position(i) + "] 检测到页脚，停止扫描");
+        dprint(env, "  [STOP] [" + position(i) + "] 检测到页脚，停止扫描");
         break;
       }
       const bool unwanted = kind == "Button" ? !py::contains(name, kVideoButton)
                             : kind == "Image" ? !name.empty()
-                            : kind == "Text"  ? !is_kept_paragraph(name)
+                            : kind == "Text"  ? !is_kept_paragraph(name, is_unwanted)
                                               : true;
       if (unwanted) continue;
       const py::Text shown = name.size() > kDumpNameChars ? name.substr(0, kDumpNameChars) : name;
       const int width = r.x2 - r.x1, height = r.y2 - r.y1;
-      dprint("  [KEEP] [" + position(i) + "] Type=" + padded(kind, 10, kind.size()) + " Name='" +
+      dprint(env, "  [KEEP] [" + position(i) + "] Type=" + padded(kind, 10, kind.size()) + " Name='" +
              padded(py::to_utf8(shown), 30, shown.size()) + "' Rect=(" + std::to_string(r.x1) + "," +
              std::to_string(r.y1) + "," + std::to_string(r.x2) + "," + std::to_string(r.y2) +
              ") Size=" + std::to_string(width) + "x" + std::to_string(height) +
              " Area=" + std::to_string(static_cast<long long>(width) * height));
     } catch (const std::exception&) {
-      dprint("  [ERROR] [" + position(i) + "] 获取控件信息失败");
+      dprint(env, "  [ERROR] [" + position(i) + "] 获取控件信息失败");
     }
   }
-  dprint("[GoodsMemoV2-Debug] =====================================================");
+  dprint(env, "[GoodsMemoV2-Debug] =====================================================");
 }
 
 }  // namespace kx::goodsmemo

@@ -2,27 +2,25 @@
 
 #include <string>
 
-#include "goodsmemo/services.hpp"
+#include "goodsmemo/controls.hpp"
 #include "goodsmemo/flow_timings.hpp"
 #include "platform/wait.hpp"
 
 namespace kx::goodsmemo {
-
-// collect_state_signature: one definition, with the control tree in controls.cpp.
 
 bool wait_for_content_load(platform::Hwnd hwnd, double timeout, int stable_checks, const Trace& trace,
                            const ContentLoadStyle& style) {
   namespace t = flow_timings;
   trace(style.tag + "等待小程序内容加载...");
   const platform::Deadline deadline(timeout);
-  py::Text last_state;
+  Text last_state;
   int stable_counter = 0;
   while (timeout > 0 && !deadline.expired()) {
     try {
       platform::current().SetForegroundWindow(hwnd);
     } catch (const std::exception&) {
     }
-    const py::Text current_state = collect_state_signature(hwnd);
+    const Text current_state = collect_state_signature(hwnd);
     if (current_state.empty()) {
       trace(style.tag + "页面为空，等待内容出现...");
       platform::pause(t::kContentPoll);

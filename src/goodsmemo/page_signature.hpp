@@ -7,14 +7,10 @@
 #include "goodsmemo/flow_timings.hpp"
 
 #include "goodsmemo/archive.hpp"
+#include "goodsmemo/env.hpp"
 #include "platform/uia.hpp"
 
 namespace kx::goodsmemo {
-
-// Per control, in tree order: the first 20 characters of its name, "|",
-// and its rectangle as "left,top,right,bottom"; controls that cannot be
-// read are left out; the empty text for an empty or unreadable tree.
-py::Text collect_state_signature(platform::Hwnd hwnd);
 
 // Polls the signature every 0.5 s until `stable_checks` repeats of one
 // non-empty signature, then waits 3 s more and answers true; false once

@@ -18,28 +18,19 @@ const py::Text kConfirmText = py::T("确定");
 
 enum class Pass { NoWindow, Absent, Clicked, Unclicked };
 
-// The style's printer, else the module's debug print.
-void say(const Trace& trace, const std::string& line) {
-  if (trace) {
-    trace(line);
-  } else {
-    dprint(line);
-  }
-}
-
-bool click_direct_button(const ControlPtr& root, const PromptStyle& style) {
+bool click_direct_button(const Env& env, const ControlPtr& root, const PromptStyle& style) {
   try {
     ControlPtr button = root->Find(uia::TextControl, kConfirmText, t::kPromptSearchDepth);
     if (!button->Exists(0)) return false;
     button->Click();
-    say(style.trace, style.clicked_line);
+    dprint(env, style.clicked_line);
     return true;
   } catch (const std::exception&) {
     return false;
   }
 }
 
-bool click_button_in_group(const ControlPtr& root, const PromptStyle& style) {
+bool click_button_in_group(const Env& env, const ControlPtr& root, const PromptStyle& style) {
   try {
     uia::Search group_search;
     group_search.control_type = uia::GroupControl;
@@ -54,14 +45,14 @@ bool click_button_in_group(const ControlPtr& root, const PromptStyle& style) {
     ControlPtr parent = button->GetParentControl();
     if (!parent) return false;
     parent->Click();
-    say(style.trace, style.clicked_parent_line);
+    dprint(env, style.clicked_parent_line);
     return true;
   } catch (const std::exception&) {
     return false;
   }
 }
 
-Pass restart_prompt_pass(Hwnd hwnd, const PromptStyle& style) {
+Pass restart_prompt_pass(const Env& env, Hwnd hwnd, const PromptStyle& style) {
   ControlPtr root;
   try {
     root = uia::automation().ControlFromHandle(hwnd);
@@ -73,16 +64,16 @@ Pass restart_prompt_pass(Hwnd hwnd, const PromptStyle& style) {
   } catch (const std::exception&) {
     return Pass::Absent;
   }
-  if (click_direct_button(root, style) || click_button_in_group(root, style)) return Pass::Clicked;
+  if (click_direct_button(env, root, style) || click_button_in_group(env, root, style)) return Pass::Clicked;
   return Pass::Unclicked;
 }
 
 }  // namespace
 
-bool handle_restart_update_dialog(Hwnd hwnd, double timeout, const PromptStyle& style) {
+bool handle_restart_update_dialog(const Env& env, Hwnd hwnd, double timeout, const PromptStyle& style) {
   const platform::Deadline deadline(timeout);
   while (timeout > 0 && !deadline.expired()) {
-    switch (restart_prompt_pass(hwnd, style)) {
+    switch (restart_prompt_pass(env, hwnd, style)) {
       case Pass::NoWindow: platform::pause(t::kPromptNoWindowPause); break;
       case Pass::Absent: platform::pause(t::kPromptAbsentPause); break;
       case Pass::Unclicked: platform::pause(t::kPromptUnclickedPause); break;
@@ -92,12 +83,12 @@ bool handle_restart_update_dialog(Hwnd hwnd, double timeout, const PromptStyle& 
   return false;
 }
 
-void close_miniapp_window(Hwnd hwnd, double timeout, const CloseStyle& style) {
-  const auto log = [&](const std::string& body) { say(style.trace, style.tag + body); };
+void close_miniapp_window(const Env& env, Hwnd hwnd, double timeout, const CloseStyle& style) {
+  const auto log = [&](const std::string& body) { dprint(env, style.tag + body); };
   log("准备关闭小程序窗口...");
   if (hwnd == 0) {
     const double limit = std::min(timeout, t::kCloseSearchCap);
-    hwnd = style.search ? style.search(limit) : search_miniapp_hwnd(limit).value_or(0);
+    hwnd = style.search ? style.search(limit) : search_miniapp_hwnd(env, limit);
   }
   if (hwnd == 0) {
     log("未找到需关闭的小程序窗口");

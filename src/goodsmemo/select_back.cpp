@@ -41,18 +41,18 @@ std::vector<Candidate> back_candidates(const Controls& controls) {
 
 }  // namespace
 
-bool click_select_page_back(Hwnd hwnd) {
-  debug_dump_select_page_controls(hwnd, py::T("返回前"), std::nullopt);
-  const std::vector<Candidate> candidates = back_candidates(get_controls_safe(hwnd));
+bool click_select_page_back(const Env& env, Hwnd hwnd) {
+  debug_dump_select_page_controls(env, hwnd, "返回前", std::nullopt);
+  const std::vector<Candidate> candidates = back_candidates(get_controls_safe(env, hwnd, 3));
   if (candidates.empty()) return false;
   const std::size_t tries = std::min<std::size_t>(candidates.size(), t::kBackCandidates);
   for (std::size_t i = 0; i < tries; ++i) {
-    if (click_control_center(candidates[i].control, t::kBackAfterClick)) {
-      sprint("[Select] 已点击返回上一页");
+    if (click_control_center(*candidates[i].control, t::kBackAfterClick)) {
+      sprint(env, "[Select] 已点击返回上一页");
       return true;
     }
   }
-  sprint("[Select] 点击返回失败");
+  sprint(env, "[Select] 点击返回失败");
   return false;
 }
 

@@ -25,10 +25,10 @@ std::optional<long long> leading_count(const py::Regex& pattern, const py::Text&
 
 }  // namespace
 
-std::pair<int, int> parse_selection_count_from_ui(Hwnd hwnd, const std::optional<Controls>& controls) {
+std::pair<int, int> parse_selection_count_from_ui(const Env& env, Hwnd hwnd, const std::optional<Controls>& controls) {
   static const py::Regex photos_pattern(py::T(R"(^图片(\d+))"));
   static const py::Regex videos_pattern(py::T(R"(^视频(\d+))"));
-  const Controls list = controls ? *controls : get_controls_safe(hwnd);
+  const Controls list = controls ? *controls : get_controls_safe(env, hwnd, 3);
   long long photos = 0, videos = 0;
   for (const ControlPtr& ctrl : list) {
     try {
@@ -46,8 +46,8 @@ std::pair<int, int> parse_selection_count_from_ui(Hwnd hwnd, const std::optional
   return {static_cast<int>(std::min<long long>(photos, INT32_MAX)), static_cast<int>(std::min<long long>(videos, INT32_MAX))};
 }
 
-int batch_photo_count(Hwnd hwnd, int batch_start_img, const std::optional<Controls>& controls) {
-  return std::max(parse_selection_count_from_ui(hwnd, controls).first - batch_start_img, 0);
+int batch_photo_count(const Env& env, Hwnd hwnd, int batch_start_img, const std::optional<Controls>& controls) {
+  return std::max(parse_selection_count_from_ui(env, hwnd, controls).first - batch_start_img, 0);
 }
 
 }  // namespace kx::goodsmemo

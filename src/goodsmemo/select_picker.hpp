@@ -13,21 +13,21 @@ namespace kx::goodsmemo {
 
 // ---- Footer counts --------------------------------------------------------
 // (photos, videos) ticked, from the footer's "图片N" / "视频M" texts.
-std::pair<int, int> parse_selection_count_from_ui(Hwnd hwnd, const std::optional<Controls>& controls);
-int batch_photo_count(Hwnd hwnd, int batch_start_img, const std::optional<Controls>& controls);
+std::pair<int, int> parse_selection_count_from_ui(const Env& env, Hwnd hwnd, const std::optional<Controls>& controls);
+int batch_photo_count(const Env& env, Hwnd hwnd, int batch_start_img, const std::optional<Controls>& controls);
 
 // ---- Checkbox clicks --------------------------------------------------------
 std::optional<IPoint> photo_checkbox_click_pos(const ControlPtr& ctrl);
 std::optional<IPoint> photo_image_center_click_pos(const ControlPtr& ctrl);
-bool click_checkbox_fast(const ControlPtr& ctrl, bool is_orphan);
+bool click_checkbox_fast(const Env& env, const ControlPtr& ctrl, bool is_orphan);
 
 // ---- Back control -------------------------------------------------------------
-bool click_select_page_back(Hwnd hwnd);
+bool click_select_page_back(const Env& env, Hwnd hwnd);
 
 // ---- Scroll target, wheel and step ----------------------------------------------
-ControlPtr find_select_page_scroll_target(Hwnd hwnd);
-bool send_wm_mousewheel(Hwnd hwnd_target, double screen_x, double screen_y, int delta);
-bool scroll_select_page_step(Hwnd hwnd, const std::string& direction, std::optional<int> wheel_times,
+ControlPtr find_select_page_scroll_target(const Env& env, Hwnd hwnd);
+bool send_wm_mousewheel(const Env& env, Hwnd hwnd_target, double screen_x, double screen_y, int delta);
+bool scroll_select_page_step(const Env& env, Hwnd hwnd, const std::string& direction, std::optional<int> wheel_times,
                              std::optional<double> step_sleep);
 
 // ---- Probes and end tests ----------------------------------------------------------
@@ -38,18 +38,18 @@ struct Probe {
 };
 std::string probe_text(const Probe& p);  // "(b, n, t)"
 
-Probe select_scroll_probe(Hwnd hwnd, const std::optional<Controls>& controls);
-bool select_list_at_bottom(Hwnd hwnd, const std::optional<Controls>& controls);
+Probe select_scroll_probe(const Env& env, Hwnd hwnd, const std::optional<Controls>& controls);
+bool select_list_at_bottom(const Env& env, Hwnd hwnd, const std::optional<Controls>& controls);
 bool scroll_list_stagnant(const Probe& before, const Probe& after, bool moved);
-std::string select_page_list_fingerprint(Hwnd hwnd, const std::optional<Controls>& controls);
+std::string select_page_list_fingerprint(const Env& env, Hwnd hwnd, const std::optional<Controls>& controls);
 bool scroll_no_move_streak(const std::optional<std::string>& before, const std::optional<std::string>& after,
                            bool moved);
-int select_page_media_max_bottom(Hwnd hwnd);
+int select_page_media_max_bottom(const Env& env, Hwnd hwnd);
 
 // ---- Scroll pattern and the ends --------------------------------------------------
-bool scroll_via_scroll_pattern(const ControlPtr& target, const std::string& direction, int times);
-void scroll_select_page_to_top(Hwnd hwnd, int max_rounds);
-bool scroll_select_page_to_bottom(Hwnd hwnd, int max_rounds);
+bool scroll_via_scroll_pattern(const Env& env, const ControlPtr& target, const std::string& direction, int times);
+void scroll_select_page_to_top(const Env& env, Hwnd hwnd, int max_rounds);
+bool scroll_select_page_to_bottom(const Env& env, Hwnd hwnd, int max_rounds);
 
 // ---- One batch ------------------------------------------------------------------------
 // The last photo a batch ticked: its thumbnail, or the box of a row whose
@@ -67,7 +67,7 @@ struct BatchOutcome {
 // Ticks up to `max_count` photos screen by screen, scrolling down between
 // screens, until the batch is full or the list has ended. Rows at or
 // before `start_after` (the previous batch's last photo) are passed over.
-BatchOutcome accumulate_selection_for_batch(Hwnd hwnd, int max_count, const py::Text& batch_label,
+BatchOutcome accumulate_selection_for_batch(const Env& env, Hwnd hwnd, int max_count, const py::Text& batch_label,
                                             const std::optional<LastPhoto>& start_after = std::nullopt);
 
 }  // namespace kx::goodsmemo

@@ -17,12 +17,6 @@ namespace {
 namespace t = flow_timings;
 namespace uia = platform::uia;
 
-std::string hex_handle(Hwnd hwnd) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "0x%llx", static_cast<unsigned long long>(hwnd));
-  return buffer;
-}
-
 // Does the control fit the list area, and how large is it (0: no)?
 long long target_area(const ControlPtr& ctrl, const IRect& content) {
   const int type = ctrl->ControlType();
@@ -35,7 +29,7 @@ long long target_area(const ControlPtr& ctrl, const IRect& content) {
 }
 
 // The UI Automation wheel over the target; whether it returned.
-bool wheel_target(const ControlPtr& target, bool down, int times) {
+bool wheel_target(const Env& env, const ControlPtr& target, bool down, int times) {
   const FlowSettings& s = flow_settings();
   uia::Wheel wheel;
   wheel.times = times;
@@ -47,26 +41,26 @@ bool wheel_target(const ControlPtr& target, bool down, int times) {
   try {
     if (down) target->WheelDown(wheel);
     else target->WheelUp(wheel);
-    sprint("[Select] 合并消息同款滚轮 type=" + control_type_name(target) + " wheelTimes=" + std::to_string(times));
+    sprint(env, "[Select] 合并消息同款滚轮 type=" + control_type_name(*target) + " wheelTimes=" + std::to_string(times));
     return true;
   } catch (const std::exception& e) {
-    sprint(std::string("[Select] Page-Frame 滚轮失败: ") + e.what());
+    sprint(env, std::string("[Select] Page-Frame 滚轮失败: ") + e.what());
     return false;
   }
 }
 
 // Wheel messages at the list's right edge, to the render window first.
-bool wheel_messages(Hwnd hwnd, bool down, int times) {
+bool wheel_messages(const Env& env, Hwnd hwnd, bool down, int times) {
   const IRect content = get_select_list_content_rect(hwnd);
   const int x = content.x2 - t::kWheelPointInset;
   const int y = content.y1 + static_cast<int>((content.y2 - content.y1) * 0.5);
   const int delta = down ? -t::kWheelDelta : t::kWheelDelta;
-  for (Hwnd target : {find_chrome_render_hwnd(hwnd), hwnd}) {
+  for (const Hwnd target : {find_chrome_render_hwnd(hwnd), hwnd}) {
     if (target == 0) continue;
     bool delivered = false;
-    for (int i = 0; i < times; ++i) delivered = send_wm_mousewheel(target, x, y, delta) || delivered;
+    for (int i = 0; i < times; ++i) delivered = send_wm_mousewheel(env, target, x, y, delta) || delivered;
     if (delivered) {
-      sprint("[Select] 回退 WM_MOUSEWHEEL hwnd=" + hex_handle(target));
+      sprint(env, "[Select] 回退 WM_MOUSEWHEEL hwnd=" + hex_handle(target));
       return true;
     }
   }
@@ -75,7 +69,7 @@ bool wheel_messages(Hwnd hwnd, bool down, int times) {
 
 }  // namespace
 
-ControlPtr find_select_page_scroll_target(Hwnd hwnd) {
+ControlPtr find_select_page_scroll_target(const Env& env, Hwnd hwnd) {
   try {
     ControlPtr root = uia::automation().ControlFromHandle(hwnd);
     if (root) {
@@ -87,7 +81,7 @@ ControlPtr find_select_page_scroll_target(Hwnd hwnd) {
   const IRect content = get_select_list_content_rect(hwnd);
   ControlPtr best;
   long long best_area = 0;
-  for (const ControlPtr& ctrl : get_controls_safe(hwnd)) {
+  for (const ControlPtr& ctrl : get_controls_safe(env, hwnd, 3)) {
     try {
       const long long area = target_area(ctrl, content);
       if (area > best_area) {
@@ -102,7 +96,7 @@ ControlPtr find_select_page_scroll_target(Hwnd hwnd) {
 }
 
 // The point goes out in screen coordinates, as WM_MOUSEWHEEL carries them.
-bool send_wm_mousewheel(Hwnd hwnd_target, double screen_x, double screen_y, int delta) {
+bool send_wm_mousewheel(const Env& env, Hwnd hwnd_target, double screen_x, double screen_y, int delta) {
   if (hwnd_target == 0) return false;
   const int x = static_cast<int>(screen_x), y = static_cast<int>(screen_y);
   try {
@@ -111,29 +105,29 @@ bool send_wm_mousewheel(Hwnd hwnd_target, double screen_x, double screen_y, int 
     platform::current().SendMessage(hwnd_target, platform::WM_MOUSEWHEEL, wparam, lparam);
     return true;
   } catch (const std::exception& e) {
-    sprint("[Select] WM_MOUSEWHEEL 失败 hwnd=" + hex_handle(hwnd_target) + ": " + e.what());
+    sprint(env, "[Select] WM_MOUSEWHEEL 失败 hwnd=" + hex_handle(hwnd_target) + ": " + e.what());
     return false;
   }
 }
 
-bool scroll_select_page_step(Hwnd hwnd, const std::string& direction, std::optional<int> wheel_times,
+bool scroll_select_page_step(const Env& env, Hwnd hwnd, const std::string& direction, std::optional<int> wheel_times,
                              std::optional<double> step_sleep) {
   const FlowSettings& s = flow_settings();
   const int times = wheel_times.value_or(s.select_scroll_wheel_times);
   const double settle = step_sleep.value_or(s.select_scroll_step_sleep);
   const bool down = direction == "down";
-  sprint("[Select] 滚动 direction=" + direction + " wheelTimes=" + std::to_string(times) +
+  sprint(env, "[Select] 滚动 direction=" + direction + " wheelTimes=" + std::to_string(times) +
          " interval=" + py::repr_float(s.select_scroll_interval) + " wait=" + py::repr_float(s.select_scroll_wait) +
          " step_sleep=" + py::repr_float(settle));
-  focus_select_page(hwnd);
-  const Probe before = select_scroll_probe(hwnd, get_controls_safe(hwnd));
-  ControlPtr target = find_select_page_scroll_target(hwnd);
-  bool scrolled = target && wheel_target(target, down, times);
-  if (!scrolled) scrolled = wheel_messages(hwnd, down, times);
+  focus_select_page(env, hwnd);
+  const Probe before = select_scroll_probe(env, hwnd, get_controls_safe(env, hwnd, 3));
+  ControlPtr target = find_select_page_scroll_target(env, hwnd);
+  bool scrolled = target && wheel_target(env, target, down, times);
+  if (!scrolled) scrolled = wheel_messages(env, hwnd, down, times);
   platform::pause(settle);
-  const Probe after = select_scroll_probe(hwnd, get_controls_safe(hwnd));
+  const Probe after = select_scroll_probe(env, hwnd, get_controls_safe(env, hwnd, 3));
   const bool changed = !(after == before);
-  sprint(std::string("[Select] 滚动完成 scrolled=") + (scrolled ? "True" : "False") +
+  sprint(env, std::string("[Select] 滚动完成 scrolled=") + (scrolled ? "True" : "False") +
          " probe_changed=" + (changed ? "True" : "False") + " before=" + probe_text(before) +
          " after=" + probe_text(after));
   return changed;

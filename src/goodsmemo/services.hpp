@@ -1,79 +1,59 @@
-// The window, control, Save As and select-page services that the download
-// flow and the batch picker build on.
+// What the download flow and the batch picker use of the window, control,
+// Save As and select-page services, and the few things they add to them.
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "common/geom.hpp"
-#include "common/pysem/text.hpp"
+#include "goodsmemo/arith.hpp"
+#include "goodsmemo/confirm.hpp"
+#include "goodsmemo/controls.hpp"
+#include "goodsmemo/long_press.hpp"
+#include "goodsmemo/named_click.hpp"
+#include "goodsmemo/photo_rows.hpp"
+#include "goodsmemo/select_frame.hpp"
+#include "goodsmemo/settings.hpp"
+#include "goodsmemo/snapshot.hpp"
+#include "goodsmemo/text_filters.hpp"
+#include "goodsmemo/thumbnails.hpp"
+#include "goodsmemo/window_search.hpp"
 #include "platform/uia.hpp"
 
 namespace kx::goodsmemo {
 
-using platform::Hwnd;
-using platform::uia::ControlPtr;
-using Controls = std::vector<ControlPtr>;
+namespace py = kx::py;
 
-// Trace printers, switched by the module's debug settings.
-void dprint(const std::string& message);
-void sprint(const std::string& message);
+// Whole log lines (tag included) through the module's two printers.
+inline void dprint(const Env& env, const std::string& line) {
+  if (env.log.debug) env.log.debug(line);
+}
+inline void sprint(const Env& env, const std::string& line) {
+  if (env.log.select) env.log.select(line);
+}
 
-py::Text normalize_text(const std::optional<py::Text>& text);
-bool is_unwanted_text(const std::optional<py::Text>& text);
-// Forgets the author names learnt from earlier note pages.
-void reset_learned_author_names();
+// What the note entry needs beyond the environment: the page-furniture
+// filter over the module's text tables (it learns author names), and the
+// reset of the learnt names at the start of a note.
+struct PageFilters {
+  std::function<bool(TextView)> is_unwanted;
+  std::function<void()> forget_authors;
+};
 
-bool miniapp_window_matches(Hwnd hwnd);
-std::optional<Hwnd> search_miniapp_hwnd(double timeout);
-void maximize_miniapp_height(Hwnd hwnd);
-Controls get_controls(Hwnd hwnd);
-Controls get_controls_safe(Hwnd hwnd, int retries = 3);
-bool wait_window_ready(Hwnd hwnd, double timeout);
-bool wait_controls_ready(Hwnd hwnd, double timeout, int min_controls);
-Controls wait_target_control(Hwnd hwnd, const std::vector<py::Text>& candidates, double timeout);
-bool click_named_control(Hwnd hwnd, const std::vector<py::Text>& candidates, double wait_after, double timeout);
-std::string wait_post_confirm_download_state(Hwnd hwnd, double timeout);
-// A landed archive: its path, and whether it is the file the dialog saved
-// (rather than the newest archive found elsewhere).
-struct SavedArchive {
-  std::optional<std::filesystem::path> path;
+// ---- Landed archives -------------------------------------------------------------
+// An archive that a save landed, and whether it is the very file the Save
+// As dialog was told to write; only that one is the flow's to delete.
+struct LandedArchive {
+  std::optional<std::string> path;
   bool expected = false;
 };
-SavedArchive save_zip_from_dialog(double begin_ts, bool close_miniapp, Hwnd hwnd);
-SavedArchive confirm_miniapp_download_then_save(Hwnd hwnd, double begin_ts, bool close_miniapp, const py::Text& label);
-
-struct YBounds {
-  int content_top = 0, footer_top = 0, content_left = 0;
-};
-struct PhotoRow {
-  ControlPtr image;
-  IRect rect;
-  bool ui_selected = false;
-  bool is_orphan_checkbox = false;
-};
-
-IRect miniapp_window_rect(Hwnd hwnd);
-IRect control_rect_key(const ControlPtr& ctrl);
-std::string control_type_name(const ControlPtr& ctrl);
-IRect get_select_list_content_rect(Hwnd hwnd);
-Hwnd find_chrome_render_hwnd(Hwnd root);
-bool focus_select_page(Hwnd hwnd);
-bool click_control_center(const ControlPtr& ctrl, double wait_after);
-bool has_select_download_header(Hwnd hwnd, const Controls& controls);
-YBounds get_select_content_y_bounds(Hwnd hwnd, const Controls& controls);
-std::pair<bool, std::string> is_photo_thumbnail_image(const ControlPtr& ctrl, IRect win_rect, const Controls& controls,
-                                                      const std::optional<YBounds>& y_bounds, bool quiet);
-Controls collect_select_page_media_images(Hwnd hwnd, const Controls& controls);
-Controls prefilter_checkbox_markers(const Controls& controls);
-bool is_photo_selected_fast(const ControlPtr& ctrl, const Controls& markers);
-bool is_selected_checkmark_text(const ControlPtr& ctrl);
-bool checkmark_aligns_with_image(int it, int ib, int marker_top, int marker_bottom);
-std::vector<PhotoRow> enumerate_photo_rows(Hwnd hwnd, const Controls& controls);
-bool long_press_control(const ControlPtr& ctrl, Hwnd hwnd, std::optional<double> seconds);
-void debug_dump_select_page_controls(Hwnd hwnd, const py::Text& step, const std::optional<Controls>& controls);
+LandedArchive save_and_land(const Env& env, Hwnd hwnd);
+LandedArchive confirm_and_land(const Env& env, Hwnd hwnd, const std::string& label);
+// A UTF-8 path as a file-system path.
+std::filesystem::path fs_path(const std::string& utf8);
 
 }  // namespace kx::goodsmemo

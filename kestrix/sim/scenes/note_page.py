@@ -57,7 +57,7 @@ class NoteScene:
         self._panel.clear()
 
 
-def note_window(desk, items, *, rect=(1200, 40, 1620, 1000), title: str = "商品笔记", author: str = "小店主",
+def note_window(desk, items, *, rect=(1200, 0, 1620, 1040), title: str = "商品笔记", author: str = "小店主",
                 time_text: str = "2024-05-01 09:30", load_seconds: float = 2.0, load_steps: int = 6,
                 confirm_name: str = "确认下载", after_confirm=None, restart_prompt: str | None = None,
                 render: bool = True, header: int = 48) -> NoteScene:

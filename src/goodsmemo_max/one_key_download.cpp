@@ -159,7 +159,7 @@ std::optional<std::string> download_zip_via_dialog(const Env& env, Hwnd hwnd) {
     env.log.d("保存对话框不在前台，未发送回车");
   }
   try {
-    gm::close_miniapp_window(hwnd, t::kCloseTimeout, close_style(env));
+    gm::close_miniapp_window(env, hwnd, t::kCloseTimeout, close_style(env));
   } catch (const std::exception&) {
   }
   if (expected && wait_path_exists(*expected, env.settings.zip_timeout, start)) {

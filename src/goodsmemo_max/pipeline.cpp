@@ -54,7 +54,7 @@ ProNote process_goodsmemo_max_miniapp(const Env& env) {
   const auto hwnd = gm::search_miniapp_hwnd(env, t::kSearchTimeout, window_look());
   if (!hwnd) return {};
   try {
-    gm::handle_restart_update_dialog(hwnd, t::kRestartPromptTimeout, prompt_style(env));
+    gm::handle_restart_update_dialog(env, hwnd, t::kRestartPromptTimeout, prompt_style());
   } catch (const std::exception&) {
   }
   if (!gm::wait_for_content_load(hwnd, t::kContentLoadTimeout, t::kContentStableChecks, trace_of(env),
@@ -81,7 +81,7 @@ ProNote process_goodsmemo_max_miniapp(const Env& env) {
             std::to_string(note.texts.size()) + " / 图片视频 " + std::to_string(media) + ")");
   list_entries(env, note);
   try {
-    gm::close_miniapp_window(hwnd, t::kCloseTimeout, close_style(env));
+    gm::close_miniapp_window(env, hwnd, t::kCloseTimeout, close_style(env));
   } catch (const std::exception&) {
   }
   return note;

@@ -42,9 +42,8 @@ gm::ContentLoadStyle content_load_style() {
   return style;
 }
 
-gm::PromptStyle prompt_style(const Env& env) {
+gm::PromptStyle prompt_style() {
   gm::PromptStyle style;
-  style.trace = trace_of(env);
   style.clicked_line = std::string(kTag) + "检测到更新重启提示，已点击'确定'";
   style.clicked_parent_line = std::string(kTag) + "检测到更新重启提示，已点击'确定'(父容器)";
   return style;
@@ -54,7 +53,6 @@ bool miniapp_window_matches(kx::platform::Hwnd hwnd) { return gm::miniapp_window
 
 gm::CloseStyle close_style(const Env& env) {
   gm::CloseStyle style;
-  style.trace = trace_of(env);
   style.tag = kTag;
   style.matches = [](kx::platform::Hwnd hwnd) { return miniapp_window_matches(hwnd); };
   style.search = [env](double timeout) { return gm::search_miniapp_hwnd(env, timeout, window_look()); };

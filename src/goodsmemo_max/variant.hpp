@@ -20,7 +20,7 @@ const kx::goodsmemo::WindowLook& window_look();
 const kx::goodsmemo::SaveAsLook& save_as_look();
 kx::goodsmemo::Trace trace_of(const Env& env);
 kx::goodsmemo::ContentLoadStyle content_load_style();
-kx::goodsmemo::PromptStyle prompt_style(const Env& env);
+kx::goodsmemo::PromptStyle prompt_style();
 kx::goodsmemo::CloseStyle close_style(const Env& env);
 
 // The pro note's window test.

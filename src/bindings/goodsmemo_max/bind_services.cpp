@@ -122,11 +122,11 @@ void bind_flow_services(ImplTable& t) {
     return pyb::make_tuple(paths_out(pictures), paths_out(videos));
   });
   t.def("_handle_restart_update_dialog", [](Hwnd hwnd, double timeout) {
-    return gm::handle_restart_update_dialog(hwnd, timeout, prompt_style(module_env()));
+    return gm::handle_restart_update_dialog(module_env(), hwnd, timeout, prompt_style());
   });
   t.def("_close_miniapp_window", [](std::optional<Hwnd> hwnd, double timeout) {
     const Env env = module_env();
-    gm::close_miniapp_window(hwnd.value_or(0), timeout, close_style(env));
+    gm::close_miniapp_window(env, hwnd.value_or(0), timeout, close_style(env));
   });
 }
 

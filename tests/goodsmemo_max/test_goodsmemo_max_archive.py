@@ -7,7 +7,7 @@ from pathlib import Path
 
 import pytest
 
-from conftest import MAX
+from pro_module import MAX
 from kestrix import sim, uia
 from kestrix.sim import scenes
 

@@ -3,7 +3,7 @@ from __future__ import annotations
 
 import pytest
 
-from conftest import MAX
+from pro_module import MAX
 from kestrix import sim, uia
 from kestrix.sim import scenes
 

@@ -7,7 +7,7 @@ from pathlib import Path
 
 import pytest
 
-from conftest import MAX
+from pro_module import MAX
 from kestrix.sim import scenes
 
 EMPTY = {"texts": [], "images": [], "content": []}

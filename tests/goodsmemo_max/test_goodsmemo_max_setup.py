@@ -8,7 +8,7 @@ import sys
 
 import pytest
 
-from conftest import MAX, PRO_HOME
+from pro_module import MAX, PRO_HOME
 
 SIGNATURES = {
     "process_goodsmemo_max_miniapp": "()",

@@ -29,6 +29,29 @@ void route_debug_log(kx::deskops::DebugLog& log, const std::string& module_name)
   });
 }
 
+pyb::dict miniapp_result(const std::vector<kx::deskops::Text>& texts, const std::vector<std::filesystem::path>& files) {
+  pyb::list text_list, images, content;
+  for (const auto& text : texts) {
+    text_list.append(pyb::cast(text));
+    content.append(pyb::cast(text));
+  }
+  for (const auto& file : files) {
+    pyb::object path = path_object(file.string());
+    images.append(path);
+    content.append(path);
+  }
+  pyb::dict record;
+  record["texts"] = text_list;
+  record["images"] = images;
+  record["content"] = content;
+  return record;
+}
+
+pyb::object path_object(const std::string& path) {
+  if (path.empty()) return pyb::none();
+  return pyb::module_::import("pathlib").attr("Path")(pyb::str(path));
+}
+
 pyb::object path_or_none(const std::optional<std::filesystem::path>& path) {
   if (!path) return pyb::none();
   return pyb::str(path->string());

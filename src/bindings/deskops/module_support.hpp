@@ -4,6 +4,8 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
+#include <vector>
 #include <string>
 #include <string_view>
 
@@ -21,6 +23,13 @@ void run_prelude(std::string_view source, const std::string& filename, pyb::dict
 // A sink that calls `sys.modules[module_name]._dprint(line)` (so the
 // module's switch decides); installs it on `log`.
 void route_debug_log(kx::deskops::DebugLog& log, const std::string& module_name);
+
+// The mini-program result record {"texts", "images", "content"}: the texts,
+// then every file as a pathlib.Path, in that order in "content".
+pyb::dict miniapp_result(const std::vector<kx::deskops::Text>& texts, const std::vector<std::filesystem::path>& files);
+
+// A pathlib.Path; None for an empty path.
+pyb::object path_object(const std::string& path);
 
 // Paths cross as text; None for no path.
 pyb::object path_or_none(const std::optional<std::filesystem::path>& path);

@@ -1,5 +1,6 @@
 // The pro note's own operations: title and body, the one-key download, the
 // archive waits and lookup, and the entry with its result record.
+#include "bindings/deskops/module_support.hpp"
 #include "bindings/goodsmemo_max/context.hpp"
 #include "bindings/platform/uia_bridge.hpp"
 #include "goodsmemo_max/archive_wait.hpp"
@@ -64,23 +65,9 @@ void bind_archive_wait(ImplTable& t) {
 void bind_pipeline(ImplTable& t) {
   t.def("process_goodsmemo_max_miniapp", [] {
     const ProNote note = process_goodsmemo_max_miniapp(module_env());
-    pyb::list texts, images, content;
-    for (const auto& text : note.texts) {
-      texts.append(pyb::cast(text));
-      content.append(pyb::cast(text));
-    }
-    for (const auto* group : {&note.pictures, &note.videos}) {
-      for (const auto& file : *group) {
-        pyb::object path = path_out(file.string());
-        images.append(path);
-        content.append(path);
-      }
-    }
-    pyb::dict record;
-    record["texts"] = texts;
-    record["images"] = images;
-    record["content"] = content;
-    return record;
+    std::vector<std::filesystem::path> media = note.pictures;
+    media.insert(media.end(), note.videos.begin(), note.videos.end());
+    return kx::bind::deskops::miniapp_result(note.texts, media);
   });
 }
 

@@ -1,5 +1,6 @@
 #include "bindings/goodsmemo_max/context.hpp"
 
+#include "bindings/deskops/module_support.hpp"
 #include "bindings/platform/uia_bridge.hpp"
 #include "goodsmemo_max/variant.hpp"
 
@@ -36,14 +37,11 @@ Env module_env() {
   return env;
 }
 
-pyb::object path_out(const std::string& path) {
-  if (path.empty()) return pyb::none();
-  return pyb::module_::import("pathlib").attr("Path")(pyb::str(path));
-}
+pyb::object path_out(const std::string& path) { return kx::bind::deskops::path_object(path); }
 
 std::optional<std::string> path_in(pyb::handle path) {
   if (path.is_none()) return std::nullopt;
-  return pyb::str(pyb::module_::import("os").attr("fspath")(path)).cast<std::string>();
+  return kx::bind::deskops::path_of(path).string();
 }
 
 pyb::list controls_out(const std::vector<kx::platform::uia::ControlPtr>& controls) {

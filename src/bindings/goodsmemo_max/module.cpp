@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "bindings/common/module_init.hpp"
+#include "bindings/deskops/module_support.hpp"
 #include "bindings/goodsmemo_max/context.hpp"
 #include "bindings/platform/desktop_bridge.hpp"
 #include "bindings/platform/uia_bridge.hpp"
@@ -24,12 +25,6 @@ extern const std::string_view goodsmemo_max_prelude_tables;
 namespace {
 
 namespace kb = kx::goodsmemo_max::bind;
-
-void run_prelude(std::string_view source, const char* filename, pyb::dict ns) {
-  pyb::module_ builtins = pyb::module_::import("builtins");
-  pyb::object code = builtins.attr("compile")(pyb::str(source.data(), source.size()), filename, "exec");
-  builtins.attr("exec")(code, ns);
-}
 
 pyb::dict implementation_table() {
   kb::ImplTable t{pyb::dict()};
@@ -52,6 +47,7 @@ KX_MODULE(goodsmemo_max, m) {
   kx::bind::register_platform_errors();
   pyb::dict ns = m.attr("__dict__");
   kb::remember_namespace(ns);
+  using kx::bind::deskops::run_prelude;
   run_prelude(kx::embedded::goodsmemo_max_prelude_imports, "kestrix/miniapp/goodsmemo_max/imports", ns);
   ns["_kx_impl"] = implementation_table();
   ns["_kx_skip_texts"] = kx::goodsmemo_max::ui_text_skip_texts();

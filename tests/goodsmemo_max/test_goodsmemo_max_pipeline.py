@@ -127,3 +127,21 @@ def test_enter_goes_only_to_the_dialog(desk, home, capsys, gmx, monkeypatch):
     assert stolen and result["images"] == [] and not pro.dialogs[0].window.destroyed
     assert not [e for e in desk.log if e.kind == "key_down" and e.key == "Enter"]
     assert "[GoodsMemoMax] 保存对话框不在前台，未发送回车" in capsys.readouterr().out.splitlines()
+
+
+def test_the_script_run_prints_the_counts(desk, capsys, monkeypatch):
+    monkeypatch.setattr(MAX, "DEBUG_GOODSMEMO_MAX", False)
+    note(desk)
+    MAX._run_as_script()
+    assert capsys.readouterr().out.splitlines() == ["=== 处理结果 ===", "texts: 2", "images: 3", "content items: 5"]
+
+
+def test_the_close_leaves_a_window_that_is_no_pro_note(desk, capsys, gmx):
+    other = scenes.miniapp_window(desk, title="商品笔记")
+    gmx._close_miniapp_window(other.hwnd)
+    assert not other.destroyed
+    assert capsys.readouterr().out.splitlines() == ["[GoodsMemoMax] 准备关闭小程序窗口...",
+                                                    "[GoodsMemoMax] hwnd 已不匹配产品笔记pro特征，放弃关闭"]
+    pro = note(desk)
+    gmx._close_miniapp_window()
+    assert pro.window.destroyed and capsys.readouterr().out.splitlines()[-1] == "[GoodsMemoMax] 小程序窗口已关闭"

@@ -14,13 +14,14 @@ home folder. Tests compose them:
 from .home import DISPLAY_FOLDERS, HOME_FOLDERS, home_folder, prepare_home, write_file
 from .note_page import FOOTER_TEXT, NoteScene, note_window, notice_after, save_as_after, show_notice
 from .payloads import image_bytes, zip_bytes
+from .select_batches import BatchPage, batch_select_page, select_page_after
 from .preview import preview_window
 from .save_as import SaveAsDialog, folder_of_address, save_as_dialog
 from .select_page import SelectPage, select_page
 from .windows import MINIAPP_EXE, TITLE_BAR, WECHAT_EXE, WHEEL_STEP_PX, Page, main_window, miniapp_window, process
 
 __all__ = [
-    "DISPLAY_FOLDERS", "FOOTER_TEXT", "HOME_FOLDERS", "MINIAPP_EXE", "NoteScene", "TITLE_BAR", "WECHAT_EXE",
+    "BatchPage", "DISPLAY_FOLDERS", "batch_select_page", "select_page_after", "FOOTER_TEXT", "HOME_FOLDERS", "MINIAPP_EXE", "NoteScene", "TITLE_BAR", "WECHAT_EXE",
     "WHEEL_STEP_PX", "Page", "SaveAsDialog", "SelectPage", "note_window", "notice_after", "save_as_after", "show_notice",
     "folder_of_address", "home_folder", "image_bytes", "main_window", "miniapp_window", "prepare_home", "preview_window",
     "process", "save_as_dialog", "select_page", "write_file", "zip_bytes",

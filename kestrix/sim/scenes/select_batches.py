@@ -35,6 +35,7 @@ class BatchPage:
         self.archives: list[list[str]] = []
         self.confirmations = 0
         self.clears = 0
+        self.toggled: list[int] = []  # item indices whose tick a click changed
         self.footer: list[Element] = []
         self.sheet: list[Element] = []
         self.notice: list[Element] = []
@@ -45,6 +46,17 @@ class BatchPage:
     @property
     def ticked(self) -> list[int]:
         return [i for i, item in enumerate(self.items) if item["ticked"]]
+
+    def enter_multi(self) -> None:
+        """Multi-select, as after a long press."""
+        self.multi = True
+        _footer(self)
+
+    def tick(self, *indices: int) -> None:
+        """Ticks items as a user would have before."""
+        for index in indices:
+            _set_tick(self, self.items[index], True)
+        _footer(self)
 
 
 def batch_select_page(desk, items, *, app=None, rect=(100, 0, 800, 1040), per_row: int = 3, dead_clicks=None,
@@ -144,6 +156,7 @@ def _item(bp: BatchPage, index: int, kind: str, x: int, y: int, dead: int) -> No
             item["dead"] -= 1
             return None
         _set_tick(bp, item, not item["ticked"])
+        bp.toggled.append(index)
         _footer(bp)
         return None
 

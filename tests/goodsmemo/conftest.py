@@ -14,7 +14,7 @@ import tempfile
 
 import pytest
 
-from kestrix import _platform, sim
+from kestrix import _platform, sim, uia
 from kestrix.sim import scenes
 
 HOME = tempfile.mkdtemp(prefix="kx-goodsmemo-home-")
@@ -72,3 +72,14 @@ def desk():
     with sim.installed(desktop):
         yield desktop
     assert not _platform.installed()
+
+
+# The window of the select-page examples: (left, top, right, bottom).
+EXAMPLE_WINDOW = (100, 50, 700, 950)
+
+
+def window_with(desk, *elements):
+    """A plain page window holding `elements`; (window, its control list)."""
+    w = desk.window("Chrome_WidgetWin_0", "商品笔记", EXAMPLE_WINDOW)
+    w.add(*elements)
+    return w, uia.ControlFromHandle(w.hwnd).FindAll()

@@ -151,3 +151,17 @@ def test_dump_limit_takes_at_least_one_name(gm, desk, app, lines):
     app.page.text("下载 ", (1220, 130, 1300, 150))
     gm._dump_similar_control_names(app.hwnd, ["下载"], limit=0)
     assert lines() == ["[GoodsMemoV2] 相近控件名: ['下载']"]
+
+
+def test_count_wait_edges(gm, desk, app, lines):
+    empty = desk.window("Chrome_WidgetWin_0", "空", (0, 0, 300, 300))
+    assert gm._wait_controls_ready(empty.hwnd, timeout=5, min_controls=0) is True
+    lines()
+    fill_in_over_time(desk, app, count=3, every=0.2)
+    assert gm._wait_controls_ready(app.hwnd, timeout=2, min_controls=10) is False
+    progress = [l for l in lines() if "等待控件中" in l]
+    # A line whenever the count changes, else at most one a second.
+    assert progress[:4] == ["[GoodsMemoV2] 等待控件中... count=1/10", "[GoodsMemoV2] 等待控件中... count=2/10",
+                            "[GoodsMemoV2] 等待控件中... count=3/10", "[GoodsMemoV2] 等待控件中... count=4/10"]
+    assert len(progress) <= 6
+    assert gm._wait_controls_ready(None, timeout=1) is False

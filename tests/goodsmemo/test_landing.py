@@ -161,3 +161,16 @@ def test_without_a_dialog_or_save_button(gm, desk, home, lines):
     scenes.save_as_dialog(desk, save_id=0, save_caption="确定")
     assert gm._save_zip_from_dialog(0, True, 0) is None
     assert lines()[-1] == "[Select] 点击保存按钮失败"
+
+
+def test_empty_copied_name_scans_for_the_newest_archive(gm, desk, home, lines):
+    # Nothing copied (an empty name field): no expected path, the newest
+    # fresh archive is taken, and without a window no window lines.
+    desk.clock.after(1.0, lambda: scenes.save_as_dialog(desk, folder="桌面", file_name="", content=ARCHIVE,
+                                                         lands_as="素材.zip"))
+    got = gm._save_zip_from_dialog(0, False, None)
+    assert got == Path(home, "Desktop", "素材.zip")
+    out = lines()
+    assert f"[Select] 保存目录='{os.path.join(home, 'Desktop')}' 文件名='' 预期路径=None" in out
+    assert not any("小程序" in line for line in out)
+    assert "[Select] 落盘等待 预期=(扫描最新zip) 目录=['Desktop', 'Downloads', 'Documents']" in out

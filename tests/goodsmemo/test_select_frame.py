@@ -4,13 +4,7 @@ import pytest
 from kestrix import sim, uia
 from kestrix.sim import scenes
 
-WIN = (100, 50, 700, 950)
-
-
-def frame(desk, *elements):
-    w = desk.window("Chrome_WidgetWin_0", "商品笔记", WIN)
-    w.add(*elements)
-    return w, uia.ControlFromHandle(w.hwnd).FindAll()
+from conftest import EXAMPLE_WINDOW as WIN, window_with as frame
 
 
 def T(name, rect, kind="TextControl"):

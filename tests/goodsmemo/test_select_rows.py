@@ -4,14 +4,9 @@ import pytest
 from kestrix import sim, uia
 from kestrix.sim import scenes
 
-WIN = (100, 50, 700, 950)
+from conftest import EXAMPLE_WINDOW as WIN, window_with as controls_of
+
 BOUNDS = (100, 900, 8)
-
-
-def controls_of(desk, *elements):
-    w = desk.window("Chrome_WidgetWin_0", "商品笔记", WIN)
-    w.add(*elements)
-    return w, uia.ControlFromHandle(w.hwnd).FindAll()
 
 
 def E(kind, rect, name=""):
@@ -192,3 +187,15 @@ def test_snapshot_of_an_empty_list_still_fronts_the_window(gm, desk, lines):
                    "[Select] ===== 快照结束 [x] ====="]
     gm._debug_dump_select_page_controls(app.hwnd, 3, [])
     assert desk.foreground == app.hwnd
+
+
+def test_snapshot_lists_fifty_rows(gm, desk, lines):
+    app = scenes.miniapp_window(desk, rect=(1200, 40, 1620, 1000))
+    boxes = [(1210 + (i % 5) * 40, 130 + (i // 5) * 60) for i in range(53)]
+    scenes.select_page(desk, app, [], orphans=boxes)
+    gm._debug_dump_select_page_controls(app.hwnd, "多")
+    picks = [line for line in lines() if "PICK[" in line or "另有" in line]
+    assert len(picks) == 51
+    assert picks[0].startswith("[Select]   PICK[00][未选] Rect=(1210,130,1230,150)")
+    assert picks[49].startswith("[Select]   PICK[49]")
+    assert picks[50] == "[Select]   ... 另有 3 个素材未列出"

@@ -5,14 +5,6 @@
 
 namespace kx::goodsmemo::bind {
 
-namespace {
-
-Hwnd handle_in(pyb::handle hwnd) { return hwnd.is_none() ? 0 : hwnd.cast<Hwnd>(); }
-
-pyb::object optional_path_out(const std::optional<std::string>& path) { return path ? path_out(*path) : pyb::none(); }
-
-}  // namespace
-
 void bind_confirm(ImplTable& t) {
   t.def("_dismiss_100m_limit_dialog", [](Hwnd hwnd) { return dismiss_100m_limit_dialog(module_env(), hwnd); });
   t.def("_wait_post_confirm_download_state", [](Hwnd hwnd, double timeout, double select_page_grace) {

@@ -4,14 +4,6 @@
 
 namespace kx::goodsmemo::bind {
 
-namespace {
-
-pyb::object optional_path_out(const std::optional<std::string>& path) { return path ? path_out(*path) : pyb::none(); }
-
-Hwnd handle_in(pyb::handle hwnd) { return hwnd.is_none() ? 0 : hwnd.cast<Hwnd>(); }
-
-}  // namespace
-
 void bind_landing(ImplTable& t) {
   t.def("_zip_mtime_ok", [](pyb::handle path, pyb::handle since) {
     try {

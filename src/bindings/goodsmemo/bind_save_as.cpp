@@ -16,8 +16,8 @@ void bind_save_as(ImplTable& t) {
     return resolve_display_name_to_path(module_env(), raw_dir.value_or(Text()));
   });
   t.def("_resolve_saved_zip_path", [](std::optional<Text> base_dir, std::optional<Text> raw_name) {
-    const auto path = resolve_saved_zip_path(module_env(), base_dir.value_or(Text()), raw_name.value_or(Text()));
-    return path ? path_out(*path) : pyb::none();
+    return optional_path_out(
+        resolve_saved_zip_path(module_env(), base_dir.value_or(Text()), raw_name.value_or(Text())));
   });
 }
 

@@ -6,7 +6,7 @@ namespace kx::goodsmemo::bind {
 
 void bind_snapshot(ImplTable& t) {
   t.def("_debug_dump_select_page_controls", [](pyb::handle hwnd, pyb::handle step, pyb::handle controls) {
-    debug_dump_select_page_controls(module_env(), hwnd.is_none() ? 0 : hwnd.cast<Hwnd>(), pyb::str(step),
+    debug_dump_select_page_controls(module_env(), handle_in(hwnd), pyb::str(step),
                                     optional_controls_in(controls));
   });
 }

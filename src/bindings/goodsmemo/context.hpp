@@ -39,8 +39,14 @@ pyb::list controls_out(const Controls& controls);
 // A window handle, or None for 0.
 inline pyb::object handle_or_none(std::int64_t h) { return h != 0 ? pyb::object(pyb::int_(h)) : pyb::none(); }
 
-// A path string as a pathlib.Path; an empty string gives None.
+// A window handle from Python; None gives 0.
+inline std::int64_t handle_in(pyb::handle hwnd) { return hwnd.is_none() ? 0 : hwnd.cast<std::int64_t>(); }
+
+// A path string as a pathlib.Path; an empty string (or none) gives None.
 pyb::object path_out(const std::string& path);
+inline pyb::object optional_path_out(const std::optional<std::string>& path) {
+  return path ? path_out(*path) : pyb::none();
+}
 // A path-like (or None) as a string; None gives nullopt.
 std::optional<std::string> path_in(pyb::handle path);
 

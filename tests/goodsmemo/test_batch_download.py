@@ -105,3 +105,32 @@ def test_a_window_gone_in_the_middle_of_a_batch_ends_the_run(gm, high_desk):
     start = high_desk.clock.elapsed
     assert gm.process_goodsmemo_miniapp() == EMPTY
     assert high_desk.clock.elapsed - start < 200
+
+
+def test_a_first_thumbnail_that_vanishes_before_the_long_press_log_does_not_end_the_download(gm, lines):
+    """The flow logs the first photo's rectangle before pressing it; a read
+    that fails there (the control went away) is written as unknown."""
+    def run(fail_at=None):
+        desk = sim.Desktop()
+        with sim.installed(desk):
+            page = scenes.batch_select_page(desk, ["photo"] * 5)
+            thumb = page.items[0]["thumb"]
+            reads = []
+
+            def read(element):
+                if element is thumb:
+                    reads.append(len(reads) + 1)
+                    return reads[-1] == fail_at
+                return False
+
+            before_press = []
+            desk.faults.inject("uia.BoundingRectangle", when=read)
+            desk.faults.inject("uia.MoveCursorToInnerPos", when=lambda e: e is thumb and before_press.append(len(reads)))
+            media = gm._download_selective_media_batches(page.window.hwnd)
+            return media, before_press[0]
+
+    _, reads_before_press = run()
+    # the press reads the rectangle twice itself; the log's read comes just before
+    media, _ = run(fail_at=reads_before_press - 2)
+    assert [p.read_bytes() for p in media] == [b"photo-%03d" % i for i in range(5)]
+    assert "[Select] 首张素材 Rect=(?) 将在中心长按3秒" in lines()

@@ -91,19 +91,21 @@ bool dismiss_100m_limit_dialog(const Env& env, Hwnd hwnd) {
 PostConfirmState wait_post_confirm_download_state(const Env& env, Hwnd hwnd, double timeout,
                                                   double select_page_grace) {
   const double deadline = now() + timeout;
-  std::optional<double> select_page_since;
+  bool on_select_page = false;
+  double select_page_since = 0.0;
   while (now() < deadline) {
     if (peek_save_file_dialog() != 0) return PostConfirmState::SaveDialog;
     if (has_over_100m_limit_dialog(hwnd)) return PostConfirmState::Over100m;
     if (is_select_download_page(env, hwnd)) {
-      if (!select_page_since) select_page_since = now();
-      if (now() - *select_page_since >= select_page_grace) return PostConfirmState::SelectPage;
+      if (!on_select_page) select_page_since = now();
+      on_select_page = true;
+      if (now() - select_page_since >= select_page_grace) return PostConfirmState::SelectPage;
     } else {
-      select_page_since.reset();
+      on_select_page = false;
     }
     pause(timing::kClassifyPollPause);
   }
-  return select_page_since ? PostConfirmState::SelectPage : PostConfirmState::Timeout;
+  return on_select_page ? PostConfirmState::SelectPage : PostConfirmState::Timeout;
 }
 
 std::optional<std::string> save_zip_from_dialog(const Env& env, Hwnd hwnd, std::optional<std::string>* expected_path) {

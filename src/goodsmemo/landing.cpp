@@ -49,23 +49,25 @@ bool window_alive(Hwnd hwnd) {
 // Watches one candidate's size; `settled` once it held still long enough.
 struct SizeWatch {
   long long last_size = -1;
-  std::optional<double> stable_since;
+  bool holding = false;       // the size was seen again
+  double stable_since = 0.0;  // when it was first seen again
 
   void reset() {
     last_size = -1;
-    stable_since.reset();
+    holding = false;
   }
   bool settled(long long size, double at, double stable_seconds) {
     if (size != last_size) {
       last_size = size;
-      stable_since.reset();
+      holding = false;
       return false;
     }
-    if (!stable_since) {
+    if (!holding) {
+      holding = true;
       stable_since = at;
       return false;
     }
-    return at - *stable_since >= stable_seconds;
+    return at - stable_since >= stable_seconds;
   }
 };
 

@@ -44,7 +44,7 @@ bool long_press_control(const Env& env, uia::Control& ctrl, Hwnd hwnd, std::opti
     env.log.s(std::string("长按失败-无法读取区域: ") + e.what());
     return false;
   }
-  const std::string at = "(" + std::to_string(x) + "," + std::to_string(y) + ")";
+  const std::string at = ints_in_parens({x, y}, ",");
   env.log.s("开始左键长按 " + hold_text + "s, 坐标=" + at + ", rect=" + rect_tuple_text(key));
   focus_select_page(env, hwnd);
   pause(timing::kLongPressAfterFocus);

@@ -49,15 +49,19 @@ void release_left_button_quietly() {
   }
 }
 
-std::string rect_tuple_text(const IRect& r) {
-  return "(" + std::to_string(r.x1) + ", " + std::to_string(r.y1) + ", " + std::to_string(r.x2) + ", " +
-         std::to_string(r.y2) + ")";
+std::string ints_in_parens(std::initializer_list<int> values, const char* separator) {
+  std::string out = "(";
+  for (const int v : values) {
+    if (out.size() > 1) out += separator;
+    out += std::to_string(v);
+  }
+  out += ")";
+  return out;
 }
 
-std::string rect_bare_text(const IRect& r) {
-  return "(" + std::to_string(r.x1) + "," + std::to_string(r.y1) + "," + std::to_string(r.x2) + "," +
-         std::to_string(r.y2) + ")";
-}
+std::string rect_tuple_text(const IRect& r) { return ints_in_parens({r.x1, r.y1, r.x2, r.y2}, ", "); }
+
+std::string rect_bare_text(const IRect& r) { return ints_in_parens({r.x1, r.y1, r.x2, r.y2}, ","); }
 
 Controls controls_or_fetch(const Env& env, Hwnd hwnd, const std::optional<Controls>& controls) {
   return controls ? *controls : get_controls_safe(env, hwnd, timing::kFindAllRetries);

@@ -3,6 +3,7 @@
 // (focus without clicking, a centre click, rect keys, type names).
 #pragma once
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 
@@ -37,7 +38,8 @@ void release_left_button_quietly();
 // The list given, or the window's tree read with retries.
 Controls controls_or_fetch(const Env& env, Hwnd hwnd, const std::optional<Controls>& controls);
 
-// "(l, t, r, b)" and "(l,t,r,b)" for log lines.
+// "(1, 2)" or "(1,2)" for log lines; "(l, t, r, b)" and "(l,t,r,b)".
+std::string ints_in_parens(std::initializer_list<int> values, const char* separator);
 std::string rect_tuple_text(const IRect& r);
 std::string rect_bare_text(const IRect& r);
 

@@ -77,9 +77,9 @@ void log_rows(const Env& env, const std::vector<PhotoRow>& rows) {
   for (std::size_t i = 0; i < rows.size() && i < kRowsShown; ++i) {
     try {
       const IRect r = rows[i].image->BoundingRectangle();
+      const std::string centre = ints_in_parens({floor_div(r.x1 + r.x2, 2), floor_div(r.y1 + r.y2, 2)}, ",");
       env.log.s("  PICK[" + two_digits(i) + "][" + (rows[i].ui_selected ? "已选" : "未选") + "] Rect=" +
-                rect_bare_text(r) + " Size=" + size_of(r) + " Center=(" + std::to_string(floor_div(r.x1 + r.x2, 2)) +
-                "," + std::to_string(floor_div(r.y1 + r.y2, 2)) + ")");
+                rect_bare_text(r) + " Size=" + size_of(r) + " Center=" + centre);
     } catch (const std::exception& e) {
       env.log.s("  PICK[" + two_digits(i) + "] 读取失败: " + e.what());
     }

@@ -27,13 +27,7 @@ const py::Regex& meaningful_char() {
 
 }  // namespace
 
-Text normalize_text(TextView text) {
-  Text out;
-  out.reserve(text.size());
-  for (char32_t c : text)
-    if (!py::is_space(c)) out.push_back(c);
-  return out;
-}
+Text normalize_text(TextView text) { return py::join(U"", py::split(text)); }
 
 const std::vector<Text>& unwanted_texts() {
   static const std::vector<Text> texts = {

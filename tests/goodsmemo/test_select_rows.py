@@ -199,3 +199,15 @@ def test_snapshot_lists_fifty_rows(gm, desk, lines):
     assert picks[0].startswith("[Select]   PICK[00][未选] Rect=(1210,130,1230,150)")
     assert picks[49].startswith("[Select]   PICK[49]")
     assert picks[50] == "[Select]   ... 另有 3 个素材未列出"
+
+
+def test_rows_after_scrolling(gm, desk):
+    # Scrolled by 100 px: the first row slides under the title (neither a
+    # photo row nor an orphan), the last comes out from under the footer.
+    app = scenes.miniapp_window(desk, rect=(1200, 40, 1620, 1000), content_height=2000)
+    sp = scenes.select_page(desk, app, ["ticked", "photo", "video", "hidden", "photo", "ticked", "photo"])
+    sp.enter_multi()
+    assert sp.page.scroll_by(100) == 100
+    rows = gm._enumerate_photo_rows(app.hwnd)
+    assert [(r["rect"][1], r["ui_selected"], r.get("is_orphan_checkbox", False)) for r in rows] == [
+        (172, False, False), (562, False, False), (692, True, False), (822, False, False), (437, False, True)]

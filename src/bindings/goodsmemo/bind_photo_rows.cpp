@@ -41,8 +41,8 @@ void bind_photo_rows(ImplTable& t) {
   t.def("_enumerate_photo_rows", [](Hwnd hwnd, pyb::handle controls) {
     const Env env = module_env();
     pyb::list rows;
-    for (const auto& row : enumerate_photo_rows(env, hwnd, controls_or_fetch(env, hwnd, optional_controls_in(controls))))
-      rows.append(row_out(row));
+    const Controls list = controls_or_fetch(env, hwnd, optional_controls_in(controls));
+    for (const auto& row : enumerate_photo_rows(env, hwnd, list)) rows.append(row_out(row));
     return rows;
   });
 }

@@ -10,7 +10,8 @@ void bind_select_frame(ImplTable& t) {
   });
   t.def("_get_select_content_y_bounds", [](Hwnd hwnd, pyb::handle controls) {
     const Env env = module_env();
-    const ListBounds b = get_select_content_y_bounds(env, hwnd, controls_or_fetch(env, hwnd, optional_controls_in(controls)));
+    const Controls list = controls_or_fetch(env, hwnd, optional_controls_in(controls));
+    const ListBounds b = get_select_content_y_bounds(env, hwnd, list);
     return pyb::make_tuple(b.content_top, b.footer_top, b.content_left);
   });
   t.def("_get_select_list_content_rect", [](Hwnd hwnd) { return get_select_list_content_rect(hwnd); });

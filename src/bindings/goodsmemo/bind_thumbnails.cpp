@@ -15,7 +15,7 @@ BoundsArg bounds_in(pyb::handle y_bounds) {
   try {
     pyb::tuple t = pyb::tuple(pyb::reinterpret_borrow<pyb::object>(y_bounds));
     if (t.size() != 3) {
-      b.error = (t.size() < 3 ? "not enough values to unpack (expected 3, got " : "too many values to unpack (expected 3, got ") +
+      b.error = std::string(t.size() < 3 ? "not enough" : "too many") + " values to unpack (expected 3, got " +
                 std::to_string(t.size()) + ")";
       return b;
     }
@@ -51,7 +51,8 @@ void bind_thumbnails(ImplTable& t) {
   t.def("_stable_image_feature", [](pyb::handle ctrl) { return stable_image_feature(*control_in(ctrl)); });
   t.def("_collect_select_page_media_images", [](Hwnd hwnd, pyb::handle controls) {
     const Env env = module_env();
-    return controls_out(collect_select_page_media_images(env, hwnd, controls_or_fetch(env, hwnd, optional_controls_in(controls))));
+    const Controls list = controls_or_fetch(env, hwnd, optional_controls_in(controls));
+    return controls_out(collect_select_page_media_images(env, hwnd, list));
   });
 }
 

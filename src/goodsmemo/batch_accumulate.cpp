@@ -54,10 +54,41 @@ bool after_last(const PhotoRow& row, const std::optional<ReadingPlace>& last) {
   return here->photo_left > last->photo_left;
 }
 
+// The screen's rows in reading order: line by line, left to right on a
+// line, a box without thumbnail in its photo's place rather than after
+// every thumbnail. Rows that cannot be placed keep their order at the end.
+std::vector<PhotoRow> in_reading_order(std::vector<PhotoRow> rows) {
+  struct Placed {
+    PhotoRow row;
+    ReadingPlace place;
+  };
+  std::vector<Placed> placed;
+  std::vector<PhotoRow> unplaced;
+  for (PhotoRow& row : rows) {
+    if (auto place = place_of(row.image, row.orphan)) placed.push_back({std::move(row), *place});
+    else unplaced.push_back(std::move(row));
+  }
+  auto centre = [](const ReadingPlace& p) { return (p.top + p.bottom) / 2; };
+  std::stable_sort(placed.begin(), placed.end(),
+                   [&](const Placed& a, const Placed& b) { return centre(a.place) < centre(b.place); });
+  std::vector<PhotoRow> ordered;
+  for (std::size_t start = 0; start < placed.size();) {
+    const ReadingPlace& first = placed[start].place;
+    std::size_t end = start + 1;
+    while (end < placed.size() && centre(placed[end].place) <= first.bottom) ++end;
+    std::stable_sort(placed.begin() + start, placed.begin() + end,
+                     [](const Placed& a, const Placed& b) { return a.place.photo_left < b.place.photo_left; });
+    for (std::size_t i = start; i < end; ++i) ordered.push_back(std::move(placed[i].row));
+    start = end;
+  }
+  for (PhotoRow& row : unplaced) ordered.push_back(std::move(row));
+  return ordered;
+}
+
 class BatchRun {
  public:
   BatchRun(const Env& env, Hwnd hwnd, int max_count, const py::Text& label, const std::optional<LastPhoto>& start_after)
-      : env_(env), hwnd_(hwnd), max_count_(max_count), label_(py::to_utf8(label)), last_(start_after) {}
+      : env_(env), hwnd_(hwnd), max_count_(max_count), label_(py::to_utf8(label)), boundary_(start_after) {}
 
   BatchOutcome run();
 
@@ -67,8 +98,9 @@ class BatchRun {
   bool scroll_and_judge();
   void final_pass();
   bool photo_test(const PhotoRow& row, const std::string& tag, const ListBounds& bounds);
-  std::optional<ReadingPlace> last_place() const {
-    return last_ ? place_of(last_->control, last_->orphan) : std::nullopt;
+  // Where the previous batch ended, as it stands now.
+  std::optional<ReadingPlace> boundary_place() const {
+    return boundary_ ? place_of(boundary_->control, boundary_->orphan) : std::nullopt;
   }
   void read() { list_ = get_controls_safe(env_, hwnd_, 3); }
   BatchOutcome outcome(bool ended) const { return {ticked_, ended, last_}; }
@@ -77,7 +109,8 @@ class BatchRun {
   Hwnd hwnd_;
   int max_count_;
   std::string label_;
-  std::optional<LastPhoto> last_;
+  std::optional<LastPhoto> boundary_;  // the previous batch's last photo
+  std::optional<LastPhoto> last_;      // this batch's last photo so far
   Controls list_;
   int start_ = 0;
   int ticked_ = 0;  // A
@@ -115,10 +148,10 @@ bool BatchRun::photo_test(const PhotoRow& row, const std::string& tag, const Lis
 
 // Steps 7 to 15: tick the unticked photos of the screen in view.
 void BatchRun::walk_screen(int base) {
-  const std::vector<PhotoRow> rows = enumerate_photo_rows(env_, hwnd_, list_);
+  const std::vector<PhotoRow> rows = in_reading_order(enumerate_photo_rows(env_, hwnd_, list_));
   sprint(env_, "[Select] " + label_ + " 本屏" + std::to_string(rows.size()) + "张 本批已选=" + std::to_string(ticked_) + "/" +
          std::to_string(max_count_));
-  const std::optional<ReadingPlace> last = last_place();
+  const std::optional<ReadingPlace> last = boundary_place();
   int expected = base;
   int k = 0;
   for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -174,10 +207,10 @@ bool BatchRun::scroll_and_judge() {
 // Step 18: one more walk over the last screen, judged as it began.
 void BatchRun::final_pass() {
   if (list_.empty()) return;
-  const std::vector<PhotoRow> rows = enumerate_photo_rows(env_, hwnd_, list_);
+  const std::vector<PhotoRow> rows = in_reading_order(enumerate_photo_rows(env_, hwnd_, list_));
   const Controls markers = prefilter_checkbox_markers(list_);
   const ListBounds bounds = get_select_content_y_bounds(env_, hwnd_, list_);
-  const std::optional<ReadingPlace> last = last_place();
+  const std::optional<ReadingPlace> last = boundary_place();
   for (std::size_t i = 0; i < rows.size(); ++i) {
     if (ticked_ >= max_count_) break;
     const PhotoRow& row = rows[i];

@@ -112,3 +112,32 @@ def test_the_close_leaves_any_window_that_is_no_note(gm, desk):
     main = scenes.main_window(desk)
     gm._close_miniapp_window(main.hwnd)
     assert not main.destroyed and desk.log.messages(sim.WM_CLOSE) == []
+
+
+def test_scrolling_a_long_note_to_its_end(gm, desk):
+    scene = scenes.note_window(desk, [("image",)] * 12, load_seconds=0.0)
+    desk.clock.advance(1.0)
+    gm._scroll_to_bottom(scene.window.hwnd)
+    assert scene.page.offset == scene.page.max_offset() > 0
+    assert desk.log.combos().count("PageDown") >= 1
+
+
+def test_scrolling_a_page_that_never_changes_stops_after_three_equal_reads(gm, desk, lines):
+    scene = scenes.note_window(desk, [("text", "短")], load_seconds=0.0)
+    desk.clock.advance(1.0)
+    gm._scroll_to_bottom(scene.window.hwnd, max_rounds=30)
+    out = lines()
+    assert out.count("[GoodsMemoV2] 已滚动到底部（页面状态连续无变化）") == 1
+    assert desk.log.combos().count("PageDown") == 3
+
+
+def test_the_control_dump_lists_what_the_page_order_keeps(gm, desk, lines):
+    scene = scenes.note_window(desk, NOTE, author="小王", load_seconds=0.0)
+    desk.clock.advance(1.0)
+    gm._debug_dump_all_controls(scene.window.hwnd)
+    out = lines()
+    kept = [l for l in out if l.startswith("  [KEEP]")]
+    assert [l.split("Type=")[1].split()[0] for l in kept] == ["Text", "Image", "Text", "Image", "Button", "Image",
+                                                               "Text"]
+    assert any(l.startswith("  [STOP] [") and l.endswith("] 检测到页脚，停止扫描") for l in out)
+    assert "Name='春季新款" + " " * 26 + "' Rect=(" in kept[0]

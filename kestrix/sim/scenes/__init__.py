@@ -15,6 +15,7 @@ from .album import ALBUM_CLASS, Album, AlbumFile, album_window
 from .home import DISPLAY_FOLDERS, HOME_FOLDERS, home_folder, prepare_home, write_file
 from .note_page import FOOTER_TEXT, NoteScene, note_window, notice_after, save_as_after, show_notice
 from .payloads import dib_bytes, image_bytes, zip_bytes
+from .select_batches import BatchPage, batch_select_page, select_page_after
 from .preview import preview_window
 from .pro_note import ProNote, pro_note_window
 from .save_as import SaveAsDialog, folder_of_address, save_as_dialog
@@ -22,9 +23,10 @@ from .select_page import SelectPage, select_page
 from .windows import MINIAPP_EXE, TITLE_BAR, WECHAT_EXE, WHEEL_STEP_PX, Page, main_window, miniapp_window, process
 
 __all__ = [
-    "ALBUM_CLASS", "Album", "AlbumFile", "album_window", "DISPLAY_FOLDERS", "FOOTER_TEXT", "HOME_FOLDERS", "dib_bytes",
-    "MINIAPP_EXE", "NoteScene", "TITLE_BAR", "WECHAT_EXE", "WHEEL_STEP_PX", "Page", "SaveAsDialog", "SelectPage",
-    "note_window", "notice_after", "save_as_after", "show_notice", "ProNote", "pro_note_window",
+    "ALBUM_CLASS", "Album", "AlbumFile", "album_window", "BatchPage", "DISPLAY_FOLDERS", "FOOTER_TEXT", "HOME_FOLDERS",
+    "MINIAPP_EXE", "NoteScene", "ProNote", "TITLE_BAR", "WECHAT_EXE", "WHEEL_STEP_PX", "Page", "SaveAsDialog", "SelectPage",
+    "batch_select_page", "dib_bytes", "note_window", "notice_after", "pro_note_window", "save_as_after", "select_page_after",
+    "show_notice",
     "folder_of_address", "home_folder", "image_bytes", "main_window", "miniapp_window", "prepare_home", "preview_window",
     "process", "save_as_dialog", "select_page", "write_file", "zip_bytes",
 ]

@@ -10,6 +10,7 @@ WECHAT_EXE = "WeChat.exe"
 MINIAPP_EXE = "WeChatAppEx.exe"
 TITLE_BAR = 32       # height of a simulated window's title bar
 WHEEL_STEP_PX = 40   # how far one wheel notch scrolls a page
+OVERLAY_DEPTH = 6    # panes above an overlay: deeper than any row of content
 
 
 def process(desk, name: str):
@@ -66,6 +67,17 @@ class Page:
         self.document.add(element)
         if scrolls:
             self._content.append(element)
+        return element
+
+    def overlay(self, element: Element) -> Element:
+        """Adds a fixed element drawn over the scrolling content (a header,
+        footer or sheet control): it wins hit-tests there, as the browser
+        paints it on top. The simulated hit-test takes the deepest element
+        under a point, so the overlay sits below panes of its own rect."""
+        holder = element
+        for _ in range(OVERLAY_DEPTH):
+            holder = Element("PaneControl", "", rect=element.rect, children=(holder,))
+        self.add(holder, scrolls=False)
         return element
 
     def text(self, name: str, rect, **options) -> Element:

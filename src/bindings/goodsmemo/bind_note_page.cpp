@@ -8,12 +8,6 @@
 
 namespace kx::goodsmemo::bind {
 
-namespace {
-
-Hwnd handle_in(pyb::handle hwnd) { return hwnd.is_none() ? 0 : hwnd.cast<Hwnd>(); }
-
-}  // namespace
-
 // The page-furniture filter over the module's tables, learning author names
 // into `_DYNAMIC_UNWANTED_TEXT_KEYS`, and their reset.
 PageFilters module_page_filters() {

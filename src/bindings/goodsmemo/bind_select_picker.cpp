@@ -8,8 +8,6 @@ namespace kx::goodsmemo::bind {
 
 namespace {
 
-Hwnd handle_in(pyb::handle hwnd) { return hwnd.is_none() ? 0 : hwnd.cast<Hwnd>(); }
-
 bool truthy(pyb::handle value) { return PyObject_IsTrue(value.ptr()) == 1; }
 
 pyb::object point_out(const std::optional<IPoint>& p) { return p ? pyb::cast(*p) : pyb::none(); }

@@ -9,7 +9,7 @@
 namespace kx::goodsmemo {
 
 bool wait_for_content_load(platform::Hwnd hwnd, double timeout, int stable_checks, const Trace& trace) {
-  namespace t = flow_timings;
+  namespace t = timing;
   trace("[GoodsMemoV2] 等待小程序内容加载...");
   const platform::Deadline deadline(timeout);
   Text last_state;

@@ -12,7 +12,7 @@ namespace kx::goodsmemo {
 
 namespace {
 
-namespace t = flow_timings;
+namespace t = timing;
 
 std::string flag(bool b) { return b ? "True" : "False"; }
 

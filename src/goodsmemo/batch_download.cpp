@@ -14,7 +14,7 @@ namespace kx::goodsmemo {
 
 namespace {
 
-namespace t = flow_timings;
+namespace t = timing;
 
 const std::vector<py::Text> kSelectHeader = {py::T("选择下载")};
 const std::vector<py::Text> kSaveButton = {py::T("下载保存")};

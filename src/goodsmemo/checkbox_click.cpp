@@ -11,7 +11,7 @@ namespace kx::goodsmemo {
 
 namespace {
 
-namespace t = flow_timings;
+namespace t = timing;
 
 int floor_half(int v) { return floor_div(v, 2); }
 

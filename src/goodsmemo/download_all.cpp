@@ -11,7 +11,7 @@ namespace kx::goodsmemo {
 
 namespace {
 
-namespace t = flow_timings;
+namespace t = timing;
 namespace uia = platform::uia;
 
 const std::vector<py::Text> kOpenPanel = {py::T("下载")};
@@ -23,7 +23,7 @@ const std::vector<py::Text> kChoose = {py::T("选择下载")};
 std::vector<fs::path> download_media_files(const Env& env, Hwnd hwnd) {
   if (!click_named_control(env, hwnd, kOpenPanel, t::kOpenPanelWait, t::kOpenPanelTimeout)) return {};
   if (!click_named_control(env, hwnd, kDownloadAll, t::kDownloadAllWait, t::kDownloadAllTimeout)) return {};
-  if (!click_named_control(env, hwnd, kConfirm, t::kConfirmWait, t::kConfirmTimeout)) return {};
+  if (!click_named_control(env, hwnd, kConfirm, t::kConfirmAllWait, t::kConfirmAllTimeout)) return {};
   const std::string state = state_word(wait_post_confirm_download_state(env, hwnd, t::kPostConfirmTimeout));
   dprint(env, "[GoodsMemoV2] 确认下载后状态: " + state);
   if (state == "over_100m") {

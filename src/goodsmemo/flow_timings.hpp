@@ -1,12 +1,13 @@
-// Named waits and fixed numbers of the note download flow and the select
-// page batch picker, in seconds and pixels. Every wait of these files takes
-// its numbers from here.
+// The named waits and fixed numbers of the download flow and the batch
+// picker, in seconds and pixels: the second half of the module's one table
+// (timings.hpp holds the window, Save As and select-page services' half).
 #pragma once
 
-namespace kx::goodsmemo::flow_timings {
+#include "goodsmemo/timings.hpp"
+
+namespace kx::goodsmemo::timing {
 
 // Entry.
-inline constexpr double kSearchTimeout = 30.0;
 inline constexpr double kRestartPromptTimeout = 2.5;
 inline constexpr double kContentLoadTimeout = 30.0;
 inline constexpr int kContentStableChecks = 2;
@@ -30,7 +31,7 @@ inline constexpr double kClosePoll = 0.1;
 // Download-all path: (wait after the click, time-out for the control).
 inline constexpr double kOpenPanelWait = 1.0, kOpenPanelTimeout = 18.0;
 inline constexpr double kDownloadAllWait = 1.0, kDownloadAllTimeout = 60.0;
-inline constexpr double kConfirmWait = 0.8, kConfirmTimeout = 300.0;
+inline constexpr double kConfirmAllWait = 0.8, kConfirmAllTimeout = 300.0;
 inline constexpr double kChooseWait = 1.0, kChooseTimeout = 20.0;
 inline constexpr double kPostConfirmTimeout = 90.0;
 inline constexpr double kSelectPageTimeout = 30.0;
@@ -90,4 +91,4 @@ inline constexpr double kNoteScrollKeyHold = 0.05;
 inline constexpr double kNoteScrollRoundPause = 0.2;
 inline constexpr double kNoteScrollFinalWait = 2.0;
 
-}  // namespace kx::goodsmemo::flow_timings
+}  // namespace kx::goodsmemo::timing

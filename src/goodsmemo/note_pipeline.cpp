@@ -12,7 +12,7 @@ namespace kx::goodsmemo {
 
 namespace {
 
-namespace t = flow_timings;
+namespace t = timing;
 constexpr std::size_t kListedTextChars = 30;
 
 std::string utf8_name(const fs::path& p) {

@@ -11,7 +11,7 @@ namespace kx::goodsmemo {
 
 namespace {
 
-namespace t = flow_timings;
+namespace t = timing;
 
 // A click at the window's right edge, then wheel notches downward.
 void scroll_by_mouse(const Env& env, Hwnd hwnd) {

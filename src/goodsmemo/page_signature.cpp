@@ -10,7 +10,7 @@ namespace kx::goodsmemo {
 
 bool wait_for_content_load(platform::Hwnd hwnd, double timeout, int stable_checks, const Trace& trace,
                            const ContentLoadStyle& style) {
-  namespace t = flow_timings;
+  namespace t = timing;
   trace(style.tag + "等待小程序内容加载...");
   const platform::Deadline deadline(timeout);
   Text last_state;

@@ -21,7 +21,7 @@ namespace kx::goodsmemo {
 struct ContentLoadStyle {
   std::string tag = "[GoodsMemoV2] ";
   bool note_changes = true;
-  double settle = flow_timings::kContentSettle;
+  double settle = timing::kContentSettle;
   std::string settled_line = "页面内容已稳定，额外等待3秒确保完全加载...";
 };
 bool wait_for_content_load(platform::Hwnd hwnd, double timeout, int stable_checks, const Trace& trace,

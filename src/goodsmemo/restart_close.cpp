@@ -10,7 +10,7 @@ namespace kx::goodsmemo {
 
 namespace {
 
-namespace t = flow_timings;
+namespace t = timing;
 namespace uia = platform::uia;
 
 const py::Text kPromptText = py::T("新版本已经准备好，是否重启应用？");

@@ -10,7 +10,7 @@ namespace kx::goodsmemo {
 
 namespace {
 
-namespace t = flow_timings;
+namespace t = timing;
 namespace uia = platform::uia;
 
 struct Candidate {

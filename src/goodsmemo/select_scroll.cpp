@@ -14,7 +14,7 @@ namespace kx::goodsmemo {
 
 namespace {
 
-namespace t = flow_timings;
+namespace t = timing;
 namespace uia = platform::uia;
 
 // Does the control fit the list area, and how large is it (0: no)?

@@ -119,3 +119,4 @@ def test_the_split_keeps_batches_in_the_order_they_came(gm, tmp_path):
     assert pictures == [batch1[0], batch1[1], batch2[0], batch2[1]]
     assert videos == [batch1[2], batch2[3]]
     assert gm._split_media_by_type([]) == ([], [])
+    assert gm._split_media_by_type([None, 3, "a.png", b"x.jpg"]) == (["a.png"], [])

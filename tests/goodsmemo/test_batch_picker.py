@@ -198,3 +198,30 @@ def test_to_the_bottom_and_back_to_the_top(gm, desk):
     assert page.page.offset == page.page.max_offset()
     gm._scroll_select_page_to_top(page.window.hwnd)
     assert page.page.offset == 0
+
+
+def test_the_probe_measures_the_visible_photos(gm, desk):
+    page = select(desk, ["photo", "video", "photo", "photo"])
+    hwnd = page.window.hwnd
+    thumbs = [page.items[i]["thumb"].rect for i in (0, 2, 3)]
+    assert gm._select_scroll_probe(hwnd) == (max(r[3] for r in thumbs), 3, min(r[1] for r in thumbs))
+    assert gm._select_page_media_max_bottom(hwnd) == max(r[3] for r in thumbs)
+    assert gm._select_page_list_fingerprint(hwnd) == "b=%d|n=3|t=%d|footer=0+0" % (
+        max(r[3] for r in thumbs), min(r[1] for r in thumbs))
+    assert gm._media_scroll_signature(hwnd) == gm._select_page_list_fingerprint(hwnd)
+
+
+def test_without_the_header_there_is_nothing_to_measure(gm, desk):
+    app = page_with(desk, ("ImageControl", "", (200, 200, 300, 300)))
+    assert gm._select_scroll_probe(app.hwnd) == (0, 0, 0)
+    assert gm._select_list_at_bottom(app.hwnd) is False
+    assert gm._select_page_list_fingerprint(app.hwnd) == "b=0|n=0|t=0|footer=0+0"
+
+
+@pytest.mark.parametrize("gap, at_bottom", [(28, True), (29, False)])
+def test_the_list_is_at_its_bottom_when_the_lowest_photo_nears_the_footer(gm, desk, gap, at_bottom):
+    page = select(desk, ["photo"] * 3)
+    hwnd = page.window.hwnd
+    footer_top = gm._get_select_content_y_bounds(hwnd)[1]
+    page.items[0]["group"].move(0, footer_top - gap - page.items[0]["thumb"].rect[3])
+    assert gm._select_list_at_bottom(hwnd) is at_bottom

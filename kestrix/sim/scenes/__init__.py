@@ -10,6 +10,12 @@ Tests compose them:
     app.page.button("下载", (100, 900, 200, 940), on_click=lambda e: ...)
     dialog = scenes.save_as_dialog(desk, folder="桌面", file_name="note.zip",
                                    content=scenes.zip_bytes({"1.jpg": scenes.image_bytes()}))
+
+A whole product note and what follows its download button:
+
+    items = ["photo"] * 45
+    note = scenes.note_window(desk, [("text", "正文")] + [("image",)] * 45,
+                              after_confirm=scenes.notice_after(scenes.select_page_after(items)))
 """
 
 from .album import ALBUM_CLASS, Album, AlbumFile, album_window

@@ -10,6 +10,7 @@ size-limit notice in the middle of a batch."""
 from __future__ import annotations
 
 from ..element import Element
+from .payloads import zip_bytes
 from .save_as import save_as_dialog
 from .select_page import BOX, BOX_DOWN, BOX_LEFT, LONG_PRESS_SECONDS, THUMB, THUMB_LEFT, TICK
 from .windows import miniapp_window
@@ -106,7 +107,6 @@ def batch_select_page(desk, items, *, app=None, rect=(100, 0, 800, 1040), per_ro
         elif number not in lost_confirmations:
             members = _archive_members(bp)
             bp.archives.append(list(members))
-            from .payloads import zip_bytes
             content = zip_bytes(members)
             desk.clock.after(dialog_delay, lambda: save_as_dialog(desk, folder="下载", file_name=ARCHIVE_NAME,
                                                                   content=content))

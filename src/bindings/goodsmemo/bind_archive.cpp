@@ -33,7 +33,9 @@ void bind_archive(ImplTable& t) {
     pyb::list pictures, videos;
     for (pyb::handle item : media_files) {
       try {
-        const std::string suffix = lower_suffix(path_of(*path_in(item)));
+        const std::optional<std::string> path = path_in(item);
+        if (!path) continue;
+        const std::string suffix = lower_suffix(path_of(*path));
         if (is_picture_suffix(suffix)) pictures.append(item);
         else if (is_video_suffix(suffix)) videos.append(item);
       } catch (const std::exception&) {

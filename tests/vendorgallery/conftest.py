@@ -1,0 +1,1 @@
+from desk_fixtures import desk, home  # noqa: F401 - fixtures

@@ -111,7 +111,8 @@ def quote_bubble_block(entry: Quote, view_width: int) -> Block:
         bar_x, quote_bottom, _, _ = canvas.to_screen((qx, qy + quote_h, 0, 0))
         return [canvas.truth("message", entry.side, name, rect, sender=entry.sender or "",
                              quote=True, reply=entry.reply, quoted_author=entry.quoted_author,
-                             quoted_text=entry.quoted_text, quote_bar_x=bar_x,
+                             quoted_text=entry.quoted_text, reply_lines=tuple(reply_lines),
+                             quoted_lines=tuple(quote_lines[1:]), quote_bar_x=bar_x,
                              quote_bottom=quote_bottom)]
 
     return Block(h, paint)

@@ -29,8 +29,8 @@ def needles(item: Truth) -> list[str]:
         return [ex["duration"]]
     if item.kind == "voice":
         return [f'{ex["seconds"]}"']
-    if ex.get("quote"):
-        return [ex["quoted_author"], ex["quoted_text"], ex["reply"]]
+    if ex.get("quote"):   # wrapped parts are read line by line
+        return [ex["quoted_author"], *ex["quoted_lines"], *ex["reply_lines"]]
     if "file_name" in ex:
         return [ex["file_name"], ex["file_size"]]
     if item.kind == "message":

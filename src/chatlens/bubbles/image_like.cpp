@@ -35,6 +35,12 @@ constexpr int kDetectorYGap = 6;
 constexpr double kDetectorOverlap = 0.5;
 constexpr int kStackedTall = 72, kStackedGap = 10;   // merge: stacked tall blocks
 constexpr double kCentredShare = 0.45, kCentredMin = 40.0;
+// Background bands that part two blocks of one texture box.
+constexpr int kPlainMinLevel = 200, kPlainMaxSpread = 20;  // a light neutral background colour
+constexpr int kPlainTolerance = 12;        // summed channel difference still counted as that colour
+constexpr double kPlainMaxOffShare = 0.03; // share of a plain row's pixels off that colour
+constexpr int kMinBackgroundGap = 8;       // rows of background between two blocks
+constexpr int kMinSplitPart = 20;          // rows each part keeps at least
 
 // Local grey-level variance (blur of g*g minus the square of the blur of g,
 // clipped at 0), written both as an image and into `flat` for selection.
@@ -96,6 +102,45 @@ bool is_image_like_box(const cv::Mat& bgr, const cv::Rect& b) {
   return !is_green_block(st) && !is_flat_white_block(st);
 }
 
+// Is the row of the box plain chat background: one light neutral colour
+// across its width?
+bool is_plain_background_row(const cv::Mat& bgr, int y, int x1, int x2) {
+  const auto* p = bgr.ptr<cv::Vec3b>(y);
+  const cv::Vec3b ref = p[x1];
+  const int lo = std::min({ref[0], ref[1], ref[2]}), hi = std::max({ref[0], ref[1], ref[2]});
+  if (lo < kPlainMinLevel || hi - lo > kPlainMaxSpread) return false;
+  int off = 0;
+  for (int x = x1; x < x2; ++x)
+    off += std::abs(p[x][0] - ref[0]) + std::abs(p[x][1] - ref[1]) + std::abs(p[x][2] - ref[2]) > kPlainTolerance;
+  return off <= kPlainMaxOffShare * (x2 - x1);
+}
+
+// The box cut at the bands of plain background that run across it: two
+// pictures one above the other, or a picture and the bubble below it, are
+// apart however close the texture map brings them.
+std::vector<cv::Rect> split_at_background_gaps(const cv::Mat& bgr, const cv::Rect& b) {
+  std::vector<cv::Rect> parts;
+  int top = -1, gap = 0;
+  for (int y = b.y; y < b.y + b.height; ++y) {
+    if (is_plain_background_row(bgr, y, b.x, b.x + b.width)) {
+      ++gap;
+      continue;
+    }
+    if (top >= 0 && gap >= kMinBackgroundGap && y - gap - top >= kMinSplitPart) {
+      parts.emplace_back(b.x, top, b.width, y - gap - top);
+      top = y;
+    }
+    if (top < 0) top = y;
+    gap = 0;
+  }
+  if (top < 0) return {b};
+  const int bottom = b.y + b.height - gap;
+  if (parts.empty()) return {b};
+  if (bottom - top >= kMinSplitPart) parts.emplace_back(b.x, top, b.width, bottom - top);
+  else parts.back().height = bottom - parts.back().y;
+  return parts;
+}
+
 std::vector<IRect> detect_uncached(const cv::Mat& bgr) {
   std::vector<float> flat;
   const cv::Mat var = texture_map(bgr, flat);
@@ -104,9 +149,11 @@ std::vector<IRect> detect_uncached(const cv::Mat& bgr) {
   // The threshold meets the float32 map in float32, as in the array library.
   cv::compare(var, static_cast<double>(static_cast<float>(thr)), mask, cv::CMP_GT);
   std::vector<IRect> candidates;
-  for (const cv::Rect& b : cleaned_outer_boxes(mask, {kKernel, 2, 1})) {
-    if (!is_image_like_box(bgr, b)) continue;
-    candidates.push_back({b.x + 1, b.y + 1, b.x + b.width - 1, b.y + b.height - 1});
+  for (const cv::Rect& box : cleaned_outer_boxes(mask, {kKernel, 2, 1})) {
+    for (const cv::Rect& b : split_at_background_gaps(bgr, box)) {
+      if (!is_image_like_box(bgr, b)) continue;
+      candidates.push_back({b.x + 1, b.y + 1, b.x + b.width - 1, b.y + b.height - 1});
+    }
   }
   return merge_rects(candidates, kDetectorYGap, kDetectorOverlap, max_chat_image_height(bgr.rows));
 }

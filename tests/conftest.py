@@ -41,8 +41,9 @@ def home(tmp_path, monkeypatch):
 
 
 @pytest.fixture
-def desk():
-    """A fresh simulated desktop, installed for the test."""
+def desk(home):
+    """A fresh simulated desktop, installed for the test, over the test's home
+    (a folder's own `home` fixture takes the place of the temporary one)."""
     desktop = sim.Desktop()
     with sim.installed(desktop):
         yield desktop

@@ -6,32 +6,17 @@ folder of that moment, so one home is prepared before the first import."""
 from __future__ import annotations
 
 import atexit
-import importlib
-import os
 import shutil
 import tempfile
 
 from kestrix import uia
-from kestrix.sim import scenes
+
+from module_loading import import_with_home
 
 HOME = tempfile.mkdtemp(prefix="kx-goodsmemo-home-")
 atexit.register(shutil.rmtree, HOME, True)
 
-
-def _load_module():
-    saved = {name: os.environ.get(name) for name in ("HOME", "USERPROFILE")}
-    scenes.prepare_home(HOME)
-    try:
-        return importlib.import_module("kestrix.miniapp.goodsmemo")
-    finally:
-        for name, value in saved.items():
-            if value is None:
-                os.environ.pop(name, None)
-            else:
-                os.environ[name] = value
-
-
-GM = _load_module()
+GM = import_with_home("kestrix.miniapp.goodsmemo", HOME)
 
 
 # The window of the select-page examples: (left, top, right, bottom).

@@ -6,12 +6,6 @@ from moment_support import MainWindow
 
 
 @pytest.fixture
-def desk(home, desk):
-    """The shared simulated desktop, over a temporary home (pictures are saved there)."""
-    return desk
-
-
-@pytest.fixture
 def main():
     return MainWindow()
 

@@ -1,4 +1,5 @@
 #include "chatlens/cropocr/crop_ocr.hpp"
+#include "common/coordinates.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -97,7 +98,7 @@ std::optional<DynList> read_rows(const PreparedCrop& prepared, double scale) {
 Text row_text(const Dyn& row) {
   if (!row.is_list() || row.as_list().size() < 2) return Text();
   std::optional<Text> text = scalar_str(row.as_list()[1]);
-  return text ? py::strip(*text) : Text();
+  return text ? py::strip(py::replace_surrogates(*text)) : Text();
 }
 
 Text join_row_texts(const DynList& rows) {
@@ -112,7 +113,8 @@ Text join_row_texts(const DynList& rows) {
 bool is_number_like(const Dyn& v) { return v.is_number() || v.is_bool(); }
 double number_of(const Dyn& v) { return v.is_bool() ? (v.as_bool() ? 1.0 : 0.0) : v.as_number(); }
 
-// One engine row as a box in screenshot pixels; nullopt for a row to skip.
+// One engine row as a box in screenshot pixels; nullopt for a row to skip
+// (no text, or a point that is no usable coordinate pair).
 std::optional<OcrBox> row_box(const Dyn& row, double inv_scale, int x0, int y0) {
   if (!row.is_list() || row.as_list().size() < 2) return std::nullopt;
   const DynList& cells = row.as_list();
@@ -127,6 +129,7 @@ std::optional<OcrBox> row_box(const Dyn& row, double inv_scale, int x0, int y0) 
     const Dyn& px = point.as_list()[0];
     const Dyn& py_ = point.as_list()[1];
     if (!is_number_like(px) || !is_number_like(py_)) return std::nullopt;
+    if (!usable_coordinate(number_of(px)) || !usable_coordinate(number_of(py_))) return std::nullopt;
     const double x = number_of(px) * inv_scale + x0;
     const double y = number_of(py_) * inv_scale + y0;
     lo_x = std::min(lo_x, x), hi_x = std::max(hi_x, x);

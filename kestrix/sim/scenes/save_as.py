@@ -7,7 +7,7 @@ import os
 from .. import constants as c
 from ..element import Element
 from ..window import DEFAULT
-from .home import DISPLAY_FOLDERS, home_folder, write_file
+from .home import DISPLAY_FOLDERS, home_folder, home_root, write_file
 from .windows import MINIAPP_EXE, process
 
 
@@ -69,8 +69,8 @@ def save_as_dialog(desk, *, title: str = "另存为", folder: str = "桌面", fi
             return None
         name = edit.element.value or ""
         path = os.path.join(folder_of_address(address.title.replace(address_prefix, "")), name)
-        dialog.saved_path = path
         _write_growing(desk, path, content, grow_chunks, grow_interval)
+        dialog.saved_path = path
         desk.destroy(window)
         if on_saved is not None:
             on_saved(path)
@@ -93,14 +93,15 @@ def _write_growing(desk, path: str, content: bytes, chunks: int, interval: float
     chunks = max(1, int(chunks))
     size = -(-len(content) // chunks) if content else 0
     parts = [content[i:i + size] for i in range(0, len(content), size)] if size else [b""]
-    write_file(desk, path, parts[0])
+    home = home_root()  # the dialog writes nowhere but the scene's home
+    write_file(desk, path, parts[0], within=home)
     remaining = iter(parts[1:])
 
     def grow():
         part = next(remaining, None)
         if part is None:
             return False
-        write_file(desk, path, part, append=True)
+        write_file(desk, path, part, append=True, within=home)
         return True
 
     if len(parts) > 1:

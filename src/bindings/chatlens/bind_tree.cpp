@@ -151,7 +151,13 @@ pyb::tuple build_pseudo_tree(pyb::handle image_obj, pyb::handle ocr_result, pyb:
   const Text m = mode_text(mode);
   const FPoint o = checked_point(origin, "origin", /*first_two_of_more=*/true);
   const kc::OcrEnginePtr engine = load_engine(ocr_engine);
-  const kc::PseudoTree tree = kc::build_pseudo_tree(boxes, image, m, o, engine, started);
+  kc::PseudoTree tree;
+  {
+    // The analysis is C++ throughout; the engine and the crop engine's
+    // provider take the lock back when they call into Python.
+    pyb::gil_scoped_release unlocked;
+    tree = kc::build_pseudo_tree(boxes, image, m, o, engine, started);
+  }
   return pyb::make_tuple(pyb::cast(tree.text), meta_dict(tree.meta));
 }
 

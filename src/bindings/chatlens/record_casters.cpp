@@ -100,6 +100,7 @@ class PyOcrEngine final : public kc::OcrEngine {
   Dyn run(const cv::Mat& image) override { return call(image, false); }
   Dyn run_without_cls(const cv::Mat& image) override { return call(image, true); }
   const pyb::object& object() const { return engine_; }
+  const void* identity() const override { return engine_.ptr(); }
 
  private:
   Dyn call(const cv::Mat& image, bool without_cls) {

@@ -7,6 +7,8 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include "chatlens/core/analysis_scope.hpp"
+
 namespace kx::chatlens {
 namespace {
 
@@ -85,14 +87,9 @@ bool better(const Candidate& c, const std::optional<Candidate>& best) {
   return !best || c.score > best->score || (c.score == best->score && c.d < best->d);
 }
 
-}  // namespace
+using PlayIconScore = std::pair<int, PlayIconInfo>;
 
-std::pair<int, PlayIconInfo> video_play_icon_score(const cv::Mat& bgr, FRect rect) {
-  if (bgr.empty()) return {0, {}};
-  const int x1 = std::max(0, int(rect.x1)), y1 = std::max(0, int(rect.y1));
-  const int x2 = std::min(bgr.cols, int(rect.x2)), y2 = std::min(bgr.rows, int(rect.y2));
-  const int bw = x2 - x1, bh = y2 - y1;
-  if (bw < kMinThumbSide || bh < kMinThumbSide) return {0, {}};
+PlayIconScore score_thumbnail(const cv::Mat& bgr, int x1, int y1, int bw, int bh) {
   const Inner in = inner_region(bgr, x1, y1, bw, bh);
   const int r_max = int(in.s * kMaxRadiusShare), r_min = std::max(kMinRadius, int(in.s * kMinRadiusShare));
   std::optional<Candidate> best;
@@ -107,6 +104,19 @@ std::pair<int, PlayIconInfo> video_play_icon_score(const cv::Mat& bgr, FRect rec
   }
   if (!best) return {0, {}};
   return {best->score, {{"d", best->d}, {"asym", best->asym}, {"ring_e", best->ring_e}, {"r", best->r}, {"p2", best->p2}}};
+}
+
+}  // namespace
+
+// A thumbnail asked about again within an analysis answers from memory.
+std::pair<int, PlayIconInfo> video_play_icon_score(const cv::Mat& bgr, FRect rect) {
+  if (bgr.empty()) return {0, {}};
+  const int x1 = std::max(0, int(rect.x1)), y1 = std::max(0, int(rect.y1));
+  const int x2 = std::min(bgr.cols, int(rect.x2)), y2 = std::min(bgr.rows, int(rect.y2));
+  const int bw = x2 - x1, bh = y2 - y1;
+  if (bw < kMinThumbSide || bh < kMinThumbSide) return {0, {}};
+  return detect_once<PlayIconScore>("video_play_icon", bgr(cv::Rect(x1, y1, bw, bh)),
+                                    [&] { return score_thumbnail(bgr, x1, y1, bw, bh); });
 }
 
 bool rect_has_video_play_icon(const cv::Mat& bgr, FRect rect) { return video_play_icon_score(bgr, rect).first >= kPlayScore; }

@@ -35,7 +35,7 @@ void run_prelude(std::string_view source, const char* filename, pyb::dict ns) {
 
 // The implementations, concern by concern, in binding order.
 pyb::dict implementation_table(pyb::dict ns) {
-  kb::ImplTable t{pyb::dict()};
+  kb::ImplTable t{pyb::dict(), "kestrix.chatlens"};
   kb::bind_intake(t);
   kb::bind_layout(t);
   kb::bind_layout_support(t);

@@ -1,5 +1,4 @@
 #include "chatlens/cropocr/crop_ocr.hpp"
-#include "common/coordinates.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +18,8 @@
 #include "chatlens/setup/tuning.hpp"
 #include "chatlens/setup/words.hpp"
 #include "common/pysem/format.hpp"
+#include "chatlens/core/crop_bounds.hpp"
+#include "common/coordinates.hpp"
 
 namespace kx::chatlens {
 namespace {
@@ -167,7 +168,8 @@ CropReading read_text(const cv::Mat& bgr, IRect rect, std::optional<double> scal
   if (!prepared) return {};
   return read_once<CropReading>("text", *prepared, scale, [&] {
     CropReading reading{Text(), true};
-    const double s = scale ? *scale : text_crop_scale(prepared->width, prepared->height);
+    const double s = bounded_enlargement(scale ? *scale : text_crop_scale(prepared->width, prepared->height),
+                                         prepared->width, prepared->height);
     std::optional<DynList> rows = read_rows(*prepared, s, reading.answered);
     if (!rows) return reading;
     Text text = join_row_texts(*rows);
@@ -200,7 +202,7 @@ Boxes ocr_crop_boxes(const cv::Mat& bgr, IRect rect, std::optional<double> scale
   std::optional<PreparedCrop> prepared = cut_crop(bgr, rect, scale, ocr_engine);
   if (!prepared) return {};
   return read_once<Boxes>("boxes", *prepared, scale, [&] {
-    const double s = scale ? *scale : k::SHORT_BUBBLE_OCR_SCALE;
+    const double s = bounded_enlargement(scale ? *scale : k::SHORT_BUBBLE_OCR_SCALE, prepared->width, prepared->height);
     bool answered = true;
     std::optional<DynList> rows = read_rows(*prepared, s, answered);
     if (!rows) return Boxes();

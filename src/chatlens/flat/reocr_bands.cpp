@@ -1,5 +1,4 @@
 #include "chatlens/flat/reocr_bands.hpp"
-#include "common/coordinates.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -10,6 +9,7 @@
 #include "chatlens/flat/band_decisions.hpp"
 #include "chatlens/flat/band_decisions.hpp"
 #include "chatlens/flat/reocr_engine.hpp"
+#include "common/coordinates.hpp"
 
 namespace kx::chatlens {
 namespace {

@@ -1,11 +1,11 @@
 #include "chatlens/intake/ocr_parse.hpp"
-#include "common/coordinates.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
 
 #include "common/pysem/format.hpp"
+#include "common/coordinates.hpp"
 
 namespace kx::chatlens {
 namespace {

@@ -61,10 +61,17 @@ std::optional<Candidate> measure_circle(const Inner& in, double x, double y, dou
   const double ring_lo = (kRingInner * r) * (kRingInner * r), ring_hi = (kRingOuter * r) * (kRingOuter * r);
   double left_sum = 0, right_sum = 0, ring_sum = 0;
   long left_n = 0, right_n = 0, disk_n = 0, ring_n = 0;
-  for (int row = 0; row < in.grey.rows; ++row) {
+  // Only pixels within the ring's outer radius count (the disk lies inside
+  // it), so the walk covers the circle's bounding box, not the whole region.
+  const double reach = std::sqrt(std::max(disk2, ring_hi));
+  const int row0 = std::max(0, static_cast<int>(std::floor(y - reach)));
+  const int row1 = std::min(in.grey.rows - 1, static_cast<int>(std::ceil(y + reach)));
+  const int col0 = std::max(0, static_cast<int>(std::floor(x - reach)));
+  const int col1 = std::min(in.grey.cols - 1, static_cast<int>(std::ceil(x + reach)));
+  for (int row = row0; row <= row1; ++row) {
     const auto* g = in.grey.ptr<std::uint8_t>(row);
     const auto* e = in.edges.ptr<std::uint8_t>(row);
-    for (int col = 0; col < in.grey.cols; ++col) {
+    for (int col = col0; col <= col1; ++col) {
       const double dist2 = (col - x) * (col - x) + (row - y) * (row - y);
       if (dist2 <= disk2) {
         ++disk_n;

@@ -10,7 +10,8 @@ multiple of the screenshot's own bytes, the time as a ratio of the normal
 screenshot's.  Cases: the normal library chat with the real OCR engine's
 rows; a SIZE x SIZE screenshot made of that chat tiled; random noise of
 NOISE x NOISE pixels without OCR rows.  Both analysers run on each:
-`build_pseudo_tree` (mode "message") and `build_ocr_flat_tree`.
+`build_pseudo_tree` (mode "message"; also without the module's crop OCR
+engine, which shows the analyser's own work) and `build_ocr_flat_tree`.
 """
 from __future__ import annotations
 
@@ -31,6 +32,8 @@ CHILD = textwrap.dedent("""
     import kestrix.chatlens as cl
 
     case, size, entry = {case!r}, {size!r}, {entry!r}
+    if entry.endswith("-no-crop-ocr"):
+        cl._crop_ocr_engine = False  # as after a failed engine start: the analyser's own work only
     if case == "noise":
         rgb = np.random.default_rng(7).integers(0, 256, (size, size, 3), np.uint8)
         rows = []
@@ -48,7 +51,7 @@ CHILD = textwrap.dedent("""
     image = Image.fromarray(rgb)
     before = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss
     start = time.perf_counter()
-    if entry == "pseudo":
+    if entry.startswith("pseudo"):
         text, meta = cl.build_pseudo_tree(image, rows, mode="message")
     else:
         text, meta = cl.build_ocr_flat_tree(rows, image_obj=image)
@@ -72,8 +75,10 @@ def main(argv: list[str] | None = None) -> int:
     parser.add_argument("--size", type=int, default=4000, help="side of the large screenshot (default 4000)")
     parser.add_argument("--noise", type=int, default=1280, help="side of the noise screenshot (default 1280)")
     args = parser.parse_args(argv)
-    for entry in ("pseudo", "flat"):
-        print(f"{'build_pseudo_tree' if entry == 'pseudo' else 'build_ocr_flat_tree'}:")
+    titles = {"pseudo": "build_pseudo_tree", "pseudo-no-crop-ocr": "build_pseudo_tree without crop OCR",
+              "flat": "build_ocr_flat_tree"}
+    for entry, title in titles.items():
+        print(f"{title}:")
         normal = run_case("normal", 0, entry)
         for label, case, size in (("normal", "normal", 0), (f"{args.size}x{args.size}", "large", args.size),
                                   (f"noise {args.noise}x{args.noise}", "noise", args.noise)):

@@ -54,27 +54,20 @@ double real_attr(pyb::handle obj, const char* name) {
   return d;
 }
 
-// An int field within the range of a C int.
-int int_attr(pyb::handle obj, const char* name) {
+// A field of type T (int, a rect), converted as the binding converts T.
+template <class T>
+T typed_attr(pyb::handle obj, const char* name, const char* needs) {
   pyb::object v = attr(obj, name);
-  pyb::detail::make_caster<int> c;
+  pyb::detail::make_caster<T> c;
   if (!c.load(v, true)) {
     PyErr_Clear();
-    refuse_field(obj, name, "an integer within 32 bits", v);
+    refuse_field(obj, name, needs, v);
   }
-  return static_cast<int>(c);
+  return pyb::detail::cast_op<T>(std::move(c));
 }
 
-// A rect field: four integers within 32 bits.
-IRect rect_attr(pyb::handle obj, const char* name) {
-  pyb::object v = attr(obj, name);
-  pyb::detail::make_caster<IRect> c;
-  if (!c.load(v, true)) {
-    PyErr_Clear();
-    refuse_field(obj, name, "four integers (left, top, right, bottom) within 32 bits", v);
-  }
-  return static_cast<IRect&>(c);
-}
+constexpr const char* kNeedsInt = "an integer within 32 bits";
+constexpr const char* kNeedsRect = "four integers (left, top, right, bottom) within 32 bits";
 
 // A text field; None reads as the empty text, as the analyser's rules take it.
 py::Text text_attr(pyb::handle obj, const char* name) {
@@ -144,8 +137,8 @@ pyb::object make_ocr_box(const kc::OcrBox& b) {
 
 kc::QuoteBarInfo load_quote_bar(pyb::handle obj) {
   kc::QuoteBarInfo q;
-  q.bar_x_local = int_attr(obj, "bar_x_local");
-  q.quote_y2_local = int_attr(obj, "quote_y2_local");
+  q.bar_x_local = typed_attr<int>(obj, "bar_x_local", kNeedsInt);
+  q.quote_y2_local = typed_attr<int>(obj, "quote_y2_local", kNeedsInt);
   q.score = real_attr(obj, "score");
   return q;
 }
@@ -161,7 +154,7 @@ kc::PseudoItem load_pseudo_item(pyb::handle obj) {
   it.class_name = text_attr(obj, "class_name");
   it.aid = text_attr(obj, "aid");
   it.side = text_attr(obj, "side");
-  it.rect = rect_attr(obj, "rect");
+  it.rect = typed_attr<IRect>(obj, "rect", kNeedsRect);
   it.selected = pyb::bool_(attr(obj, "selected"));
   it.kind = text_attr(obj, "kind");
   pyb::object extras = attr(obj, "extras");

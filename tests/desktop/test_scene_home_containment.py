@@ -56,11 +56,13 @@ def test_names_inside_the_home_still_save(desk, home):
 
 
 def test_without_a_prepared_home_there_is_no_folder(desk, monkeypatch, tmp_path):
+    bare = tmp_path / "unprepared"
+    bare.mkdir()
     monkeypatch.setattr(home_module, "_prepared_home", None)
-    monkeypatch.setenv("HOME", str(tmp_path))
+    monkeypatch.setenv("HOME", str(bare))
     with pytest.raises(RuntimeError, match="prepare_home"):
         scenes.folder_of_address("桌面")
     dialog = scenes.save_as_dialog(desk, file_name="a.zip", content=b"PK")
     with pytest.raises(RuntimeError, match="prepare_home"):
         press_save(desk, dialog)
-    assert not os.listdir(tmp_path)
+    assert not os.listdir(bare)

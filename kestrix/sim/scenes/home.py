@@ -49,14 +49,21 @@ def inside(path, folder) -> bool:
     return os.path.commonpath([path, folder]) == folder
 
 
+def require_inside(path, folder) -> None:
+    """Refuses (PermissionError) a path that resolves outside `folder`."""
+    if not inside(path, folder):
+        raise PermissionError(
+            f"the simulated desktop writes only inside {os.fspath(folder)!r}, not {os.fspath(path)!r}")
+
+
 def write_file(desk, path, data: bytes, *, append: bool = False, at: float | None = None, within=None) -> str:
     """Writes a real file whose modification time is the desktop's virtual
     time, or the virtual time `at` (a stale file).  With `within`, a path
     that resolves outside that folder is refused (PermissionError) and
     nothing is written."""
     path = os.fspath(path)
-    if within is not None and not inside(path, within):
-        raise PermissionError(f"the simulated desktop writes only inside {os.fspath(within)!r}, not {path!r}")
+    if within is not None:
+        require_inside(path, within)
     os.makedirs(os.path.dirname(path) or ".", exist_ok=True)
     with open(path, "ab" if append else "wb") as f:
         f.write(data)

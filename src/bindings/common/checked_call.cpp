@@ -27,6 +27,7 @@ std::string type_name(pyb::handle value) {
 
 // The Python function of the same name in the module, when it can be read.
 pyb::object module_function(const CallSite& site) {
+  if (site.module.empty()) return pyb::none();
   try {
     pyb::object fn = pyb::module_::import(site.module.c_str()).attr(site.name.c_str());
     if (pyb::hasattr(fn, "__code__")) return fn;

@@ -18,6 +18,8 @@ class ImplTable {
   // `module` is the module's import name ("kestrix.chatlens"), whose
   // function of the same name gives a refused parameter its name.
   ImplTable(pyb::dict table, std::string module) : table_(std::move(table)), module_(std::move(module)) {}
+  // Without a module name a refused parameter is named by its position.
+  explicit ImplTable(pyb::dict table) : ImplTable(std::move(table), std::string()) {}
 
   // Registers `f` as the implementation of the module function `name`.  The
   // thin function passes every parameter positionally, in signature order;

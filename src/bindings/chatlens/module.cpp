@@ -29,7 +29,7 @@ constexpr const char* kHelp =
 
 // The implementations, concern by concern, in binding order.
 pyb::dict implementation_table(pyb::dict ns) {
-  kb::ImplTable t{pyb::dict()};
+  kb::ImplTable t{pyb::dict(), "kestrix.chatlens"};
   kb::bind_intake(t);
   kb::bind_layout(t);
   kb::bind_layout_support(t);

@@ -27,7 +27,7 @@ constexpr const char* kHelp =
 
 // The implementations, concern by concern, in binding order.
 pyb::dict implementation_table() {
-  kb::ImplTable t{pyb::dict()};
+  kb::ImplTable t{pyb::dict(), "kestrix.miniapp.goodsmemo"};
   kb::bind_text_filters(t);
   kb::bind_window_search(t);
   kb::bind_control_waits(t);

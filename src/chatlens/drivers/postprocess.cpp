@@ -157,7 +157,7 @@ Items postprocess_message_items(const Items& items, AnalysisContext& ctx, double
       {"_prune_offcolumn_message_items", [&](const Items& xs) { return prune_offcolumn_message_items(xs, origin, img_w); }},
       {"_remove_items_inside_media", [&](const Items& xs) { return remove_items_inside_media(xs); }},
   };
-  return run_pass_steps(items, steps);
+  return run_pass_steps(items, steps, ctx.trace.get(), "_postprocess_message_items");
 }
 
 }  // namespace kx::chatlens

@@ -7,6 +7,8 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include "chatlens/core/analysis_scope.hpp"
+
 namespace kx::chatlens {
 namespace {
 
@@ -59,10 +61,17 @@ std::optional<Candidate> measure_circle(const Inner& in, double x, double y, dou
   const double ring_lo = (kRingInner * r) * (kRingInner * r), ring_hi = (kRingOuter * r) * (kRingOuter * r);
   double left_sum = 0, right_sum = 0, ring_sum = 0;
   long left_n = 0, right_n = 0, disk_n = 0, ring_n = 0;
-  for (int row = 0; row < in.grey.rows; ++row) {
+  // Only pixels within the ring's outer radius count (the disk lies inside
+  // it), so the walk covers the circle's bounding box, not the whole region.
+  const double reach = std::sqrt(std::max(disk2, ring_hi));
+  const int row0 = std::max(0, static_cast<int>(std::floor(y - reach)));
+  const int row1 = std::min(in.grey.rows - 1, static_cast<int>(std::ceil(y + reach)));
+  const int col0 = std::max(0, static_cast<int>(std::floor(x - reach)));
+  const int col1 = std::min(in.grey.cols - 1, static_cast<int>(std::ceil(x + reach)));
+  for (int row = row0; row <= row1; ++row) {
     const auto* g = in.grey.ptr<std::uint8_t>(row);
     const auto* e = in.edges.ptr<std::uint8_t>(row);
-    for (int col = 0; col < in.grey.cols; ++col) {
+    for (int col = col0; col <= col1; ++col) {
       const double dist2 = (col - x) * (col - x) + (row - y) * (row - y);
       if (dist2 <= disk2) {
         ++disk_n;
@@ -85,14 +94,9 @@ bool better(const Candidate& c, const std::optional<Candidate>& best) {
   return !best || c.score > best->score || (c.score == best->score && c.d < best->d);
 }
 
-}  // namespace
+using PlayIconScore = std::pair<int, PlayIconInfo>;
 
-std::pair<int, PlayIconInfo> video_play_icon_score(const cv::Mat& bgr, FRect rect) {
-  if (bgr.empty()) return {0, {}};
-  const int x1 = std::max(0, int(rect.x1)), y1 = std::max(0, int(rect.y1));
-  const int x2 = std::min(bgr.cols, int(rect.x2)), y2 = std::min(bgr.rows, int(rect.y2));
-  const int bw = x2 - x1, bh = y2 - y1;
-  if (bw < kMinThumbSide || bh < kMinThumbSide) return {0, {}};
+PlayIconScore score_thumbnail(const cv::Mat& bgr, int x1, int y1, int bw, int bh) {
   const Inner in = inner_region(bgr, x1, y1, bw, bh);
   const int r_max = int(in.s * kMaxRadiusShare), r_min = std::max(kMinRadius, int(in.s * kMinRadiusShare));
   std::optional<Candidate> best;
@@ -107,6 +111,19 @@ std::pair<int, PlayIconInfo> video_play_icon_score(const cv::Mat& bgr, FRect rec
   }
   if (!best) return {0, {}};
   return {best->score, {{"d", best->d}, {"asym", best->asym}, {"ring_e", best->ring_e}, {"r", best->r}, {"p2", best->p2}}};
+}
+
+}  // namespace
+
+// A thumbnail asked about again within an analysis answers from memory.
+std::pair<int, PlayIconInfo> video_play_icon_score(const cv::Mat& bgr, FRect rect) {
+  if (bgr.empty()) return {0, {}};
+  const int x1 = std::max(0, int(rect.x1)), y1 = std::max(0, int(rect.y1));
+  const int x2 = std::min(bgr.cols, int(rect.x2)), y2 = std::min(bgr.rows, int(rect.y2));
+  const int bw = x2 - x1, bh = y2 - y1;
+  if (bw < kMinThumbSide || bh < kMinThumbSide) return {0, {}};
+  return detect_once<PlayIconScore>("video_play_icon", bgr(cv::Rect(x1, y1, bw, bh)),
+                                    [&] { return score_thumbnail(bgr, x1, y1, bw, bh); });
 }
 
 bool rect_has_video_play_icon(const cv::Mat& bgr, FRect rect) { return video_play_icon_score(bgr, rect).first >= kPlayScore; }

@@ -30,9 +30,11 @@ def _kx_impl_for(name):
 
 def thin_def(fn: ast.FunctionDef) -> str:
     args = fn.args
-    if args.vararg or args.kwarg or args.posonlyargs:
-        raise SystemExit(f"{fn.name}: stubs take plain and keyword-only parameters only")
-    names = [a.arg for a in args.args] + [a.arg for a in args.kwonlyargs]
+    if args.kwarg or args.posonlyargs:
+        raise SystemExit(f"{fn.name}: stubs take plain, *args and keyword-only parameters only")
+    # A *args parameter reaches the implementation as one tuple.
+    varargs = [args.vararg.arg] if args.vararg else []
+    names = [a.arg for a in args.args] + varargs + [a.arg for a in args.kwonlyargs]
     header = ast.FunctionDef(
         name=fn.name, args=fn.args, body=[ast.Pass()], decorator_list=[],
         returns=fn.returns, type_comment=None, lineno=fn.lineno)

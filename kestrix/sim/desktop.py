@@ -117,10 +117,22 @@ class Desktop(InputCalls, ClipboardCalls):
             self._zorder.remove(window)
             self._zorder.insert(0, window)
         if self.foreground != window.hwnd:
+            if self.get(self.foreground) is not None:
+                self._focus_by_window[self.foreground] = (self.focus_hwnd, self.focused_element)
             self.foreground = window.hwnd
-            self.focus_hwnd = window.hwnd
-            self.focused_element = None
+            self.focus_hwnd, self.focused_element = self._restored_focus(window)
             self.log.add(Event("foreground", self.clock.time(), target=window))
+
+    def _restored_focus(self, window: Window):
+        """The focus `window` had when it last left the front, while that
+        window and element still live in it; else the window itself."""
+        focus_hwnd, element = self._focus_by_window.pop(window.hwnd, (0, None))
+        focused = self.get(focus_hwnd)
+        if focused is None or focused.top_level() is not window:
+            return window.hwnd, None
+        if element is not None and not (element.alive and element.owner_window.top_level() is window):
+            element = None
+        return focused.hwnd, element
 
     def _window(self, hwnd, funcname: str) -> Window:
         window = self.get(hwnd)

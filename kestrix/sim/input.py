@@ -30,7 +30,15 @@ class InputCalls:
         self.focus_hwnd = 0
         self.focused_element = None
         self._pressed: dict[str, tuple] = {}
+        # The keyboard focus each top-level window had when it left the
+        # front, given back when it returns (as Windows does).
+        self._focus_by_window: dict[int, tuple] = {}
         self._last_click = (None, float("-inf"))
+
+    @property
+    def held_buttons(self) -> set:
+        """The mouse buttons held down now ("left", "right", "middle")."""
+        return set(self._pressed)
 
     # ---- hit testing ---------------------------------------------------------------
     def element_at(self, x: int, y: int, within=None):

@@ -123,11 +123,17 @@ class Window:
 
     # -- geometry --------------------------------------------------------------
     def move_to(self, left: int, top: int, width: int, height: int) -> None:
-        """Moves the window and, with it, its child windows and elements."""
-        dx, dy = left - self.rect[0], top - self.rect[1]
+        """Moves and sizes the window. Child windows and elements move with
+        it; a child window reaching the window's right or bottom edge keeps
+        reaching it (a page filling its frame grows with the frame)."""
+        old_left, old_top, old_right, old_bottom = self.rect
+        dx, dy = left - old_left, top - old_top
+        dw, dh = width - (old_right - old_left), height - (old_bottom - old_top)
         self.rect = (left, top, left + width, top + height)
         self.element.move(dx, dy)
         for child in self.descendants():
             cl, ct, cr, cb = child.rect
-            child.rect = (cl + dx, ct + dy, cr + dx, cb + dy)
+            grow_w = dw if cr == old_right else 0
+            grow_h = dh if cb == old_bottom else 0
+            child.rect = (cl + dx, ct + dy, cr + dx + grow_w, cb + dy + grow_h)
             child.element.move(dx, dy)

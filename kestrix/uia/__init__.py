@@ -81,17 +81,27 @@ def MoveTo(x: int, y: int, moveSpeed: float = 1, waitTime: float = OPERATION_WAI
     desk.sleep(waitTime)
 
 
+def _mouse_fault(desk, op, args):
+    fired, _ = desk.faults.check(f"uia.{op}", args)
+    if fired:
+        raise RuntimeError(f"uia.{op} failed")
+
+
 def PressMouse(x: int, y: int, waitTime: float = OPERATION_WAIT_TIME) -> None:
-    """Moves to (x, y) and holds the left button down."""
+    """Moves to (x, y) and holds the left button down. Fails as injected
+    under "uia.PressMouse" (arguments x, y)."""
     desk = _desktop()
+    _mouse_fault(desk, "PressMouse", (int(x), int(y)))
     desk.SetCursorPos(int(x), int(y))
     desk.mouse_event(_c.MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0)
     desk.sleep(waitTime)
 
 
 def ReleaseMouse(waitTime: float = OPERATION_WAIT_TIME) -> None:
-    """Releases the left button where the cursor is."""
+    """Releases the left button where the cursor is. Fails as injected
+    under "uia.ReleaseMouse" (no arguments)."""
     desk = _desktop()
+    _mouse_fault(desk, "ReleaseMouse", ())
     desk.mouse_event(_c.MOUSEEVENTF_LEFTUP, 0, 0, 0, 0)
     desk.sleep(waitTime)
 

@@ -216,6 +216,7 @@ class Control:
     # ---- properties ---------------------------------------------------------------------
     @property
     def Name(self):
+        _fault("Name", self._element)
         return self.Element.name
 
     @property
@@ -228,6 +229,7 @@ class Control:
 
     @property
     def ControlType(self) -> int:
+        _fault("ControlType", self._element)
         return self.Element.control_type
 
     @property

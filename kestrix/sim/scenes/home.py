@@ -28,13 +28,13 @@ def home_folder(*parts: str) -> str:
     return os.path.join(os.path.expanduser("~"), *parts)
 
 
-def write_file(desk, path, data: bytes, *, append: bool = False) -> str:
+def write_file(desk, path, data: bytes, *, append: bool = False, at: float | None = None) -> str:
     """Writes a real file whose modification time is the desktop's virtual
-    time."""
+    time, or the virtual time `at` (a stale file)."""
     path = os.fspath(path)
     os.makedirs(os.path.dirname(path) or ".", exist_ok=True)
     with open(path, "ab" if append else "wb") as f:
         f.write(data)
-    now = desk.time()
+    now = desk.time() if at is None else at
     os.utime(path, (now, now))
     return path

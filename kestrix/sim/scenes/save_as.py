@@ -41,14 +41,17 @@ def folder_of_address(address: str) -> str:
 def save_as_dialog(desk, *, title: str = "另存为", folder: str = "桌面", file_name: str = "download.zip",
                    content: bytes = b"", address_prefix: str = "地址: ", grow_chunks: int = 1,
                    grow_interval: float = 1.0, save_caption: str = "保存(&S)", save_id: int = c.IDOK,
-                   rect=(560, 240, 1360, 840), owner_process=None, on_saved=None):
+                   rect=(560, 240, 1360, 840), owner_process=None, on_saved=None, lands_as: str | None = None,
+                   lands_in: str | None = None):
     """The system Save As dialog ("#32770"): an address toolbar
     "地址: <folder>" (nested as in the shell), a focused Edit holding the
     proposed file name (Ctrl+C copies it), a Save button with id 1 and a
     Cancel button with id 2. Save (click, BM_CLICK or Enter) writes
     `content` as a real file into the folder and closes the dialog; with
     `grow_chunks` > 1 the file is written in that many parts, one every
-    `grow_interval` virtual seconds."""
+    `grow_interval` virtual seconds. The client may write elsewhere than
+    the dialog says: `lands_as` another file name, `lands_in` another
+    folder."""
     proc = owner_process or process(desk, MINIAPP_EXE)
     window = desk.window("#32770", title, rect, process=proc)
     left, top, right, bottom = window.rect
@@ -68,7 +71,8 @@ def save_as_dialog(desk, *, title: str = "另存为", folder: str = "桌面", fi
         if window.destroyed:
             return None
         name = edit.element.value or ""
-        path = os.path.join(folder_of_address(address.title.replace(address_prefix, "")), name)
+        folder = lands_in or folder_of_address(address.title.replace(address_prefix, ""))
+        path = os.path.join(folder, lands_as or name)
         dialog.saved_path = path
         _write_growing(desk, path, content, grow_chunks, grow_interval)
         desk.destroy(window)

@@ -87,11 +87,13 @@ class Page:
 
 
 def miniapp_window(desk, title: str = "商品笔记", rect=(1200, 40, 1620, 1000), *, class_name="Chrome_WidgetWin_0",
-                   document_name: str = "Page-Frame", content_height: int | None = None, visible: bool = True):
+                   document_name: str = "Page-Frame", content_height: int | None = None, visible: bool = True,
+                   parent=None):
     """A mini-program window: class "Chrome_WidgetWin_0" with a
     "Chrome_RenderWidgetHostHWND" child below its title bar, whose document
-    element holds the page (`window.page`, a Page)."""
-    window = desk.window(class_name, title, rect, process=process(desk, MINIAPP_EXE), visible=visible)
+    element holds the page (`window.page`, a Page). With `parent` (the
+    client's main window) it is a child window inside it."""
+    window = desk.window(class_name, title, rect, process=process(desk, MINIAPP_EXE), visible=visible, parent=parent)
     left, top, right, bottom = window.rect
     render = desk.window("Chrome_RenderWidgetHostHWND", "Chrome Legacy Window", (left, top + TITLE_BAR, right, bottom),
                          parent=window, element=Element("DocumentControl", document_name, scroll=ScrollState()))

@@ -1,0 +1,14 @@
+// Debug snapshot of the select page.
+#include "bindings/goodsmemo/bind_setup.hpp"
+#include "goodsmemo/snapshot.hpp"
+
+namespace kx::goodsmemo::bind {
+
+void bind_snapshot(ImplTable& t) {
+  t.def("_debug_dump_select_page_controls", [](pyb::handle hwnd, pyb::handle step, pyb::handle controls) {
+    debug_dump_select_page_controls(module_env(), handle_in(hwnd), pyb::str(step),
+                                    optional_controls_in(controls));
+  });
+}
+
+}  // namespace kx::goodsmemo::bind

@@ -1,0 +1,53 @@
+// What the goodsmemo bindings share: the module's namespace (remembered at
+// set-up), the per-call environment built from the module values, and the
+// conversions of controls and paths at the boundary.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "bindings/common/casters.hpp"
+#include "bindings/common/impl_table.hpp"
+#include "bindings/common/pybind.hpp"
+#include "goodsmemo/env.hpp"
+#include "goodsmemo/text_filters.hpp"
+#include "platform/uia.hpp"
+
+namespace kx::goodsmemo::bind {
+
+using kx::bind::ImplTable;
+using ControlPtr = kx::platform::uia::ControlPtr;
+using Controls = std::vector<ControlPtr>;
+
+void remember_namespace(pyb::dict ns);
+pyb::dict module_namespace();
+
+// The environment of one call: printers that read their switch at every
+// line and write to the host's sys.stdout, the settings as the module holds
+// them now, and the display-name table.
+Env module_env();
+
+// A set of text keys held in the module (str items only).
+KeySet module_key_set(const char* name);
+
+// Controls across the boundary. A None list stays None (nullopt).
+ControlPtr control_in(pyb::handle control);
+Controls controls_in(pyb::handle controls);
+std::optional<Controls> optional_controls_in(pyb::handle controls);
+pyb::list controls_out(const Controls& controls);
+
+// A window handle, or None for 0.
+inline pyb::object handle_or_none(std::int64_t h) { return h != 0 ? pyb::object(pyb::int_(h)) : pyb::none(); }
+
+// A window handle from Python; None gives 0.
+inline std::int64_t handle_in(pyb::handle hwnd) { return hwnd.is_none() ? 0 : hwnd.cast<std::int64_t>(); }
+
+// A path string as a pathlib.Path; an empty string (or none) gives None.
+pyb::object path_out(const std::string& path);
+inline pyb::object optional_path_out(const std::optional<std::string>& path) {
+  return path ? path_out(*path) : pyb::none();
+}
+// A path-like (or None) as a string; None gives nullopt.
+std::optional<std::string> path_in(pyb::handle path);
+
+}  // namespace kx::goodsmemo::bind

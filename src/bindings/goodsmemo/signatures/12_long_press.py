@@ -1,0 +1,3 @@
+# The long press that enters multi-select.
+
+def _long_press_control(ctrl: "Any", hwnd: "int", seconds: "float | None" = None) -> "bool": ...

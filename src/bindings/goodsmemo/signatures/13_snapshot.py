@@ -1,0 +1,3 @@
+# Debug snapshot of the select page.
+
+def _debug_dump_select_page_controls(hwnd: "int", step: "Any", controls: "list | None" = None) -> "None": ...

@@ -1,0 +1,37 @@
+// Position-keyed delivery on one chat box: its key, its baseline, the
+// collection of new friend messages, and their marking.
+#include "bindings/newmsgpatch/host_chat.hpp"
+#include "bindings/newmsgpatch/natives.hpp"
+#include "newmsgpatch/poll.hpp"
+
+namespace kx::newmsgpatch::bind {
+
+void bind_delivery(pyb::module_& native) {
+  native.def("chat_key", [](pyb::object chat) {
+    PyChatBox h(std::move(chat));
+    return chat_key(h);
+  });
+  native.def("bootstrapped_chats", [](pyb::object chat) { return PyChatBox(std::move(chat)).baseline_set(); });
+  native.def("try_cold_bootstrap", [](pyb::object chat, long max_pick) {
+    PyChatBox h(std::move(chat));
+    return try_cold_bootstrap(h, max_pick);
+  });
+  native.def("collect_new_friend_msgs", [](pyb::object chat, long max_pick) {
+    PyChatBox h(std::move(chat));
+    return collect_new_friend_msgs(h, max_pick);
+  });
+  native.def("mark_consumed", [](pyb::object chat, pyb::object msgs, pyb::object quiet) {
+    PyChatBox h(std::move(chat));
+    mark_consumed(h, msgs, truthy(quiet));
+  });
+  native.def("mark_sidebar_unread", [](pyb::object chat, pyb::object msgs) {
+    PyChatBox h(std::move(chat));
+    mark_sidebar_unread(h, msgs);
+  });
+  native.def("poll_new_msgs", [](pyb::object chat) {
+    PyChatBox h(std::move(chat));
+    return poll_new_msgs(h);
+  });
+}
+
+}  // namespace kx::newmsgpatch::bind

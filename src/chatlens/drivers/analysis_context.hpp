@@ -66,6 +66,11 @@ class AnalysisContext {
   std::vector<IRect> covered_rects;  // local rects that already have an item
   void mark_used(const std::vector<int>& hit) { used_box_ids.insert(hit.begin(), hit.end()); }
 
+  // True in the message-list analysis, whose passes may answer overlapping
+  // crop probes from one read of the region they share; a pass called on
+  // its own reads each probe.
+  bool shares_region_reads = false;
+
   // Open when KESTRIX_TRACE asks for a trace; nullptr otherwise.
   std::unique_ptr<StepTrace> trace;
 

@@ -66,6 +66,12 @@ class AnalysisContext {
   std::vector<IRect> covered_rects;  // local rects that already have an item
   void mark_used(const std::vector<int>& hit) { used_box_ids.insert(hit.begin(), hit.end()); }
 
+  // Worked out by the main clean-up list at their place in its order: the
+  // screenshot height (without an image, the items' extent) and the valid
+  // file cards.
+  double list_img_h = 0;
+  std::vector<IRect> list_file_cards;
+
   // True in the message-list analysis, whose passes may answer overlapping
   // crop probes from one read of the region they share; a pass called on
   // its own reads each probe.

@@ -8,6 +8,7 @@ apt_packages=(
   g++ pkg-config ccache
   libopencv-core-dev libopencv-imgproc-dev   # image work in the C++ core
   libpcre2-dev                               # the regular-expression engine
+  libzip-dev                                 # unpacking downloaded archives
   xvfb x11-utils                             # an X server for capture tests
   libtk8.6                                   # Tk windows that paint known pixels on it
   fonts-wqy-microhei                         # CJK font for rendered test scenes

@@ -88,6 +88,8 @@ CF_HDROP = 15
 # Dialog item of the default (OK / Save) button.
 IDOK = 1
 IDCANCEL = 2
+IDYES = 6
+IDNO = 7
 
 # Names of the keys that key events and SendKeys use, by virtual key.
 KEY_NAMES = {

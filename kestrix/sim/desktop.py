@@ -325,8 +325,11 @@ class Desktop(InputCalls, ClipboardCalls):
         elif message == c.WM_MOUSEWHEEL:
             x, y = c.signed16(c.loword(lparam)), c.signed16(c.hiword(lparam))
             delta = c.signed16(c.hiword(wparam))
-            target = self.element_at(x, y, within=window) or window.element
-            self.dispatch(target, "wheel", x=x, y=y, delta=delta)
+            # The point is in screen coordinates: the window scrolls what
+            # lies under it, and nothing when it lies outside the window.
+            target = self.element_at(x, y, within=window) if window.contains(x, y) else None
+            if target is not None:
+                self.dispatch(target, "wheel", x=x, y=y, delta=delta)
         elif message == c.WM_SETTEXT:
             window.title = str(lparam)
             return 1

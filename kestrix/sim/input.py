@@ -65,8 +65,10 @@ class InputCalls:
         node = element
         while node is not None and name is not None:
             handler = node.handlers.get(name) or (node.handlers.get("on_click") if kind == "invoke" else None)
-            if handler is not None and handler(event) is not DEFAULT:
+            result = handler(event) if handler is not None else DEFAULT
+            if result is not DEFAULT:
                 event.extra["handled_by"] = node
+                event.extra["result"] = result
                 return event
             if kind == "key_down" and node is element and node.editable and self._edit_key(node, event):
                 event.extra["handled_by"] = node
@@ -74,7 +76,19 @@ class InputCalls:
             node = node.tree_parent()
         if kind == "key_down" and event.combo == "Alt+F4" and self.get(self.foreground):
             self.PostMessage(self.foreground, c.WM_CLOSE, 0, 0)
+        if kind == "key_down" and event.combo == "Enter":
+            self._press_default_button()
         return event
+
+    def _press_default_button(self) -> None:
+        """Enter that nothing took presses the foreground dialog's default
+        button (id IDOK), as the dialog manager does."""
+        dialog = self.get(self.foreground)
+        if dialog is None or dialog.class_name != "#32770":
+            return
+        button = next((w for w in dialog.children if not w.destroyed and w.control_id == c.IDOK), None)
+        if button is not None:
+            self.dispatch(button.element, "click", button="left")
 
     def _edit_key(self, element, event) -> bool:
         """Default typing into an editable element: characters, Back,

@@ -513,7 +513,10 @@ class _ScrollPattern:
         element = self._control.Element
         desk = desktop()
         if "on_scroll" in element.handlers:
-            desk.dispatch(element, "scroll", horizontal=int(horizontalAmount), vertical=int(verticalAmount))
+            event = desk.dispatch(element, "scroll", horizontal=int(horizontalAmount), vertical=int(verticalAmount))
+            if event.extra.get("result") is False:  # the handler refused the scroll
+                desk.sleep(waitTime)
+                return False
         else:
             notches = _NOTCHES.get(int(verticalAmount), 0)
             if notches:

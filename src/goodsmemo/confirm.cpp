@@ -108,7 +108,7 @@ PostConfirmState wait_post_confirm_download_state(const Env& env, Hwnd hwnd, dou
   return on_select_page ? PostConfirmState::SelectPage : PostConfirmState::Timeout;
 }
 
-std::optional<std::string> save_zip_from_dialog(const Env& env, Hwnd hwnd) {
+std::optional<std::string> save_zip_from_dialog(const Env& env, Hwnd hwnd, std::optional<std::string>* expected_path) {
   env.log.s("等待系统「另存为」对话框…");
   const Hwnd dialog = wait_save_file_dialog(env, timing::kSaveDialogTimeout);
   env.log.s("保存对话框 hwnd=" + (dialog != 0 ? hex_handle(dialog) : std::string("None")));
@@ -125,6 +125,7 @@ std::optional<std::string> save_zip_from_dialog(const Env& env, Hwnd hwnd) {
   const auto expected = resolve_saved_zip_path(env, py::from_utf8(folder), name);
   env.log.s("保存目录=" + py::repr_str(py::from_utf8(folder)) + " 文件名=" + py::repr_str(name) +
             " 预期路径=" + expected.value_or("None"));
+  if (expected_path != nullptr) *expected_path = expected;
   const double save_time = now();
   if (!click_save_button(dialog)) {
     env.log.s("点击保存按钮失败");
@@ -143,7 +144,8 @@ std::optional<std::string> save_zip_from_dialog(const Env& env, Hwnd hwnd) {
 }
 
 std::optional<std::string> confirm_miniapp_download_then_save(const Env& env, Hwnd hwnd, const std::string& label,
-                                                              double select_page_grace) {
+                                                              double select_page_grace,
+                                                              std::optional<std::string>* expected_path) {
   env.log.s("点击「确认下载」" + (label.empty() ? std::string() : " " + label));
   if (!click_named_control(env, hwnd, confirm_names(), timing::kConfirmWaitAfter, timing::kConfirmTimeout)) {
     env.log.s("未找到「确认下载」，继续探测保存框…");
@@ -165,7 +167,7 @@ std::optional<std::string> confirm_miniapp_download_then_save(const Env& env, Hw
       return std::nullopt;
     }
   }
-  return save_zip_from_dialog(env, hwnd);
+  return save_zip_from_dialog(env, hwnd, expected_path);
 }
 
 }  // namespace kx::goodsmemo

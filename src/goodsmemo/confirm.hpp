@@ -20,8 +20,13 @@ bool dismiss_100m_limit_dialog(const Env& env, Hwnd hwnd);
 // it has shown for `select_page_grace` seconds (0: at once).
 PostConfirmState wait_post_confirm_download_state(const Env& env, Hwnd hwnd, double timeout,
                                                   double select_page_grace = 0.0);
-std::optional<std::string> save_zip_from_dialog(const Env& env, Hwnd hwnd);
+// `expected_path`, when given, receives the path the dialog was told to
+// write (nullopt when it could not be worked out), so that a caller can
+// tell it from an archive the landing wait found elsewhere.
+std::optional<std::string> save_zip_from_dialog(const Env& env, Hwnd hwnd,
+                                                std::optional<std::string>* expected_path = nullptr);
 std::optional<std::string> confirm_miniapp_download_then_save(const Env& env, Hwnd hwnd, const std::string& label,
-                                                              double select_page_grace = 0.0);
+                                                              double select_page_grace = 0.0,
+                                                              std::optional<std::string>* expected_path = nullptr);
 
 }  // namespace kx::goodsmemo

@@ -113,7 +113,8 @@ void dump_similar_control_names(const Env& env, Hwnd hwnd, const Names& seed_wor
   env.log.d("相近控件名: " + names_text(taken));
 }
 
-Controls wait_target_control(const Env& env, Hwnd hwnd, const Names& candidates, double timeout) {
+Controls wait_target_control(const Env& env, Hwnd hwnd, const Names& candidates, double timeout,
+                             bool dump_similar) {
   const std::string shown = names_text(candidates);
   env.log.d("等待目标控件: " + shown + ", timeout=" + num(timeout) + "s");
   const double deadline = now() + timeout;
@@ -132,6 +133,7 @@ Controls wait_target_control(const Env& env, Hwnd hwnd, const Names& candidates,
     pause(timing::kTargetPollPause);
   }
   env.log.d("未找到控件: " + shown);
+  if (!dump_similar) return {};
   dump_similar_control_names(env, hwnd, candidates, kDefaultSimilarLimit);
   if (!candidates.empty() && py::contains(candidates.front(), U"下载保存全部"))
     dump_similar_control_names(env, hwnd, {U"下载", U"保存", U"全部"}, kDefaultSimilarLimit);

@@ -15,7 +15,9 @@ using Names = std::vector<Text>;
 // text, image, other; then closeness in length; then area.
 Controls find_clickable_controls(Hwnd hwnd, const Names& candidates);
 void dump_similar_control_names(const Env& env, Hwnd hwnd, const Names& seed_words, int limit);
-Controls wait_target_control(const Env& env, Hwnd hwnd, const Names& candidates, double timeout);
+// `dump_similar`: on failure, log the names of controls like the sought ones.
+Controls wait_target_control(const Env& env, Hwnd hwnd, const Names& candidates, double timeout,
+                             bool dump_similar = true);
 bool click_named_control(const Env& env, Hwnd hwnd, const Names& candidates, double wait_after, double timeout);
 
 // ['a', 'b'] for log lines.

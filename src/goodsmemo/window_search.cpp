@@ -171,7 +171,7 @@ Hwnd search_miniapp_hwnd(const Env& env, double timeout, const WindowLook& look)
   Hwnd found = 0;
   while (found == 0 && kx::platform::now() < deadline) {
     if (const Hwnd main = find_wechat_main_hwnd()) {
-      env.log.d("找到微信主窗口: " + hex_handle(main));
+      if (look.report_main_window) env.log.d("找到微信主窗口: " + hex_handle(main));
       found = find_child_miniapp_hwnd(main, look);
     }
     if (found == 0) found = find_miniapp_hwnd(look);

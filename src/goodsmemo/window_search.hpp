@@ -19,6 +19,7 @@ struct WindowLook {
   Text title_word = U"商品笔记";       // the title must contain it
   std::vector<Text> title_refusals;   // a title containing one of these is refused
   std::string search_banner = "========== 开始搜索小程序窗口 ==========";
+  bool report_main_window = true;     // log the client's main window when found
 };
 
 bool is_editor_window_title(TextView title);

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "bindings/common/module_init.hpp"
-#include "bindings/goodsmemo/bind_setup.hpp"
+#include "bindings/goodsmemo/bind_flow.hpp"
 #include "bindings/platform/desktop_bridge.hpp"
 #include "bindings/platform/uia_bridge.hpp"
 
@@ -47,6 +47,10 @@ pyb::dict implementation_table() {
   kb::bind_photo_rows(t);
   kb::bind_long_press(t);
   kb::bind_snapshot(t);
+  kb::bind_archive(t);
+  kb::bind_note_page(t);
+  kb::bind_select_picker(t);
+  kb::bind_note_flow(t);
   return t.table();
 }
 
@@ -61,6 +65,7 @@ KX_MODULE(goodsmemo, m) {
   kb::remember_namespace(ns);
   run_prelude(kx::embedded::goodsmemo_prelude_imports, "kestrix/miniapp/goodsmemo/imports", ns);
   kb::bind_module_values(ns);
+  kb::bind_flow_settings(ns);
   ns["_kx_impl"] = implementation_table();
   run_prelude(kx::embedded::goodsmemo_prelude_functions, "kestrix/miniapp/goodsmemo/functions", ns);
   pyb::delattr(m, "_kx_impl");

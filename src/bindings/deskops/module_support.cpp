@@ -1,0 +1,64 @@
+#include "bindings/deskops/module_support.hpp"
+
+namespace kx::bind::deskops {
+
+pyb::module_ native_module(const std::string& module_name) {
+  const std::string name = module_name + "._native";
+  auto native = pyb::reinterpret_steal<pyb::module_>(PyModule_New(name.c_str()));
+  if (!native) throw pyb::error_already_set();
+  return native;
+}
+
+void run_prelude(std::string_view source, const std::string& filename, pyb::dict ns) {
+  pyb::module_ builtins = pyb::module_::import("builtins");
+  pyb::object code = builtins.attr("compile")(pyb::str(source.data(), source.size()), filename, "exec");
+  builtins.attr("exec")(code, ns);
+}
+
+void route_debug_log(kx::deskops::DebugLog& log, const std::string& module_name) {
+  log.set_sink([module_name](const kx::deskops::Text& line) {
+    pyb::gil_scoped_acquire gil;
+    try {
+      pyb::object modules = pyb::module_::import("sys").attr("modules");
+      pyb::object module = modules.attr("get")(module_name);
+      if (module.is_none()) return;
+      module.attr("_dprint")(line);
+    } catch (pyb::error_already_set&) {
+      // a failing print is ignored
+    }
+  });
+}
+
+pyb::dict miniapp_result(const std::vector<kx::deskops::Text>& texts, const std::vector<std::filesystem::path>& files) {
+  pyb::list text_list, images, content;
+  for (const auto& text : texts) {
+    text_list.append(pyb::cast(text));
+    content.append(pyb::cast(text));
+  }
+  for (const auto& file : files) {
+    pyb::object path = path_object(file.string());
+    images.append(path);
+    content.append(path);
+  }
+  pyb::dict record;
+  record["texts"] = text_list;
+  record["images"] = images;
+  record["content"] = content;
+  return record;
+}
+
+pyb::object path_object(const std::string& path) {
+  if (path.empty()) return pyb::none();
+  return pyb::module_::import("pathlib").attr("Path")(pyb::str(path));
+}
+
+pyb::object path_or_none(const std::optional<std::filesystem::path>& path) {
+  if (!path) return pyb::none();
+  return pyb::str(path->string());
+}
+
+std::filesystem::path path_of(pyb::handle text) {
+  return std::filesystem::path(pyb::str(pyb::module_::import("os").attr("fspath")(text)).cast<std::string>());
+}
+
+}  // namespace kx::bind::deskops

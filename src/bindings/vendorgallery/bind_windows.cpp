@@ -1,0 +1,32 @@
+// Album windows and titles: the counter parser, listing, waiting, closing.
+#include "bindings/vendorgallery/natives.hpp"
+#include "vendorgallery/album_windows.hpp"
+#include "vendorgallery/counter.hpp"
+
+namespace kx::vendorgallery::bind {
+
+namespace {
+
+pyb::object handle_or_none(Hwnd hwnd) { return hwnd ? pyb::object(pyb::int_(hwnd)) : pyb::none(); }
+
+}  // namespace
+
+pyb::object module_attr(const char* name) {
+  return pyb::module_::import("kestrix.miniapp.vendorgallery").attr(name);
+}
+
+void bind_windows(pyb::module_& m) {
+  m.def("titles", [] { return vendorgallery_titles(); });
+  m.def("titles_lower", [] { return vendorgallery_titles_lower(); });
+  m.def("parse_counter", [](const Text& text) -> pyb::object {
+    auto total = parse_vendor_gallery_counter(text);
+    return total ? pyb::object(pyb::int_(*total)) : pyb::none();
+  });
+  m.def("enum_hwnds", &enum_vendorgallery_hwnds);
+  m.def("search_hwnd", [](double timeout) { return handle_or_none(search_vendorgallery_hwnd(timeout)); });
+  m.def("search_all_hwnds", &search_all_vendorgallery_hwnds);
+  m.def("close_single", &close_single_vendorgallery_window);
+  m.def("close_all", &close_vendorgallery_window);
+}
+
+}  // namespace kx::vendorgallery::bind

@@ -1,0 +1,60 @@
+// Downloaded media archives: unpacking a saved ZIP archive into a fresh
+// folder beside it, and ordering media files by the number in their names.
+//
+// Pure C++ with no module state: the note downloaders of the package share
+// it, each passing its own trace printer.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/pysem/text.hpp"
+
+namespace kx::goodsmemo {
+
+namespace fs = std::filesystem;
+namespace py = kx::py;
+
+// A trace printer: one UTF-8 message, printed or dropped by the caller.
+using Trace = std::function<void(const std::string&)>;
+
+// What unpacking gave: the folder (nullopt on failure) and the media files
+// found in it, by number key.
+struct Extraction {
+  std::optional<fs::path> folder;
+  std::vector<fs::path> media;
+};
+
+// Picture and video suffixes, lower case with the dot.
+bool is_picture_suffix(const std::string& lower_suffix);
+bool is_video_suffix(const std::string& lower_suffix);
+// The lower-cased suffix of a file name ("" when it has none).
+std::string lower_suffix(const fs::path& file);
+
+// Sorts paths stably by number key: the last run of decimal digits of the
+// stem as an integer, else the lower-cased file name. Numbered files come
+// before named ones.
+void sort_by_number_key(std::vector<fs::path>& files);
+
+// Pictures and videos of `files`, other suffixes dropped. A stable
+// partition: each keeps the input order (every batch's list is already in
+// number order), so the photos of later batches never slip between those
+// of earlier ones.
+std::pair<std::vector<fs::path>, std::vector<fs::path>> split_media_by_type(const std::vector<fs::path>& files);
+
+// The folder an archive unpacks into: its path less the last suffix, or
+// "<name> (2)", "<name> (3)", ... when that already exists.
+fs::path fresh_extraction_folder(const fs::path& archive);
+
+// Unpacks `archive` into a fresh folder beside it and lists its media.
+// Members that would land outside the folder (absolute, drive or UNC
+// paths, ".." parts) and links are skipped. The archive is deleted after a
+// successful unpacking unless `keep_archive`; a damaged, encrypted or
+// unreadable archive is kept and gives {nullopt, {}}.
+Extraction extract_zip_file(const std::optional<fs::path>& archive, bool keep_archive, const Trace& trace);
+
+}  // namespace kx::goodsmemo

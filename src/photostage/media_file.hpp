@@ -1,0 +1,23 @@
+// Files saved from the clipboard: "kestrix_media_" + a time stamp of the
+// platform clock + the extension, never over an existing file.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace kx::photostage {
+
+namespace fs = std::filesystem;
+
+// The stem for a moment: "kestrix_media_%Y%m%d%H%M%S" in local time.
+std::string media_stem(double epoch_seconds);
+
+// Copies `source` / writes `bytes` into `folder` under the first free name
+// stem + ext, stem_1 + ext, stem_2 + ext, ... (made atomically: an existing
+// file is never replaced). nullopt when it could not be written.
+std::optional<fs::path> copy_as_media(const fs::path& source, const fs::path& folder, const std::string& stem);
+std::optional<fs::path> write_as_media(const std::string& bytes, const std::string& ext, const fs::path& folder,
+                                       const std::string& stem);
+
+}  // namespace kx::photostage

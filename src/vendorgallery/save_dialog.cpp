@@ -1,0 +1,183 @@
+#include "vendorgallery/save_dialog.hpp"
+
+#include <filesystem>
+
+#include "deskops/clipboard.hpp"
+#include "deskops/keys.hpp"
+#include "goodsmemo/save_as.hpp"
+#include "platform/wait.hpp"
+#include "vendorgallery/log.hpp"
+#include "vendorgallery/timings.hpp"
+
+namespace kx::vendorgallery {
+
+namespace kp = kx::platform;
+namespace kd = kx::deskops;
+namespace t = timings;
+using kp::Hwnd;
+
+namespace {
+
+const Text kDialogClass = T("#32770");
+const Text kAddressPrefix = T("地址: ");
+
+Hwnd find_dialog(double timeout) {
+  auto& p = kp::current();
+  kp::Deadline deadline(timeout);
+  while (!deadline.expired()) {
+    try {
+      Hwnd h = p.FindWindow(kDialogClass, T("Save Image"));
+      if (!h) h = p.FindWindow(kDialogClass, T("Save Video"));
+      if (h && p.IsWindowVisible(h)) return h;
+    } catch (...) {
+    }
+    kp::pause(t::kDialogPoll);
+  }
+  return 0;
+}
+
+Text rect_text(const kx::IRect& r) {
+  return cat({T("("), num(static_cast<long long>(r.x1)), T(", "), num(static_cast<long long>(r.y1)), T(", "),
+              num(static_cast<long long>(r.x2)), T(", "), num(static_cast<long long>(r.y2)), T(")")});
+}
+
+void dump_children(Hwnd dialog) {
+  auto& p = kp::current();
+  log()("[DEBUG-DLG] 开始枚举对话框子控件:");
+  try {
+    for (Hwnd child : p.EnumChildWindows(dialog)) {
+      try {
+        log()(cat({T("[DEBUG-DLG] HWND="), num(static_cast<long long>(child)), T(" Class='"), p.GetClassName(child),
+                   T("' ID="), num(static_cast<long long>(p.GetDlgCtrlID(child))), T(" Title='"),
+                   p.GetWindowText(child), T("' Rect="), rect_text(p.GetWindowRect(child))}));
+      } catch (...) {
+      }
+    }
+  } catch (const std::exception& error) {
+    log()(cat({T("[DEBUG-DLG] 枚举子控件失败: "), error_text(error)}));
+  }
+  log()("[DEBUG-DLG] 枚举结束");
+}
+
+// The note downloader's display-name table of the home folder as it is now,
+// read back without its logs.
+kx::goodsmemo::Env folder_names() {
+  kx::goodsmemo::Env env;
+  env.display_names = kx::goodsmemo::default_display_names();
+  return env;
+}
+
+// The folder of the address bar, its display name read back as the real
+// folder; the Desktop when there is none.
+Text read_folder(Hwnd dialog) {
+  auto& p = kp::current();
+  const Text desktop = kx::py::from_utf8(kx::goodsmemo::user_dir({"Desktop"}));
+  try {
+    Text shown;
+    for (Hwnd child : p.EnumChildWindows(dialog)) {
+      if (p.GetClassName(child) != T("ToolbarWindow32")) continue;
+      const Text text = p.GetWindowText(child);
+      if (!kx::py::startswith(text, kAddressPrefix)) continue;
+      shown = kx::py::strip(kx::py::replace(text, kAddressPrefix, T("")));
+      log()(cat({T("[VendorGallery] 从 Toolbar 获取到路径: "), shown}));
+      break;
+    }
+    if (shown.empty()) {
+      log()(cat({T("[VendorGallery] 未获取到路径，使用默认: "), desktop}));
+      return desktop;
+    }
+    const Text folder = kx::py::from_utf8(kx::goodsmemo::resolve_display_name_to_path(folder_names(), shown));
+    if (folder != shown) log()(cat({T("[VendorGallery] 地址栏显示名 '"), shown, T("' 还原为真实路径: "), folder}));
+    return folder;
+  } catch (const std::exception& error) {
+    log()(cat({T("[VendorGallery] 获取路径失败: "), error_text(error)}));
+    return desktop;
+  }
+}
+
+// Ctrl+C in the dialog and the clipboard's text, unchanged (not trimmed).
+Text read_file_name(Hwnd dialog) {
+  auto& p = kp::current();
+  Text name;
+  try {
+    if (!p.SetForegroundWindow(dialog)) throw kp::PlatformError("SetForegroundWindow refused");
+    kp::pause(t::kDialogFront);
+    kd::clear_clipboard();
+    log()("[VendorGallery] 发送 Ctrl+C 获取文件名...");
+    kd::chord(kp::VK_CONTROL, 'C', t::kCopyKeyHold);
+    kp::pause(t::kAfterCopy);
+    try {
+      kd::OpenClipboard open;
+      name = kd::clipboard_text_open().value_or(Text());
+    } catch (const std::exception& error) {
+      log()(cat({T("[VendorGallery] 读取剪贴板失败: "), error_text(error)}));
+    }
+    log()(cat({T("[VendorGallery] 获取到文件名: "), name}));
+  } catch (const std::exception& error) {
+    log()(cat({T("[VendorGallery] 获取文件名失败: "), error_text(error)}));
+  }
+  return name;
+}
+
+// The control with id 1; a missing id reads as none.
+Hwnd save_button_by_id(Hwnd dialog) {
+  try {
+    return kp::current().GetDlgItem(dialog, 1);
+  } catch (const kp::PlatformError&) {
+    return 0;
+  }
+}
+
+void press_save(Hwnd dialog) {
+  auto& p = kp::current();
+  try {
+    Hwnd button = save_button_by_id(dialog);
+    if (button) {
+      log()(cat({T("[VendorGallery] 找到保存按钮(ID=1), HWND="), num(static_cast<long long>(button)),
+                 T(", 准备点击...")}));
+    } else {
+      log()("[VendorGallery] ID=1 未找到，尝试查找 Title='保存(&S)'");
+      button = p.FindWindowEx(dialog, 0, T("Button"), T("保存(&S)"));
+      if (!button) {
+        log()("[VendorGallery] 未找到保存按钮");
+        return;
+      }
+      log()(cat({T("[VendorGallery] 通过 Title 找到保存按钮, HWND="), num(static_cast<long long>(button)),
+                 T(", 准备点击...")}));
+    }
+    p.PostMessage(button, kp::BM_CLICK, 0, 0);
+    kp::pause(t::kAfterSave);
+  } catch (const std::exception& error) {
+    log()(cat({T("[VendorGallery] 点击保存按钮失败: "), error_text(error)}));
+  }
+}
+
+}  // namespace
+
+std::optional<Text> handle_save_image_dialog(double timeout) { return save_through_dialog(timeout).path; }
+
+DialogSave save_through_dialog(double timeout) {
+  const Hwnd dialog = find_dialog(timeout);
+  if (!dialog) {
+    log()("[VendorGallery] 未检测到'Save Image'或'Save Video'对话框");
+    return {};
+  }
+  log()(cat({T("[VendorGallery] 检测到保存对话框, HWND="), num(static_cast<long long>(dialog))}));
+  dump_children(dialog);
+  const Text folder = read_folder(dialog);
+  const Text name = read_file_name(dialog);
+  DialogSave result;
+  try {
+    result.clipboard_sequence = kp::current().GetClipboardSequenceNumber();
+  } catch (const kp::PlatformError&) {
+  }
+  press_save(dialog);
+  if (name.empty()) return result;
+  namespace fs = std::filesystem;
+  const Text path = kx::py::from_utf8((fs::path(kx::py::to_utf8(folder)) / kx::py::to_utf8(name)).string());
+  log()(cat({T("[VendorGallery] 图片保存路径: "), path}));
+  result.path = path;
+  return result;
+}
+
+}  // namespace kx::vendorgallery

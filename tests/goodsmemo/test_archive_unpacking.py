@@ -1,0 +1,122 @@
+"""Unpacking saved archives: fresh folders, safe members, number order and
+the media split."""
+
+import os
+from pathlib import Path
+
+import pytest
+
+from flow_support import files_under
+from kestrix.sim import scenes
+
+
+def save(folder, name, payload) -> Path:
+    path = Path(folder) / name
+    path.write_bytes(payload)
+    return path
+
+
+def names(paths):
+    return [Path(p).name for p in paths]
+
+
+def test_members_in_subfolders_come_back_as_one_list_in_number_order(gm, tmp_path):
+    archive = save(tmp_path, "note.zip", scenes.zip_bytes({
+        "sub/10.jpg": b"a", "2.jpg": b"b", "deep/er/1.mp4": b"c", "a.txt": b"d", "clip.webm": b"e",
+        "Cover.JPG": b"f", "raw.dat": b"g", "IMG_20240101_0007.jpg": b"h",
+    }))
+    folder, media = gm._extract_zip_file(archive)
+    assert folder == tmp_path / "note" and not archive.exists()
+    assert names(media) == ["1.mp4", "2.jpg", "IMG_20240101_0007.jpg", "10.jpg", "Cover.JPG", "raw.dat"]
+    assert (folder / "a.txt").read_bytes() == b"d" and (folder / "clip.webm").exists()
+    assert all(isinstance(p, Path) and p.is_file() for p in media)
+
+
+@pytest.mark.parametrize("member", ["../x.jpg", "/x.jpg", "C:\\x.jpg", "C:/x.jpg", "\\\\server\\share\\x.jpg",
+                                    "a/../../x.jpg"])
+def test_members_naming_a_place_outside_are_skipped(gm, tmp_path, member):
+    outer = tmp_path / "outer"
+    outer.mkdir()
+    archive = save(outer, "note.zip", scenes.zip_bytes({member: b"evil", "1.jpg": b"ok"}))
+    folder, media = gm._extract_zip_file(archive)
+    assert names(media) == ["1.jpg"]
+    assert files_under(tmp_path) == [os.path.join("outer", "note", "1.jpg")]
+    assert not Path("/x.jpg").exists()
+
+
+def test_link_members_are_not_made(gm, tmp_path):
+    archive = save(tmp_path, "note.zip", scenes.zip_bytes({"1.jpg": b"ok"}, links={"2.jpg": "/etc/passwd",
+                                                                                 "up": "../.."}))
+    folder, media = gm._extract_zip_file(archive)
+    assert names(media) == ["1.jpg"]
+    assert not any(p.is_symlink() for p in folder.rglob("*"))
+
+
+def test_same_name_archives_unpack_into_folders_of_their_own(gm, tmp_path):
+    first, _ = gm._extract_zip_file(save(tmp_path, "商品笔记.zip", scenes.zip_bytes({"1.jpg": b"one"})))
+    second, media = gm._extract_zip_file(save(tmp_path, "商品笔记.zip", scenes.zip_bytes({"1.jpg": b"two"})))
+    assert (first.name, second.name) == ("商品笔记", "商品笔记 (2)")
+    assert (first / "1.jpg").read_bytes() == b"one"
+    assert [p.read_bytes() for p in media] == [b"two"]
+
+
+def test_an_archive_name_without_suffix_still_unpacks_beside_it(gm, tmp_path):
+    archive = save(tmp_path, "download", scenes.zip_bytes({"1.jpg": b"x"}))
+    folder, media = gm._extract_zip_file(archive)
+    assert folder == tmp_path / "download (2)" and names(media) == ["1.jpg"]
+
+
+@pytest.mark.parametrize("payload", [
+    scenes.zip_bytes({"1.jpg": b"x" * 4000}, truncate=30),
+    scenes.zip_bytes({"1.jpg": b"x" * 4000}, encrypted=True),
+    b"not a zip at all",
+], ids=["truncated", "encrypted", "garbage"])
+def test_a_damaged_or_encrypted_archive_is_kept(gm, tmp_path, payload):
+    archive = save(tmp_path, "note.zip", payload)
+    assert gm._extract_zip_file(archive) == (None, [])
+    assert archive.read_bytes() == payload
+
+
+def test_an_archive_found_elsewhere_is_kept_when_asked(gm, tmp_path):
+    archive = save(tmp_path, "someone-elses.zip", scenes.zip_bytes({"1.jpg": b"x"}))
+    folder, media = gm._extract_zip_file(archive, keep_archive=True)
+    assert archive.exists() and names(media) == ["1.jpg"]
+
+
+@pytest.mark.parametrize("path", [None, "/nonexistent/where.zip"])
+def test_a_missing_archive_gives_the_failure_pair(gm, path):
+    assert gm._extract_zip_file(path) == (None, [])
+
+
+def test_an_empty_archive_gives_its_folder_and_no_media(gm, tmp_path):
+    archive = save(tmp_path, "empty.zip", scenes.zip_bytes({}))
+    assert gm._extract_zip_file(archive) == (tmp_path / "empty", [])
+    assert not archive.exists()
+
+
+def test_names_without_the_utf8_flag_are_read_as_code_page_437(gm, tmp_path):
+    raw = "图片3.jpg".encode("gbk")
+    archive = save(tmp_path, "note.zip", scenes.zip_bytes({"1.jpg": b"a"}, legacy_names={raw: b"b"}))
+    folder, media = gm._extract_zip_file(archive)
+    assert names(media) == ["1.jpg", raw.decode("cp437")]
+
+
+@pytest.mark.parametrize("files, order", [
+    (["a1b2.jpg", "x2.jpg", "1.jpg"], ["1.jpg", "a1b2.jpg", "x2.jpg"]),   # equal keys keep their order
+    (["图片(12).png", "图片(3).png"], ["图片(3).png", "图片(12).png"]),
+    (["٣.jpg", "2.jpg"], ["2.jpg", "٣.jpg"]),                            # any decimal digits count
+    (["b.jpg", "A.jpg", "5.jpg"], ["5.jpg", "A.jpg", "b.jpg"]),           # numbered first, then by name
+])
+def test_unpacked_media_follow_the_number_in_their_names(gm, tmp_path, files, order):
+    archive = save(tmp_path, "n.zip", scenes.zip_bytes({n: b"x" for n in files}))
+    assert names(gm._extract_zip_file(archive)[1]) == order
+
+
+def test_the_split_keeps_batches_in_the_order_they_came(gm, tmp_path):
+    batch1 = [tmp_path / "b1" / n for n in ("2.jpg", "10.jpg", "1.mp4")]
+    batch2 = [tmp_path / "b2" / n for n in ("1.jpg", "3.JPEG", "x.txt", "2.mov")]
+    pictures, videos = gm._split_media_by_type(batch1 + batch2)
+    assert pictures == [batch1[0], batch1[1], batch2[0], batch2[1]]
+    assert videos == [batch1[2], batch2[3]]
+    assert gm._split_media_by_type([]) == ([], [])
+    assert gm._split_media_by_type([None, 3, "a.png", b"x.jpg"]) == (["a.png"], [])

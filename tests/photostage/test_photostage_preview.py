@@ -1,0 +1,146 @@
+"""The image preview window: waiting for it, copying its picture to a file
+through the clipboard, and closing it."""
+from __future__ import annotations
+
+import inspect
+import io
+import os
+import time
+from pathlib import Path
+
+import pytest
+from PIL import Image
+
+from module_loading import lines
+from kestrix import sim
+from kestrix.auto import photostage
+from kestrix.param import ZoParam
+from kestrix.sim import scenes
+
+
+def test_signatures():
+    expected = {
+        "_wait_preview_window": "(timeout=3.0)",
+        "_copy_from_preview_window": "()",
+        "_close_preview_window": "()",
+        "_find_preview_hwnd": "()",
+        "_wait_clipboard_save": "(timeout=6.0, label='')",
+    }
+    for name, signature in expected.items():
+        assert str(inspect.signature(getattr(photostage, name))) == signature, name
+
+
+def test_wait_returns_false_at_the_deadline(desk, capsys):
+    start = desk.clock.elapsed
+    assert photostage._wait_preview_window(timeout=3.0) is False
+    assert 3.0 <= desk.clock.elapsed - start < 3.2
+    assert lines(capsys) == ["[ImageHandler] 预览窗口未出现"]
+
+
+def test_wait_finds_a_late_window_restores_and_fronts_it(desk, capsys):
+    other = scenes.main_window(desk)
+    box = {}
+
+    def appear():
+        box["w"] = scenes.preview_window(desk)
+        desk.ShowWindow(box["w"].hwnd, sim.SW_MINIMIZE)
+        desk.SetForegroundWindow(other.hwnd)
+
+    desk.clock.after(1.0, appear)
+    assert photostage._wait_preview_window(timeout=3.0) is True
+    window = box["w"]
+    assert not window.minimized and desk.foreground == window.hwnd
+    assert lines(capsys) == [f"[ImageHandler] 预览窗口出现: hwnd={window.hwnd}, class=ImagePreviewWnd, title=图片查看"]
+
+
+def test_find_preview_takes_visible_windows_only(desk):
+    hidden = scenes.preview_window(desk)
+    desk.ShowWindow(hidden.hwnd, sim.SW_HIDE)
+    assert photostage._find_preview_hwnd() is None
+    shown = scenes.preview_window(desk)
+    assert photostage._find_preview_hwnd() == shown.hwnd
+
+
+def _saved_folder() -> Path:
+    return Path(ZoParam.DEFAULT_SAVE_PATH)
+
+
+def test_copy_of_a_file_list_lands_in_the_save_folder_and_closes_the_window(desk, tmp_path, capsys):
+    picture = tmp_path / "微信图片.png"
+    picture.write_bytes(scenes.image_bytes("PNG"))
+    window = scenes.preview_window(desk, image_path=picture)
+    saved = photostage._copy_from_preview_window()
+    assert isinstance(saved, Path) and saved.parent == _saved_folder()
+    assert saved.name.startswith("kestrix_media_") and saved.suffix == ".png"
+    assert saved.read_bytes() == picture.read_bytes()
+    assert window.destroyed
+    out = lines(capsys)
+    assert out[0] == "[ImageHandler] 预览窗口Ctrl+C复制: 开始"
+    assert out[-1] == f"[ImageHandler] 预览窗口复制完成: {saved}"
+
+
+@pytest.mark.parametrize("mode", ["RGB", "P", "1"])
+def test_copy_of_a_dib_is_written_as_a_whole_bmp_file(desk, mode):
+    buffer = io.BytesIO()
+    Image.new("RGB", (33, 21), (10, 200, 30)).convert(mode).save(buffer, format="BMP")
+    bmp = buffer.getvalue()
+    scenes.preview_window(desk, dib=bmp[14:])
+    saved = photostage._copy_from_preview_window()
+    assert saved.suffix == ".bmp"
+    assert saved.read_bytes() == bmp  # the file header rebuilt as the image library writes it
+    with Image.open(saved) as image:
+        assert image.size == (33, 21)
+
+
+def test_saves_within_one_second_never_overwrite_each_other(desk, tmp_path):
+    first, second = tmp_path / "a.png", tmp_path / "b.png"
+    first.write_bytes(scenes.image_bytes("PNG", color=(1, 2, 3)))
+    second.write_bytes(scenes.image_bytes("PNG", color=(4, 5, 6)))
+    desk.app_copy(files=[first])
+    a = photostage._wait_clipboard_save(timeout=0.0, label="t")
+    desk.app_copy(files=[second])
+    b = photostage._wait_clipboard_save(timeout=0.0, label="t")
+    stamp = time.strftime("%Y%m%d%H%M%S", time.localtime(desk.time()))
+    assert a.name == f"kestrix_media_{stamp}.png" and b.name == f"kestrix_media_{stamp}_1.png"
+    assert a.read_bytes() == first.read_bytes() and b.read_bytes() == second.read_bytes()
+
+
+def test_copy_without_a_window_and_with_a_held_clipboard(desk, capsys):
+    assert photostage._copy_from_preview_window() is None
+    assert lines(capsys) == ["[ImageHandler] 预览窗口句柄未找到"]
+    window = scenes.preview_window(desk)
+    desk.hold_clipboard()
+    assert photostage._copy_from_preview_window() is None
+    out = lines(capsys)
+    assert out.count("[ImageHandler] 预览窗口Ctrl+C复制: 开始") == 3
+    assert out[-1] == "[ImageHandler] 预览窗口复制失败: 未获取到路径或图片数据"
+    assert window.destroyed
+    assert not _saved_folder().exists() or not os.listdir(_saved_folder())
+
+
+@pytest.mark.parametrize("refuse, way", [
+    ((), "关闭按钮"),
+    (("button",), "WM_CLOSE"),
+    (("button", "message"), "Alt+F4"),
+])
+def test_close_escalates_until_the_window_is_gone(desk, capsys, refuse, way):
+    window = scenes.preview_window(desk, refuse=refuse)
+    assert photostage._close_preview_window() is None
+    assert window.destroyed
+    assert lines(capsys) == [f"[ImageHandler] 尝试关闭预览窗口: {window.hwnd}", f"[ImageHandler] 预览窗口已关闭({way})"]
+
+
+def test_close_finds_the_english_button(desk, capsys):
+    window = scenes.preview_window(desk, close_name="Close")
+    photostage._close_preview_window()
+    assert window.destroyed and lines(capsys)[-1] == "[ImageHandler] 预览窗口已关闭(关闭按钮)"
+
+
+def test_close_never_raises(desk, capsys):
+    assert photostage._close_preview_window() is None  # no window: nothing logged
+    assert lines(capsys) == []
+    window = scenes.preview_window(desk, refuse=("button", "message", "alt_f4"))
+    desk.faults.inject("PostMessage", raises=sim.Win32Error(5, "PostMessage", "Access is denied."))
+    assert photostage._close_preview_window() is None
+    assert not window.destroyed
+    assert lines(capsys) == [f"[ImageHandler] 尝试关闭预览窗口: {window.hwnd}"]

@@ -6,7 +6,9 @@
 //
 // While a context lives, its scope (core/analysis_scope.hpp) serves every
 // detector and crop reader that a pass calls: each pixel detection runs once
-// per image region and each crop is read once per rect, scale and engine.
+// per image region and each crop is read once per rect, scale and engine;
+// a context made where a scope on its image is open (the pseudo-tree entry
+// opens one for its mode guess and analysis) shares that scope.
 // A pass called on its own makes a context for that call.  A context belongs
 // to one thread and one image: the image must not change while it lives.
 #pragma once
@@ -82,7 +84,7 @@ class AnalysisContext {
 
  private:
   cv::Mat image_;
-  AnalysisScope scope_;
+  std::optional<AnalysisScope> scope_;  // none when a scope on this image is already open
   std::optional<std::vector<IRect>> image_like_;
   std::optional<std::vector<IRect>> short_bubbles_;
   std::optional<std::tuple<double, double, double>> chat_bg_;

@@ -1,5 +1,6 @@
 """One analysis reads each region once: the memory of an analysis (pixel
-detections and crop readings shared between its passes) changes no result.
+detections and crop readings shared between its passes, one read of a
+picture's corner region for its four duration probes) changes no result.
 
 The crop engine is the real one behind a recorder that answers a repeated
 input from its first answer (OCR is a pure function of its input), so runs
@@ -65,7 +66,21 @@ def test_memory_changes_no_result_and_reads_each_input_once(name, scenes, monkey
     remembered = RecordingEngine()
     assert tree_of(scene, rows, remembered) == expected
     assert len(remembered.inputs) == len(set(remembered.inputs))
-    assert set(remembered.inputs) == set(fresh.inputs)
+    assert len(remembered.inputs) <= len(set(fresh.inputs))
+
+
+@pytest.mark.parametrize("name", ["media", "demo"])
+def test_plain_pictures_cost_one_corner_read_each(name, scenes, monkeypatch):
+    # Pictures without a duration: the four corner probes of each share one
+    # read of their region, so the analysis asks for far fewer crops.
+    scene, rows = scenes[name]
+    monkeypatch.setenv(MEMORY, "off")
+    fresh = RecordingEngine()
+    tree_of(scene, rows, fresh)
+    monkeypatch.delenv(MEMORY)
+    remembered = RecordingEngine()
+    tree_of(scene, rows, remembered)
+    assert len(remembered.inputs) * 2 < len(fresh.inputs)
 
 
 def test_crop_reader_called_on_its_own_reads_every_time():

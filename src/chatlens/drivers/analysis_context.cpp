@@ -9,7 +9,9 @@
 
 namespace kx::chatlens {
 
-AnalysisContext::AnalysisContext(cv::Mat image_bgr) : image_(std::move(image_bgr)), scope_(image_) {}
+AnalysisContext::AnalysisContext(cv::Mat image_bgr) : image_(std::move(image_bgr)) {
+  if (!AnalysisScope::covering(image_)) scope_.emplace(image_);
+}
 
 const std::vector<IRect>& AnalysisContext::image_like_rects() {
   if (!image_like_) image_like_ = has_image() ? detect_image_like_rects(image_) : std::vector<IRect>();

@@ -6,7 +6,9 @@
 //
 // While a context lives, its scope (core/analysis_scope.hpp) serves every
 // detector and crop reader that a pass calls: each pixel detection runs once
-// per image region and each crop is read once per rect, scale and engine.
+// per image region and each crop is read once per rect, scale and engine;
+// a context made where a scope on its image is open (the pseudo-tree entry
+// opens one for its mode guess and analysis) shares that scope.
 // A pass called on its own makes a context for that call.  A context belongs
 // to one thread and one image: the image must not change while it lives.
 #pragma once
@@ -66,12 +68,23 @@ class AnalysisContext {
   std::vector<IRect> covered_rects;  // local rects that already have an item
   void mark_used(const std::vector<int>& hit) { used_box_ids.insert(hit.begin(), hit.end()); }
 
+  // Worked out by the main clean-up list at their place in its order: the
+  // screenshot height (without an image, the items' extent) and the valid
+  // file cards.
+  double list_img_h = 0;
+  std::vector<IRect> list_file_cards;
+
+  // True in the message-list analysis, whose passes may answer overlapping
+  // crop probes from one read of the region they share; a pass called on
+  // its own reads each probe.
+  bool shares_region_reads = false;
+
   // Open when KESTRIX_TRACE asks for a trace; nullptr otherwise.
   std::unique_ptr<StepTrace> trace;
 
  private:
   cv::Mat image_;
-  AnalysisScope scope_;
+  std::optional<AnalysisScope> scope_;  // none when a scope on this image is already open
   std::optional<std::vector<IRect>> image_like_;
   std::optional<std::vector<IRect>> short_bubbles_;
   std::optional<std::tuple<double, double, double>> chat_bg_;

@@ -126,6 +126,7 @@ Items analyze_message_list(const Boxes& boxes, const cv::Mat& image_bgr, FPoint 
   require_bgr_image_or_none(image_bgr, "image_bgr");
   AnalysisContext a(image_bgr);
   a.trace = StepTrace::from_environment();
+  a.shares_region_reads = true;
   a.set_origin(origin);
   a.engine = ocr_engine;
   read_size(boxes, image_bgr, image_size, a.img_w, a.img_h);

@@ -4,11 +4,15 @@ images in one run.
 - find_pic against cv2.matchTemplate + cv2.minMaxLoc (the opencv-python the
   host already has);
 - capture_region (mss back end, which returns an owned blue-green-red
-  array) against a bare mss grab, and against that grab turned into the
-  same array with NumPy (np.asarray(grab)[:, :, :3].copy());
+  array) against the fair baseline, a bare mss grab turned into the same
+  array by cv2.cvtColor(np.asarray(grab), cv2.COLOR_BGRA2BGR), and against
+  the bare grab alone and the grab turned into the array with NumPy
+  (np.asarray(grab)[:, :, :3].copy());
 - find_color against the NumPy mask a caller would build.
 
-Prints each timing (best of several rounds) and the ratio ours / baseline.
+Prints each timing and the ratio ours / baseline.  The two sides run in
+alternating rounds (so a burst of load on the machine hits both) and each
+side's time is the median of its rounds' best-of-batch times.
 Runs against $DISPLAY, or starts its own Xvfb when none is set.
 
 Usage: python3 bench/bench_pixelseek.py [--rounds N]
@@ -17,6 +21,7 @@ import argparse
 import contextlib
 import os
 import shutil
+import statistics
 import subprocess
 import sys
 import time
@@ -54,26 +59,32 @@ def x_display():
         proc.wait()
 
 
-def best_time(fn, rounds, per_round):
-    fn()  # warm up
+BATCH = 3  # calls per batch; a round keeps the fastest batch
+
+
+def round_time(fn, per_round):
     best = float("inf")
-    for _ in range(rounds):
+    for _ in range(0, per_round, BATCH):
         t0 = time.perf_counter()
-        for _ in range(per_round):
+        for _ in range(BATCH):
             fn()
-        best = min(best, (time.perf_counter() - t0) / per_round)
+        best = min(best, (time.perf_counter() - t0) / BATCH)
     return best
 
 
 def report(name, ours, base, rounds, per_round):
-    t_ours = best_time(ours, rounds, per_round)
-    t_base = best_time(base, rounds, per_round)
-    print(f"{name:<44} ours {t_ours * 1e3:9.3f} ms   baseline {t_base * 1e3:9.3f} ms   ratio {t_ours / t_base:6.3f}")
+    ours(), base()  # warm up
+    t_ours, t_base = [], []
+    for _ in range(rounds):
+        t_ours.append(round_time(ours, per_round))
+        t_base.append(round_time(base, per_round))
+    t_ours, t_base = statistics.median(t_ours), statistics.median(t_base)
+    print(f"{name:<52} ours {t_ours * 1e3:9.3f} ms   baseline {t_base * 1e3:9.3f} ms   ratio {t_ours / t_base:6.3f}")
 
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--rounds", type=int, default=7)
+    parser.add_argument("--rounds", type=int, default=15)
     args = parser.parse_args()
 
     import cv2
@@ -90,7 +101,7 @@ def main():
         _, best, _, at = cv2.minMaxLoc(scores)
         return at if best >= 0.9 else None
 
-    report("find_pic 1280x800, 64x48 template", lambda: pixelseek.find_pic(hay, templ), bare_match, args.rounds, 5)
+    report("find_pic 1280x800, 64x48 template", lambda: pixelseek.find_pic(hay, templ), bare_match, args.rounds, 6)
 
     with x_display():
         grabber = mss.MSS()
@@ -102,9 +113,14 @@ def main():
         def bare_grab_bgr(region):
             return np.asarray(bare_grab(region))[:, :, :3].copy()
 
-        for region, per_round in [(CAPTURE_REGION, 10), (SMALL_REGION, 50)]:
+        def bare_grab_cvt(region):
+            return cv2.cvtColor(np.asarray(bare_grab(region)), cv2.COLOR_BGRA2BGR)
+
+        for region, per_round in [(CAPTURE_REGION, 12), (SMALL_REGION, 48)]:
             ours = lambda r=region: pixelseek.capture_region(*r, prefer="mss")  # noqa: E731
             size = f"{region[2]}x{region[3]}"
+            report(f"capture {size} vs mss grab + cv2.cvtColor (fair)", ours, lambda r=region: bare_grab_cvt(r),
+                   args.rounds, per_round)
             report(f"capture {size} vs bare mss grab", ours, lambda r=region: bare_grab(r), args.rounds, per_round)
             report(f"capture {size} vs mss grab + NumPy BGR copy", ours, lambda r=region: bare_grab_bgr(r),
                    args.rounds, per_round)

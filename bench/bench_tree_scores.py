@@ -5,26 +5,96 @@ against the OCR engine on the same scenes.
     python3 bench/bench_tree_scores.py [--scene NAME ...] [--runs N] [--details]
 
 For each scoring scene (every item kind, see tests/scenes/scoring.py):
-renders it, times the real OCR engine on it and `build_pseudo_tree` on the
-engine's rows (medians of N runs after one warm-up, the OCR time being the
-baseline of this run), and scores the tree against the scene's truth:
-precision and recall per kind on side, sender and text.
+renders it, times the real OCR engine on the whole image (the baseline of
+this run), then times `build_pseudo_tree` on the engine's rows with the
+analyser's own crop engine, counting and timing each crop read.  Per scene
+and as medians over the scenes it prints: OCR time, analyser time (crop
+reads included), crop calls, crop time, the analyser's own work (analyser
+less crop time) and the ratios of analyser and own time to the OCR time;
+all figures are medians of N runs after one warm-up.  Then it scores each
+tree against the scene's truth: precision and recall per kind on side,
+sender and text.
 """
 from __future__ import annotations
 
 import argparse
+import statistics
 import sys
+import time
+from dataclasses import dataclass
 from pathlib import Path
+from typing import Any
 
 REPO_ROOT = Path(__file__).resolve().parent.parent
 sys.path.insert(0, str(REPO_ROOT / "tests"))
 sys.path.insert(0, str(REPO_ROOT))
 
-from bench_analyser import median_ms  # noqa: E402  (this folder is the script's own)
 from scenes import render  # noqa: E402
 from scenes.scoring import SCORING_SCENES, analyse_scene, format_scores, score_tree, scoring_scene  # noqa: E402
 
 DEFAULT_RUNS = 3
+# What the analyser must stay under, as shares of the OCR time.
+TARGET_MEDIAN_RATIO = 0.5
+TARGET_MAX_RATIO = 1.5
+TARGET_OWN_RATIO = 0.05
+
+
+class TimedEngine:
+    """Passes each call on to the engine, counting calls and their time."""
+
+    def __init__(self, engine: Any) -> None:
+        self._engine = engine
+        self.calls = 0
+        self.seconds = 0.0
+
+    def __call__(self, image: Any, **options: Any) -> Any:
+        started = time.perf_counter()
+        try:
+            return self._engine(image, **options)
+        finally:
+            self.seconds += time.perf_counter() - started
+            self.calls += 1
+
+
+@dataclass
+class Timing:
+    ocr_ms: float
+    analyser_ms: float
+    crop_calls: float
+    crop_ms: float
+
+    @property
+    def own_ms(self) -> float:
+        return max(self.analyser_ms - self.crop_ms, 0.0)
+
+    def ratio(self, ms: float) -> float:
+        return ms / self.ocr_ms if self.ocr_ms > 0 else float("nan")
+
+
+def time_scene(scene, page_engine, crop_engine, runs: int) -> tuple[Timing, dict]:
+    rgb = scene.rgb()
+    result = page_engine(rgb)  # warm-up and the rows the analyser gets
+    ocr, analyser, calls, crop = [], [], [], []
+    meta: dict = {}
+    analyse_scene(scene, result, TimedEngine(crop_engine))  # warm-up
+    for _ in range(runs):
+        started = time.perf_counter()
+        page_engine(rgb)
+        ocr.append((time.perf_counter() - started) * 1000.0)
+        timed = TimedEngine(crop_engine)
+        started = time.perf_counter()
+        _text, meta = analyse_scene(scene, result, timed)
+        analyser.append((time.perf_counter() - started) * 1000.0)
+        calls.append(timed.calls)
+        crop.append(timed.seconds * 1000.0)
+    med = statistics.median
+    return Timing(med(ocr), med(analyser), med(calls), med(crop)), meta
+
+
+def timing_line(label: str, t: Timing) -> str:
+    return (f"{label:14s} OCR {t.ocr_ms:8.1f} ms  analyser {t.analyser_ms:8.1f} ms = {t.ratio(t.analyser_ms):6.3f} x OCR"
+            f"  crop {t.crop_calls:5.1f} calls {t.crop_ms:8.1f} ms  own {t.own_ms:7.1f} ms"
+            f" = {t.ratio(t.own_ms):6.3f} x OCR")
 
 
 def main(argv: list[str] | None = None) -> int:
@@ -40,24 +110,26 @@ def main(argv: list[str] | None = None) -> int:
 
     from rapidocr_onnxruntime import RapidOCR
 
-    engine = RapidOCR()
-    print(f"runs per measurement: {args.runs} (median, after one warm-up)")
-    scores = []
-    total_ocr = total_analyser = 0.0
+    from kestrix import chatlens
+
+    page_engine = RapidOCR()
+    crop_engine = chatlens._get_crop_ocr_engine()
+    print(f"runs per measurement: {args.runs} (median, after one warm-up); crops read by the crop engine")
+    scores, timings = [], []
     for name in args.scene or SCORING_SCENES:
         scene = render(scoring_scene(name))
-        rgb = scene.rgb()
-        ocr_ms = median_ms(lambda: engine(rgb), args.runs)
-        result = engine(rgb)
-        analyser_ms = median_ms(lambda: analyse_scene(scene, result, engine), args.runs)
-        total_ocr += ocr_ms
-        total_analyser += analyser_ms
-        print(f"{name:14s} OCR {ocr_ms:8.1f} ms (baseline)   analyser {analyser_ms:8.1f} ms "
-              f"= {analyser_ms / ocr_ms:.3f} x OCR")
-        _text, meta = analyse_scene(scene, result, engine)
+        timing, meta = time_scene(scene, page_engine, crop_engine, args.runs)
+        timings.append(timing)
+        print(timing_line(name, timing))
         scores.append(score_tree(scene, meta))
-    print(f"{'all scenes':14s} OCR {total_ocr:8.1f} ms (baseline)   analyser {total_analyser:8.1f} ms "
-          f"= {total_analyser / total_ocr:.3f} x OCR")
+    ratios = [t.ratio(t.analyser_ms) for t in timings]
+    own = [t.ratio(t.own_ms) for t in timings]
+    med = statistics.median
+    print(timing_line("median", Timing(med(t.ocr_ms for t in timings), med(t.analyser_ms for t in timings),
+                                       med(t.crop_calls for t in timings), med(t.crop_ms for t in timings))))
+    print(f"ratios: analyser/OCR median {med(ratios):.3f} (target <= {TARGET_MEDIAN_RATIO}), "
+          f"max {max(ratios):.3f} (target <= {TARGET_MAX_RATIO}); "
+          f"own/OCR median {med(own):.3f} (target <= {TARGET_OWN_RATIO})")
     print()
     print(format_scores(scores, details=args.details))
     return 0

@@ -34,7 +34,7 @@ def run_ocr(image):
     engine = RapidOCR()
     started = time.perf_counter()
     rows, _elapsed = engine(np.asarray(image))
-    return engine, rows or [], (time.perf_counter() - started) * 1000.0
+    return rows or [], (time.perf_counter() - started) * 1000.0
 
 
 def meta_summary(meta: dict, analyser_ms: float, ocr_ms: float) -> list[str]:
@@ -52,12 +52,15 @@ def meta_summary(meta: dict, analyser_ms: float, ocr_ms: float) -> list[str]:
     ]
 
 
-def print_tree(image, rows, engine, origin, mode, ocr_ms) -> bool:
+def print_tree(image, rows, origin, mode, ocr_ms) -> bool:
     from kestrix import chatlens
     try:
+        # Crops are read by the analyser's own crop engine: the page engine's
+        # detector would blow every small crop up to page size.
+        crop_engine = chatlens._get_crop_ocr_engine()
         started = time.perf_counter()
         text, meta = chatlens.build_pseudo_tree(image, rows, mode=mode, origin=origin,
-                                                ocr_engine=engine)
+                                                ocr_engine=crop_engine)
     except (NotImplementedError, RuntimeError) as e:
         if "not built yet" not in str(e):
             raise
@@ -95,10 +98,10 @@ def main(argv=None) -> int:
 
     image, source = load_screenshot(args.screenshot)
     print(f"screenshot: {source}, {image.width}x{image.height}")
-    engine, rows, ocr_ms = run_ocr(image)
+    rows, ocr_ms = run_ocr(image)
     print(f"OCR: {len(rows)} text lines in {ocr_ms:.0f} ms")
     print()
-    if not print_tree(image, rows, engine, tuple(args.origin), args.mode, ocr_ms):
+    if not print_tree(image, rows, tuple(args.origin), args.mode, ocr_ms):
         print_boxes(rows)
     return 0
 

@@ -1,10 +1,14 @@
-"""Fixtures shared by all tests: the real OCR engine and scene OCR."""
+"""Fixtures shared by all tests: the real OCR engine and scene OCR, a
+temporary home and a simulated desktop."""
 from __future__ import annotations
 
+import os
 from pathlib import Path
 
 import pytest
 
+from kestrix import _platform, sim
+from kestrix.sim import scenes as sim_scenes
 from scenes.ocr_cache import SceneOcr, default_cache_dir
 
 REPO_ROOT = Path(__file__).resolve().parent.parent
@@ -26,3 +30,21 @@ def scene_ocr(ocr_engine) -> SceneOcr:
     KESTRIX_TEST_OCR_CACHE=0 to skip the disk cache).
     """
     return SceneOcr(ocr_engine, default_cache_dir(REPO_ROOT))
+
+
+@pytest.fixture
+def home(tmp_path, monkeypatch):
+    """A temporary home with Desktop, Downloads, Documents ... as HOME."""
+    monkeypatch.setenv("HOME", os.environ.get("HOME", ""))
+    monkeypatch.setenv("USERPROFILE", os.environ.get("USERPROFILE", ""))
+    return sim_scenes.prepare_home(tmp_path / "home")
+
+
+@pytest.fixture
+def desk(home):
+    """A fresh simulated desktop, installed for the test, over the test's home
+    (a folder's own `home` fixture takes the place of the temporary one)."""
+    desktop = sim.Desktop()
+    with sim.installed(desktop):
+        yield desktop
+    assert not _platform.installed()

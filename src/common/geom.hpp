@@ -27,4 +27,9 @@ struct Pair {
 using IPoint = Pair<int>;     // tuple[int, int]
 using FPoint = Pair<double>;  // tuple[float, float]
 
+// The largest screen coordinate, image extent or origin taken from a caller
+// (about 268 million pixels).  Far beyond any desktop, and small enough that
+// an origin plus a coordinate plus an extent still fits an int.
+inline constexpr double kMaxPixelCoordinate = 1 << 28;
+
 }  // namespace kx

@@ -118,7 +118,7 @@ class BatchRun {
   bool at_bottom_ = false;
 };
 
-// Step 4: a fresh list, retried while the tree reads empty, for 30 s at
+// A fresh list, retried while the tree reads empty, for 30 s at
 // most and only while the window exists.
 bool BatchRun::read_screen_or_give_up() {
   const platform::Deadline deadline(t::kEmptyReadLimit);
@@ -146,7 +146,7 @@ bool BatchRun::photo_test(const PhotoRow& row, const std::string& tag, const Lis
   return ok;
 }
 
-// Steps 7 to 15: tick the unticked photos of the screen in view.
+// Tick the unticked photos of the screen in view.
 void BatchRun::walk_screen(int base) {
   const std::vector<PhotoRow> rows = in_reading_order(enumerate_photo_rows(env_, hwnd_, list_));
   sprint(env_, "[Select] " + label_ + " 本屏" + std::to_string(rows.size()) + "张 本批已选=" + std::to_string(ticked_) + "/" +
@@ -188,7 +188,7 @@ void BatchRun::walk_screen(int base) {
   if (k > 0) sprint(env_, "[Select] 本屏成功选中 " + std::to_string(k) + " 张");
 }
 
-// Step 17: one step down; whether the list has ended.
+// One step down; whether the list has ended.
 bool BatchRun::scroll_and_judge() {
   const Probe before = select_scroll_probe(env_, hwnd_, list_);
   const bool moved = scroll_select_page_step(env_, hwnd_, "down", std::nullopt, std::nullopt);
@@ -204,7 +204,7 @@ bool BatchRun::scroll_and_judge() {
   return (at_bottom_ && stagnant) || streak_ >= same_reads;
 }
 
-// Step 18: one more walk over the last screen, judged as it began.
+// One more walk over the last screen, judged as it began.
 void BatchRun::final_pass() {
   if (list_.empty()) return;
   const std::vector<PhotoRow> rows = in_reading_order(enumerate_photo_rows(env_, hwnd_, list_));

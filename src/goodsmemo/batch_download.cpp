@@ -53,7 +53,7 @@ class BatchDownload {
   int pass_ = 0;
 };
 
-// Steps 3 to 5: dismiss the notice if it is still up, wait for the page.
+// Dismiss the notice if it is still up, wait for the page.
 bool BatchDownload::enter_page() {
   read();
   snapshot("00-进入页面");
@@ -72,7 +72,7 @@ bool BatchDownload::enter_page() {
   return true;
 }
 
-// Steps 6 to 11: a long press on the first photo, tried twice at most.
+// A long press on the first photo, tried twice at most.
 bool BatchDownload::enter_multi_select() {
   focus_select_page(env_, hwnd_);
   bool entered = false;
@@ -103,7 +103,7 @@ bool BatchDownload::enter_multi_select() {
   return entered;
 }
 
-// Steps 17 to 20: "下载保存", the confirmation and Save As, unpacked. A
+// "下载保存", the confirmation and Save As, unpacked. A
 // batch that brings no archive or no media is tried once more with its
 // ticks in place.
 BatchDownload::Saved BatchDownload::save_batch(const py::Text& label) {
@@ -133,7 +133,7 @@ BatchDownload::Saved BatchDownload::save_batch(const py::Text& label) {
   return Saved::Lost;
 }
 
-// Step 21: "清空选择", once more when the footer still shows ticks;
+// "清空选择", once more when the footer still shows ticks;
 // whether the page shows none afterwards.
 bool BatchDownload::clear_selection() {
   const std::string n = num(pass_);

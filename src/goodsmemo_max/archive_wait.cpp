@@ -54,21 +54,23 @@ bool wait_path_exists(const std::string& path, double timeout, std::optional<dou
 bool wait_zip_download_complete(const Env& env, const std::string& path, double timeout, double stable_seconds) {
   const double deadline = now() + timeout;
   long long last_size = -1;
-  std::optional<double> stable_since;
+  double stable_since = 0;  // when the size last stopped changing
+  bool stable = false;
   while (now() < deadline) {
     try {
       const auto status = gm::regular_file_status(path);
       const long long size = status ? status->size : 0;
       if (size > 0 && size == last_size) {
-        if (!stable_since) {
+        if (!stable) {
           stable_since = now();
-        } else if (now() - *stable_since >= stable_seconds && gm::ends_with_zip_directory(path)) {
+          stable = true;
+        } else if (now() - stable_since >= stable_seconds && gm::ends_with_zip_directory(path)) {
           env.log.d("Zip文件大小已稳定，视为下载完成: " + path + ", size=" + std::to_string(size));
           return true;
         }
       } else if (size > 0) {
         last_size = size;
-        stable_since.reset();
+        stable = false;
       }
     } catch (const std::exception&) {
     }

@@ -157,6 +157,37 @@ class TestCropEngineCache:
         """)
         assert r.stdout == "True True 1\n", r.stderr
 
+    def test_engine_is_configured_for_crops(self):
+        # The page settings scale a small crop up to page size; the crop engine
+        # limits its detector by the longer side and runs on a few threads.
+        r = run_python("""
+            import sys, types
+            fake = types.ModuleType("rapidocr_onnxruntime")
+            class RapidOCR:
+                def __init__(self, **options):
+                    self.options = options
+            fake.RapidOCR = RapidOCR
+            sys.modules["rapidocr_onnxruntime"] = fake
+            import kestrix.chatlens as cl
+            o = cl._get_crop_ocr_engine().options
+            print(o["det_limit_type"], o["det_limit_side_len"], 1 <= o["intra_op_num_threads"] <= 2,
+                  o["inter_op_num_threads"])
+        """)
+        assert r.stdout == "max 960 True 1\n", r.stderr
+
+    def test_real_crop_engine_reads_a_small_crop(self):
+        r = run_python("""
+            import numpy as np
+            from PIL import Image, ImageDraw
+            import kestrix.chatlens as cl
+            img = Image.new("RGB", (120, 40), "white")
+            ImageDraw.Draw(img).text((8, 10), "OK 42", fill="black")
+            bgr = np.ascontiguousarray(np.asarray(img)[:, :, ::-1])
+            engine = cl._get_crop_ocr_engine()
+            print(type(engine).__name__, "42" in cl._ocr_crop_text(bgr, (0, 0, 120, 40), scale=3.0))
+        """)
+        assert r.stdout == "RapidOCR True\n", r.stderr
+
     def test_error_outside_exception_passes_and_leaves_cache_empty(self):
         r = run_python("""
             import sys, types

@@ -7,7 +7,7 @@ import sys
 
 import pytest
 
-from conftest import HOME
+from goodsmemo_support import HOME
 
 MODULE = "kestrix.miniapp.goodsmemo"
 

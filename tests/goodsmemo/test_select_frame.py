@@ -4,7 +4,7 @@ import pytest
 from kestrix import sim, uia
 from kestrix.sim import scenes
 
-from conftest import EXAMPLE_WINDOW as WIN, window_with as frame
+from goodsmemo_support import EXAMPLE_WINDOW as WIN, window_with as frame
 
 
 def T(name, rect, kind="TextControl"):

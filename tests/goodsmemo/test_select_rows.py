@@ -4,7 +4,7 @@ import pytest
 from kestrix import sim, uia
 from kestrix.sim import scenes
 
-from conftest import EXAMPLE_WINDOW as WIN, window_with as controls_of
+from goodsmemo_support import EXAMPLE_WINDOW as WIN, window_with as controls_of
 
 BOUNDS = (100, 900, 8)
 

@@ -8,7 +8,6 @@ import shutil
 
 import pytest
 
-from desk_fixtures import desk  # noqa: F401 - fixtures
 from kestrix.sim import scenes
 from pro_module import MAX, PRO_HOME
 

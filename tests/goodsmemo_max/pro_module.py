@@ -6,7 +6,7 @@ import atexit
 import shutil
 import tempfile
 
-from desk_fixtures import import_with_home
+from module_loading import import_with_home
 
 PRO_HOME = tempfile.mkdtemp(prefix="kx-goodsmemo-max-home-")
 atexit.register(shutil.rmtree, PRO_HOME, True)

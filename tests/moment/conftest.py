@@ -1,26 +1,8 @@
-import os
-
 import pytest
 
-from kestrix import _platform, sim
 from kestrix.sim import scenes
 
 from moment_support import MainWindow
-
-
-@pytest.fixture
-def home(tmp_path, monkeypatch):
-    monkeypatch.setenv("HOME", os.environ.get("HOME", ""))
-    monkeypatch.setenv("USERPROFILE", os.environ.get("USERPROFILE", ""))
-    return scenes.prepare_home(tmp_path / "home")
-
-
-@pytest.fixture
-def desk(home):
-    desktop = sim.Desktop()
-    with sim.installed(desktop):
-        yield desktop
-    assert not _platform.installed()
 
 
 @pytest.fixture

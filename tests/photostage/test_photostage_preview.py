@@ -11,7 +11,7 @@ from pathlib import Path
 import pytest
 from PIL import Image
 
-from desk_fixtures import lines
+from module_loading import lines
 from kestrix import sim
 from kestrix.auto import photostage
 from kestrix.param import ZoParam

@@ -270,15 +270,18 @@ def main(argv: Sequence[str] | None = None) -> int:
 
     from rapidocr_onnxruntime import RapidOCR
 
+    from kestrix import chatlens
+
     from .ocr_cache import SceneOcr, default_cache_dir
 
     engine = RapidOCR()
     scene_ocr = SceneOcr(engine, default_cache_dir(Path(__file__).resolve().parents[2]))
+    crop_engine = chatlens._get_crop_ocr_engine()  # the page engine is a poor crop reader
     scores = []
     for name in args.scene or SCORING_SCENES:
         scene = render(scoring_scene(name))
         ocr = (perfect_rows(scene), 0.0) if args.rows == "perfect" else scene_ocr(scene)
-        _text, meta = analyse_scene(scene, ocr, engine, tree=args.tree)
+        _text, meta = analyse_scene(scene, ocr, crop_engine, tree=args.tree)
         scores.append(score_tree(scene, meta))
     print(format_scores(scores, details=args.details))
     return 0

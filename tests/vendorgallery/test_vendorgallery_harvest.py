@@ -6,7 +6,7 @@ from pathlib import Path
 
 import pytest
 
-from desk_fixtures import lines
+from module_loading import lines
 from kestrix.miniapp import vendorgallery as vg
 from kestrix.sim import scenes
 from kestrix.sim.scenes import AlbumFile

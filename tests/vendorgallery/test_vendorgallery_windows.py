@@ -5,7 +5,7 @@ from __future__ import annotations
 
 import pytest
 
-from desk_fixtures import lines
+from module_loading import lines
 from kestrix import sim
 from kestrix.miniapp import vendorgallery as vg
 from kestrix.sim import scenes

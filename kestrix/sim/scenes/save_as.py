@@ -7,7 +7,7 @@ import os
 from .. import constants as c
 from ..element import Element
 from ..window import DEFAULT
-from .home import DISPLAY_FOLDERS, home_folder, write_file
+from .home import DISPLAY_FOLDERS, home_folder, home_root, require_inside, write_file
 from .windows import MINIAPP_EXE, process
 
 
@@ -85,6 +85,7 @@ def save_as_dialog(desk, *, title: str = "另存为", folder: str = "桌面", fi
     def finish(name):
         folder = lands_in or folder_of_address(address.title.replace(address_prefix, ""))
         path = os.path.join(folder, lands_as or name)
+        require_inside(path, home_root())  # the dialog writes nowhere but the scene's home
         dialog.saved_path = path
         write = lambda: _write_growing(desk, path, content, grow_chunks, grow_interval)  # noqa: E731
         if first_write_delay > 0:
@@ -135,14 +136,15 @@ def _write_growing(desk, path: str, content: bytes, chunks: int, interval: float
     chunks = max(1, int(chunks))
     size = -(-len(content) // chunks) if content else 0
     parts = [content[i:i + size] for i in range(0, len(content), size)] if size else [b""]
-    write_file(desk, path, parts[0])
+    home = home_root()  # the dialog writes nowhere but the scene's home
+    write_file(desk, path, parts[0], within=home)
     remaining = iter(parts[1:])
 
     def grow():
         part = next(remaining, None)
         if part is None:
             return False
-        write_file(desk, path, part, append=True)
+        write_file(desk, path, part, append=True, within=home)
         return True
 
     if len(parts) > 1:

@@ -1,5 +1,8 @@
 // `_get_crop_ocr_engine` and the module-state cache `_crop_ocr_engine`:
 // None until first use, then the engine, or False once creating it failed.
+#include <algorithm>
+#include <thread>
+
 #include "bindings/chatlens/bind_setup.hpp"
 #include "chatlens/core/crop_engine.hpp"
 
@@ -8,11 +11,37 @@ namespace {
 
 constexpr const char* kCacheName = "_crop_ocr_engine";
 
+// A crop is small: the detector works at the crop's own size, capped by its
+// longer side, instead of blowing the shorter side up to page size (a 52 x
+// 108 crop would become 736 x 1528), and a few threads serve such work
+// better than one per core.
+constexpr const char* kCropLimitType = "max";
+constexpr int kCropLimitSide = 960;
+constexpr unsigned kCropEngineThreads = 2;
+
+unsigned crop_engine_threads() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return cores == 0 ? 1 : std::min(kCropEngineThreads, cores);
+}
+
+// An engine class that refuses the crop options (a type error) is created
+// with none.
+pyb::object new_crop_engine() {
+  pyb::object cls = pyb::module_::import("rapidocr_onnxruntime").attr("RapidOCR");
+  const unsigned threads = crop_engine_threads();
+  try {
+    return cls(pyb::arg("det_limit_type") = kCropLimitType, pyb::arg("det_limit_side_len") = kCropLimitSide,
+               pyb::arg("intra_op_num_threads") = threads, pyb::arg("inter_op_num_threads") = 1);
+  } catch (pyb::error_already_set& e) {
+    if (!e.matches(PyExc_TypeError)) throw;
+  }
+  return cls();
+}
+
 pyb::object get_crop_ocr_engine(pyb::dict ns) {
   if (ns[kCacheName].is_none()) {
     try {
-      pyb::object cls = pyb::module_::import("rapidocr_onnxruntime").attr("RapidOCR");
-      ns[kCacheName] = cls();
+      ns[kCacheName] = new_crop_engine();
     } catch (pyb::error_already_set& e) {
       if (!e.matches(PyExc_Exception)) throw;
       ns[kCacheName] = pyb::bool_(false);

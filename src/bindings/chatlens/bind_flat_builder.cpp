@@ -93,20 +93,12 @@ pyb::dict bubble_detector_map() {
   return d;
 }
 
-FPoint point_option(pyb::handle value, const char* what) {
-  try {
-    return value.cast<FPoint>();
-  } catch (const pyb::cast_error&) {
-    throw std::invalid_argument(std::string(what) + " must be two numbers");
-  }
-}
-
 pyb::tuple build_ocr_flat_tree(pyb::object ocr_result, pyb::object origin, pyb::object image_size,
                                pyb::object image_obj, kc::OcrEnginePtr engine, bool refine_short,
                                pyb::object is_sender_line, const py::Text& sender_mode) {
   kc::FlatTreeOptions opt;
-  opt.origin = point_option(origin, "origin");
-  if (!image_size.is_none() && pyb::len(image_size) > 0) opt.image_size = point_option(image_size, "image_size");
+  opt.origin = checked_point(origin, "origin");
+  if (!image_size.is_none() && pyb::len(image_size) > 0) opt.image_size = checked_point(image_size, "image_size");
   pyb::object bgr_array = pil_to_bgr(image_obj), keep;
   if (!bgr_array.is_none()) opt.bgr = to_mat(bgr_array, keep);
   opt.ocr_engine = std::move(engine);

@@ -24,8 +24,8 @@ std::optional<FPoint> image_size_of(pyb::handle size, const cv::Mat& image) {
   if (!image.empty() || size.is_none()) return std::nullopt;
   pyb::object s = pyb::reinterpret_borrow<pyb::object>(size);
   if (!pyb::bool_(s)) return std::nullopt;
-  pyb::object w = s[pyb::int_(0)], h = s[pyb::int_(1)];
-  return FPoint{pyb::int_(w).cast<double>(), pyb::int_(h).cast<double>()};
+  const FPoint wh = checked_point(s, "image_size");
+  return FPoint{std::trunc(wh.x), std::trunc(wh.y)};
 }
 
 // Pixels given where a failure to read them only drops the pixel evidence.
@@ -84,9 +84,10 @@ std::optional<int> match_badge_to_row(pyb::handle badges, int ry1, int ry2, pyb:
   return count;
 }
 
-kc::Items analyze_session_list(pyb::handle boxes, const cv::Mat& image_bgr, const FPoint& origin,
+kc::Items analyze_session_list(pyb::handle boxes, const cv::Mat& image_bgr, pyb::handle origin,
                                pyb::handle image_size) {
-  return kc::analyze_session_list(load_boxes(boxes).boxes, image_bgr, origin, image_size_of(image_size, image_bgr));
+  return kc::analyze_session_list(load_boxes(boxes).boxes, image_bgr, checked_point(origin, "origin"),
+                                  image_size_of(image_size, image_bgr));
 }
 
 kc::PseudoItem classify_message_block(const IRect& rect, pyb::handle ocr_boxes, const cv::Mat& bgr, int img_w) {
@@ -94,8 +95,9 @@ kc::PseudoItem classify_message_block(const IRect& rect, pyb::handle ocr_boxes, 
 }
 
 // `perf_out`, when a dict, receives the analyser's timings in their order.
-kc::Items analyze_message_list(pyb::handle boxes, const cv::Mat& image_bgr, const FPoint& origin,
+kc::Items analyze_message_list(pyb::handle boxes, const cv::Mat& image_bgr, pyb::handle origin_pair,
                                pyb::handle image_size, const kc::OcrEnginePtr& ocr_engine, pyb::handle perf_out) {
+  const FPoint origin = checked_point(origin_pair, "origin");
   if (!perf_out.is_none() && !pyb::isinstance<pyb::dict>(perf_out))
     throw pyb::type_error("perf_out must be a dict or None");
   kc::PerfLog perf;

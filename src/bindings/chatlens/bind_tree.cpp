@@ -2,6 +2,7 @@
 // and the renderer.  The image object and the meta record are the Python
 // side of the entry point; the work is the C++ core's.
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include <pybind11/numpy.h>
@@ -61,7 +62,7 @@ cv::Mat bgr_from_image_object(pyb::handle image_obj, pyb::handle np) {
   pyb::object arr = np.attr("asarray")(comparable_image(image_obj));
   if (!pyb::isinstance<pyb::array>(arr)) throw pyb::type_error("the image does not convert to an array");
   auto a = pyb::reinterpret_borrow<pyb::array>(arr);
-  if (!a.dtype().is(pyb::dtype::of<std::uint8_t>()))
+  if (!is_uint8(a))
     throw pyb::value_error("an image array must be of 8-bit values (uint8), not " +
                            pyb::str(a.dtype()).cast<std::string>());
   if (a.ndim() != 2 && a.ndim() != 3)
@@ -75,18 +76,27 @@ pyb::object pil_to_bgr(pyb::handle image_obj) { return from_mat(bgr_from_image_o
 
 // The image's (width, height): its own size pair, else the first two
 // entries of its array's shape (height first).
-std::pair<double, double> image_size_of(pyb::handle image_obj, pyb::handle np) {
+std::pair<double, double> read_image_size(pyb::handle image_obj, pyb::handle np) {
   try {
     pyb::tuple wh = unpack(pyb::reinterpret_borrow<pyb::object>(image_obj).attr("size"), 2);
     return {wh[0].cast<double>(), wh[1].cast<double>()};
   } catch (pyb::error_already_set& e) {
     if (!e.matches(PyExc_Exception)) throw;
-  } catch (const pyb::builtin_exception&) {
+  } catch (const std::exception&) {  // a size pair that holds no numbers
   }
   if (np.is_none()) throw std::runtime_error("无法读取图像尺寸");
   pyb::tuple shape = np.attr("asarray")(image_obj).attr("shape");
   pyb::tuple hw = unpack(shape[pyb::slice(0, 2, 1)], 2);
   return {hw[1].cast<double>(), hw[0].cast<double>()};
+}
+
+// ... bounded, so that sums with an origin stay within an int.
+std::pair<double, double> image_size_of(pyb::handle image_obj, pyb::handle np) {
+  const auto [w, h] = read_image_size(image_obj, np);
+  if (!(std::fabs(w) <= kMaxPixelCoordinate && std::fabs(h) <= kMaxPixelCoordinate))
+    throw pyb::value_error("image_obj has an unusable size (" + pyb::repr(pyb::float_(w)).cast<std::string>() + ", " +
+                           pyb::repr(pyb::float_(h)).cast<std::string>() + ")");
+  return {w, h};
 }
 
 // The pixels for the analysers, or none when the conversion fails.
@@ -121,14 +131,6 @@ pyb::dict meta_dict(const kc::PseudoTreeMeta& meta) {
   return d;
 }
 
-FPoint origin_of(pyb::handle origin) {
-  pyb::object o = pyb::reinterpret_borrow<pyb::object>(origin);
-  pyb::object x = o[pyb::int_(0)], y = o[pyb::int_(1)];
-  (void)pyb::int_(x);  // each must convert to an integer
-  (void)pyb::int_(y);
-  return {pyb::float_(x).cast<double>(), pyb::float_(y).cast<double>()};
-}
-
 Text mode_text(pyb::handle mode) {
   if (mode.is_none()) return Text();
   if (!pyb::isinstance<pyb::str>(mode)) {
@@ -147,9 +149,15 @@ pyb::tuple build_pseudo_tree(pyb::handle image_obj, pyb::handle ocr_result, pyb:
   std::tie(image.w, image.h) = image_size_of(image_obj, np);
   image.bgr = optional_bgr(image_obj, np);
   const Text m = mode_text(mode);
-  const FPoint o = origin_of(origin);
+  const FPoint o = checked_point(origin, "origin", /*first_two_of_more=*/true);
   const kc::OcrEnginePtr engine = load_engine(ocr_engine);
-  const kc::PseudoTree tree = kc::build_pseudo_tree(boxes, image, m, o, engine, started);
+  kc::PseudoTree tree;
+  {
+    // The analysis is C++ throughout; the engine and the crop engine's
+    // provider take the lock back when they call into Python.
+    pyb::gil_scoped_release unlocked;
+    tree = kc::build_pseudo_tree(boxes, image, m, o, engine, started);
+  }
   return pyb::make_tuple(pyb::cast(tree.text), meta_dict(tree.meta));
 }
 
@@ -165,16 +173,34 @@ pyb::tuple build_pseudo_tree_from_ocr_engine(pyb::handle image_obj, pyb::handle 
   return pyb::make_tuple(tree[0], meta, result[0]);
 }
 
-// (L, T, R, B) of any four values convertible to integers.
-IRect four_ints(pyb::handle rect) {
+// (L, T, R, B) of any four values convertible to integers (as int() does),
+// each within the range of a C int.
+IRect four_ints(pyb::handle rect, const char* what) {
   pyb::tuple t = unpack(rect, 4);
-  return {pyb::int_(t[0]).cast<int>(), pyb::int_(t[1]).cast<int>(), pyb::int_(t[2]).cast<int>(),
-          pyb::int_(t[3]).cast<int>()};
+  const auto refuse = [&]() {
+    return pyb::value_error(std::string(what) + " must hold four integers within 32 bits, not " +
+                            pyb::repr(rect).cast<std::string>());
+  };
+  int v[4];
+  for (std::size_t i = 0; i < 4; ++i) {
+    pyb::object n;
+    try {
+      n = pyb::int_(t[i]);
+    } catch (pyb::error_already_set& e) {
+      if (!e.matches(PyExc_OverflowError)) throw;  // int() of an infinity
+      throw refuse();
+    }
+    int overflow = 0;
+    const long long x = PyLong_AsLongLongAndOverflow(n.ptr(), &overflow);
+    if (overflow != 0 || x < std::numeric_limits<int>::min() || x > std::numeric_limits<int>::max()) throw refuse();
+    v[i] = static_cast<int>(x);
+  }
+  return {v[0], v[1], v[2], v[3]};
 }
 
 Text format_pseudo_tree(pyb::handle items, const Text& mode, pyb::handle list_rect, const Text& indent,
                         pyb::handle /*bubble_meta: accepted, not read*/) {
-  const IRect rect = four_ints(list_rect);
+  const IRect rect = four_ints(list_rect, "list_rect");
   return kc::format_pseudo_tree(load_items(items).items, mode, rect, indent);
 }
 

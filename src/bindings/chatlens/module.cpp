@@ -27,15 +27,9 @@ constexpr const char* kHelp =
     "    dump = build_pseudo_tree(pil_image, ocr_result, mode='session', origin=(68, 81))\n"
     "    print(dump)\n";
 
-void run_prelude(std::string_view source, const char* filename, pyb::dict ns) {
-  pyb::module_ builtins = pyb::module_::import("builtins");
-  pyb::object code = builtins.attr("compile")(pyb::str(source.data(), source.size()), filename, "exec");
-  builtins.attr("exec")(code, ns);
-}
-
 // The implementations, concern by concern, in binding order.
 pyb::dict implementation_table(pyb::dict ns) {
-  kb::ImplTable t{pyb::dict()};
+  kb::ImplTable t{pyb::dict(), "kestrix.chatlens"};
   kb::bind_intake(t);
   kb::bind_layout(t);
   kb::bind_layout_support(t);
@@ -65,12 +59,12 @@ pyb::dict implementation_table(pyb::dict ns) {
 KX_MODULE(chatlens, m) {
   m.doc() = kHelp;
   pyb::dict ns = m.attr("__dict__");
-  run_prelude(kx::embedded::chatlens_prelude_imports, "kestrix/chatlens/imports", ns);
+  kx::bind::run_prelude(kx::embedded::chatlens_prelude_imports, "kestrix/chatlens/imports", ns);
   kb::bind_constants(ns);
-  run_prelude(kx::embedded::chatlens_prelude_records, "kestrix/chatlens/records", ns);
+  kx::bind::run_prelude(kx::embedded::chatlens_prelude_records, "kestrix/chatlens/records", ns);
   kb::register_record_types(ns["OcrBox"], ns["QuoteBarInfo"], ns["PseudoItem"]);
   ns["_kx_impl"] = implementation_table(ns);
-  run_prelude(kx::embedded::chatlens_prelude_functions, "kestrix/chatlens/functions", ns);
+  kx::bind::run_prelude(kx::embedded::chatlens_prelude_functions, "kestrix/chatlens/functions", ns);
   pyb::delattr(m, "_kx_impl");
   ns["__test__"] = pyb::dict();
 }

@@ -1,10 +1,11 @@
 #include "bindings/chatlens/record_casters.hpp"
 
 #include <cmath>
-#include <limits>
 #include <stdexcept>
 #include <string>
 #include <utility>
+
+#include "bindings/common/checked_call.hpp"
 
 namespace kx::bind::chatlens {
 namespace kc = kx::chatlens;
@@ -21,21 +22,60 @@ RecordTypes& types() {
   return t;
 }
 
-pyb::object attr(pyb::handle obj, const char* name) { return obj.attr(name); }
+std::string type_name(pyb::handle value) {
+  return pyb::str(pyb::type::handle_of(value).attr("__name__")).cast<std::string>();
+}
+
+std::string field_of(pyb::handle obj, const char* name) { return type_name(obj) + "." + name; }
+
+// A field of a record; an object without it is no record of that kind.
+pyb::object attr(pyb::handle obj, const char* name) {
+  PyObject* v = PyObject_GetAttrString(obj.ptr(), name);
+  if (v) return pyb::reinterpret_steal<pyb::object>(v);
+  if (!PyErr_ExceptionMatches(PyExc_AttributeError)) throw pyb::error_already_set();
+  PyErr_Clear();
+  throw Refused(pyb::reinterpret_borrow<pyb::object>(obj),
+                "a record with a field '" + std::string(name) + "' is needed, not " + type_name(obj));
+}
+
+// A record field that cannot be used: refused naming the field and the
+// record that holds it.
+[[noreturn]] void refuse_field(pyb::handle obj, const char* name, const std::string& needs, pyb::handle value) {
+  throw Refused(pyb::reinterpret_borrow<pyb::object>(obj),
+                field_of(obj, name) + " must be " + needs + ", not " + pyb::repr(value).cast<std::string>());
+}
 
 double real_attr(pyb::handle obj, const char* name) {
   pyb::object v = attr(obj, name);
   const double d = PyFloat_AsDouble(v.ptr());
-  if (d == -1.0 && PyErr_Occurred()) throw pyb::error_already_set();
+  if (d == -1.0 && PyErr_Occurred()) {
+    if (!PyErr_ExceptionMatches(PyExc_Exception)) throw pyb::error_already_set();
+    PyErr_Clear();
+    refuse_field(obj, name, "a real number", v);
+  }
   return d;
 }
+
+// A field of type T (int, a rect), converted as the binding converts T.
+template <class T>
+T typed_attr(pyb::handle obj, const char* name, const char* needs) {
+  pyb::object v = attr(obj, name);
+  pyb::detail::make_caster<T> c;
+  if (!c.load(v, true)) {
+    PyErr_Clear();
+    refuse_field(obj, name, needs, v);
+  }
+  return pyb::detail::cast_op<T>(std::move(c));
+}
+
+constexpr const char* kNeedsInt = "an integer within 32 bits";
+constexpr const char* kNeedsRect = "four integers (left, top, right, bottom) within 32 bits";
 
 // A text field; None reads as the empty text, as the analyser's rules take it.
 py::Text text_attr(pyb::handle obj, const char* name) {
   pyb::object v = attr(obj, name);
   if (v.is_none()) return {};
-  if (!PyUnicode_Check(v.ptr()))
-    throw pyb::type_error(std::string("record field '") + name + "' must be str");
+  if (!PyUnicode_Check(v.ptr())) refuse_field(obj, name, "str or None", v);
   return v.cast<py::Text>();
 }
 
@@ -55,6 +95,7 @@ class PyOcrEngine final : public kc::OcrEngine {
   Dyn run(const cv::Mat& image) override { return call(image, false); }
   Dyn run_without_cls(const cv::Mat& image) override { return call(image, true); }
   const pyb::object& object() const { return engine_; }
+  const void* identity() const override { return engine_.ptr(); }
 
  private:
   Dyn call(const cv::Mat& image, bool without_cls) {
@@ -89,15 +130,6 @@ FRect real_rect(pyb::handle rect, const char* what) {
   return r;
 }
 
-IRect pixel_rect(pyb::handle rect, const char* what) {
-  if (const auto whole = whole_rect(rect)) return *whole;
-  const FRect r = real_rect(rect, what);
-  constexpr double kIntMax = static_cast<double>(std::numeric_limits<int>::max());
-  for (double v : {r.x1, r.y1, r.x2, r.y2})
-    if (std::fabs(v) >= kIntMax) throw pyb::value_error(std::string(what) + " is out of the pixel range");
-  return {static_cast<int>(r.x1), static_cast<int>(r.y1), static_cast<int>(r.x2), static_cast<int>(r.y2)};
-}
-
 void register_record_types(pyb::handle ocr_box, pyb::handle quote_bar, pyb::handle pseudo_item) {
   auto& t = types();
   t.ocr_box = ocr_box.inc_ref().ptr();
@@ -123,8 +155,8 @@ pyb::object make_ocr_box(const kc::OcrBox& b) {
 
 kc::QuoteBarInfo load_quote_bar(pyb::handle obj) {
   kc::QuoteBarInfo q;
-  q.bar_x_local = attr(obj, "bar_x_local").cast<int>();
-  q.quote_y2_local = attr(obj, "quote_y2_local").cast<int>();
+  q.bar_x_local = typed_attr<int>(obj, "bar_x_local", kNeedsInt);
+  q.quote_y2_local = typed_attr<int>(obj, "quote_y2_local", kNeedsInt);
   q.score = real_attr(obj, "score");
   return q;
 }
@@ -140,12 +172,17 @@ kc::PseudoItem load_pseudo_item(pyb::handle obj) {
   it.class_name = text_attr(obj, "class_name");
   it.aid = text_attr(obj, "aid");
   it.side = text_attr(obj, "side");
-  it.rect = pixel_rect(attr(obj, "rect"), "PseudoItem.rect");
+  it.rect = typed_attr<IRect>(obj, "rect", kNeedsRect);
   it.selected = pyb::bool_(attr(obj, "selected"));
   it.kind = text_attr(obj, "kind");
   pyb::object extras = attr(obj, "extras");
-  if (!pyb::isinstance<pyb::dict>(extras)) throw pyb::type_error("PseudoItem.extras must be a dict");
-  it.extras = to_dyn_map(extras);
+  if (!pyb::isinstance<pyb::dict>(extras)) refuse_field(obj, "extras", "a dict", extras);
+  try {
+    it.extras = to_dyn_map(extras);
+  } catch (const pyb::builtin_exception& e) {  // keys that are no text, values that hold themselves
+    throw Refused(pyb::reinterpret_borrow<pyb::object>(obj), field_of(obj, "extras") + ": " + e.what(),
+                  dynamic_cast<const pyb::value_error*>(&e) != nullptr);
+  }
   return it;
 }
 

@@ -26,9 +26,6 @@ pyb::object make_pseudo_item(const kx::chatlens::PseudoItem& item);
 // value that is not finite ValueError, naming `what`.
 std::optional<IRect> whole_rect(pyb::handle rect);
 FRect real_rect(pyb::handle rect, const char* what);
-// A pixel rect from whole or real numbers (reals truncated toward zero, as
-// int() does).
-IRect pixel_rect(pyb::handle rect, const char* what);
 
 // An engine object called through Python; None gives nullptr.
 kx::chatlens::OcrEnginePtr load_engine(pyb::handle obj);

@@ -1,20 +1,85 @@
 #include "bindings/common/casters.hpp"
 
+#include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <pybind11/numpy.h>
 
 namespace kx::bind {
 namespace {
 
+// Containers nest at most this deep; OCR results and item extras need a
+// handful of levels, so anything deeper is refused rather than recursed into.
+constexpr std::size_t kMaxNesting = 64;
+
+// The containers being converted on this thread, outermost first: a value
+// that holds itself, or nests too deep, is refused with a ValueError.
+class NestingGuard {
+ public:
+  explicit NestingGuard(pyb::handle container) {
+    auto& path = open_containers();
+    for (PyObject* open : path)
+      if (open == container.ptr()) throw pyb::value_error("a value that contains itself cannot be converted");
+    if (path.size() >= kMaxNesting)
+      throw pyb::value_error("a value nested deeper than " + std::to_string(kMaxNesting) +
+                             " levels cannot be converted");
+    path.push_back(container.ptr());
+  }
+  ~NestingGuard() { open_containers().pop_back(); }
+  NestingGuard(const NestingGuard&) = delete;
+  NestingGuard& operator=(const NestingGuard&) = delete;
+
+ private:
+  static std::vector<PyObject*>& open_containers() {
+    thread_local std::vector<PyObject*> path;
+    return path;
+  }
+};
+
 Dyn list_to_dyn(pyb::handle seq, bool is_tuple) {
+  NestingGuard guard(seq);
   DynList out;
   for (pyb::handle item : seq) out.push_back(to_dyn(item));
   return Dyn(std::move(out), is_tuple);
 }
 
 }  // namespace
+
+bool is_uint8(const pyb::array& arr) {
+  const pyb::dtype dt = arr.dtype();
+  return dt.kind() == 'u' && dt.itemsize() == 1;
+}
+
+FPoint checked_point(pyb::handle value, const char* what, bool first_two_of_more) {
+  const auto refuse = [&]() {
+    return pyb::value_error(std::string(what) + " must be a pair of finite numbers (x, y) within " +
+                            std::to_string(static_cast<long long>(kMaxPixelCoordinate)) + " of 0, not " +
+                            pyb::repr(value).cast<std::string>());
+  };
+  if (!value || !PySequence_Check(value.ptr()) || PyUnicode_Check(value.ptr()) || PyBytes_Check(value.ptr()) ||
+      PyByteArray_Check(value.ptr()))
+    throw refuse();
+  const Py_ssize_t n = PySequence_Size(value.ptr());
+  if (n < 0) PyErr_Clear();
+  if (n < 2 || (n > 2 && !first_two_of_more)) throw refuse();
+  double xy[2];
+  for (Py_ssize_t i = 0; i < 2; ++i) {
+    pyb::object v = pyb::reinterpret_steal<pyb::object>(PySequence_GetItem(value.ptr(), i));
+    if (!v) throw pyb::error_already_set();
+    if (PyUnicode_Check(v.ptr()) || PyBytes_Check(v.ptr()) || !PyNumber_Check(v.ptr())) throw refuse();
+    const double d = PyFloat_AsDouble(v.ptr());
+    if (d == -1.0 && PyErr_Occurred()) {
+      if (!PyErr_ExceptionMatches(PyExc_Exception)) throw pyb::error_already_set();
+      PyErr_Clear();
+      throw refuse();
+    }
+    if (!std::isfinite(d) || std::fabs(d) > kMaxPixelCoordinate) throw refuse();
+    xy[i] = d;
+  }
+  return {xy[0], xy[1]};
+}
 
 Dyn to_dyn(pyb::handle obj) {
   if (!obj || obj.is_none()) return Dyn();
@@ -32,6 +97,7 @@ Dyn to_dyn(pyb::handle obj) {
   if (PyDict_Check(obj.ptr())) return Dyn(to_dyn_map(obj).entries());
   if (pyb::isinstance<pyb::array>(obj)) {
     auto arr = pyb::reinterpret_borrow<pyb::array>(obj);
+    NestingGuard guard(arr);  // an object array may hold itself
     if (arr.ndim() == 0) return to_dyn(arr.attr("item")());
     return to_dyn(arr.attr("tolist")());
   }
@@ -70,6 +136,7 @@ pyb::object from_dyn(const Dyn& value) {
 }
 
 DynMap to_dyn_map(pyb::handle dict) {
+  NestingGuard guard(dict);
   DynMap out;
   for (auto [k, v] : pyb::reinterpret_borrow<pyb::dict>(dict)) {
     if (!PyUnicode_Check(k.ptr())) throw pyb::type_error("dictionary keys must be str");
@@ -89,8 +156,7 @@ cv::Mat to_mat(pyb::handle obj, pyb::object& keep) {
   if (!pyb::isinstance<pyb::array>(obj))
     throw pyb::type_error("an image must be a NumPy array or None");
   auto arr = pyb::reinterpret_borrow<pyb::array>(obj);
-  if (!arr.dtype().is(pyb::dtype::of<std::uint8_t>()))
-    throw pyb::type_error("an image array must be of dtype uint8");
+  if (!is_uint8(arr)) throw pyb::type_error("an image array must be of dtype uint8");
   const auto nd = arr.ndim();
   const int channels = nd == 3 ? static_cast<int>(arr.shape(2)) : 1;
   if (nd != 2 && !(nd == 3 && channels >= 1 && channels <= 4))

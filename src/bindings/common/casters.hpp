@@ -5,6 +5,7 @@
 #pragma once
 
 #include <opencv2/core.hpp>
+#include <pybind11/numpy.h>
 
 #include "bindings/common/pybind.hpp"
 #include "common/dyn.hpp"
@@ -19,6 +20,16 @@ Dyn to_dyn(pyb::handle obj);
 pyb::object from_dyn(const Dyn& value);
 DynMap to_dyn_map(pyb::handle dict);
 pyb::dict from_dyn_map(const DynMap& map);
+
+// Whether an array holds unsigned 8-bit values.  Dtypes compare by value: an
+// array that went through pickle has an equal dtype that is another object.
+bool is_uint8(const pyb::array& arr);
+
+// A screen position or size given by a caller, such as `origin`: a sequence
+// (not text) of two entries (with `first_two_of_more`, at least two, of
+// which the first two count) that are real numbers, finite and within
+// kMaxPixelCoordinate of zero.  Anything else is a ValueError naming `what`.
+FPoint checked_point(pyb::handle value, const char* what, bool first_two_of_more = false);
 
 // NumPy array -> cv::Mat header over the array's memory (the array must
 // outlive the Mat; `keep` receives the contiguous array to hold).  None gives

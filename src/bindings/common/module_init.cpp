@@ -26,4 +26,10 @@ int exec_module_once(PyObject* pm, const char* name, ModuleInit init, bool& done
   return -1;
 }
 
+void run_prelude(std::string_view source, const std::string& filename, pyb::dict ns) {
+  pyb::module_ builtins = pyb::module_::import("builtins");
+  pyb::object code = builtins.attr("compile")(pyb::str(source.data(), source.size()), filename, "exec");
+  builtins.attr("exec")(code, ns);
+}
+
 }  // namespace kx::bind

@@ -6,6 +6,9 @@
 // set-up for a second module object is refused.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "bindings/common/pybind.hpp"
 
 namespace kx::bind {
@@ -15,6 +18,10 @@ using ModuleInit = void (*)(pyb::module_&);
 // Runs `init` on the module object `pm` (the Py_mod_exec slot).  Returns 0,
 // or -1 with the Python error set.
 int exec_module_once(PyObject* pm, const char* name, ModuleInit init, bool& done);
+
+// Runs a module's baked-in Python set-up code in the namespace `ns`;
+// `filename` is what tracebacks show for it.
+void run_prelude(std::string_view source, const std::string& filename, pyb::dict ns);
 
 }  // namespace kx::bind
 

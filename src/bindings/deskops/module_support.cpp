@@ -9,12 +9,6 @@ pyb::module_ native_module(const std::string& module_name) {
   return native;
 }
 
-void run_prelude(std::string_view source, const std::string& filename, pyb::dict ns) {
-  pyb::module_ builtins = pyb::module_::import("builtins");
-  pyb::object code = builtins.attr("compile")(pyb::str(source.data(), source.size()), filename, "exec");
-  builtins.attr("exec")(code, ns);
-}
-
 void route_debug_log(kx::deskops::DebugLog& log, const std::string& module_name) {
   log.set_sink([module_name](const kx::deskops::Text& line) {
     pyb::gil_scoped_acquire gil;

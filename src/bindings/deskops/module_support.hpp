@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "bindings/common/module_init.hpp"
 #include "bindings/common/pybind.hpp"
 #include "deskops/debug_log.hpp"
 
@@ -18,7 +19,7 @@ namespace kx::bind::deskops {
 pyb::module_ native_module(const std::string& module_name);
 
 // Runs set-up code in the module's namespace.
-void run_prelude(std::string_view source, const std::string& filename, pyb::dict ns);
+using kx::bind::run_prelude;
 
 // A sink that calls `sys.modules[module_name]._dprint(line)` (so the
 // module's switch decides); installs it on `log`.

@@ -25,15 +25,9 @@ constexpr const char* kHelp =
     "商品笔记小程序下载：窗口查找、按名称点击控件、系统另存为对话框与 zip 落盘、\n"
     "选择下载页（多选、勾选状态、图片行）。\n";
 
-void run_prelude(std::string_view source, const char* filename, pyb::dict ns) {
-  pyb::module_ builtins = pyb::module_::import("builtins");
-  pyb::object code = builtins.attr("compile")(pyb::str(source.data(), source.size()), filename, "exec");
-  builtins.attr("exec")(code, ns);
-}
-
 // The implementations, concern by concern, in binding order.
 pyb::dict implementation_table() {
-  kb::ImplTable t{pyb::dict()};
+  kb::ImplTable t{pyb::dict(), "kestrix.miniapp.goodsmemo"};
   kb::bind_text_filters(t);
   kb::bind_window_search(t);
   kb::bind_control_waits(t);
@@ -63,10 +57,10 @@ KX_MODULE(goodsmemo, m) {
   m.doc() = kHelp;
   pyb::dict ns = m.attr("__dict__");
   kb::remember_namespace(ns);
-  run_prelude(kx::embedded::goodsmemo_prelude_imports, "kestrix/miniapp/goodsmemo/imports", ns);
+  kx::bind::run_prelude(kx::embedded::goodsmemo_prelude_imports, "kestrix/miniapp/goodsmemo/imports", ns);
   kb::bind_module_values(ns);
   kb::bind_flow_settings(ns);
   ns["_kx_impl"] = implementation_table();
-  run_prelude(kx::embedded::goodsmemo_prelude_functions, "kestrix/miniapp/goodsmemo/functions", ns);
+  kx::bind::run_prelude(kx::embedded::goodsmemo_prelude_functions, "kestrix/miniapp/goodsmemo/functions", ns);
   pyb::delattr(m, "_kx_impl");
 }

@@ -27,7 +27,7 @@ namespace {
 namespace kb = kx::goodsmemo_max::bind;
 
 pyb::dict implementation_table() {
-  kb::ImplTable t{pyb::dict()};
+  kb::ImplTable t{pyb::dict(), "kestrix.miniapp.goodsmemo_max"};
   kb::bind_window(t);
   kb::bind_controls(t);
   kb::bind_save_as(t);

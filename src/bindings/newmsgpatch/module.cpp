@@ -40,13 +40,6 @@ void translate_host_failures(std::exception_ptr failure) {
   }
 }
 
-void run_prelude(std::string_view source, pyb::dict ns) {
-  pyb::module_ builtins = pyb::module_::import("builtins");
-  pyb::object code =
-      builtins.attr("compile")(pyb::str(source.data(), source.size()), "kestrix/auto/newmsgpatch/prelude", "exec");
-  builtins.attr("exec")(code, ns);
-}
-
 }  // namespace
 
 KX_MODULE(newmsgpatch, m) {
@@ -54,5 +47,5 @@ KX_MODULE(newmsgpatch, m) {
   kb::remember_module(m);
   pyb::dict ns = m.attr("__dict__");
   ns["_kx_native"] = native_operations();
-  run_prelude(kx::embedded::newmsgpatch_prelude, ns);
+  kx::bind::run_prelude(kx::embedded::newmsgpatch_prelude, "kestrix/auto/newmsgpatch/prelude", ns);
 }

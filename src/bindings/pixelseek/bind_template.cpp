@@ -17,20 +17,66 @@ pyb::object require_cv2(std::string_view message) {
   return cv2;
 }
 
-// Reads a template file: OpenCV's reader first, then the file's bytes
-// decoded in memory (which also serves paths the reader cannot open).
+// The whole content of the template file at `path`.  Only a regular file is
+// read: a path that holds a NUL or cannot be encoded for the file system, or
+// names a directory, a FIFO or a device, is a ValueError naming the path; a
+// missing or unreadable file raises the platform's file error.
+pyb::bytes template_file_bytes(const pyb::str& path) {
+  pyb::module_ os = pyb::module_::import("os");
+  pyb::module_ stat = pyb::module_::import("stat");
+  const std::string shown = host_repr(path);
+  if (PyUnicode_FindChar(path.ptr(), 0, 0, PyUnicode_GET_LENGTH(path.ptr()), 1) != -1)
+    throw pyb::value_error("template path must not contain a NUL character: " + shown);
+  pyb::bytes encoded;
+  try {
+    encoded = os.attr("fsencode")(path);
+  } catch (pyb::error_already_set& e) {
+    if (!e.matches(PyExc_UnicodeError)) throw;
+    throw pyb::value_error("template path cannot be encoded as a file name: " + shown);
+  }
+  // Opened without blocking, so that a FIFO cannot stall the call before
+  // the check below refuses it.
+  const int flags = os.attr("O_RDONLY").cast<int>() | os.attr("O_NONBLOCK").cast<int>();
+  pyb::object fd = os.attr("open")(encoded, flags);
+  bool regular = false;
+  try {
+    regular = stat.attr("S_ISREG")(os.attr("fstat")(fd).attr("st_mode")).cast<bool>();
+  } catch (...) {
+    os.attr("close")(fd);
+    throw;
+  }
+  if (!regular) {
+    os.attr("close")(fd);
+    throw pyb::value_error("template path must name a regular file: " + shown);
+  }
+  pyb::object file = os.attr("fdopen")(fd, "rb");  // closes fd when it closes
+  pyb::bytes data;
+  try {
+    data = file.attr("read")();
+  } catch (...) {
+    file.attr("close")();
+    throw;
+  }
+  file.attr("close")();
+  return data;
+}
+
+// Reads a template file: its bytes, decoded in memory as a colour image.
 pyb::object read_template(pyb::handle src) {
   pyb::object cv2 = require_cv2(msg::kOpenCvMissing);
   pyb::str path(src);
-  pyb::object flag = cv2.attr("IMREAD_COLOR");
-  pyb::object img = cv2.attr("imread")(path, flag);
-  if (!img.is_none()) return img;
-  pyb::bytes data = pyb::module_::import("pathlib").attr("Path")(path).attr("read_bytes")();
+  pyb::bytes data = template_file_bytes(path);
+  pyb::object img = pyb::none();
   if (pyb::len(data) > 0) {
     pyb::object buffer = pyb::module_::import("numpy").attr("frombuffer")(data, "uint8");
-    img = cv2.attr("imdecode")(buffer, flag);
+    img = cv2.attr("imdecode")(buffer, cv2.attr("IMREAD_COLOR"));
   }
-  if (img.is_none()) throw std::runtime_error(std::string(msg::kUnreadableTemplate) + path.cast<std::string>());
+  if (img.is_none()) {
+    // Joined as str objects: the path may hold what UTF-8 cannot carry.
+    pyb::object message = pyb::str(std::string(msg::kUnreadableTemplate)).attr("__add__")(path);
+    PyErr_SetObject(PyExc_RuntimeError, message.ptr());
+    throw pyb::error_already_set();
+  }
   return img;
 }
 
@@ -50,7 +96,7 @@ pyb::object to_three_channels(pyb::object img) {
 
 // The score map as a cv::Mat over the array's own floats.
 cv::Mat score_mat(pyb::array& scores) {
-  if (scores.ndim() != 2 || !scores.dtype().is(pyb::dtype::of<float>()) ||
+  if (scores.ndim() != 2 || !scores.dtype().equal(pyb::dtype::of<float>()) ||
       scores.strides(1) != static_cast<pyb::ssize_t>(sizeof(float)) || scores.strides(0) < 0) {
     scores = pyb::module_::import("numpy").attr("ascontiguousarray")(scores, "float32");
   }

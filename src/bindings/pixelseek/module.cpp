@@ -33,13 +33,6 @@ pyb::module_ native_operations() {
   return native;
 }
 
-void run_prelude(std::string_view source, pyb::dict ns) {
-  pyb::module_ builtins = pyb::module_::import("builtins");
-  pyb::object code =
-      builtins.attr("compile")(pyb::str(source.data(), source.size()), "kestrix/pixelseek/prelude", "exec");
-  builtins.attr("exec")(code, ns);
-}
-
 }  // namespace
 
 KX_MODULE(pixelseek, m) {
@@ -47,5 +40,5 @@ KX_MODULE(pixelseek, m) {
   kb::remember_module(m);
   pyb::dict ns = m.attr("__dict__");
   ns["_kx_native"] = native_operations();
-  run_prelude(kx::embedded::pixelseek_prelude, ns);
+  kx::bind::run_prelude(kx::embedded::pixelseek_prelude, "kestrix/pixelseek/prelude", ns);
 }

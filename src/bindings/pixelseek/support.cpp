@@ -1,5 +1,7 @@
 #include "bindings/pixelseek/support.hpp"
 
+#include "bindings/common/casters.hpp"
+
 #include <array>
 #include <stdexcept>
 #include <vector>
@@ -86,7 +88,7 @@ ImageView colour_view(const pyb::array& a) {
   if (a.ndim() != 3 || a.shape(2) < 3) {
     throw pyb::value_error("image must be an array of shape (height, width, channels) with at least 3 channels");
   }
-  if (!a.dtype().is(pyb::dtype::of<std::uint8_t>())) {
+  if (!kx::bind::is_uint8(a)) {
     throw pyb::value_error("image must hold unsigned 8-bit values (dtype uint8)");
   }
   ImageView v;

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "bindings/common/module_init.hpp"
 #include "bindings/platform/desktop_bridge.hpp"
 #include "bindings/platform/uia_bridge.hpp"
 
@@ -60,9 +61,7 @@ void set_up_window_module(pyb::module_& m, pyb::module_ native, std::string_view
   });
   pyb::dict ns = m.attr("__dict__");
   ns["_kx_native"] = native;
-  pyb::module_ builtins = pyb::module_::import("builtins");
-  pyb::object code = builtins.attr("compile")(pyb::str(prelude.data(), prelude.size()), filename, "exec");
-  builtins.attr("exec")(code, ns);
+  kx::bind::run_prelude(prelude, filename, ns);
 }
 
 }  // namespace kx::uiwindows::bind

@@ -8,7 +8,7 @@
 
 #include "chatlens/bubbles/background.hpp"
 #include "chatlens/bubbles/mask_boxes.hpp"
-#include "chatlens/bubbles/pixel_memo.hpp"
+#include "chatlens/core/analysis_scope.hpp"
 #include "chatlens/bubbles/rect_lists.hpp"
 #include "chatlens/bubbles/selection.hpp"
 #include "chatlens/layout/columns.hpp"
@@ -163,8 +163,7 @@ std::vector<IRect> detect_uncached(const cv::Mat& bgr) {
 std::vector<IRect> detect_image_like_rects(const cv::Mat& bgr) {
   if (bgr.empty()) return {};
   require_bgr_image(bgr, "bgr");
-  static LastImageMemo<std::vector<IRect>> memo;
-  return memo.get(bgr, [&] { return detect_uncached(bgr); });
+  return detect_once<std::vector<IRect>>("image_like_rects", bgr, [&] { return detect_uncached(bgr); });
 }
 
 std::vector<IRect> merge_rects(const std::vector<IRect>& rects, int y_gap, double x_overlap_ratio,

@@ -9,6 +9,7 @@
 #include "chatlens/bubbles/image_like.hpp"
 #include "chatlens/bubbles/mask_boxes.hpp"
 #include "chatlens/bubbles/rect_lists.hpp"
+#include "chatlens/core/analysis_scope.hpp"
 #include "chatlens/layout/columns.hpp"
 #include "chatlens/quotes/bar_detector.hpp"
 
@@ -83,13 +84,9 @@ std::vector<IRect> final_pass(const std::vector<IRect>& sorted, const HeightCaps
   return kept;
 }
 
-}  // namespace
 
-std::vector<IRect> detect_message_blobs(const cv::Mat& bgr) {
-  if (bgr.empty()) return {};
-  require_bgr_image(bgr, "bgr");
+std::vector<IRect> detect_uncached(const cv::Mat& bgr) {
   const int h = bgr.rows, w = bgr.cols;
-  if (h < kMinImageHeight || w < kMinImageWidth) return {};
   const std::vector<IRect> image_like = detect_image_like_rects(bgr);
   std::vector<IRect> candidates = image_like;
 
@@ -106,6 +103,15 @@ std::vector<IRect> detect_message_blobs(const cv::Mat& bgr) {
   candidates = merge_rects_same_side(candidates, w, std::max(kMinMergeGap, h / kMergeGapDivisor), caps.max_image_h());
   sort_rects_by_position(candidates);
   return final_pass(candidates, caps, max_area);
+}
+
+}  // namespace
+
+std::vector<IRect> detect_message_blobs(const cv::Mat& bgr) {
+  if (bgr.empty()) return {};
+  require_bgr_image(bgr, "bgr");
+  if (bgr.rows < kMinImageHeight || bgr.cols < kMinImageWidth) return {};
+  return detect_once<std::vector<IRect>>("message_blobs", bgr, [&] { return detect_uncached(bgr); });
 }
 
 std::vector<IRect> merge_rects_same_side(const std::vector<IRect>& rects, int img_w, int y_gap,

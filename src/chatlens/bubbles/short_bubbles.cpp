@@ -6,7 +6,7 @@
 #include "chatlens/bubbles/colour_masks.hpp"
 #include "chatlens/bubbles/rect_lists.hpp"
 #include "chatlens/bubbles/mask_boxes.hpp"
-#include "chatlens/bubbles/pixel_memo.hpp"
+#include "chatlens/core/analysis_scope.hpp"
 #include "chatlens/layout/columns.hpp"
 #include "chatlens/quotes/bar_detector.hpp"
 
@@ -55,8 +55,7 @@ std::vector<IRect> detect_short_text_bubble_rects(const cv::Mat& bgr) {
   if (bgr.empty()) return {};
   require_bgr_image(bgr, "bgr");
   if (bgr.rows < kMinImageHeight || bgr.cols < kMinImageWidth) return {};
-  static LastImageMemo<std::vector<IRect>> memo;
-  return memo.get(bgr, [&] { return detect_uncached(bgr); });
+  return detect_once<std::vector<IRect>>("short_text_bubble_rects", bgr, [&] { return detect_uncached(bgr); });
 }
 
 }  // namespace kx::chatlens

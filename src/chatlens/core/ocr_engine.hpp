@@ -21,6 +21,9 @@ class OcrEngine {
   virtual Dyn run(const cv::Mat& image) = 0;
   // engine(image, use_cls=False) where a rule skips the direction classifier.
   virtual Dyn run_without_cls(const cv::Mat& image) { return run(image); }
+  // What the engine is, for caches of its readings: two handles on one
+  // engine answer the same.
+  virtual const void* identity() const { return this; }
 };
 
 // None is a null pointer.

@@ -4,17 +4,22 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <cstdint>
+#include <string>
 #include <stdexcept>
 #include <vector>
 
 #include <opencv2/imgproc.hpp>
 
+#include "chatlens/core/analysis_scope.hpp"
 #include "chatlens/core/crop_engine.hpp"
 #include "chatlens/cropocr/short_reply_fix.hpp"
 #include "chatlens/setup/ocr_fixes.hpp"
 #include "chatlens/setup/tuning.hpp"
 #include "chatlens/setup/words.hpp"
 #include "common/pysem/format.hpp"
+#include "chatlens/core/crop_bounds.hpp"
+#include "common/coordinates.hpp"
 
 namespace kx::chatlens {
 namespace {
@@ -79,12 +84,14 @@ cv::Mat engine_input(const cv::Mat& crop, double scale) {
 }
 
 // The engine's rows, or nullopt when the reading failed or found nothing.
-std::optional<DynList> read_rows(const PreparedCrop& prepared, double scale) {
+// `answered` turns false when the engine raised.
+std::optional<DynList> read_rows(const PreparedCrop& prepared, double scale, bool& answered) {
   cv::Mat input = engine_input(prepared.crop, scale);  // a bad scale reaches the caller
   Dyn result;
   try {
     result = prepared.engine->run(input);
   } catch (const std::exception&) {
+    answered = false;
     return std::nullopt;
   }
   if (!result.is_list() || result.as_list().size() != 2) return std::nullopt;
@@ -97,7 +104,7 @@ std::optional<DynList> read_rows(const PreparedCrop& prepared, double scale) {
 Text row_text(const Dyn& row) {
   if (!row.is_list() || row.as_list().size() < 2) return Text();
   std::optional<Text> text = scalar_str(row.as_list()[1]);
-  return text ? py::strip(*text) : Text();
+  return text ? py::strip(py::replace_surrogates(*text)) : Text();
 }
 
 Text join_row_texts(const DynList& rows) {
@@ -112,7 +119,8 @@ Text join_row_texts(const DynList& rows) {
 bool is_number_like(const Dyn& v) { return v.is_number() || v.is_bool(); }
 double number_of(const Dyn& v) { return v.is_bool() ? (v.as_bool() ? 1.0 : 0.0) : v.as_number(); }
 
-// One engine row as a box in screenshot pixels; nullopt for a row to skip.
+// One engine row as a box in screenshot pixels; nullopt for a row to skip
+// (no text, or a point that is no usable coordinate pair).
 std::optional<OcrBox> row_box(const Dyn& row, double inv_scale, int x0, int y0) {
   if (!row.is_list() || row.as_list().size() < 2) return std::nullopt;
   const DynList& cells = row.as_list();
@@ -127,6 +135,7 @@ std::optional<OcrBox> row_box(const Dyn& row, double inv_scale, int x0, int y0) 
     const Dyn& px = point.as_list()[0];
     const Dyn& py_ = point.as_list()[1];
     if (!is_number_like(px) || !is_number_like(py_)) return std::nullopt;
+    if (!usable_coordinate(number_of(px)) || !usable_coordinate(number_of(py_))) return std::nullopt;
     const double x = number_of(px) * inv_scale + x0;
     const double y = number_of(py_) * inv_scale + y0;
     lo_x = std::min(lo_x, x), hi_x = std::max(hi_x, x);
@@ -140,38 +149,73 @@ bool is_misread_reply(const Text& text) {
   return text.size() == 1 && k::SHORT_REPLY_OCR_FIX.contains(text) && !k::VALID_SHORT_REPLY.contains(text);
 }
 
+// What one analysis remembers of a crop: a question names the reader, the
+// scale and the engine; the crop's place in the screenshot is the region.
+std::string crop_question(const char* reader, std::optional<double> scale, const OcrEnginePtr& engine) {
+  return std::string(reader) + "@" + (scale ? std::to_string(*scale) : std::string("default")) + "@" +
+         std::to_string(reinterpret_cast<std::uintptr_t>(engine->identity()));
+}
+
+// A reading asked for once more within an analysis answers from its memory.
+template <class Result, class Read>
+Result read_once(const char* reader, const PreparedCrop& prepared, std::optional<double> scale, Read&& read) {
+  return detect_once<Result>(crop_question(reader, scale, prepared.engine).c_str(), prepared.crop,
+                             std::forward<Read>(read));
+}
+
+CropReading read_text(const cv::Mat& bgr, IRect rect, std::optional<double> scale, const OcrEnginePtr& ocr_engine) {
+  std::optional<PreparedCrop> prepared = cut_crop(bgr, rect, scale, ocr_engine);
+  if (!prepared) return {};
+  return read_once<CropReading>("text", *prepared, scale, [&] {
+    CropReading reading{Text(), true};
+    const double s = bounded_enlargement(scale ? *scale : text_crop_scale(prepared->width, prepared->height),
+                                         prepared->width, prepared->height);
+    std::optional<DynList> rows = read_rows(*prepared, s, reading.answered);
+    if (!rows) return reading;
+    Text text = join_row_texts(*rows);
+    if (!scale && is_misread_reply(text)) {
+      CropReading second = read_text(bgr, rect, kRetryScale, ocr_engine);
+      reading.answered = reading.answered && second.answered;
+      second.text = py::strip(second.text);
+      if (k::VALID_SHORT_REPLY.contains(second.text)) {
+        reading.text = std::move(second.text);
+        return reading;
+      }
+    }
+    reading.text = text.size() == 1 ? normalize_short_reply_ocr(text) : std::move(text);
+    return reading;
+  });
+}
+
 }  // namespace
 
 Text ocr_crop_text(const cv::Mat& bgr, IRect rect, std::optional<double> scale, OcrEnginePtr ocr_engine) {
-  std::optional<PreparedCrop> prepared = cut_crop(bgr, rect, scale, ocr_engine);
-  if (!prepared) return Text();
-  const double s = scale ? *scale : text_crop_scale(prepared->width, prepared->height);
-  std::optional<DynList> rows = read_rows(*prepared, s);
-  if (!rows) return Text();
-  Text text = join_row_texts(*rows);
-  if (!scale && is_misread_reply(text)) {
-    Text second = py::strip(ocr_crop_text(bgr, rect, kRetryScale, ocr_engine));
-    if (k::VALID_SHORT_REPLY.contains(second)) return second;
-  }
-  if (text.size() == 1) return normalize_short_reply_ocr(text);
-  return text;
+  return read_text(bgr, rect, scale, ocr_engine).text;
+}
+
+CropReading ocr_crop_reading(const cv::Mat& bgr, IRect rect, std::optional<double> scale,
+                             const OcrEnginePtr& ocr_engine) {
+  return read_text(bgr, rect, scale, ocr_engine);
 }
 
 Boxes ocr_crop_boxes(const cv::Mat& bgr, IRect rect, std::optional<double> scale, OcrEnginePtr ocr_engine) {
   std::optional<PreparedCrop> prepared = cut_crop(bgr, rect, scale, ocr_engine);
   if (!prepared) return {};
-  const double s = scale ? *scale : k::SHORT_BUBBLE_OCR_SCALE;
-  std::optional<DynList> rows = read_rows(*prepared, s);
-  if (!rows) return {};
-  const double inv_scale = 1.0 / s;
-  Boxes boxes;
-  for (const Dyn& row : *rows) {
-    if (auto box = row_box(row, inv_scale, prepared->x0, prepared->y0)) boxes.push_back(std::move(*box));
-  }
-  std::stable_sort(boxes.begin(), boxes.end(), [](const OcrBox& a, const OcrBox& b) {
-    return a.y1 != b.y1 ? a.y1 < b.y1 : a.x1 < b.x1;
+  return read_once<Boxes>("boxes", *prepared, scale, [&] {
+    const double s = bounded_enlargement(scale ? *scale : k::SHORT_BUBBLE_OCR_SCALE, prepared->width, prepared->height);
+    bool answered = true;
+    std::optional<DynList> rows = read_rows(*prepared, s, answered);
+    if (!rows) return Boxes();
+    const double inv_scale = 1.0 / s;
+    Boxes boxes;
+    for (const Dyn& row : *rows) {
+      if (auto box = row_box(row, inv_scale, prepared->x0, prepared->y0)) boxes.push_back(std::move(*box));
+    }
+    std::stable_sort(boxes.begin(), boxes.end(), [](const OcrBox& a, const OcrBox& b) {
+      return a.y1 != b.y1 ? a.y1 < b.y1 : a.x1 < b.x1;
+    });
+    return boxes;
   });
-  return boxes;
 }
 
 }  // namespace kx::chatlens

@@ -1,5 +1,8 @@
 // Crop OCR: one region of the screenshot cut out, enlarged and read again by
 // an OCR engine on its own.  Every failure to read gives the empty result.
+// Within an analysis (core/analysis_scope.hpp) a region read before with the
+// same scale and engine answers from memory: the caller's count of reads is
+// still one per call.
 #pragma once
 
 #include <optional>
@@ -18,6 +21,15 @@ namespace kx::chatlens {
 // No engine given: the module's shared crop engine.
 Text ocr_crop_text(const cv::Mat& bgr, IRect rect, std::optional<double> scale = std::nullopt,
                    OcrEnginePtr ocr_engine = nullptr);
+
+// A text reading and whether the engine answered it: false when no engine
+// call was made (nothing to read) or one of them raised.
+struct CropReading {
+  Text text;
+  bool answered = false;
+};
+CropReading ocr_crop_reading(const cv::Mat& bgr, IRect rect, std::optional<double> scale,
+                             const OcrEnginePtr& ocr_engine);
 
 // The region's text lines as boxes in screenshot pixels, top to bottom
 // (then left to right).  Without a scale the crop is enlarged 2.0 times.

@@ -9,7 +9,9 @@
 
 namespace kx::chatlens {
 
-AnalysisContext::AnalysisContext(cv::Mat image_bgr) : image_(std::move(image_bgr)) {}
+AnalysisContext::AnalysisContext(cv::Mat image_bgr) : image_(std::move(image_bgr)) {
+  if (!AnalysisScope::covering(image_)) scope_.emplace(image_);
+}
 
 const std::vector<IRect>& AnalysisContext::image_like_rects() {
   if (!image_like_) image_like_ = has_image() ? detect_image_like_rects(image_) : std::vector<IRect>();
@@ -27,14 +29,13 @@ const std::tuple<double, double, double>& AnalysisContext::chat_bg_bgr() {
   return *chat_bg_;
 }
 
+void AnalysisContext::set_origin(FPoint given) {
+  origin = given;
+  whole_origin = {static_cast<int>(given.x), static_cast<int>(given.y)};
+}
+
 py::Text AnalysisContext::ocr_crop_text(IRect rect, std::optional<double> scale, const OcrEnginePtr& engine) {
-  ++crop_reads_requested_;
-  const CropKey key{rect.x1, rect.y1, rect.x2, rect.y2, scale, engine.get()};
-  if (const auto hit = crop_cache_.find(key); hit != crop_cache_.end()) return hit->second;
-  ++crop_reads_run_;
-  py::Text text = kx::chatlens::ocr_crop_text(image_, rect, scale, engine);
-  crop_cache_.emplace(key, text);
-  return text;
+  return kx::chatlens::ocr_crop_text(image_, rect, scale, engine);
 }
 
 }  // namespace kx::chatlens

@@ -84,7 +84,7 @@ Items finalize_message_list_items(const Items& items, AnalysisContext& ctx, cons
       {"_apply_left_sender_segmentation", [&](const Items& xs) { return apply_left_sender_segmentation(xs, boxes, origin, img_w, image); }},
       {"_clean_message_item_names", [&](const Items& xs) { return clean_message_item_names(xs); }},
   };
-  return run_pass_steps(items, steps);
+  return run_pass_steps(items, steps, ctx.trace.get(), "_finalize_message_list_items");
 }
 
 }  // namespace kx::chatlens

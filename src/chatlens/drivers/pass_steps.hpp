@@ -15,7 +15,11 @@ struct PassStep {
   std::function<Items(const Items&)> run;
 };
 
-// Runs every step in order; an error of a pass ends the run unchanged.
-Items run_pass_steps(const Items& items, const std::vector<PassStep>& steps);
+class StepTrace;
+
+// Runs every step in order; an error of a pass ends the run unchanged.  With
+// a trace, the items after each step are written as "`list`/step".
+Items run_pass_steps(const Items& items, const std::vector<PassStep>& steps, StepTrace* trace = nullptr,
+                     const char* list = "");
 
 }  // namespace kx::chatlens

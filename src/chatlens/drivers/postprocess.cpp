@@ -46,13 +46,6 @@ namespace {
 
 constexpr double kDefaultImageHeight = 800;
 
-// What the passes share, worked out once at its place in the order.
-struct Working {
-  double img_h = 0;
-  std::vector<IRect> file_cards;
-  std::vector<IRect> image_like;
-};
-
 // The screenshot's height; without an image, the extent of the items: the
 // lowest bottom edge made local (item rects are screen pixels), or a
 // default height when there are no items.
@@ -83,7 +76,6 @@ Items postprocess_message_items(const Items& items, AnalysisContext& ctx, double
   const cv::Mat& image = ctx.image();
   const int w = static_cast<int>(img_w);
   const IPoint io{static_cast<int>(origin.x), static_cast<int>(origin.y)};
-  Working v;
   const std::vector<PassStep> steps = {
       {"_normalize_file_message_names", [&](const Items& xs) { return normalize_file_message_names(xs); }},
       {"_normalize_system_messages", [&](const Items& xs) { return normalize_system_messages(xs, w, io); }},
@@ -96,9 +88,9 @@ Items postprocess_message_items(const Items& items, AnalysisContext& ctx, double
       {"_prune_offcolumn_message_items", [&](const Items& xs) { return prune_offcolumn_message_items(xs, origin, img_w); }},
       {"_reclassify_mislabeled_files", [&](const Items& xs) { return reclassify_mislabeled_files(xs, boxes, io, w); }},
       {"_prune_oversized_text_items", [&](const Items& xs) { return prune_oversized_text_items(xs); }},
-      {"img_h", [&](const Items& xs) { v.img_h = screenshot_height(xs, ctx, origin); return xs; }},
-      {"_prune_absurd_item_rects", [&](const Items& xs) { return prune_absurd_item_rects(xs, v.img_h); }},
-      {"_prune_phantom_media_items", [&](const Items& xs) { return prune_phantom_media_items(xs, v.img_h); }},
+      {"img_h", [&](const Items& xs) { ctx.list_img_h = screenshot_height(xs, ctx, origin); return xs; }},
+      {"_prune_absurd_item_rects", [&](const Items& xs) { return prune_absurd_item_rects(xs, ctx.list_img_h); }},
+      {"_prune_phantom_media_items", [&](const Items& xs) { return prune_phantom_media_items(xs, ctx.list_img_h); }},
       {"_prune_noise_message_items", [&](const Items& xs) { return prune_noise_message_items(xs, img_w); }},
       {"_prune_media_overlay_durations", [&](const Items& xs) { return prune_media_overlay_durations(xs, img_w, origin); }},
       {"_attach_video_durations_and_reclassify", [&](const Items& xs) { return attach_video_durations_and_reclassify(xs, img_w, origin); }},
@@ -106,21 +98,20 @@ Items postprocess_message_items(const Items& items, AnalysisContext& ctx, double
       {"_clean_message_item_names", [&](const Items& xs) { return clean_message_item_names(xs); }},
       {"_reclassify_voice_message_items", [&](const Items& xs) { return reclassify_voice_message_items(xs); }},
       {"_remove_items_inside_media", [&](const Items& xs) { return remove_items_inside_media(xs); }},
-      {"file_cards", [&](const Items& xs) { v.file_cards = valid_file_cards(ctx, boxes, img_w); return xs; }},
-      {"_split_multi_file_items", [&](const Items& xs) { return split_multi_file_items(xs, boxes, origin, img_w, v.file_cards); }},
-      {"_ensure_file_items_from_cards", [&](const Items& xs) { return ensure_file_items_from_cards(xs, boxes, origin, img_w, v.file_cards); }},
-      {"_merge_items_by_file_cards", [&](const Items& xs) { return merge_items_by_file_cards(xs, boxes, origin, img_w, v.file_cards); }},
-      {"_prune_file_icon_spurious_items", [&](const Items& xs) { return prune_file_icon_spurious_items(xs, v.file_cards, origin, img_w); }},
+      {"file_cards", [&](const Items& xs) { ctx.list_file_cards = valid_file_cards(ctx, boxes, img_w); return xs; }},
+      {"_split_multi_file_items", [&](const Items& xs) { return split_multi_file_items(xs, boxes, origin, img_w, ctx.list_file_cards); }},
+      {"_ensure_file_items_from_cards", [&](const Items& xs) { return ensure_file_items_from_cards(xs, boxes, origin, img_w, ctx.list_file_cards); }},
+      {"_merge_items_by_file_cards", [&](const Items& xs) { return merge_items_by_file_cards(xs, boxes, origin, img_w, ctx.list_file_cards); }},
+      {"_prune_file_icon_spurious_items", [&](const Items& xs) { return prune_file_icon_spurious_items(xs, ctx.list_file_cards, origin, img_w); }},
       {"_normalize_file_message_names", [&](const Items& xs) { return normalize_file_message_names(xs); }},
       {"_dedupe_message_items", [&](const Items& xs) { return dedupe_message_items(xs); }},
       {"_promote_interior_ocr_regions_to_images", [&](const Items& xs) { return promote_interior_ocr_regions_to_images(xs, origin, img_w, image); }},
       {"_merge_overlapping_media_items", [&](const Items& xs) { return merge_overlapping_media_items(xs); }},
-      {"_refine_item_rects_from_ocr", [&](const Items& xs) { return refine_item_rects_from_ocr(xs, boxes, origin, img_w, v.file_cards); }},
+      {"_refine_item_rects_from_ocr", [&](const Items& xs) { return refine_item_rects_from_ocr(xs, boxes, origin, img_w, ctx.list_file_cards); }},
       {"_merge_adjacent_bubble_message_items", [&](const Items& xs) { return merge_adjacent_bubble_message_items(xs, w, origin, image); }},
-      {"image_like", [&](const Items& xs) { v.image_like = ctx.image_like_rects(); return xs; }},
-      {"_refine_left_media_rects", [&](const Items& xs) { return refine_left_media_rects(xs, ctx, origin, img_w, v.image_like); }},
+      {"_refine_left_media_rects", [&](const Items& xs) { return refine_left_media_rects(xs, ctx, origin, img_w, ctx.image_like_rects()); }},
       {"_expand_narrow_left_media_rects", [&](const Items& xs) { return expand_narrow_left_media_rects(xs, origin, img_w, boxes); }},
-      {"_split_stacked_media_items", [&](const Items& xs) { return split_stacked_media_items(xs, image, boxes, io, w, v.image_like); }},
+      {"_split_stacked_media_items", [&](const Items& xs) { return split_stacked_media_items(xs, image, boxes, io, w, ctx.image_like_rects()); }},
       {"_snap_left_media_to_chat_column", [&](const Items& xs) { return snap_left_media_to_chat_column(xs, io, w); }},
       {"_normalize_external_sender_items", [&](const Items& xs) { return normalize_external_sender_items(xs); }},
       {"_inject_sender_rows_from_ocr_boxes", [&](const Items& xs) { return inject_sender_rows_from_ocr_boxes(xs, boxes, origin, img_w, image); }},
@@ -136,9 +127,9 @@ Items postprocess_message_items(const Items& items, AnalysisContext& ctx, double
       {"_normalize_file_message_names", [&](const Items& xs) { return normalize_file_message_names(xs); }},
       {"_prune_noise_message_items", [&](const Items& xs) { return prune_noise_message_items(xs, img_w); }},
       {"_prune_media_overlay_durations", [&](const Items& xs) { return prune_media_overlay_durations(xs, img_w, origin); }},
-      {"_prune_phantom_media_items", [&](const Items& xs) { return prune_phantom_media_items(xs, v.img_h); }},
+      {"_prune_phantom_media_items", [&](const Items& xs) { return prune_phantom_media_items(xs, ctx.list_img_h); }},
       {"_dedupe_message_items", [&](const Items& xs) { return dedupe_message_items(xs); }},
-      {"_prune_file_icon_spurious_items", [&](const Items& xs) { return prune_file_icon_spurious_items(xs, v.file_cards, origin, img_w); }},
+      {"_prune_file_icon_spurious_items", [&](const Items& xs) { return prune_file_icon_spurious_items(xs, ctx.list_file_cards, origin, img_w); }},
       {"_inject_missing_image_items", [&](const Items& xs) { return inject_missing_image_items(xs, image, boxes, io, w); }},
       {"_promote_misclassified_image_messages", [&](const Items& xs) { return promote_misclassified_image_messages(xs, image, boxes, io, w); }},
       {"_promote_interior_ocr_regions_to_images", [&](const Items& xs) { return promote_interior_ocr_regions_to_images(xs, origin, img_w, image); }},
@@ -157,7 +148,7 @@ Items postprocess_message_items(const Items& items, AnalysisContext& ctx, double
       {"_prune_offcolumn_message_items", [&](const Items& xs) { return prune_offcolumn_message_items(xs, origin, img_w); }},
       {"_remove_items_inside_media", [&](const Items& xs) { return remove_items_inside_media(xs); }},
   };
-  return run_pass_steps(items, steps);
+  return run_pass_steps(items, steps, ctx.trace.get(), "_postprocess_message_items");
 }
 
 }  // namespace kx::chatlens

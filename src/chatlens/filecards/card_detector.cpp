@@ -7,6 +7,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include "chatlens/bubbles/background.hpp"
+#include "chatlens/core/analysis_scope.hpp"
 #include "chatlens/layout/columns.hpp"
 
 namespace kx::chatlens {
@@ -68,12 +69,8 @@ Cards drop_nested(const Cards& sorted) {
   return out;
 }
 
-}  // namespace
 
-Cards detect_file_card_rects(const cv::Mat& bgr, int img_w) {
-  if (bgr.empty() || img_w < kMinImageWidth) return {};
-  require_bgr_or_empty(bgr, "_detect_file_card_rects");
-  if (image_too_small(bgr, img_w)) return {};
+Cards detect_uncached(const cv::Mat& bgr) {
   cv::Mat closed;
   const cv::Mat kernel = cv::getStructuringElement(cv::MORPH_RECT, cv::Size(kCloseKernel, kCloseKernel));
   cv::morphologyEx(near_background_mask(bgr), closed, cv::MORPH_CLOSE, kernel, cv::Point(-1, -1), kCloseIterations);
@@ -87,6 +84,15 @@ Cards detect_file_card_rects(const cv::Mat& bgr, int img_w) {
   std::stable_sort(cards.begin(), cards.end(),
                    [](IRect a, IRect b) { return std::pair(a.y1, a.x1) < std::pair(b.y1, b.x1); });
   return drop_nested(cards);
+}
+
+}  // namespace
+
+Cards detect_file_card_rects(const cv::Mat& bgr, int img_w) {
+  if (bgr.empty() || img_w < kMinImageWidth) return {};
+  require_bgr_or_empty(bgr, "_detect_file_card_rects");
+  if (image_too_small(bgr, img_w)) return {};
+  return detect_once<Cards>("file_card_rects", bgr, [&] { return detect_uncached(bgr); });
 }
 
 }  // namespace kx::chatlens

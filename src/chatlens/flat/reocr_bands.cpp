@@ -9,6 +9,7 @@
 #include "chatlens/flat/band_decisions.hpp"
 #include "chatlens/flat/band_decisions.hpp"
 #include "chatlens/flat/reocr_engine.hpp"
+#include "common/coordinates.hpp"
 
 namespace kx::chatlens {
 namespace {
@@ -97,6 +98,7 @@ std::optional<Reading> row_reading(const Dyn& row) {
   for (const Dyn& p : cells[0].as_list()) {
     if (!p.is_list() || p.as_list().empty() || !p.as_list()[0].is_number()) return std::nullopt;
     const double x = p.as_list()[0].as_number();
+    if (!usable_coordinate(x)) return std::nullopt;
     r.lo = std::min(r.lo, x);
     r.hi = std::max(r.hi, x);
   }

@@ -6,6 +6,7 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include "chatlens/core/crop_bounds.hpp"
 #include "chatlens/flat/reocr_engine.hpp"
 
 namespace kx::chatlens {
@@ -31,7 +32,8 @@ Text flat_ocr_fast_crop_ocr(const cv::Mat& bgr, IRect rect, const OcrEnginePtr& 
   if (x2 - x1 < kMinCropSide || y2 - y1 < kMinCropSide) return Text();
   if (!(scale > 0.0)) throw std::invalid_argument("scale must be a positive number");
   cv::Mat up;
-  cv::resize(bgr(cv::Rect(x1, y1, x2 - x1, y2 - y1)), up, cv::Size(), scale, scale, cv::INTER_LINEAR);
+  const double s = bounded_enlargement(scale, x2 - x1, y2 - y1);
+  cv::resize(bgr(cv::Rect(x1, y1, x2 - x1, y2 - y1)), up, cv::Size(), s, s, cv::INTER_LINEAR);
   std::optional<DynList> rows = read_rows_without_cls(*ocr_engine, reversed_channels(up));
   if (!rows) return Text();
   std::vector<Text> parts;

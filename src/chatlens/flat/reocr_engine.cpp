@@ -62,7 +62,7 @@ std::optional<DynList> read_rows(OcrEngine& engine, const cv::Mat& image) {
 Text engine_row_text(const Dyn& row) {
   if (!row.is_list() || row.as_list().size() < 2) return Text();
   std::optional<Text> text = scalar_str(row.as_list()[1]);
-  return text ? py::strip(*text) : Text();
+  return text ? py::strip(py::replace_surrogates(*text)) : Text();
 }
 
 std::optional<double> engine_row_score(const Dyn& row) {

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "common/pysem/format.hpp"
+#include "common/coordinates.hpp"
 
 namespace kx::chatlens {
 namespace {
@@ -13,11 +14,12 @@ struct Point {
   double x, y;
 };
 
-// The text element: None is "", text as it is, a number or flag in its
-// ordinary textual form; a container carries no text.
+// The text element: None is "", text as it is (a lone surrogate, as from
+// bytes decoded with surrogateescape, becomes U+FFFD), a number or flag in
+// its ordinary textual form; a container carries no text.
 Text row_text(const Dyn& v) {
   if (v.is_none()) return U"";
-  if (v.is_str()) return v.as_str();
+  if (v.is_str()) return py::replace_surrogates(v.as_str());
   if (v.is_bool()) return py::from_utf8(py::repr_bool(v.as_bool()));
   if (v.is_int()) return py::from_int(v.as_int());
   if (v.is_float()) return py::from_utf8(py::repr_float(v.as_number()));
@@ -34,7 +36,7 @@ double row_score(const DynList& row) {
 }
 
 // A coordinate: a number, a flag or numeric text; a value that is not a
-// finite number is a failed conversion.
+// finite number, or lies beyond any screen, is a failed conversion.
 std::optional<double> coordinate(const Dyn& v) {
   std::optional<double> d;
   if (v.is_bool()) {
@@ -44,7 +46,7 @@ std::optional<double> coordinate(const Dyn& v) {
   } else if (v.is_str()) {
     d = py::to_float(v.as_str());
   }
-  if (d && !std::isfinite(*d)) return std::nullopt;
+  if (d && !usable_coordinate(*d)) return std::nullopt;
   return d;
 }
 

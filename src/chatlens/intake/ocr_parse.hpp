@@ -9,7 +9,8 @@
 namespace kx::chatlens {
 
 // Rows that are no list or tuple of at least two elements, carry no text,
-// or whose points cannot all be read as finite numbers are skipped.  A
+// or whose points cannot all be read as finite numbers within
+// kMaxPixelCoordinate of zero are skipped.  A
 // result that is not a list of rows gives no boxes.
 Boxes parse_rapidocr_result(const Dyn& result);
 

@@ -48,23 +48,6 @@ void read_size(const Boxes& boxes, const cv::Mat& image_bgr, const std::optional
   img_h = image_size ? static_cast<int>(std::trunc(image_size->y)) : largest(&OcrBox::y2);
 }
 
-// The state of one analysis that its stages share.
-struct Analysis {
-  explicit Analysis(const cv::Mat& image_bgr) : image(image_bgr), ctx(image_bgr) {}
-  Boxes boxes;  // after the scroll-badge filter; box identity is the index here
-  cv::Mat image;
-  AnalysisContext ctx;  // detections and crop readings shared by the stages and passes
-  FPoint origin;
-  int img_w = 0, img_h = 0;
-  std::vector<IRect> file_cards;
-  std::set<int> used_box_ids;
-  Items items;
-  std::vector<IRect> media_rects;
-  std::vector<IRect> covered_rects;
-
-  void mark_used(const BoxIndices& hit) { used_box_ids.insert(hit.begin(), hit.end()); }
-};
-
 // The indices of `subset` (an in-order selection of `hit`'s boxes) in `boxes`.
 BoxIndices indices_of_selection(const BoxIndices& hit, const Boxes& boxes, const Boxes& subset) {
   BoxIndices out;
@@ -90,9 +73,9 @@ bool repeats_covered(IRect rect, const std::vector<IRect>& covered, double min_i
 }
 
 // Stage 1: picture and video items from the visual blocks.
-void add_media_items(Analysis& a) {
-  const std::vector<IRect>& image_like = a.ctx.image_like_rects();
-  const std::vector<IRect> blobs = detect_message_blobs(a.image);
+void add_media_items(AnalysisContext& a, Items& items) {
+  const std::vector<IRect>& image_like = a.image_like_rects();
+  const std::vector<IRect> blobs = detect_message_blobs(a.image());
   const int max_blob_h = max_message_blob_height(a.img_h);
   const int max_image_h = max_chat_image_height(a.img_h);
   std::vector<FRect> image_like_f;
@@ -105,10 +88,10 @@ void add_media_items(Analysis& a) {
     const BoxIndices hit_ids = boxes_in_rect_indices(a.boxes, to_frect(rect));
     Boxes hit;
     for (int i : hit_ids) hit.push_back(a.boxes[i]);
-    PseudoItem it = classify_message_block(rect, hit, a.image, a.img_w);
+    PseudoItem it = classify_message_block(rect, hit, a.image(), a.img_w);
     if (it.kind != U"image" && it.kind != U"video") continue;
     it.rect = to_abs_rect(rect.x1, rect.y1, rect.x2, rect.y2, a.origin);
-    a.items.push_back(std::move(it));
+    items.push_back(std::move(it));
     a.media_rects.push_back(rect);
     a.covered_rects.push_back(rect);
     a.mark_used(indices_of_selection(hit_ids, a.boxes, ocr_boxes_to_mark_used_in_media(hit, rect)));
@@ -116,7 +99,7 @@ void add_media_items(Analysis& a) {
 }
 
 // Stage 2: items from the lines no media item consumed.
-void add_cluster_items(Analysis& a) {
+void add_cluster_items(AnalysisContext& a, Items& items) {
   Boxes left, right;
   for (std::size_t i = 0; i < a.boxes.size(); ++i) {
     const OcrBox& b = a.boxes[i];
@@ -125,15 +108,14 @@ void add_cluster_items(Analysis& a) {
   }
   const ClusterContext ctx{a.img_w, a.img_h, a.origin, a.media_rects, a.covered_rects, a.file_cards};
   for (const Boxes* col : {&left, &right})
-    if (!col->empty()) append_column_cluster_items(*col, ctx, a.items);
+    if (!col->empty()) append_column_cluster_items(*col, ctx, items);
 }
 
 // Stage 3: short bubbles that whole-image OCR missed, read by crop OCR.
-void fill_short_bubbles(Analysis& a, const OcrEnginePtr& engine, PerfLog* perf_out) {
+void fill_short_bubbles(AnalysisContext& a, Items& items, PerfLog* perf_out) {
   const double started = perf_out ? monotonic_seconds() : 0.0;
-  const IPoint origin{static_cast<int>(a.origin.x), static_cast<int>(a.origin.y)};
-  fill_short_text_bubbles(a.items, a.image, a.boxes, origin, a.img_w, a.covered_rects, a.used_box_ids,
-                          [&a](const BoxIndices& hit) { a.mark_used(hit); }, engine, k::SHORT_BUBBLE_MAX_CROP_OCR,
+  fill_short_text_bubbles(items, a.image(), a.boxes, a.whole_origin, a.img_w, a.covered_rects, a.used_box_ids,
+                          [&a](const BoxIndices& hit) { a.mark_used(hit); }, a.engine, k::SHORT_BUBBLE_MAX_CROP_OCR,
                           a.file_cards);
   if (perf_out) perf_out->emplace_back("short_bubble_crop_ms", ms_since(started));
 }
@@ -144,17 +126,23 @@ Items analyze_message_list(const Boxes& boxes, const cv::Mat& image_bgr, FPoint 
                            std::optional<FPoint> image_size, const OcrEnginePtr& ocr_engine, PerfLog* perf_out) {
   require_bgr_image_or_none(image_bgr, "image_bgr");
   const std::vector<IRect> avatars = find_avatar_tiles(image_bgr);
-  Analysis a(erase_tiles(image_bgr, avatars));
-  a.origin = origin;
+  AnalysisContext a(erase_tiles(image_bgr, avatars));
+  a.trace = StepTrace::from_environment();
+  a.shares_region_reads = true;
+  a.set_origin(origin);
+  a.engine = ocr_engine;
   read_size(boxes, image_bgr, image_size, a.img_w, a.img_h);
   a.boxes = drop_lines_on_tiles(filter_chat_ui_ocr_boxes(boxes, a.img_h, a.img_w), avatars);
-  if (!a.image.empty())
-    a.file_cards = filter_valid_file_cards(detect_file_card_rects(a.image, a.img_w), a.boxes, a.image, a.img_w);
-  if (!a.image.empty()) add_media_items(a);
-  add_cluster_items(a);
-  fill_short_bubbles(a, ocr_engine, perf_out);
-  const ChainInputs chain{a.ctx, a.img_w, a.boxes, a.origin, a.image, ocr_engine, a.file_cards};
-  return run_message_pass_chain(std::move(a.items), chain, perf_out);
+  if (a.has_image())
+    a.file_cards = filter_valid_file_cards(detect_file_card_rects(a.image(), a.img_w), a.boxes, a.image(), a.img_w);
+  Items items;
+  if (a.has_image()) add_media_items(a, items);
+  trace_step(a.trace.get(), "media items", items);
+  add_cluster_items(a, items);
+  trace_step(a.trace.get(), "OCR cluster items", items);
+  fill_short_bubbles(a, items, perf_out);
+  trace_step(a.trace.get(), "_fill_short_text_bubbles", items);
+  return run_message_pass_chain(std::move(items), a, perf_out);
 }
 
 }  // namespace kx::chatlens

@@ -3,11 +3,6 @@
 // senders), between a first and a final sort by position.
 #pragma once
 
-#include <vector>
-
-#include <opencv2/core.hpp>
-
-#include "chatlens/core/ocr_engine.hpp"
 #include "chatlens/core/records.hpp"
 #include "chatlens/lists/perf_log.hpp"
 
@@ -15,20 +10,8 @@ namespace kx::chatlens {
 
 class AnalysisContext;
 
-// What every pass of one analysis is given besides the items.  The context
-// holds the analysis's shared detections and crop readings (its image is
-// `image_bgr`).
-struct ChainInputs {
-  AnalysisContext& ctx;
-  int img_w = 0;
-  const Boxes& boxes;  // the OCR lines after the scroll-badge filter
-  FPoint origin;
-  const cv::Mat& image_bgr;  // empty without an image
-  const OcrEnginePtr& ocr_engine;
-  const std::vector<IRect>& file_cards;
-};
-
-// Runs the chain; writes "postprocess_ms" into `perf_out` when given.
-Items run_message_pass_chain(Items items, const ChainInputs& in, PerfLog* perf_out = nullptr);
+// Runs the chain over the analysis's state; writes "postprocess_ms" into
+// `perf_out` when given.
+Items run_message_pass_chain(Items items, AnalysisContext& ctx, PerfLog* perf_out = nullptr);
 
 }  // namespace kx::chatlens

@@ -7,6 +7,8 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include "chatlens/core/analysis_scope.hpp"
+
 namespace kx::chatlens {
 namespace {
 
@@ -71,10 +73,17 @@ std::optional<Candidate> measure_circle(const Inner& in, double x, double y, dou
   const double ring_lo = (kRingInner * r) * (kRingInner * r), ring_hi = (kRingOuter * r) * (kRingOuter * r);
   double left_sum = 0, right_sum = 0, ring_sum = 0;
   long left_n = 0, right_n = 0, disk_n = 0, ring_n = 0;
-  for (int row = 0; row < in.grey.rows; ++row) {
+  // Only pixels within the ring's outer radius count (the disk lies inside
+  // it), so the walk covers the circle's bounding box, not the whole region.
+  const double reach = std::sqrt(std::max(disk2, ring_hi));
+  const int row0 = std::max(0, static_cast<int>(std::floor(y - reach)));
+  const int row1 = std::min(in.grey.rows - 1, static_cast<int>(std::ceil(y + reach)));
+  const int col0 = std::max(0, static_cast<int>(std::floor(x - reach)));
+  const int col1 = std::min(in.grey.cols - 1, static_cast<int>(std::ceil(x + reach)));
+  for (int row = row0; row <= row1; ++row) {
     const auto* g = in.grey.ptr<std::uint8_t>(row);
     const auto* e = in.edges.ptr<std::uint8_t>(row);
-    for (int col = 0; col < in.grey.cols; ++col) {
+    for (int col = col0; col <= col1; ++col) {
       const double dist2 = (col - x) * (col - x) + (row - y) * (row - y);
       if (dist2 <= disk2) {
         ++disk_n;
@@ -99,32 +108,11 @@ bool better(const Candidate& c, const std::optional<Candidate>& best) {
   return !best || c.score > best->score || (c.score == best->score && c.d < best->d);
 }
 
-struct BestCircle {
-  Inner inner;
-  Candidate circle;
+struct PlayIconReading {
+  int score = 0;
+  PlayIconInfo info;
+  bool mark = false;  // the bright triangle inside the circle
 };
-
-std::optional<BestCircle> best_play_circle(const cv::Mat& bgr, FRect rect) {
-  if (bgr.empty()) return std::nullopt;
-  const int x1 = std::max(0, int(rect.x1)), y1 = std::max(0, int(rect.y1));
-  const int x2 = std::min(bgr.cols, int(rect.x2)), y2 = std::min(bgr.rows, int(rect.y2));
-  const int bw = x2 - x1, bh = y2 - y1;
-  if (bw < kMinThumbSide || bh < kMinThumbSide) return std::nullopt;
-  Inner in = inner_region(bgr, x1, y1, bw, bh);
-  const int r_max = int(in.s * kMaxRadiusShare), r_min = std::max(kMinRadius, int(in.s * kMinRadiusShare));
-  std::optional<Candidate> best;
-  for (int p2 = kFirstThreshold; p2 <= kLastThreshold; p2 += kThresholdStep) {
-    std::vector<cv::Vec3f> circles;
-    cv::HoughCircles(in.blur, circles, cv::HOUGH_GRADIENT, kHoughDp, std::max(20, in.grey.rows / 2), kHoughCanny, p2,
-                     r_min, r_max);
-    for (const auto& circle : circles) {
-      const auto c = measure_circle(in, circle[0], circle[1], circle[2], p2);
-      if (c && better(*c, best)) best = c;
-    }
-  }
-  if (!best) return std::nullopt;
-  return BestCircle{std::move(in), *best};
-}
 
 // Does the circle hold a bright mark near its centre, as the play triangle is?
 bool holds_bright_centred_mark(const Inner& in, const Candidate& c) {
@@ -158,19 +146,47 @@ bool holds_bright_centred_mark(const Inner& in, const Candidate& c) {
   return off <= kMarkMaxOffset * c.r;
 }
 
+PlayIconReading read_thumbnail(const cv::Mat& bgr, int x1, int y1, int bw, int bh) {
+  const Inner in = inner_region(bgr, x1, y1, bw, bh);
+  const int r_max = int(in.s * kMaxRadiusShare), r_min = std::max(kMinRadius, int(in.s * kMinRadiusShare));
+  std::optional<Candidate> best;
+  for (int p2 = kFirstThreshold; p2 <= kLastThreshold; p2 += kThresholdStep) {
+    std::vector<cv::Vec3f> circles;
+    cv::HoughCircles(in.blur, circles, cv::HOUGH_GRADIENT, kHoughDp, std::max(20, in.grey.rows / 2), kHoughCanny, p2,
+                     r_min, r_max);
+    for (const auto& circle : circles) {
+      const auto c = measure_circle(in, circle[0], circle[1], circle[2], p2);
+      if (c && better(*c, best)) best = c;
+    }
+  }
+  if (!best) return {};
+  const Candidate& c = *best;
+  return {c.score, {{"d", c.d}, {"asym", c.asym}, {"ring_e", c.ring_e}, {"r", c.r}, {"p2", c.p2}},
+          holds_bright_centred_mark(in, c)};
+}
+
+// A thumbnail asked about again within an analysis answers from memory.
+PlayIconReading read_play_icon(const cv::Mat& bgr, FRect rect) {
+  if (bgr.empty()) return {};
+  const int x1 = std::max(0, int(rect.x1)), y1 = std::max(0, int(rect.y1));
+  const int x2 = std::min(bgr.cols, int(rect.x2)), y2 = std::min(bgr.rows, int(rect.y2));
+  const int bw = x2 - x1, bh = y2 - y1;
+  if (bw < kMinThumbSide || bh < kMinThumbSide) return {};
+  return detect_once<PlayIconReading>("video_play_icon", bgr(cv::Rect(x1, y1, bw, bh)),
+                                      [&] { return read_thumbnail(bgr, x1, y1, bw, bh); });
+}
+
 }  // namespace
 
 std::pair<int, PlayIconInfo> video_play_icon_score(const cv::Mat& bgr, FRect rect) {
-  const auto best = best_play_circle(bgr, rect);
-  if (!best) return {0, {}};
-  const Candidate& c = best->circle;
-  return {c.score, {{"d", c.d}, {"asym", c.asym}, {"ring_e", c.ring_e}, {"r", c.r}, {"p2", c.p2}}};
+  PlayIconReading r = read_play_icon(bgr, rect);
+  return {r.score, std::move(r.info)};
 }
 
 // A play mark needs, beyond the circle's score, the bright triangle inside it.
 bool rect_has_video_play_icon(const cv::Mat& bgr, FRect rect) {
-  const auto best = best_play_circle(bgr, rect);
-  return best && best->circle.score >= kPlayScore && holds_bright_centred_mark(best->inner, best->circle);
+  const PlayIconReading r = read_play_icon(bgr, rect);
+  return r.score >= kPlayScore && r.mark;
 }
 
 }  // namespace kx::chatlens

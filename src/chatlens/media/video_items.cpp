@@ -1,10 +1,12 @@
 #include "chatlens/media/video_items.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <utility>
 
 #include "chatlens/bubbles/region_boxes.hpp"
+#include "chatlens/core/analysis_scope.hpp"
 #include "chatlens/drivers/analysis_context.hpp"
 #include "chatlens/layout/columns.hpp"
 #include "chatlens/media/play_icon.hpp"
@@ -22,6 +24,13 @@ constexpr double kBadgeMinHeightShare = 0.45;  // a badge line sits below this s
 // which each starts; the first one that reads a duration wins.
 constexpr std::array<std::pair<double, double>, 4> kProbeCorners = {
     {{0.48, 0.72}, {0.42, 0.76}, {0.5, 0.68}, {0.38, 0.8}}};
+
+// The region all corner crops lie in: where a duration can be at all.
+IRect corner_region(int x1, int y1, int x2, int y2) {
+  double fx = 1.0, fy = 1.0;
+  for (const auto& [cx, cy] : kProbeCorners) fx = std::min(fx, cx), fy = std::min(fy, cy);
+  return {x1 + int((x2 - x1) * fx), y1 + int((y2 - y1) * fy), x2, y2};
+}
 
 // A whole-line duration among the OCR lines on the lower part of the thumbnail.
 Text duration_from_boxes(const Boxes& boxes, const FRect& local) {
@@ -55,6 +64,13 @@ Text probe_media_duration_overlay(AnalysisContext& ctx, FRect rect, const OcrEng
   const int x1 = int(rect.x1), y1 = int(rect.y1), x2 = int(rect.x2), y2 = int(rect.y2);
   const int w = x2 - x1, h = y2 - y1;
   if (w < kMinProbeSide || h < kMinProbeSide) return Text();
+  // Within the message-list analysis the corners share one read of the
+  // region they cover: a picture without a duration there (most are) costs
+  // one read, not four.
+  if (ctx.shares_region_reads && AnalysisScope::covering(ctx.image())) {
+    const Text region = py::strip(ctx.ocr_crop_text(corner_region(x1, y1, x2, y2), kProbeScale, ocr_engine));
+    if (!duration.search(region)) return Text();
+  }
   for (const auto& [fx, fy] : kProbeCorners) {
     const IRect corner{x1 + int(w * fx), y1 + int(h * fy), x2, y2};
     const Text text = py::strip(ctx.ocr_crop_text(corner, kProbeScale, ocr_engine));

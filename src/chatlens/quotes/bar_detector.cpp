@@ -230,7 +230,7 @@ std::optional<QuoteBarInfo> scan_clipped(const cv::Mat& bgr, IRect r) {
 // The rect clipped to the image, or none when too small to examine.
 std::optional<IRect> clip_probe_rect(const cv::Mat& bgr, IRect rect) {
   const IRect r{std::max(0, rect.x1), std::max(0, rect.y1), std::min(bgr.cols, rect.x2), std::min(bgr.rows, rect.y2)};
-  if (r.x2 - r.x1 < kMinCropWidth || r.y2 - r.y1 < kMinCropHeight) return std::nullopt;
+  if (r.x2 < r.x1 || r.y2 < r.y1 || r.x2 - r.x1 < kMinCropWidth || r.y2 - r.y1 < kMinCropHeight) return std::nullopt;
   return r;
 }
 

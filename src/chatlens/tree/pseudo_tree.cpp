@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "chatlens/core/analysis_scope.hpp"
 #include "chatlens/lists/message_list.hpp"
 #include "chatlens/lists/mode_guess.hpp"
 #include "chatlens/lists/session_list.hpp"
@@ -23,6 +24,8 @@ std::optional<Text> requested_mode(TextView mode) {
 
 PseudoTree build_pseudo_tree(const Boxes& boxes, const PreparedImage& image, TextView mode, FPoint origin,
                              const OcrEnginePtr& ocr_engine, double prepare_started) {
+  // The mode guess and the analysis look at the same pixels: one memory.
+  const AnalysisScope scope(image.bgr);
   PseudoTree out;
   PseudoTreeMeta& meta = out.meta;
   const double t1 = monotonic_seconds();

@@ -51,7 +51,8 @@ Text name_value(TextView name) {
 
 Text session_item_line(const PseudoItem& it, TextView item_indent) {
   Text line(item_indent);
-  line += U"ListItemControl Name=\"" + name_value(it.name) + U"\" Class=\"" + it.class_name + U"\" Aid=\"" + it.aid + U"\"";
+  line += U"ListItemControl Name=\"" + name_value(it.name) + U"\" Class=\"" + attribute_safe_text(it.class_name) + U"\" Aid=\"" +
+          attribute_safe_text(it.aid) + U"\"";
   if (it.selected) line += U" Selected=True";
   line += U" Rect=(" + rect_text(it.rect);
   return line;
@@ -59,10 +60,11 @@ Text session_item_line(const PseudoItem& it, TextView item_indent) {
 
 Text message_item_line(const PseudoItem& it, TextView item_indent) {
   Text line(item_indent);
-  line += U"ListItemControl Name=\"" + name_value(it.name) + U"\" Class=\"" + it.class_name + U"\" Aid=\"" + it.aid + U"\"";
+  line += U"ListItemControl Name=\"" + name_value(it.name) + U"\" Class=\"" + attribute_safe_text(it.class_name) + U"\" Aid=\"" +
+          attribute_safe_text(it.aid) + U"\"";
   const Text sender = it.kind == U"sender" ? Text() : it.extras.get_text("sender");
   if (!sender.empty()) line += U" Sender=\"" + attribute_safe_text(sender) + U"\"";
-  line += U" Side=\"" + it.side + U"\" Rect=(" + rect_text(it.rect);
+  line += U" Side=\"" + attribute_safe_text(it.side) + U"\" Rect=(" + rect_text(it.rect);
   return line;
 }
 
@@ -103,6 +105,8 @@ Text attribute_safe_text(TextView text) {
       out += U' ';
     } else if (c == U'"') {
       out += kFullWidthQuote;
+    } else if (py::is_surrogate(c)) {
+      out += py::kReplacementChar;
     } else {
       out += c;
     }

@@ -27,7 +27,9 @@ bool should_hide_sender_row(const PseudoItem& it);
 int visible_item_count(const Items& items, TextView mode);
 
 // A chat text made safe for an attribute value: every line separator (as
-// str.splitlines sees them) becomes one blank and `"` becomes U+FF02.
+// str.splitlines sees them) becomes one blank, `"` becomes U+FF02 and a
+// surrogate code point becomes U+FFFD, so that no value can add attributes
+// or lines and the text always encodes.
 Text attribute_safe_text(TextView text);
 
 }  // namespace kx::chatlens

@@ -353,4 +353,11 @@ Text from_int(long long n) {
   return Text(digits.begin(), digits.end());
 }
 
+Text replace_surrogates(TextView s) {
+  Text out(s);
+  for (char32_t& c : out)
+    if (is_surrogate(c)) c = kReplacementChar;
+  return out;
+}
+
 }  // namespace kx::py

@@ -21,6 +21,13 @@ using TextView = std::u32string_view;
 Text from_utf8(std::string_view s);
 std::string to_utf8(TextView s);
 
+// Surrogate code points (U+D800..U+DFFF) stand alone in a str that came
+// from bytes decoded with surrogateescape; no strict codec can write them.
+inline constexpr char32_t kReplacementChar = U'\uFFFD';
+constexpr bool is_surrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
+// The text with every surrogate code point replaced by U+FFFD.
+Text replace_surrogates(TextView s);
+
 // Character classes of str.isspace, str.isdigit, str.isdecimal,
 // str.isalpha, str.isalnum, str.isupper/islower.
 bool is_space(char32_t c);

@@ -1,0 +1,121 @@
+#include "bindings/common/checked_call.hpp"
+
+#include <exception>
+#include <stdexcept>
+
+namespace kx::bind::detail {
+namespace {
+
+// Values shown in a refusal are cut to this many characters.
+constexpr std::size_t kShownValueChars = 80;
+
+std::string shown(pyb::handle value) {
+  std::string text;
+  try {
+    text = pyb::repr(value).cast<std::string>();
+  } catch (const std::exception&) {
+    PyErr_Clear();
+    return "<unprintable value>";
+  }
+  if (text.size() > kShownValueChars) text = text.substr(0, kShownValueChars) + "...";
+  return text;
+}
+
+std::string type_name(pyb::handle value) {
+  return pyb::str(pyb::type::handle_of(value).attr("__name__")).cast<std::string>();
+}
+
+// The Python function of the same name in the module, when it can be read.
+pyb::object module_function(const CallSite& site) {
+  if (site.module.empty()) return pyb::none();
+  try {
+    pyb::object fn = pyb::module_::import(site.module.c_str()).attr(site.name.c_str());
+    if (pyb::hasattr(fn, "__code__")) return fn;
+  } catch (pyb::error_already_set&) {
+  }
+  return pyb::none();
+}
+
+std::string parameter_name(const CallSite& site, std::size_t index) {
+  pyb::object fn = module_function(site);
+  if (!fn.is_none()) {
+    pyb::object code = fn.attr("__code__");
+    const auto count = code.attr("co_argcount").cast<std::size_t>() + code.attr("co_kwonlyargcount").cast<std::size_t>();
+    if (index < count) return pyb::str(code.attr("co_varnames")[pyb::int_(index)]).cast<std::string>();
+  }
+  return "#" + std::to_string(index + 1);
+}
+
+[[noreturn]] void raise(PyObject* kind, const std::string& message) {
+  PyErr_SetString(kind, message.c_str());
+  throw pyb::error_already_set();
+}
+
+}  // namespace
+
+std::string CallSite::parameter(std::size_t index) const {
+  return name + "() parameter '" + parameter_name(*this, index) + "'";
+}
+
+std::string CallSite::needs(std::size_t index, const char* fallback) const {
+  pyb::object fn = module_function(*this);
+  if (!fn.is_none()) {
+    pyb::dict annotations = fn.attr("__annotations__");
+    pyb::str key(parameter_name(*this, index));
+    if (annotations.contains(key)) return pyb::str(annotations[key]).cast<std::string>();
+  }
+  return fallback;
+}
+
+std::string CallSite::parameter_holding(const pyb::args& args, const pyb::object& culprit) const {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    pyb::handle a = args[i];
+    if (a.is(culprit)) return parameter(i);
+    if (PyList_Check(a.ptr()) || PyTuple_Check(a.ptr()))
+      for (pyb::handle item : a)
+        if (item.is(culprit)) return parameter(i);
+  }
+  return name + "()";
+}
+
+void CallSite::wrong_count(std::size_t given, std::size_t wanted) const {
+  raise(PyExc_TypeError, name + "() takes " + std::to_string(wanted) + " arguments (" + std::to_string(given) +
+                             " given)");
+}
+
+void CallSite::not_convertible(std::size_t index, pyb::handle value, const char* fallback) const {
+  raise(PyExc_TypeError, parameter(index) + " must be " + needs(index, fallback) + ", not " + type_name(value) +
+                             " " + shown(value));
+}
+
+void CallSite::rethrow_for_argument(std::size_t index) const {
+  try {
+    throw;
+  } catch (pyb::error_already_set& e) {
+    const bool value_error = e.matches(PyExc_ValueError);
+    if (!value_error && !e.matches(PyExc_TypeError) && !e.matches(PyExc_OverflowError)) throw;
+    raise(value_error ? PyExc_ValueError : PyExc_TypeError, parameter(index) + ": " + pyb::str(e.value()).cast<std::string>());
+  } catch (const Refused& r) {
+    raise(r.value_error() ? PyExc_ValueError : PyExc_TypeError, parameter(index) + ": " + r.what());
+  } catch (const pyb::value_error& e) {
+    raise(PyExc_ValueError, parameter(index) + ": " + e.what());
+  } catch (const std::invalid_argument& e) {
+    raise(PyExc_ValueError, parameter(index) + ": " + e.what());
+  } catch (const pyb::cast_error&) {
+    raise(PyExc_TypeError, parameter(index) + " holds a value of the wrong type");
+  } catch (const pyb::reference_cast_error&) {
+    raise(PyExc_TypeError, parameter(index) + " holds a value of the wrong type");
+  } catch (const pyb::builtin_exception& e) {
+    raise(PyExc_TypeError, parameter(index) + ": " + e.what());
+  }
+}
+
+void CallSite::wrong_type_inside() const {
+  raise(PyExc_TypeError, name + "() was given a value of the wrong type inside an argument");
+}
+
+void CallSite::rethrow_refused(const pyb::args& args, const Refused& r) const {
+  raise(r.value_error() ? PyExc_ValueError : PyExc_TypeError, parameter_holding(args, r.culprit()) + ": " + r.what());
+}
+
+}  // namespace kx::bind::detail

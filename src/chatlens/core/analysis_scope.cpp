@@ -1,0 +1,38 @@
+#include "chatlens/core/analysis_scope.hpp"
+
+#include <cstdlib>
+#include <string_view>
+
+namespace kx::chatlens {
+namespace {
+
+thread_local AnalysisScope* active_scope = nullptr;
+
+bool memory_switched_off() {
+  const char* value = std::getenv(kMemoryVariable);
+  return value && std::string_view(value) == "off";
+}
+
+}  // namespace
+
+AnalysisScope::AnalysisScope(const cv::Mat& screenshot)
+    : screenshot_(screenshot), previous_(active_scope), remembering_(!memory_switched_off()) {
+  active_scope = this;
+}
+
+AnalysisScope::~AnalysisScope() { active_scope = previous_; }
+
+AnalysisScope* AnalysisScope::covering(const cv::Mat& image) {
+  AnalysisScope* scope = active_scope;
+  if (!scope || !scope->remembering_ || image.empty() || scope->screenshot_.empty()) return nullptr;
+  const cv::Mat& shot = scope->screenshot_;
+  const bool same_buffer = image.datastart == shot.datastart && image.dataend <= shot.dataend &&
+                           image.step[0] == shot.step[0] && image.type() == shot.type();
+  return same_buffer ? scope : nullptr;
+}
+
+AnalysisScope::RegionKey AnalysisScope::region_of(const cv::Mat& image) const {
+  return {image.data - screenshot_.datastart, image.rows, image.cols, image.type()};
+}
+
+}  // namespace kx::chatlens

@@ -1,0 +1,77 @@
+// The memory of one analysis of one screenshot.  While an analysis runs, the
+// detectors and the crop readers answer a repeated question about that
+// screenshot from what they worked out the first time: each pixel detection
+// runs once per image region, each crop is read once per rect, scale and
+// engine.  Outside an analysis (a pass or detector called on its own) they
+// compute afresh, as before.
+//
+// An image belongs to the analysis when it is the screenshot itself or a
+// view into its buffer; such a region is keyed by its place in the buffer,
+// so a sub-image never evicts the whole image's answer and no lookup reads
+// the pixels.  The scope holds the screenshot's buffer, which must not change
+// while the scope lives.  A scope belongs to the thread that opened it.
+//
+// KESTRIX_ANALYSIS_MEMORY=off (read when a scope opens) makes every question
+// computed afresh: a check that a result does not depend on the memory.
+#pragma once
+
+#include <any>
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <utility>
+
+#include <opencv2/core.hpp>
+
+namespace kx::chatlens {
+
+inline constexpr const char* kMemoryVariable = "KESTRIX_ANALYSIS_MEMORY";
+
+class AnalysisScope {
+ public:
+  // Opens the scope on this thread; the previous one returns when it closes.
+  explicit AnalysisScope(const cv::Mat& screenshot);
+  ~AnalysisScope();
+  AnalysisScope(const AnalysisScope&) = delete;
+  AnalysisScope& operator=(const AnalysisScope&) = delete;
+
+  // The scope whose screenshot `image` is (or views into), on this thread.
+  static AnalysisScope* covering(const cv::Mat& image);
+
+  // Where a region of the screenshot lies: offset in the buffer, size, type.
+  using RegionKey = std::tuple<std::ptrdiff_t, int, int, int>;
+  RegionKey region_of(const cv::Mat& image) const;
+
+  // The stored answer of `question` about a region, or nullptr.
+  template <class Result>
+  const Result* find(const std::string& question, const RegionKey& region) const {
+    const auto hit = answers_.find({question, region});
+    return hit == answers_.end() ? nullptr : std::any_cast<Result>(&hit->second);
+  }
+  template <class Result>
+  const Result& store(const std::string& question, const RegionKey& region, Result result) {
+    auto [at, _] = answers_.insert_or_assign({question, region}, std::any(std::move(result)));
+    return *std::any_cast<Result>(&at->second);
+  }
+
+ private:
+  cv::Mat screenshot_;
+  AnalysisScope* previous_;
+  bool remembering_;
+  std::map<std::pair<std::string, RegionKey>, std::any> answers_;
+};
+
+// The detector's answer for `image`: once per region within an analysis,
+// computed afresh outside one.
+template <class Result, class Compute>
+Result detect_once(const char* detector, const cv::Mat& image, Compute&& compute) {
+  AnalysisScope* scope = AnalysisScope::covering(image);
+  if (!scope) return compute();
+  const AnalysisScope::RegionKey region = scope->region_of(image);
+  if (const Result* known = scope->find<Result>(detector, region)) return *known;
+  return scope->store<Result>(detector, region, compute());
+}
+
+}  // namespace kx::chatlens

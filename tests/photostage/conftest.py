@@ -1,1 +1,0 @@
-from desk_fixtures import desk, home  # noqa: F401 - fixtures

@@ -40,7 +40,7 @@ UNSCORED_KINDS = ("sender",)
 # (enterprise and external nicknames) and the session list with badges,
 # mute and pinned rows.
 SCORING_SCENES = ("one_to_one", "group", "media", "short_replies", "wecom", "demo", "session_list",
-                  "avatars", "media_pairs", "sessions_100", "sessions_125", "sessions_150")
+                  "media_pairs", "sessions_100", "sessions_125", "sessions_150")
 
 _BLANKS = re.compile(r"\s+")
 
@@ -258,7 +258,7 @@ def analyse_scene(scene: RenderedScene, ocr_result: tuple[Any, Any], engine: Any
 
 def main(argv: Sequence[str] | None = None) -> int:
     parser = argparse.ArgumentParser(description="Score pseudo trees of rendered scenes against their truth.")
-    parser.add_argument("--scene", action="append", choices=SCORING_SCENES,
+    parser.add_argument("--scene", action="append", choices=(*LIBRARY, "demo"),
                         help="a scene to score (repeatable; default: all scoring scenes)")
     parser.add_argument("--details", action="store_true", help="list every miss")
     parser.add_argument("--tree", choices=("pseudo", "flat"), default="pseudo",

@@ -126,7 +126,7 @@ Items analyze_message_list(const Boxes& boxes, const cv::Mat& image_bgr, FPoint 
                            std::optional<FPoint> image_size, const OcrEnginePtr& ocr_engine, PerfLog* perf_out) {
   require_bgr_image_or_none(image_bgr, "image_bgr");
   const std::vector<IRect> avatars = find_avatar_tiles(image_bgr);
-  AnalysisContext a(erase_tiles(image_bgr, avatars));
+  AnalysisContext a(image_bgr);
   a.trace = StepTrace::from_environment();
   a.shares_region_reads = true;
   a.set_origin(origin);

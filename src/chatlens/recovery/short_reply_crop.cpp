@@ -20,10 +20,6 @@ constexpr double kLeftColumnShare = 0.42;
 constexpr int kTrimAbove = 3;
 constexpr int kMinTrimmedHeight = 12;
 constexpr std::size_t kInviteLineMin = 10;     // characters of an invite line
-// A short bubble holds a few characters on one line: its width is at most
-// this many times its height, at any display scale ("好的" is 54 x 38 px,
-// "好的，明天上午发给你" 160 x 38 px).
-constexpr double kShortBubbleMaxAspect = 3.0;
 
 // The known replies, longest first.
 const std::vector<Text>& replies_longest_first() {
@@ -72,14 +68,6 @@ Text extract_short_reply_crop_text(TextView text) {
   if (is_common_short_reply(head)) return head;
   if (head.size() <= kMaxLooseReply && !is_system_text(head) && !is_time_text(head)) return head;
   return Text();
-}
-
-Text bubble_crop_reading(TextView text, IRect bubble) {
-  const int w = bubble.x2 - bubble.x1, h = bubble.y2 - bubble.y1;
-  if (h <= 0 || w <= kShortBubbleMaxAspect * h) return extract_short_reply_crop_text(text);
-  const Text t = cut_at_notice_markers(py::strip(text));
-  if (t.empty() || is_system_text(t) || is_time_text(t)) return Text();
-  return t;
 }
 
 int short_bubble_trim_bottom(IRect rect, const Boxes& boxes, int img_w) {

@@ -16,7 +16,6 @@ constexpr double kMinTileFill = 0.6;      // share of the tile's box its colour 
 constexpr int kLightLevel = 200;          // all channels above, nearly neutral: white bubble or background
 constexpr int kNeutralSpread = 30;
 constexpr int kBrightBubbleGreen = 200;   // a sent bubble's green channel is at least this bright
-constexpr int kBesideTile = 2;            // px beside a tile where the background is sampled
 
 // Is the pixel the chat background, a received bubble or a sent bubble?
 bool is_chat_colour(std::uint8_t b, std::uint8_t g, std::uint8_t r) {
@@ -72,17 +71,6 @@ Boxes drop_lines_on_tiles(const Boxes& boxes, const std::vector<IRect>& tiles) {
       return t.x1 <= b.cx() && b.cx() < t.x2 && t.y1 <= b.cy() && b.cy() < t.y2;
     });
     if (!on_tile) out.push_back(b);
-  }
-  return out;
-}
-
-cv::Mat erase_tiles(const cv::Mat& image_bgr, const std::vector<IRect>& tiles) {
-  if (tiles.empty()) return image_bgr;
-  cv::Mat out = image_bgr.clone();
-  for (const IRect& t : tiles) {
-    const int sx = t.x1 - kBesideTile >= 0 ? t.x1 - kBesideTile : std::min(out.cols - 1, t.x2 + kBesideTile);
-    const cv::Vec3b bg = out.at<cv::Vec3b>(t.y1, sx);
-    out(cv::Rect(t.x1, t.y1, t.x2 - t.x1, t.y2 - t.y1)).setTo(cv::Scalar(bg[0], bg[1], bg[2]));
   }
   return out;
 }

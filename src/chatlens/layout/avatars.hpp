@@ -19,7 +19,4 @@ std::vector<IRect> find_avatar_tiles(const cv::Mat& image_bgr);
 // The lines less those whose centre lies on a tile.
 Boxes drop_lines_on_tiles(const Boxes& boxes, const std::vector<IRect>& tiles);
 
-// A copy of the image with each tile painted over in the background beside it.
-cv::Mat erase_tiles(const cv::Mat& image_bgr, const std::vector<IRect>& tiles);
-
 }  // namespace kx::chatlens

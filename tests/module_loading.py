@@ -3,6 +3,7 @@ the modules printed."""
 from __future__ import annotations
 
 import os
+import shutil
 
 from kestrix.sim import scenes
 
@@ -28,3 +29,13 @@ def import_with_home(module_name: str, home: str):
 def lines(capsys) -> list[str]:
     """The lines printed so far."""
     return capsys.readouterr().out.splitlines()
+
+
+def use_emptied_home(monkeypatch, home: str) -> str:
+    """Makes `home` (the one a module was loaded with) the test's home again,
+    its standard folders emptied."""
+    monkeypatch.setenv("HOME", home)
+    monkeypatch.setenv("USERPROFILE", home)
+    for entry in os.listdir(home):
+        shutil.rmtree(os.path.join(home, entry))
+    return scenes.prepare_home(home)

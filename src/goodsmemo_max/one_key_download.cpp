@@ -9,6 +9,7 @@
 #include "goodsmemo/named_click.hpp"
 #include "goodsmemo/restart_close.hpp"
 #include "goodsmemo/save_as.hpp"
+#include "goodsmemo/select_frame.hpp"
 #include "goodsmemo_max/archive_wait.hpp"
 #include "goodsmemo_max/timings.hpp"
 #include "goodsmemo_max/variant.hpp"
@@ -26,11 +27,6 @@ namespace {
 
 const gm::Names kBottomNames = {U"下载"};
 const gm::Names kPanelNames = {U"一键下载文案和图片"};
-
-std::string rect_text(const kx::IRect& r) {
-  return "(" + std::to_string(r.x1) + "," + std::to_string(r.y1) + "," + std::to_string(r.x2) + "," +
-         std::to_string(r.y2) + ")";
-}
 
 // (top, left) of a control; unreadable ones last.
 std::pair<int, int> sort_key(const ControlPtr& control) {
@@ -95,7 +91,7 @@ bool click_bottom_download(const Env& env, Hwnd hwnd, double timeout) {
   std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& [key, control] : keyed) {
     try {
-      env.log.d("尝试点击'下载'按钮: rect=" + rect_text(control->BoundingRectangle()));
+      env.log.d("尝试点击'下载'按钮: rect=" + gm::rect_bare_text(control->BoundingRectangle()));
     } catch (const std::exception&) {
     }
     if (!try_click(control)) continue;
@@ -115,7 +111,7 @@ bool click_one_key_download(const Env& env, Hwnd hwnd, double timeout) {
   if (candidates.empty()) return false;
   for (const auto& control : candidates) {
     try {
-      env.log.d("点击'一键下载文案和图片': rect=" + rect_text(control->BoundingRectangle()));
+      env.log.d("点击'一键下载文案和图片': rect=" + gm::rect_bare_text(control->BoundingRectangle()));
     } catch (const std::exception&) {
     }
     if (try_click(control)) {

@@ -6,12 +6,9 @@ emptied between tests; tests that need other settings at load run the import
 in a subprocess."""
 from __future__ import annotations
 
-import os
-import shutil
-
 import pytest
 
-from kestrix.sim import scenes
+from module_loading import use_emptied_home
 
 from goodsmemo_support import GM, HOME
 
@@ -19,12 +16,7 @@ from goodsmemo_support import GM, HOME
 @pytest.fixture
 def home(monkeypatch):
     """The module's home, with its standard folders empty."""
-    monkeypatch.setenv("HOME", HOME)
-    monkeypatch.setenv("USERPROFILE", HOME)
-    for entry in os.listdir(HOME):
-        shutil.rmtree(os.path.join(HOME, entry))
-    scenes.prepare_home(HOME)
-    return HOME
+    return use_emptied_home(monkeypatch, HOME)
 
 
 @pytest.fixture

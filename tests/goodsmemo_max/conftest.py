@@ -3,24 +3,16 @@ names from the home folder when it loads, so one home is prepared before
 the import and emptied between tests."""
 from __future__ import annotations
 
-import os
-import shutil
-
 import pytest
 
-from kestrix.sim import scenes
+from module_loading import use_emptied_home
 from pro_module import MAX, PRO_HOME
 
 
 @pytest.fixture
 def home(monkeypatch):
     """The module's home, its standard folders empty."""
-    monkeypatch.setenv("HOME", PRO_HOME)
-    monkeypatch.setenv("USERPROFILE", PRO_HOME)
-    for entry in os.listdir(PRO_HOME):
-        shutil.rmtree(os.path.join(PRO_HOME, entry))
-    scenes.prepare_home(PRO_HOME)
-    return PRO_HOME
+    return use_emptied_home(monkeypatch, PRO_HOME)
 
 
 @pytest.fixture

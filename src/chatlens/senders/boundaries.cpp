@@ -33,7 +33,6 @@ struct Candidate {
   Text sender;
 };
 
-int vertical_overlap(IRect a, IRect b) { return std::min(a.y2, b.y2) - std::max(a.y1, b.y1); }
 double vertical_overlap(FRect a, FRect b) { return std::min(a.y2, b.y2) - std::max(a.y1, b.y1); }
 
 Text without_trailing_stops(const Text& t) {

@@ -105,7 +105,7 @@ bool small_badge_line(const OcrBox& b, IRect rect) {
          b.h() <= kBadgeMaxShare * std::max(1, rect.y2 - rect.y1);
 }
 
-// Steps 2 to 4: the count badge and the lines that carry the content.
+// The count badge and the lines that carry the content.
 void read_core_lines(Block& blk, const Boxes& ocr_boxes) {
   blk.badge = ocr_boxes.empty() ? std::nullopt : extract_count_badge(ocr_boxes, FRect{static_cast<double>(blk.rect.x1), static_cast<double>(blk.rect.y1), static_cast<double>(blk.rect.x2), static_cast<double>(blk.rect.y2)});
   for (const OcrBox& b : ocr_boxes)

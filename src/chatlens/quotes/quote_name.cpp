@@ -35,7 +35,7 @@ py::Text author_without_colons(py::TextView head) { return py::strip(py::rstrip(
 
 py::Text without_blanks(py::TextView s) { return py::replace(s, U" ", U""); }
 
-// Step 3: the author and what follows it; none when the Name gives up.
+// The author and what follows it; none when the Name gives up.
 std::optional<AuthorAndRest> take_author(const py::Text& t) {
   if (auto m = kAuthorWithRemarkAndColon.match(t))
     return AuthorAndRest{author_without_colons(m->group_or(1, U"")), py::strip(m->group_or(2, U""))};
@@ -63,7 +63,7 @@ bool author_is_acceptable(const AuthorAndRest& ar) {
          is_enterprise_at_sender_name(a);
 }
 
-// Step 5: (quoted, reply) cut out of the rest; none when it has one word.
+// (quoted, reply) cut out of the rest; none when it has one word.
 std::optional<std::pair<py::Text, py::Text>> cut_reply(const py::Text& rest) {
   for (py::TextView cue : kReplyCueWords) {
     const long at = py::find(rest, cue);
@@ -81,7 +81,7 @@ std::optional<std::pair<py::Text, py::Text>> cut_reply(const py::Text& rest) {
   return std::pair{py::join(U" ", quoted), py::join(U" ", reply)};
 }
 
-// Steps 2 to 7 of the split, on the Name without its nickname tokens.
+// The split itself, on the Name without its nickname tokens.
 std::optional<QuoteParts> split_stripped_name(const py::Text& t) {
   if (t.empty() || py::contains(t, U"引用")) return std::nullopt;
   const std::optional<AuthorAndRest> ar = take_author(t);

@@ -15,7 +15,7 @@ extern const std::string_view browser_prelude;
 
 KX_MODULE(browser, m) {
   namespace kb = kx::uiwindows::bind;
-  pyb::module_ native = kb::native_module("kestrix.ui.browser._native");
+  pyb::module_ native = kb::native_module("kestrix.ui.browser");
   kb::bind_browser(native);
   kb::set_up_window_module(m, native, kx::embedded::browser_prelude, "kestrix/ui/browser/prelude");
 }

@@ -26,6 +26,13 @@ int exec_module_once(PyObject* pm, const char* name, ModuleInit init, bool& done
   return -1;
 }
 
+pyb::module_ native_module(const std::string& module_name) {
+  const std::string name = module_name + "._native";
+  auto native = pyb::reinterpret_steal<pyb::module_>(PyModule_New(name.c_str()));
+  if (!native) throw pyb::error_already_set();
+  return native;
+}
+
 void run_prelude(std::string_view source, const std::string& filename, pyb::dict ns) {
   pyb::module_ builtins = pyb::module_::import("builtins");
   pyb::object code = builtins.attr("compile")(pyb::str(source.data(), source.size()), filename, "exec");

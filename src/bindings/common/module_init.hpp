@@ -19,6 +19,10 @@ using ModuleInit = void (*)(pyb::module_&);
 // or -1 with the Python error set.
 int exec_module_once(PyObject* pm, const char* name, ModuleInit init, bool& done);
 
+// A fresh module object `<module_name>._native` for the native operations
+// that a module's set-up code calls into.
+pyb::module_ native_module(const std::string& module_name);
+
 // Runs a module's baked-in Python set-up code in the namespace `ns`;
 // `filename` is what tracebacks show for it.
 void run_prelude(std::string_view source, const std::string& filename, pyb::dict ns);

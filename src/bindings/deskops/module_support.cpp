@@ -2,13 +2,6 @@
 
 namespace kx::bind::deskops {
 
-pyb::module_ native_module(const std::string& module_name) {
-  const std::string name = module_name + "._native";
-  auto native = pyb::reinterpret_steal<pyb::module_>(PyModule_New(name.c_str()));
-  if (!native) throw pyb::error_already_set();
-  return native;
-}
-
 void route_debug_log(kx::deskops::DebugLog& log, const std::string& module_name) {
   log.set_sink([module_name](const kx::deskops::Text& line) {
     pyb::gil_scoped_acquire gil;

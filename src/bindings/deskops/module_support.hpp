@@ -16,7 +16,7 @@
 namespace kx::bind::deskops {
 
 // A fresh module object named `<module>._native`.
-pyb::module_ native_module(const std::string& module_name);
+using kx::bind::native_module;
 
 // Runs set-up code in the module's namespace.
 using kx::bind::run_prelude;

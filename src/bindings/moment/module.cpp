@@ -17,7 +17,7 @@ extern const std::string_view moment_prelude;
 
 KX_MODULE(moment, m) {
   namespace kb = kx::uiwindows::bind;
-  pyb::module_ native = kb::native_module("kestrix.ui.moment._native");
+  pyb::module_ native = kb::native_module("kestrix.ui.moment");
   kb::bind_window(native);
   kb::bind_post(native);
   kb::set_up_window_module(m, native, kx::embedded::moment_prelude, "kestrix/ui/moment/prelude");

@@ -21,8 +21,7 @@ namespace {
 namespace kb = kx::newmsgpatch::bind;
 
 pyb::module_ native_operations() {
-  auto native = pyb::reinterpret_steal<pyb::module_>(PyModule_New("kestrix.auto.newmsgpatch._native"));
-  if (!native) throw pyb::error_already_set();
+  pyb::module_ native = kx::bind::native_module("kestrix.auto.newmsgpatch");
   kb::bind_delivery(native);
   kb::bind_callbacks(native);
   kb::bind_patches(native);

@@ -20,8 +20,7 @@ namespace {
 namespace kb = kx::pixelseek::bind;
 
 pyb::module_ native_operations() {
-  auto native = pyb::reinterpret_steal<pyb::module_>(PyModule_New("kestrix.pixelseek._native"));
-  if (!native) throw pyb::error_already_set();
+  pyb::module_ native = kx::bind::native_module("kestrix.pixelseek");
   kb::bind_colour(native);
   kb::bind_status(native);
   kb::bind_backends(native);

@@ -2,7 +2,6 @@
 
 #include <exception>
 
-#include "bindings/common/module_init.hpp"
 #include "bindings/platform/desktop_bridge.hpp"
 #include "bindings/platform/uia_bridge.hpp"
 
@@ -40,12 +39,6 @@ bool truthy(pyb::handle value) {
   const int answer = PyObject_IsTrue(value.ptr());
   if (answer < 0) throw pyb::error_already_set();
   return answer == 1;
-}
-
-pyb::module_ native_module(const char* name) {
-  auto native = pyb::reinterpret_steal<pyb::module_>(PyModule_New(name));
-  if (!native) throw pyb::error_already_set();
-  return native;
 }
 
 void set_up_window_module(pyb::module_& m, pyb::module_ native, std::string_view prelude, const char* filename) {

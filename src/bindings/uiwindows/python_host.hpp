@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "bindings/common/module_init.hpp"
 #include "bindings/common/pybind.hpp"
 #include "uiwindows/host.hpp"
 
@@ -45,8 +46,8 @@ auto as_host_call(Call&& call) -> decltype(call()) {
 // Whether a Python value tests true.
 bool truthy(pyb::handle value);
 
-// A fresh module object for a module's native operations.
-pyb::module_ native_module(const char* name);
+// A fresh module object `<module>._native` for a module's native operations.
+using kx::bind::native_module;
 
 // Module set-up: the platform and UI Automation bridges, the error types
 // (WaitTimeout as TimeoutError), and the module's Python set-up code run in

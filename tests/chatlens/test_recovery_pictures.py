@@ -4,7 +4,7 @@ import pytest
 
 import kestrix.chatlens as cl
 from chat_items import box, item
-from scenes import ChatScene, Picture, Text, render
+from scenes import ChatScene, File, Picture, Text, render
 
 RNG = np.random.default_rng(3)
 
@@ -123,6 +123,28 @@ def test_a_message_over_a_picture_is_promoted(picture_scene):
     p = out[0]
     assert (p.name, p.kind, p.aid, p.rect) == ("图片", "image", cl._BUBBLE_AID, truth.rect)
     assert p.extras == {"sender": "甲 @ 微信", "detector": "promote_from_message"}
+
+
+@pytest.fixture(scope="module")
+def file_card_scene():
+    scene = ChatScene((File("left", "报价单2024.xlsx", "25.6K"), File("left", "包装规格说明.pdf", "1.2M")),
+                      width=640, origin=(30, 40))
+    rendered = render(scene)
+    cards = [item(t.text + " ", t.rect) for t in rendered.of_kind("message")]
+    return rendered, cards, dict(image_bgr=rendered.bgr(), boxes=[], origin=scene.origin, img_w=rendered.width)
+
+
+def test_a_file_card_is_no_picture_to_promote(file_card_scene):
+    # The card's coloured icon makes its block look like a photo; the message
+    # naming the file stays a message.
+    _rendered, cards, kw = file_card_scene
+    assert cl._promote_misclassified_image_messages(cards, **kw) == cards
+
+
+@pytest.mark.parametrize("recover", [cl._inject_missing_image_items, cl._recover_stacked_image_items_from_visual])
+def test_a_file_card_icon_is_no_missing_picture(file_card_scene, recover):
+    _rendered, cards, kw = file_card_scene
+    assert [it.kind for it in recover(cards, **kw)] == ["message", "message"]
 
 
 @pytest.mark.parametrize("name, dropped", [

@@ -8,6 +8,7 @@
 #include "chatlens/bubbles/message_blobs.hpp"
 #include "chatlens/bubbles/region_boxes.hpp"
 #include "chatlens/bubbles/short_bubble_items.hpp"
+#include "chatlens/filecards/card_signals.hpp"
 #include "chatlens/geometry/item_rules.hpp"
 #include "chatlens/intake/clustering.hpp"
 #include "chatlens/merge/line_geometry.hpp"
@@ -54,6 +55,7 @@ bool should_promote(const PseudoItem& it, const cv::Mat& image, const Boxes& box
   if (rect_height0(local) < kMinPromotedHeight) return false;
   if (!rect_looks_like_chat_image(local, boxes_in_rect(boxes, local), image)) return false;
   const Text name = stripped_name(it);
+  if (is_file_message_name(name)) return false;  // a file card's icon is no picture of it
   return name.size() <= kMaxPromotedText || looks_like_sender_label(name);
 }
 
@@ -91,7 +93,9 @@ std::optional<ItemSlots> inject_missing_image_items_slots(const Items& items, co
   ItemSlots out;
   for (std::size_t i = 0; i < items.size(); ++i) out.emplace_back(i);
   for (const IRect& candidate : candidates) {
-    if (rect_covered_by_media_items(candidate, materialize_slots(out, items), origin)) continue;
+    const Items so_far = materialize_slots(out, items);
+    if (rect_covered_by_media_items(candidate, so_far, origin)) continue;
+    if (item_overlaps_file_message(so_far, candidate, origin)) continue;  // a file card or its icon
     if (!rect_passes_image_inject_heuristic(candidate, boxes_in_rect(boxes, candidate), image_bgr, img_w)) continue;
     const IRect r = trim_media_rect_before_text_ocr(candidate, boxes, img_w);
     if (!is_addable_picture_rect(r)) continue;

@@ -64,6 +64,7 @@ std::optional<ItemSlots> recover_stacked_image_items_from_visual_slots(const Ite
     const Items current = materialize_slots(out, items);
     if (rect_covered_by_media_items(candidate, current, origin, kCoverOverlap)) continue;
     if (centre_near_media_item(candidate, current, origin)) continue;
+    if (item_overlaps_file_message(current, candidate, origin)) continue;  // a file card or its icon
     if (!passes_picture_tests(candidate, boxes_in_rect(boxes, candidate), image_bgr, img_w)) continue;
     const IRect r = trim_media_rect_before_text_ocr(candidate, boxes, img_w);
     if (!is_addable_picture_rect(r)) continue;

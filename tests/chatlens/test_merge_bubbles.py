@@ -152,3 +152,44 @@ def test_picture_between_two_lines_keeps_them_apart():
 def test_own_messages_are_never_merged():
     items = [at("今天下午三点", 100, side="right"), at("在三楼会议室", 125, side="right")]
     assert merge(items) == items
+
+
+# --- two bubbles of one sender ---------------------------------------------------
+@pytest.fixture(scope="module")
+def burst():
+    """One sender's two bubbles, the lower one reading as a wrapped continuation
+    of the upper, and a long text wrapped inside one bubble."""
+    from scenes import ChatScene, Text, render
+    return render(ChatScene(width=W, entries=(
+        Text("left", "大家早上好，今天的物流单号我发群里了", sender="王芳 @ 微信"),
+        Text("left", "SF1234567890 请注意查收", sender="王芳 @ 微信"),
+        Text("left", "另外麻烦把上周的销售报表再发我一份，我要核对一下第三季度华东区的数据，谢谢",
+             sender="李强 @ 微信"),
+    )))
+
+
+def _line_items(scene, grow=3):
+    """The text lines as message items, grown by 3 px as the list's line clusters are."""
+    from scenes.scoring import perfect_rows
+    out = []
+    for quad, text, _ in perfect_rows(scene):
+        if "@" not in text:
+            (x1, y1), (x2, y2) = quad[0], quad[2]
+            out.append(item(text, (int(x1), int(y1) - grow, int(x2), int(y2) + grow),
+                            sender="王芳 @ 微信" if len(out) < 2 else "李强 @ 微信"))
+    return out
+
+
+def test_chat_background_between_two_lines_parts_their_bubbles(burst):
+    upper, lower, wrap1, wrap2 = _line_items(burst)
+    assert decide(upper, lower) is True                       # the texts alone read as one wrapped line
+    assert decide(upper, lower, img=burst.bgr(), origin=burst.origin) is False
+    assert decide(wrap1, wrap2, img=burst.bgr(), origin=burst.origin) is True
+
+
+def test_a_burst_of_one_sender_keeps_its_bubbles_apart(burst):
+    from scenes.scoring import normalise_text, perfect_rows
+    _, meta = cl.build_pseudo_tree(burst.image, perfect_rows(burst), mode="message", origin=burst.origin)
+    texts = [normalise_text(it.name) for it in meta["items"] if it.kind == "message"]
+    truth = [normalise_text(t.text) for t in burst.of_kind("message")]
+    assert texts == truth

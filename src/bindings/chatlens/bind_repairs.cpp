@@ -67,7 +67,8 @@ void bind_crop_reads(ImplTable& t) {
 }
 
 void bind_names(ImplTable& t) {
-  t.def("_merge_message_continuation_fragments", loose(&kc::merge_message_continuation_fragments));
+  t.def("_merge_message_continuation_fragments",
+        loose(static_cast<kc::Items (*)(const kc::Items&)>(&kc::merge_message_continuation_fragments)));
   t.def("_strip_leading_message_ocr_garbage", loose(&kc::strip_leading_message_ocr_garbage));
   t.def("_split_merged_latin_wechat_sender_prefix", loose(&kc::split_merged_latin_wechat_sender_prefix));
   t.def("_sanitize_media_item_senders", loose(&kc::sanitize_media_item_senders));

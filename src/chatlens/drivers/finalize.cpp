@@ -56,7 +56,7 @@ Items finalize_message_list_items(const Items& items, AnalysisContext& ctx, cons
       {"_merge_orphan_single_char_messages", [&](const Items& xs) { return merge_orphan_single_char_messages(xs); }},
       {"_clean_message_item_names", [&](const Items& xs) { return clean_message_item_names(xs); }},
       {"_refine_text_items_with_crop_ocr", [&](const Items& xs) { return refine_text_items_with_crop_ocr(xs, ctx, origin, ocr_engine); }},
-      {"_merge_message_continuation_fragments", [&](const Items& xs) { return merge_message_continuation_fragments(xs); }},
+      {"_merge_message_continuation_fragments", [&](const Items& xs) { return merge_message_continuation_fragments(xs, image, origin); }},
       {"_merge_adjacent_bubble_message_items", [&](const Items& xs) { return merge_adjacent_bubble_message_items(xs, w, origin, image); }},
       {"_clean_message_item_names", [&](const Items& xs) { return clean_message_item_names(xs); }},
       {"_reclassify_voice_message_items", [&](const Items& xs) { return reclassify_voice_message_items(xs); }},

@@ -117,7 +117,7 @@ constexpr ChainStep kTimedSteps[] = {
      }},
     {"_merge_adjacent_bubble_message_items", "recovered short bubbles can continue a grey bubble", bubble_merge},
     {"_merge_message_continuation_fragments", nullptr,
-     [](Items xs, Ctx&) { return merge_message_continuation_fragments(xs); }},
+     [](Items xs, Ctx& c) { return merge_message_continuation_fragments(xs, c.image(), c.origin); }},
     {"_split_contaminated_short_reply_messages", nullptr,
      [](Items xs, Ctx&) { return split_contaminated_short_reply_messages(xs); }},
     {"_dedupe_nearby_short_reply_messages", nullptr,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "chatlens/merge/bubble_gaps.hpp"
 #include "chatlens/merge/line_geometry.hpp"
 #include "chatlens/merge/wrapped_text.hpp"
 #include "chatlens/quotes/bar_tests.hpp"
@@ -150,6 +151,13 @@ Verdict quote_and_layout(const Pair& p, int img_w, QuoteBarScanner& scanner, FPo
   return Verdict::kApart;
 }
 
+// Does chat background part two plain texts (no quote block, no bar above)?
+// Then they are two messages, however well the lower continues the upper.
+bool in_two_bubbles(const Pair& p, const QuoteBarScanner& scanner, FPoint origin) {
+  if (p.upper_bar || p.upper_quote_line || p.lower_quote_line) return false;
+  return background_band_between(scanner.image(), p.prev, p.cur, origin);
+}
+
 }  // namespace
 
 bool should_merge_bubble_message_lines(const PseudoItem& prev, const PseudoItem& cur, int img_w,
@@ -167,10 +175,12 @@ bool should_merge_bubble_message_lines(const PseudoItem& prev, const PseudoItem&
   if (p.continuation) p.max_gap = std::max(p.max_gap, kWrappedMaxGap);
   p.span = std::max(prev.rect.y2, cur.rect.y2) - std::min(prev.rect.y1, cur.rect.y1);
 
-  if (p.gap <= kDuplicateMaxGap && names_are_fuzzy_ocr_dup(p.upper, p.lower) && overlap) return true;
-  if (p.gap <= p.max_gap && p.continuation) return true;
   p.upper_quote_line = looks_like_quote_block_line(p.upper);
   p.lower_quote_line = looks_like_quote_block_line(p.lower);
+  if (in_two_bubbles(p, scanner, origin)) return false;
+
+  if (p.gap <= kDuplicateMaxGap && names_are_fuzzy_ocr_dup(p.upper, p.lower) && overlap) return true;
+  if (p.gap <= p.max_gap && p.continuation) return true;
   Verdict v = geometry_and_short_texts(p, scanner, origin);
   if (v == Verdict::kUndecided) v = nicknames_and_senders(p);
   if (v == Verdict::kUndecided) v = texts_that_stand_alone(p);

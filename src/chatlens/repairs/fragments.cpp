@@ -4,6 +4,7 @@
 
 #include "chatlens/intake/text_forms.hpp"
 #include "chatlens/intake/text_tests.hpp"
+#include "chatlens/merge/bubble_gaps.hpp"
 #include "chatlens/merge/line_geometry.hpp"
 #include "chatlens/merge/wrapped_text.hpp"
 #include "chatlens/repairs/body_text.hpp"
@@ -67,13 +68,17 @@ PseudoItem with_orphan_appended(const PseudoItem& prev, const PseudoItem& cur) {
 }  // namespace
 
 Items merge_message_continuation_fragments(const Items& items) {
+  return merge_message_continuation_fragments(items, cv::Mat(), FPoint{});
+}
+
+Items merge_message_continuation_fragments(const Items& items, const cv::Mat& image_bgr, FPoint origin) {
   if (items.size() < 2) return items;
   Items sorted = items;
   sort_items_top_left(sorted);
   Items out{sorted.front()};
   for (std::size_t i = 1; i < sorted.size(); ++i) {
     const PseudoItem& cur = sorted[i];
-    if (continues(out.back(), cur)) {
+    if (continues(out.back(), cur) && !background_band_between(image_bgr, out.back(), cur, origin)) {
       out.back() = joined_continuation(out.back(), cur);
     } else {
       out.push_back(cur);

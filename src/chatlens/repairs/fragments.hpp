@@ -3,11 +3,16 @@
 // single wrapped ideographs.
 #pragma once
 
+#include <opencv2/core.hpp>
+
 #include "chatlens/core/records.hpp"
 
 namespace kx::chatlens {
 
 Items merge_message_continuation_fragments(const Items& items);
+// The same, where the screenshot is at hand: two items that chat background
+// parts are two bubbles and are never joined.
+Items merge_message_continuation_fragments(const Items& items, const cv::Mat& image_bgr, FPoint origin);
 Items merge_orphan_single_char_messages(const Items& items);
 
 }  // namespace kx::chatlens

@@ -1,0 +1,52 @@
+#include "chatlens/merge/bubble_gaps.hpp"
+
+#include <algorithm>
+#include <tuple>
+
+#include "chatlens/bubbles/background.hpp"
+#include "chatlens/bubbles/colour_masks.hpp"
+#include "chatlens/core/analysis_scope.hpp"
+#include "chatlens/quotes/bubble_rects.hpp"
+
+namespace kx::chatlens {
+namespace {
+
+constexpr int kMinBandRows = 4;            // rows of background that part two bubbles
+constexpr int kMinSharedWidth = 8;         // shared columns worth a look
+constexpr int kColumnInset = 2;            // kept off the shared columns' ends
+constexpr float kBackgroundTolerance = 12.f;  // summed channel difference still the background
+constexpr double kMaxOffShare = 0.03;      // share of a background row's pixels off that colour
+
+BgrF chat_background(const cv::Mat& bgr) {
+  const auto [b, g, r] = detect_once<std::tuple<double, double, double>>(
+      "chat_bg_bgr", bgr, [&] { return estimate_chat_bg_bgr(bgr); });
+  return {float(b), float(g), float(r)};
+}
+
+// Is row y, from x1 to x2, the chat background?
+bool is_background_row(const cv::Mat& bgr, int y, int x1, int x2, const BgrF& bg) {
+  const auto* p = bgr.ptr<cv::Vec3b>(y);
+  int off = 0;
+  for (int x = x1; x < x2; ++x) off += background_distance(p[x][0], p[x][1], p[x][2], bg) > kBackgroundTolerance;
+  return off <= kMaxOffShare * (x2 - x1);
+}
+
+}  // namespace
+
+bool background_band_between(const cv::Mat& bgr, const PseudoItem& upper, const PseudoItem& lower, FPoint origin) {
+  if (bgr.empty()) return false;
+  const IRect a = item_local_rect(upper, origin), b = item_local_rect(lower, origin);
+  const int x1 = std::max({a.x1, b.x1, 0}) + kColumnInset;
+  const int x2 = std::min({a.x2, b.x2, bgr.cols}) - kColumnInset;
+  const int y1 = std::max(a.y2, 0), y2 = std::min(b.y1, bgr.rows);
+  if (x2 - x1 < kMinSharedWidth || y2 - y1 < kMinBandRows) return false;
+  const BgrF bg = chat_background(bgr);
+  int run = 0;
+  for (int y = y1; y < y2; ++y) {
+    run = is_background_row(bgr, y, x1, x2, bg) ? run + 1 : 0;
+    if (run >= kMinBandRows) return true;
+  }
+  return false;
+}
+
+}  // namespace kx::chatlens

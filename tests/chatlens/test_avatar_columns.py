@@ -31,3 +31,13 @@ def test_avatar_letters_are_glued_to_no_message_or_sender(scene):
         sender = str(it.extras.get("sender", "")) if isinstance(it.extras, dict) else ""
         assert not it.name.startswith(("A ", "B ", "我 ")), it.name
         assert not sender.startswith(("A ", "B ")), sender
+
+
+@pytest.mark.parametrize("detector", [cl._detect_image_like_rects, cl.detect_message_blobs])
+def test_avatar_tiles_join_no_picture_or_bubble_block(scene, detector):
+    # The tile, the nickname row and the wrapped bubble beside it once made
+    # one block reaching into the avatar column.
+    bubble_left = min(scene.local_rect(t)[0] for t in scene.of_kind("message") if t.side == "left")
+    rects = detector(scene.bgr())
+    assert rects
+    assert all(r[0] >= bubble_left - 6 for r in rects), rects  # a bubble's own edge, not the tile

@@ -37,9 +37,9 @@ UNSCORED_KINDS = ("sender",)
 
 # Scenes that together show every item kind: texts, quote replies, pictures,
 # videos, voice, files, times, notices, short replies, group senders
-# (enterprise and external nicknames) and the session list with badges,
-# mute and pinned rows.
-SCORING_SCENES = ("one_to_one", "group", "media", "short_replies", "wecom", "demo", "session_list",
+# (enterprise and external nicknames), avatars beside messages and the
+# session list with badges, mute and pinned rows.
+SCORING_SCENES = ("one_to_one", "group", "media", "short_replies", "wecom", "demo", "session_list", "avatars",
                   "media_pairs", "sessions_100", "sessions_125", "sessions_150")
 
 _BLANKS = re.compile(r"\s+")

@@ -11,6 +11,7 @@
 #include "chatlens/core/analysis_scope.hpp"
 #include "chatlens/bubbles/rect_lists.hpp"
 #include "chatlens/bubbles/selection.hpp"
+#include "chatlens/layout/avatars.hpp"
 #include "chatlens/layout/columns.hpp"
 #include "chatlens/quotes/bar_detector.hpp"
 
@@ -41,6 +42,7 @@ constexpr int kPlainTolerance = 12;        // summed channel difference still co
 constexpr double kPlainMaxOffShare = 0.03; // share of a plain row's pixels off that colour
 constexpr int kMinBackgroundGap = 8;       // rows of background between two blocks
 constexpr int kMinSplitPart = 20;          // rows each part keeps at least
+constexpr int kTileTextureReach = 6;       // px the texture of an avatar tile's edge spreads beyond it
 
 // Local grey-level variance (blur of g*g minus the square of the blur of g,
 // clipped at 0), written both as an image and into `flat` for selection.
@@ -141,6 +143,17 @@ std::vector<cv::Rect> split_at_background_gaps(const cv::Mat& bgr, const cv::Rec
   return parts;
 }
 
+// An avatar tile beside a message is no picture and joins none: its texture
+// (and the edge's, spread by the texture window) leaves the mask.
+void clear_avatar_tiles(cv::Mat& mask, const cv::Mat& bgr) {
+  const cv::Rect image(0, 0, mask.cols, mask.rows);
+  for (const IRect& t : find_avatar_tiles(bgr)) {
+    const cv::Rect grown(t.x1 - kTileTextureReach, t.y1 - kTileTextureReach, t.x2 - t.x1 + 2 * kTileTextureReach,
+                         t.y2 - t.y1 + 2 * kTileTextureReach);
+    mask(grown & image).setTo(0);
+  }
+}
+
 std::vector<IRect> detect_uncached(const cv::Mat& bgr) {
   std::vector<float> flat;
   const cv::Mat var = texture_map(bgr, flat);
@@ -148,6 +161,7 @@ std::vector<IRect> detect_uncached(const cv::Mat& bgr) {
   cv::Mat mask;
   // The threshold meets the float32 map in float32, as in the array library.
   cv::compare(var, static_cast<double>(static_cast<float>(thr)), mask, cv::CMP_GT);
+  clear_avatar_tiles(mask, bgr);
   std::vector<IRect> candidates;
   for (const cv::Rect& box : cleaned_outer_boxes(mask, {kKernel, 2, 1})) {
     for (const cv::Rect& b : split_at_background_gaps(bgr, box)) {

@@ -100,6 +100,28 @@ std::optional<DynList> read_rows(const PreparedCrop& prepared, double scale, boo
   return rows.as_list();
 }
 
+// The engine's answer to one enlarged crop, as both readers take it.
+struct EngineRows {
+  std::optional<DynList> rows;
+  bool answered = true;
+};
+
+std::string rows_question(double scale, const OcrEnginePtr& engine) {
+  return "rows@" + std::to_string(scale) + "@" + std::to_string(reinterpret_cast<std::uintptr_t>(engine->identity()));
+}
+
+// The text reader and the box reader of one crop at one enlargement give
+// the engine the same input: within an analysis it is read once for both.
+std::optional<DynList> read_rows_once(const PreparedCrop& prepared, double scale, bool& answered) {
+  const EngineRows once = detect_once<EngineRows>(rows_question(scale, prepared.engine).c_str(), prepared.crop, [&] {
+    EngineRows reading;
+    reading.rows = read_rows(prepared, scale, reading.answered);
+    return reading;
+  });
+  answered = answered && once.answered;
+  return once.rows;
+}
+
 // The row's text, trimmed; empty for a row without one.
 Text row_text(const Dyn& row) {
   if (!row.is_list() || row.as_list().size() < 2) return Text();
@@ -170,7 +192,7 @@ CropReading read_text(const cv::Mat& bgr, IRect rect, std::optional<double> scal
     CropReading reading{Text(), true};
     const double s = bounded_enlargement(scale ? *scale : text_crop_scale(prepared->width, prepared->height),
                                          prepared->width, prepared->height);
-    std::optional<DynList> rows = read_rows(*prepared, s, reading.answered);
+    std::optional<DynList> rows = read_rows_once(*prepared, s, reading.answered);
     if (!rows) return reading;
     Text text = join_row_texts(*rows);
     if (!scale && is_misread_reply(text)) {
@@ -204,7 +226,7 @@ Boxes ocr_crop_boxes(const cv::Mat& bgr, IRect rect, std::optional<double> scale
   return read_once<Boxes>("boxes", *prepared, scale, [&] {
     const double s = bounded_enlargement(scale ? *scale : k::SHORT_BUBBLE_OCR_SCALE, prepared->width, prepared->height);
     bool answered = true;
-    std::optional<DynList> rows = read_rows(*prepared, s, answered);
+    std::optional<DynList> rows = read_rows_once(*prepared, s, answered);
     if (!rows) return Boxes();
     const double inv_scale = 1.0 / s;
     Boxes boxes;

@@ -5,6 +5,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include "chatlens/bubbles/colour_masks.hpp"
+#include "chatlens/core/analysis_scope.hpp"
 
 namespace kx::chatlens {
 namespace {
@@ -55,12 +56,14 @@ void add_strip_tiles(const cv::Mat& image_bgr, int x0, int x1, std::vector<IRect
 }  // namespace
 
 std::vector<IRect> find_avatar_tiles(const cv::Mat& image_bgr) {
-  std::vector<IRect> tiles;
-  if (image_bgr.empty()) return tiles;
-  const int strip = static_cast<int>(image_bgr.cols * kEdgeStripShare);
-  add_strip_tiles(image_bgr, 0, strip, tiles);
-  add_strip_tiles(image_bgr, image_bgr.cols - strip, image_bgr.cols, tiles);
-  return tiles;
+  if (image_bgr.empty()) return {};
+  return detect_once<std::vector<IRect>>("avatar_tiles", image_bgr, [&] {
+    std::vector<IRect> tiles;
+    const int strip = static_cast<int>(image_bgr.cols * kEdgeStripShare);
+    add_strip_tiles(image_bgr, 0, strip, tiles);
+    add_strip_tiles(image_bgr, image_bgr.cols - strip, image_bgr.cols, tiles);
+    return tiles;
+  });
 }
 
 Boxes drop_lines_on_tiles(const Boxes& boxes, const std::vector<IRect>& tiles) {

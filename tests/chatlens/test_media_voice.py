@@ -138,3 +138,31 @@ def test_voice_bubble_of_a_rendered_chat(scene_ocr):
     # OCR reads the wave icon as a bracket in front of the duration; the name clean-up takes it off first.
     out = cl._reclassify_voice_message_items(cl._clean_message_item_names(items))
     assert [(it.name, it.kind) for it in out] == [('语音 6" √转换完成 ', "voice"), ('语音 23" √转换完成 ', "voice")]
+
+
+# --- voice messages turned into text, on screen ----------------------------------
+@pytest.fixture(scope="module")
+def transcripts():
+    from scenes.library import library_scene
+    from scenes.scoring import perfect_rows
+    scene = render(library_scene("voice_transcripts"))
+    _, meta = cl.build_pseudo_tree(scene.image, perfect_rows(scene), mode="message", origin=scene.origin)
+    return scene, [it for it in meta["items"] if it.kind == "voice"]
+
+
+@pytest.mark.parametrize("index", [
+    0, 2,
+    pytest.param(1, marks=pytest.mark.xfail(strict=True, reason=(
+        "the short-bubble fill adds the sent duration bubble beside its own OCR line; the line joins the "
+        "transcript and the bubble stays a voice item of its own"))),
+])
+def test_a_transcript_joins_its_voice_bubble(transcripts, index):
+    # One voice item per voice message: the duration, the transcript and the
+    # completion mark, named as every voice item is.
+    scene, voices = transcripts
+    truth = scene.of_kind("voice")[index]
+    mine = [v for v in voices if cl._rect_iou_t(v.rect, truth.rect) > 0]
+    assert len(mine) == 1, [v.name for v in mine]
+    expected = cl._format_voice_message_name(truth.text.removeprefix("语音 "))
+    assert " ".join(mine[0].name.split()) == " ".join(expected.split())
+    assert mine[0].side == truth.side and (mine[0].extras.get("sender") or "") == truth.sender

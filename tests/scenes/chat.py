@@ -25,7 +25,7 @@ def entry_block(entry: Entry, view_width: int) -> Block:
     if isinstance(entry, Video):
         return video_block(entry)
     if isinstance(entry, Voice):
-        return voice_block(entry)
+        return voice_block(entry, view_width)
     if isinstance(entry, File):
         return file_block(entry)
     raise TypeError(f"not a chat entry: {entry!r}")

@@ -145,6 +145,18 @@ def media_pairs_chat() -> ChatScene:
     ))
 
 
+def voice_transcripts_chat() -> ChatScene:
+    """Voice messages the client has turned into text: the transcript and its
+    completion mark under the bubble, received and sent; a plain voice message."""
+    return ChatScene(key="voice_transcripts", entries=(
+        Time("11:20"),
+        Voice("left", 6, transcript="好的，我下午过去取", sender=WANG_FANG),
+        Voice("right", 12, transcript="明天上午十点在公司门口见，记得带上合同"),
+        Voice("left", 3, sender=WANG_FANG),
+        Text("right", "收到"),
+    ))
+
+
 def session_list_at(scale: float) -> SessionListScene:
     """The session list at a display scale: badges (one "99+"), mute marks,
     a pinned and a selected row, the folded pinned chats."""
@@ -163,6 +175,7 @@ def session_list_at(scale: float) -> SessionListScene:
 LIBRARY: dict[str, Callable[[], Scene]] = {
     "avatars": avatars_chat,
     "media_pairs": media_pairs_chat,
+    "voice_transcripts": voice_transcripts_chat,
     "sessions_100": lambda: session_list_at(1.0),
     "sessions_125": lambda: session_list_at(1.25),
     "sessions_150": lambda: session_list_at(1.5),

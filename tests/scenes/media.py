@@ -7,7 +7,7 @@ import numpy as np
 from PIL import Image, ImageDraw, ImageFilter
 
 from . import fonts, style
-from .bubbles import Block, draw_bubble_shape
+from .bubbles import Block, bubble_max_text_width, collapse_blanks, draw_bubble_shape
 from .canvas import Canvas
 from .model import File, Picture, Truth, Video, Voice
 from .style import RGB
@@ -27,6 +27,8 @@ FILE_NAME_MAX_LINES = 2
 CAPTION_FONT = 16              # text printed inside a picture
 CAPTION_PAD = 6
 CAPTION_STRIP_ALPHA = 150
+TRANSCRIPT_GAP = 6             # between a voice bubble and its transcript
+TRANSCRIPT_DONE = "√转换完成"    # the client's completion mark under a transcript
 
 _FILE_ICONS: dict[str, tuple[RGB, str]] = {
     "doc": ((43, 87, 154), "W"), "docx": ((43, 87, 154), "W"),
@@ -186,17 +188,45 @@ def _draw_voice_waves(draw: ImageDraw.ImageDraw, x: int, cy: int, facing: str, f
                  fill=fill, width=2)
 
 
-def voice_block(entry: Voice) -> Block:
+def _transcript_lines(transcript: str, view_width: int) -> list[str]:
+    return fonts.wrap_text(transcript, style.BODY_FONT, bubble_max_text_width(view_width))
+
+
+def _transcript_size(lines: list[str]) -> tuple[int, int]:
+    """Width and height of the transcript bubble: its lines, then the mark."""
+    inner = max([fonts.text_width(line, style.BODY_FONT) for line in lines]
+                + [fonts.text_width(TRANSCRIPT_DONE, style.FILE_SIZE_FONT)])
+    return inner + 2 * style.BUBBLE_PAD_X, (len(lines) + 1) * style.BODY_LINE_HEIGHT + 2 * style.BUBBLE_PAD_Y
+
+
+def _draw_transcript(canvas: Canvas, entry: Voice, lines: list[str], top: int) -> tuple[int, int, int, int]:
+    """The transcript bubble under a voice bubble: the text, then the grey mark."""
+    bubble = style.bubble_style(entry.side, canvas.theme)
+    w, h = _transcript_size(lines)
+    x = canvas.column_x(entry.side, w)
+    rect = (x, top, x + w, top + h)
+    draw_bubble_shape(canvas, rect, bubble.fill, entry.side)
+    text_top = top + style.BUBBLE_PAD_Y
+    canvas.text_lines(x + style.BUBBLE_PAD_X, text_top, lines, style.BODY_FONT, bubble.text,
+                      style.BODY_LINE_HEIGHT)
+    canvas.text(x + style.BUBBLE_PAD_X, text_top + len(lines) * style.BODY_LINE_HEIGHT, TRANSCRIPT_DONE,
+                style.FILE_SIZE_FONT, style.FILE_SIZE_TEXT, line_height=style.BODY_LINE_HEIGHT)
+    return rect
+
+
+def voice_block(entry: Voice, view_width: int) -> Block:
     w = voice_width(entry.seconds)
-    h = style.BODY_LINE_HEIGHT + 2 * style.BUBBLE_PAD_Y
+    bubble_h = style.BODY_LINE_HEIGHT + 2 * style.BUBBLE_PAD_Y
     label = f'{entry.seconds}"'
+    lines = _transcript_lines(entry.transcript, view_width) if entry.transcript else []
+    h = bubble_h + (TRANSCRIPT_GAP + _transcript_size(lines)[1] if lines else 0)
 
     def paint(canvas: Canvas, top: int) -> list[Truth]:
         bubble = style.bubble_style(entry.side, canvas.theme)
         x = canvas.column_x(entry.side, w)
-        rect = (x, top, x + w, top + h)
+        rect = (x, top, x + w, top + bubble_h)
         draw_bubble_shape(canvas, rect, bubble.fill, entry.side)
-        cy = top + h // 2
+        cy = top + bubble_h // 2
         text_top = top + style.BUBBLE_PAD_Y
         if entry.side == "left":
             _draw_voice_waves(canvas.draw, x + style.BUBBLE_PAD_X + 2, cy, "right", bubble.text)
@@ -208,8 +238,14 @@ def voice_block(entry: Voice) -> Block:
             label_x = wave_x - 18 - fonts.text_width(label, style.BODY_FONT)
             canvas.text(label_x, text_top, label, style.BODY_FONT, bubble.text,
                         line_height=style.BODY_LINE_HEIGHT)
-        return [canvas.truth("voice", entry.side, f"语音 {label}", rect,
-                             sender=entry.sender or "", seconds=entry.seconds)]
+        if not lines:
+            return [canvas.truth("voice", entry.side, f"语音 {label}", rect,
+                                 sender=entry.sender or "", seconds=entry.seconds)]
+        below = _draw_transcript(canvas, entry, lines, top + bubble_h + TRANSCRIPT_GAP)
+        rect = (min(rect[0], below[0]), rect[1], max(rect[2], below[2]), below[3])
+        text = f"语音 {label} {collapse_blanks(entry.transcript)} {TRANSCRIPT_DONE}"
+        return [canvas.truth("voice", entry.side, text, rect, sender=entry.sender or "",
+                             seconds=entry.seconds, transcript=entry.transcript)]
 
     return Block(h, paint)
 

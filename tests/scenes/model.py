@@ -129,16 +129,21 @@ class Video:
 
 @dataclass(frozen=True)
 class Voice:
-    """A voice message bubble showing its length in seconds."""
+    """A voice message bubble showing its length in seconds; with `transcript`
+    the client has turned it into text, shown under the bubble with the
+    completion mark "√转换完成"."""
 
     side: str
     seconds: int
     sender: str | None = None
+    transcript: str | None = None
 
     def __post_init__(self) -> None:
         _check_sender(self.side, self.sender)
         if not 1 <= self.seconds <= 60:
             raise ValueError(f"voice seconds must be within 1..60, not {self.seconds}")
+        if self.transcript is not None and not self.transcript.strip():
+            raise ValueError("a transcript needs visible text")
 
 
 @dataclass(frozen=True)

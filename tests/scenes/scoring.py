@@ -7,7 +7,9 @@ message list hides) are paired with the scene's truth items of the same kind
 by screen position; a pair is correct when its side, sender and text agree.
 Per kind: precision = correct pairs / items the tree has of that kind,
 recall = correct pairs / truth items of that kind.  Nickname rows are not
-scored: the tree carries them as the Sender of the messages below.
+scored: the tree carries them as the Sender of the messages below.  A voice
+item's completion mark "√转换完成" is a status the analyser writes into
+every voice name, drawn or not: voice texts are compared without it.
 
 Tests and `bench/bench_tree_scores.py` share this module.
 """
@@ -43,6 +45,7 @@ SCORING_SCENES = ("one_to_one", "group", "media", "short_replies", "wecom", "dem
                   "media_pairs", "sessions_100", "sessions_125", "sessions_150")
 
 _BLANKS = re.compile(r"\s+")
+_VOICE_DONE_MARK = re.compile(r"[√✓]\s*转换完成")
 
 
 def scoring_scene(name: str) -> Scene:
@@ -74,8 +77,13 @@ class Scored:
     rect: tuple[int, int, int, int]
 
 
+def scored_text(kind: str, text: str) -> str:
+    """The text the scorer compares: a voice text without its completion mark."""
+    return _VOICE_DONE_MARK.sub(" ", text) if kind == "voice" else text
+
+
 def scored_truth(truth: Iterable[Truth]) -> list[Scored]:
-    return [Scored(t.kind, t.side, t.sender, t.text, tuple(t.rect))
+    return [Scored(t.kind, t.side, t.sender, scored_text(t.kind, t.text), tuple(t.rect))
             for t in truth if t.kind not in UNSCORED_KINDS]
 
 
@@ -83,7 +91,7 @@ def _item_text(item: Any) -> str:
     extras = item.extras if isinstance(item.extras, dict) else {}
     if item.kind == "session":
         return str(extras.get("title", item.name))
-    return item.name
+    return scored_text(item.kind, item.name)
 
 
 def scored_items(items: Sequence[Any], mode: str) -> list[Scored]:

@@ -166,3 +166,15 @@ def test_a_transcript_joins_its_voice_bubble(transcripts, index):
     expected = cl._format_voice_message_name(truth.text.removeprefix("语音 "))
     assert " ".join(mine[0].name.split()) == " ".join(expected.split())
     assert mine[0].side == truth.side and (mine[0].extras.get("sender") or "") == truth.sender
+
+
+@pytest.mark.parametrize("text, name, kind", [
+    ('12"(', '语音 12" √转换完成 ', "voice"),     # a sent bubble: the sound wave left of the duration
+    ('23" (', '语音 23" √转换完成 ', "voice"),
+    (')6"', '语音 6" √转换完成 ', "voice"),        # a received one: the wave before it
+    ('12"(好', '12"(好', "message"),
+    ('(12)', "(12)", "message"),
+])
+def test_sound_wave_read_as_brackets_beside_a_duration(text, name, kind):
+    out = cl._reclassify_voice_message_items([msg(text, (20, 100, 120, 130))])
+    assert [(it.name, it.kind) for it in out] == [(name, kind)]

@@ -53,6 +53,14 @@ Text clean_transcript(Text r, const Text& d) {
 
 Text with_one_blank(const Text& s) { return py::strip(s) + U" "; }
 
+// A voice bubble's duration with its sound-wave icon beside it, which OCR
+// reads as brackets: 「12"(」, 「23" (」, 「)6"」.  The duration alone, else the text.
+Text without_wave_glyphs(const Text& text) {
+  static const Regex waved(UR"re(^[)）]*\s*(\d{1,2}['"″])\s*[(（]*$)re");
+  const auto m = waved.match(text);
+  return m ? m->group_or(1, U"") : text;
+}
+
 bool reads_as_voice(const Text& text, const Text& own_name) {
   if (k::VOICE_TRANSCRIBE_HINT.found_in(text)) return true;
   if (k::VOICE_DURATION_RE.matches(own_name) && own_name.size() <= kMaxBareDurationLength) return true;
@@ -110,7 +118,8 @@ Items reclassify_voice_message_items(const Items& items) {
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (consumed.count(i)) continue;
     const PseudoItem& it = items[i];
-    VoiceDraft v{strip_spurious_quote_suffix(py::strip(it.name)), Text(), extras_sender(it), it.rect, it.extras};
+    VoiceDraft v{without_wave_glyphs(strip_spurious_quote_suffix(py::strip(it.name))), Text(), extras_sender(it),
+                 it.rect, it.extras};
     v.text = v.name;
     if (i > 0 && !consumed.count(i - 1) && duration_line_above(items[i - 1], it, v.name)) {
       v.text = py::strip(stripped_name(items[i - 1]) + U" " + v.name);

@@ -6,6 +6,7 @@
 #include "chatlens/bubbles/background.hpp"
 #include "chatlens/bubbles/colour_masks.hpp"
 #include "chatlens/core/analysis_scope.hpp"
+#include "chatlens/core/image_checks.hpp"
 #include "chatlens/quotes/bubble_rects.hpp"
 
 namespace kx::chatlens {
@@ -35,6 +36,7 @@ bool is_background_row(const cv::Mat& bgr, int y, int x1, int x2, const BgrF& bg
 
 bool background_band_between(const cv::Mat& bgr, const PseudoItem& upper, const PseudoItem& lower, FPoint origin) {
   if (bgr.empty()) return false;
+  require_bgr_image(bgr, "bgr");
   const IRect a = item_local_rect(upper, origin), b = item_local_rect(lower, origin);
   const int x1 = std::max({a.x1, b.x1, 0}) + kColumnInset;
   const int x2 = std::min({a.x2, b.x2, bgr.cols}) - kColumnInset;

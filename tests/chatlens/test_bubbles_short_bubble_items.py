@@ -72,6 +72,15 @@ class TestMaterialize:
                                                           image_bgr=img) is False
         assert items == []
 
+    @pytest.mark.parametrize("name, made", [('12" ', False), ("好 ", True)])
+    def test_a_bubble_its_own_line_item_reads_is_not_added_again(self, img, name, made):
+        # The cluster item of the bubble's one line (grown beyond the thin-line
+        # height) already stands for it; another text there does not.
+        items = [at((219, 306, 241, 330), name=name)]   # IoU 0.24, 24 px high
+        assert cl._materialize_short_bubble_from_core_ocr(items, BUBBLE, [box('12"', 218, 308, 242, 328)],
+                                                          origin=ORIGIN, img_w=640, image_bgr=img) is made
+        assert len(items) == 1 + made
+
     def test_core_text_becomes_a_message_item(self, img):
         items = []
         assert cl._materialize_short_bubble_from_core_ocr(items, (500, 300, 560, 336), [box("00", 515, 308, 545, 328)],

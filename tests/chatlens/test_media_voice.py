@@ -150,12 +150,7 @@ def transcripts():
     return scene, [it for it in meta["items"] if it.kind == "voice"]
 
 
-@pytest.mark.parametrize("index", [
-    0, 2,
-    pytest.param(1, marks=pytest.mark.xfail(strict=True, reason=(
-        "the short-bubble fill adds the sent duration bubble beside its own OCR line; the line joins the "
-        "transcript and the bubble stays a voice item of its own"))),
-])
+@pytest.mark.parametrize("index", [0, 1, 2])
 def test_a_transcript_joins_its_voice_bubble(transcripts, index):
     # One voice item per voice message: the duration, the transcript and the
     # completion mark, named as every voice item is.

@@ -38,6 +38,17 @@ bool is_thin_line_inside(IRect line, IRect bubble) {
 
 Text without_blanks(const Text& text) { return py::replace(text, U" ", U""); }
 
+// Does a message item made of the bubble's own OCR line, its centre inside
+// the bubble, already read `text`?  Then it stands for the bubble.
+bool line_item_reads_bubble(const Items& items, IRect rect, const Text& text, IPoint origin) {
+  return std::any_of(items.begin(), items.end(), [&](const PseudoItem& it) {
+    if (it.kind != U"message" || py::strip(it.name) != text) return false;
+    const IRect r = local_rect_of(it, origin);
+    const double cx = (r.x1 + r.x2) * 0.5, cy = (r.y1 + r.y2) * 0.5;
+    return rect.x1 <= cx && cx <= rect.x2 && rect.y1 <= cy && cy <= rect.y2;
+  });
+}
+
 }  // namespace
 
 double bubble_iou(IRect a, IRect b) { return rect_iou_t(to_frect(a), to_frect(b)); }
@@ -101,6 +112,7 @@ bool materialize_short_bubble_from_core_ocr(Items& items, IRect rect, const Boxe
   const Text text = bubble_core_text(boxes, FRect{double(rect.x1), double(rect.y1), double(rect.x2), double(rect.y2)});
   if (text.empty() || reads_as_time(text)) return false;
   if (looks_like_sender_label(text) || k::EXTERNAL_WECHAT_SENDER_RE.matches(text)) return false;
+  if (line_item_reads_bubble(items, rect, text, origin)) return false;
   append_short_bubble_item(items, rect, text, origin, img_w, image_bgr, boxes);
   return true;
 }

@@ -173,3 +173,10 @@ def test_a_transcript_joins_its_voice_bubble(transcripts, index):
 def test_sound_wave_read_as_brackets_beside_a_duration(text, name, kind):
     out = cl._reclassify_voice_message_items([msg(text, (20, 100, 120, 130))])
     assert [(it.name, it.kind) for it in out] == [(name, kind)]
+
+
+def test_a_waved_duration_joins_the_transcript_below():
+    out = cl._reclassify_voice_message_items([msg('12" ((', (500, 100, 560, 130)),
+                                              msg("明天见 V转换完成", (340, 140, 600, 180))])
+    assert [(it.name, it.kind, it.rect) for it in out] == [
+        ('语音 12" 明天见 V转换完成 ', "voice", (340, 100, 600, 180))]

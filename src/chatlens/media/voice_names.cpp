@@ -74,8 +74,11 @@ struct VoiceDraft {
   DynMap extras;
 };
 
+// The item's trimmed name, a duration without the sound wave read beside it.
+Text voice_line_name(const PseudoItem& it) { return without_wave_glyphs(stripped_name(it)); }
+
 bool duration_line_above(const PseudoItem& prev, const PseudoItem& cur, const Text& name) {
-  return prev.kind == U"message" && k::VOICE_DURATION_RE.matches(stripped_name(prev)) &&
+  return prev.kind == U"message" && k::VOICE_DURATION_RE.matches(voice_line_name(prev)) &&
          (k::VOICE_TRANSCRIBE_HINT.found_in(name) || name.size() >= kMinTranscriptLength) &&
          items_vertically_close(prev, cur);
 }
@@ -122,7 +125,7 @@ Items reclassify_voice_message_items(const Items& items) {
                  it.rect, it.extras};
     v.text = v.name;
     if (i > 0 && !consumed.count(i - 1) && duration_line_above(items[i - 1], it, v.name)) {
-      v.text = py::strip(stripped_name(items[i - 1]) + U" " + v.name);
+      v.text = py::strip(voice_line_name(items[i - 1]) + U" " + v.name);
       v.rect = stacked_union(items[i - 1].rect, it.rect);
       if (v.sender.empty()) v.sender = extras_sender(items[i - 1]);
       consumed.insert(i - 1);

@@ -38,11 +38,11 @@ PERFECT_ROW_PAD = 2       # px a reader's line box reaches beyond the ink
 UNSCORED_KINDS = ("sender",)
 
 # Scenes that together show every item kind: texts, quote replies, pictures,
-# videos, voice, files, times, notices, short replies, group senders
-# (enterprise and external nicknames), avatars beside messages and the
-# session list with badges, mute and pinned rows.
+# videos, voice (with and without a transcript), files, times, notices, short
+# replies, group senders (enterprise and external nicknames), avatars beside
+# messages and the session list with badges, mute and pinned rows.
 SCORING_SCENES = ("one_to_one", "group", "media", "short_replies", "wecom", "demo", "session_list", "avatars",
-                  "media_pairs", "sessions_100", "sessions_125", "sessions_150")
+                  "media_pairs", "voice_transcripts", "sessions_100", "sessions_125", "sessions_150")
 
 _BLANKS = re.compile(r"\s+")
 _VOICE_DONE_MARK = re.compile(r"[√✓]\s*转换完成")

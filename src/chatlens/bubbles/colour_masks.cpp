@@ -12,50 +12,50 @@ constexpr float kReceivedMinDistance = 7.0f, kReceivedMaxDistance = 90.0f;
 constexpr float kNeutralMinDistance = 5.0f, kNeutralMaxDistance = 110.0f;
 constexpr float kNeutralChannelSpread = 14.0f;
 
-}  // namespace
-
-BlobMasks blob_masks(const cv::Mat& bgr, const BgrF& bg) {
-  BlobMasks m{cv::Mat::zeros(bgr.size(), CV_8U), cv::Mat::zeros(bgr.size(), CV_8U), 0.0};
-  const float wb = bg.b + kWhiteLead, wg = bg.g + kWhiteLead, wr = bg.r + kWhiteLead;
-  std::size_t white = 0;
+// A 0/255 mask of the pixels that pass `test(b, g, r, x)`, in one pass.
+template <class Test>
+cv::Mat pixel_mask(const cv::Mat& bgr, Test test) {
+  cv::Mat mask = cv::Mat::zeros(bgr.size(), CV_8U);
   for (int y = 0; y < bgr.rows; ++y) {
     const auto* p = bgr.ptr<cv::Vec3b>(y);
-    auto* green = m.green.ptr<std::uint8_t>(y);
-    auto* bright = m.white.ptr<std::uint8_t>(y);
-    for (int x = 0; x < bgr.cols; ++x) {
-      const std::uint8_t b = p[x][0], g = p[x][1], r = p[x][2];
-      if (is_sent_green(b, g, r)) green[x] = kOn;
-      if (float(b) > wb && float(g) > wg && float(r) > wr && b > kWhiteMin && g > kWhiteMin && r > kWhiteMin) {
-        bright[x] = kOn;
-        ++white;
-      }
-    }
+    auto* out = mask.ptr<std::uint8_t>(y);
+    for (int x = 0; x < bgr.cols; ++x)
+      if (test(p[x][0], p[x][1], p[x][2], x)) out[x] = kOn;
   }
+  return mask;
+}
+
+}  // namespace
+
+cv::Mat sent_green_mask(const cv::Mat& bgr) {
+  return pixel_mask(bgr, [](std::uint8_t b, std::uint8_t g, std::uint8_t r, int) { return is_sent_green(b, g, r); });
+}
+
+cv::Mat sent_blue_mask(const cv::Mat& bgr) {
+  return pixel_mask(bgr, [](std::uint8_t b, std::uint8_t g, std::uint8_t r, int) { return is_sent_blue(b, g, r); });
+}
+
+WhiteMask white_bubble_mask(const cv::Mat& bgr, const BgrF& bg) {
+  const float wb = bg.b + kWhiteLead, wg = bg.g + kWhiteLead, wr = bg.r + kWhiteLead;
+  std::size_t white = 0;
+  WhiteMask m;
+  m.mask = pixel_mask(bgr, [&](std::uint8_t b, std::uint8_t g, std::uint8_t r, int) {
+    const bool on = float(b) > wb && float(g) > wg && float(r) > wr && b > kWhiteMin && g > kWhiteMin && r > kWhiteMin;
+    white += on;
+    return on;
+  });
   // The mean of the 0/255 mask divided by 255, as the array library gives it.
   const double pixels = double(bgr.rows) * double(bgr.cols);
-  m.white_share = (255.0 * double(white) / pixels) / 255.0;
+  m.share = (255.0 * double(white) / pixels) / 255.0;
   return m;
 }
 
-ShortBubbleMasks short_bubble_masks(const cv::Mat& bgr, const BgrF& bg, int received_x_end) {
-  ShortBubbleMasks m{cv::Mat::zeros(bgr.size(), CV_8U), cv::Mat::zeros(bgr.size(), CV_8U),
-                     cv::Mat::zeros(bgr.size(), CV_8U)};
-  for (int y = 0; y < bgr.rows; ++y) {
-    const auto* p = bgr.ptr<cv::Vec3b>(y);
-    auto* blue = m.blue.ptr<std::uint8_t>(y);
-    auto* green = m.green.ptr<std::uint8_t>(y);
-    auto* received = m.received.ptr<std::uint8_t>(y);
-    for (int x = 0; x < bgr.cols; ++x) {
-      const std::uint8_t b = p[x][0], g = p[x][1], r = p[x][2];
-      if (is_sent_blue(b, g, r)) blue[x] = kOn;
-      if (is_sent_green(b, g, r)) green[x] = kOn;
-      if (x < received_x_end) {
-        const float d = background_distance(b, g, r, bg);
-        if (d > kReceivedMinDistance && !(d > kReceivedMaxDistance)) received[x] = kOn;
-      }
-    }
-  }
-  return m;
+cv::Mat received_bubble_mask(const cv::Mat& bgr, const BgrF& bg, int received_x_end) {
+  return pixel_mask(bgr, [&](std::uint8_t b, std::uint8_t g, std::uint8_t r, int x) {
+    if (x >= received_x_end) return false;
+    const float d = background_distance(b, g, r, bg);
+    return d > kReceivedMinDistance && !(d > kReceivedMaxDistance);
+  });
 }
 
 cv::Mat neutral_bubble_mask(const cv::Mat& region, const BgrF& bg) {

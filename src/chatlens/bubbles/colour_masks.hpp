@@ -34,20 +34,22 @@ inline float background_distance(std::uint8_t b, std::uint8_t g, std::uint8_t r,
   return (std::abs(db) + std::abs(dg)) + std::abs(dr);
 }
 
-// Message blobs: green bubbles, and white bubbles brighter than the
-// background; `white_share` is the fraction of all pixels the white mask marks.
-struct BlobMasks {
-  cv::Mat green, white;
-  double white_share = 0.0;
-};
-BlobMasks blob_masks(const cv::Mat& bgr, const BgrF& bg);
+// The masks of the bubble colours, each of the image's size; a detector
+// builds one at a time and lets it go before the next.
+// Sent bubbles: green, or light blue.
+cv::Mat sent_green_mask(const cv::Mat& bgr);
+cv::Mat sent_blue_mask(const cv::Mat& bgr);
 
-// Short bubbles: light blue and green sent bubbles over the full width, and
-// received bubbles (slightly off the background) left of `received_x_end`.
-struct ShortBubbleMasks {
-  cv::Mat blue, green, received;
+// White bubbles brighter than the background; `share` is the fraction of
+// all pixels the mask marks.
+struct WhiteMask {
+  cv::Mat mask;
+  double share = 0.0;
 };
-ShortBubbleMasks short_bubble_masks(const cv::Mat& bgr, const BgrF& bg, int received_x_end);
+WhiteMask white_bubble_mask(const cv::Mat& bgr, const BgrF& bg);
+
+// Received bubbles (slightly off the background) left of `received_x_end`.
+cv::Mat received_bubble_mask(const cv::Mat& bgr, const BgrF& bg, int received_x_end);
 
 // Grey received bubble pixels of a region: off the background by more than
 // 5 and less than 110 and nearly neutral in colour.

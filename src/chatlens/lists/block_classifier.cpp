@@ -12,7 +12,7 @@
 #include "chatlens/layout/columns.hpp"
 #include "chatlens/layout/system_notice.hpp"
 #include "chatlens/lists/item_kinds.hpp"
-#include "chatlens/media/play_icon.hpp"
+#include "chatlens/media/play_icon_gate.hpp"
 #include "chatlens/merge/line_geometry.hpp"
 #include "chatlens/recovery/apply_sender.hpp"
 #include "chatlens/recovery/picture_tests.hpp"
@@ -212,8 +212,8 @@ bool is_video_block(const Block& blk, const VideoMeasures& vm, int signals, int 
   if (blk.h < kVideoMinHeight) return false;
   if (!blk.has_image() || signals != 0) return false;
   if (blk.std_dev < kPlayIconMinStd || blk.h < kPlayIconMinHeight || blk.w < kPlayIconMinWidth) return false;
-  return rect_has_video_play_icon(*blk.bgr, FRect{static_cast<double>(blk.rect.x1), static_cast<double>(blk.rect.y1),
-                                                  static_cast<double>(blk.rect.x2), static_cast<double>(blk.rect.y2)});
+  return shows_video_play_icon(*blk.bgr, FRect{static_cast<double>(blk.rect.x1), static_cast<double>(blk.rect.y1),
+                                               static_cast<double>(blk.rect.x2), static_cast<double>(blk.rect.y2)});
 }
 
 Text video_name(const Block& blk, const VideoMeasures& vm) {

@@ -8,7 +8,7 @@
 namespace kx::bind::chatlens {
 namespace {
 
-constexpr int kBandPixels = 1 << 20;  // pixels a band holds at most (one row at least)
+constexpr int kBandPixels = 1 << 18;  // pixels a band holds at most (one row at least)
 
 bool is_pillow_image_of(pyb::handle obj, std::span<const std::string_view> modes) {
   pyb::object image_class;

@@ -67,7 +67,7 @@ def test_fast_crop_reads_are_bounded_too(wide):
 @pytest.mark.parametrize("mode", ["RGB", "RGBA", "L"])
 @pytest.mark.parametrize("convert", [cl._pil_to_bgr, cl._flat_ocr_pil_to_bgr])
 def test_a_tall_screenshot_is_read_whole_across_its_bands(mode, convert):
-    # 1000 px wide: a band holds about a thousand rows, so 2500 rows make three.
+    # 1000 px wide: a band holds 262 rows, so 2500 rows make ten, the last one short.
     rgb = np.random.default_rng(5).integers(0, 256, (2500, 1000, 3), np.uint8)
     image = Image.fromarray(rgb).convert(mode)
     pixels = np.asarray(image)

@@ -8,7 +8,7 @@
 #include "chatlens/attribution/media_text.hpp"
 #include "chatlens/attribution/nearest_sender.hpp"
 #include "chatlens/attribution/ocr_backfill.hpp"
-#include "chatlens/attribution/ocr_hits.hpp"
+#include "chatlens/intake/ocr_hits.hpp"
 #include "chatlens/attribution/rect_refine.hpp"
 #include "chatlens/attribution/sender_gaps.hpp"
 #include "chatlens/attribution/sender_labels.hpp"

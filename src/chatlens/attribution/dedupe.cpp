@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "chatlens/merge/wrapped_text.hpp"
-#include "chatlens/repairs/body_text.hpp"
-#include "chatlens/intake/text_forms.hpp"
-#include "chatlens/intake/text_tests.hpp"
+#include "chatlens/names/wrapped_text.hpp"
+#include "chatlens/names/body_text.hpp"
+#include "chatlens/text/text_forms.hpp"
+#include "chatlens/text/text_tests.hpp"
 #include "chatlens/layout/columns.hpp"
 #include "chatlens/setup/patterns.hpp"
 #include "common/pysem/regex.hpp"

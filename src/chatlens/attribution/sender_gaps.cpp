@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "chatlens/filecards/card_signals.hpp"
-#include "chatlens/intake/text_forms.hpp"
+#include "chatlens/text/text_forms.hpp"
 #include "chatlens/setup/tuning.hpp"
 
 namespace kx::chatlens {

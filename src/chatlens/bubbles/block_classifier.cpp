@@ -1,21 +1,21 @@
-#include "chatlens/lists/block_classifier.hpp"
+#include "chatlens/bubbles/block_classifier.hpp"
 
 #include <algorithm>
 #include <optional>
 
-#include "chatlens/bubbles/background.hpp"
+#include "chatlens/pixels/background.hpp"
 #include "chatlens/bubbles/count_badge.hpp"
-#include "chatlens/bubbles/region_boxes.hpp"
+#include "chatlens/intake/region_boxes.hpp"
 #include "chatlens/geometry/file_messages.hpp"
 #include "chatlens/intake/clustering.hpp"
-#include "chatlens/intake/text_tests.hpp"
+#include "chatlens/text/text_tests.hpp"
 #include "chatlens/layout/columns.hpp"
 #include "chatlens/layout/system_notice.hpp"
-#include "chatlens/lists/item_kinds.hpp"
-#include "chatlens/media/play_icon.hpp"
-#include "chatlens/merge/line_geometry.hpp"
-#include "chatlens/recovery/apply_sender.hpp"
-#include "chatlens/recovery/picture_tests.hpp"
+#include "chatlens/bubbles/item_kinds.hpp"
+#include "chatlens/pixels/play_icon.hpp"
+#include "chatlens/items/line_geometry.hpp"
+#include "chatlens/senders/apply_sender.hpp"
+#include "chatlens/geometry/picture_tests.hpp"
 #include "chatlens/setup/patterns.hpp"
 #include "chatlens/setup/words.hpp"
 

@@ -1,4 +1,4 @@
-#include "chatlens/lists/item_kinds.hpp"
+#include "chatlens/bubbles/item_kinds.hpp"
 
 #include "chatlens/setup/patterns.hpp"
 

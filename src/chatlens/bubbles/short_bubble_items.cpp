@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "chatlens/bubbles/region_boxes.hpp"
-#include "chatlens/intake/text_tests.hpp"
+#include "chatlens/intake/region_boxes.hpp"
+#include "chatlens/text/text_tests.hpp"
 #include "chatlens/layout/columns.hpp"
-#include "chatlens/quotes/bubble_rects.hpp"
-#include "chatlens/recovery/apply_sender.hpp"
-#include "chatlens/lists/block_classifier.hpp"
+#include "chatlens/pixels/bubble_rects.hpp"
+#include "chatlens/senders/apply_sender.hpp"
+#include "chatlens/bubbles/block_classifier.hpp"
 #include "chatlens/senders/classify.hpp"
 #include "chatlens/setup/patterns.hpp"
 

@@ -9,7 +9,7 @@
 #include "chatlens/attribution/dedupe.hpp"
 #include "chatlens/bubbles/system_items.hpp"
 #include "chatlens/layout/system_notice.hpp"
-#include "chatlens/intake/text_tests.hpp"
+#include "chatlens/text/text_tests.hpp"
 #include "chatlens/setup/words.hpp"
 
 namespace kx::chatlens {

@@ -1,8 +1,8 @@
-#include "chatlens/drivers/analysis_context.hpp"
+#include "chatlens/context/analysis_context.hpp"
 
 #include <utility>
 
-#include "chatlens/bubbles/background.hpp"
+#include "chatlens/pixels/background.hpp"
 #include "chatlens/bubbles/image_like.hpp"
 #include "chatlens/bubbles/short_bubbles.hpp"
 #include "chatlens/cropocr/crop_ocr.hpp"

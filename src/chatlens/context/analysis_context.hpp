@@ -24,7 +24,7 @@
 #include "chatlens/core/analysis_scope.hpp"
 #include "chatlens/core/ocr_engine.hpp"
 #include "chatlens/core/records.hpp"
-#include "chatlens/drivers/step_trace.hpp"
+#include "chatlens/context/step_trace.hpp"
 #include "common/geom.hpp"
 #include "common/pysem/text.hpp"
 

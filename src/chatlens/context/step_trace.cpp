@@ -1,4 +1,4 @@
-#include "chatlens/drivers/step_trace.hpp"
+#include "chatlens/context/step_trace.hpp"
 
 #include <atomic>
 #include <cstdlib>

@@ -1,11 +1,11 @@
-#include "chatlens/recovery/short_reply_crop.hpp"
+#include "chatlens/cropocr/short_reply_crop.hpp"
 
 #include <algorithm>
 #include <array>
 #include <vector>
 
-#include "chatlens/geometry/item_rules.hpp"
-#include "chatlens/intake/text_tests.hpp"
+#include "chatlens/items/item_rules.hpp"
+#include "chatlens/text/text_tests.hpp"
 #include "chatlens/layout/system_notice.hpp"
 #include "chatlens/setup/words.hpp"
 #include "common/pysem/regex.hpp"

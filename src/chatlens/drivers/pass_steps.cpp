@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "chatlens/drivers/step_trace.hpp"
+#include "chatlens/context/step_trace.hpp"
 
 namespace kx::chatlens {
 

@@ -4,10 +4,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "chatlens/bubbles/region_boxes.hpp"
-#include "chatlens/bubbles/background.hpp"
+#include "chatlens/intake/region_boxes.hpp"
+#include "chatlens/pixels/background.hpp"
 #include "chatlens/intake/clustering.hpp"
-#include "chatlens/intake/text_tests.hpp"
+#include "chatlens/text/text_tests.hpp"
 #include "chatlens/senders/classify.hpp"
 #include "chatlens/setup/patterns.hpp"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "chatlens/intake/clustering.hpp"
-#include "chatlens/intake/text_tests.hpp"
-#include "chatlens/quotes/quote_text.hpp"
+#include "chatlens/text/text_tests.hpp"
+#include "chatlens/text/quote_text.hpp"
 #include "chatlens/setup/patterns.hpp"
 
 namespace kx::chatlens {

@@ -1,7 +1,7 @@
 #include "chatlens/geometry/layout_sides.hpp"
 
 #include "chatlens/bubbles/short_bubble_items.hpp"
-#include "chatlens/geometry/item_rules.hpp"
+#include "chatlens/items/item_rules.hpp"
 #include "chatlens/layout/columns.hpp"
 
 namespace kx::chatlens {

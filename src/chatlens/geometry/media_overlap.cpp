@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "chatlens/attribution/dedupe.hpp"
-#include "chatlens/geometry/item_rules.hpp"
+#include "chatlens/items/item_rules.hpp"
 #include "chatlens/layout/columns.hpp"
 
 namespace kx::chatlens {

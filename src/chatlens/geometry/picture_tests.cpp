@@ -1,14 +1,14 @@
-#include "chatlens/recovery/picture_tests.hpp"
+#include "chatlens/geometry/picture_tests.hpp"
 
 #include <algorithm>
 #include <stdexcept>
 
-#include "chatlens/bubbles/background.hpp"
-#include "chatlens/geometry/item_rules.hpp"
+#include "chatlens/pixels/background.hpp"
+#include "chatlens/items/item_rules.hpp"
 #include "chatlens/intake/clustering.hpp"
-#include "chatlens/intake/text_tests.hpp"
+#include "chatlens/text/text_tests.hpp"
 #include "chatlens/layout/columns.hpp"
-#include "chatlens/merge/line_geometry.hpp"
+#include "chatlens/items/line_geometry.hpp"
 #include "chatlens/setup/patterns.hpp"
 
 namespace kx::chatlens {

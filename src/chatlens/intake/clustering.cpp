@@ -6,9 +6,9 @@
 #include <stdexcept>
 
 #include "chatlens/intake/file_names.hpp"
-#include "chatlens/intake/text_tests.hpp"
+#include "chatlens/text/text_tests.hpp"
 #include "chatlens/senders/classify.hpp"
-#include "chatlens/quotes/quote_text.hpp"
+#include "chatlens/text/quote_text.hpp"
 #include "common/pysem/number.hpp"
 
 namespace kx::chatlens {

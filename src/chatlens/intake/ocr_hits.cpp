@@ -1,4 +1,4 @@
-#include "chatlens/attribution/ocr_hits.hpp"
+#include "chatlens/intake/ocr_hits.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "chatlens/bubbles/region_boxes.hpp"
+#include "chatlens/intake/region_boxes.hpp"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "chatlens/bubbles/item_slots.hpp"
+#include "chatlens/items/item_slots.hpp"
 
 #include <algorithm>
 #include <numeric>

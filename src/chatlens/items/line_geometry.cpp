@@ -1,4 +1,4 @@
-#include "chatlens/merge/line_geometry.hpp"
+#include "chatlens/items/line_geometry.hpp"
 
 #include <algorithm>
 

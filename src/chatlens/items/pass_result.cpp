@@ -1,4 +1,4 @@
-#include "chatlens/attribution/pass_result.hpp"
+#include "chatlens/items/pass_result.hpp"
 
 #include <utility>
 

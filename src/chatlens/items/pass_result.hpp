@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "chatlens/bubbles/item_slots.hpp"
+#include "chatlens/items/item_slots.hpp"
 #include "chatlens/core/records.hpp"
 
 namespace kx::chatlens {

@@ -5,8 +5,8 @@
 #include <set>
 
 #include "chatlens/intake/clustering.hpp"
-#include "chatlens/intake/text_forms.hpp"
-#include "chatlens/intake/text_tests.hpp"
+#include "chatlens/text/text_forms.hpp"
+#include "chatlens/text/text_tests.hpp"
 #include "chatlens/layout/columns.hpp"
 #include "chatlens/layout/system_notice.hpp"
 #include "chatlens/senders/swallowed.hpp"

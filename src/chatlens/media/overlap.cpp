@@ -7,7 +7,7 @@
 
 #include "chatlens/attribution/dedupe.hpp"
 #include "chatlens/geometry/media_overlap.hpp"
-#include "chatlens/intake/text_forms.hpp"
+#include "chatlens/text/text_forms.hpp"
 #include "chatlens/layout/columns.hpp"
 #include "chatlens/repairs/item_lists.hpp"
 #include "common/pysem/regex.hpp"

@@ -1,10 +1,10 @@
-#include "chatlens/repairs/body_text.hpp"
+#include "chatlens/names/body_text.hpp"
 
 #include <array>
 
-#include "chatlens/intake/text_forms.hpp"
-#include "chatlens/quotes/quote_text.hpp"
-#include "chatlens/repairs/name_prefix.hpp"
+#include "chatlens/text/text_forms.hpp"
+#include "chatlens/text/quote_text.hpp"
+#include "chatlens/names/name_prefix.hpp"
 #include "chatlens/senders/swallowed.hpp"
 #include "chatlens/setup/ocr_fixes.hpp"
 

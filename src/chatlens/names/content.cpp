@@ -1,4 +1,4 @@
-#include "chatlens/recovery/content.hpp"
+#include "chatlens/names/content.hpp"
 
 #include <algorithm>
 #include <array>
@@ -6,14 +6,14 @@
 #include <stdexcept>
 
 #include "chatlens/bubbles/short_bubble_items.hpp"
-#include "chatlens/geometry/item_rules.hpp"
+#include "chatlens/items/item_rules.hpp"
 #include "chatlens/intake/clustering.hpp"
 #include "chatlens/intake/noise.hpp"
-#include "chatlens/intake/text_tests.hpp"
+#include "chatlens/text/text_tests.hpp"
 #include "chatlens/layout/columns.hpp"
 #include "chatlens/layout/system_notice.hpp"
-#include "chatlens/merge/wrapped_text.hpp"
-#include "chatlens/quotes/bubble_rects.hpp"
+#include "chatlens/names/wrapped_text.hpp"
+#include "chatlens/pixels/bubble_rects.hpp"
 #include "chatlens/senders/classify.hpp"
 #include "chatlens/setup/words.hpp"
 

@@ -1,12 +1,12 @@
-#include "chatlens/repairs/name_cleaning.hpp"
+#include "chatlens/names/name_cleaning.hpp"
 
 #include <array>
 #include <optional>
 
-#include "chatlens/intake/text_forms.hpp"
-#include "chatlens/intake/text_tests.hpp"
-#include "chatlens/repairs/body_text.hpp"
-#include "chatlens/repairs/name_prefix.hpp"
+#include "chatlens/text/text_forms.hpp"
+#include "chatlens/text/text_tests.hpp"
+#include "chatlens/names/body_text.hpp"
+#include "chatlens/names/name_prefix.hpp"
 #include "chatlens/senders/classify.hpp"
 #include "chatlens/senders/name_forms.hpp"
 #include "chatlens/senders/swallowed.hpp"

@@ -1,7 +1,7 @@
-#include "chatlens/repairs/name_prefix.hpp"
+#include "chatlens/names/name_prefix.hpp"
 
-#include "chatlens/intake/text_forms.hpp"
-#include "chatlens/repairs/text_predicates.hpp"
+#include "chatlens/text/text_forms.hpp"
+#include "chatlens/names/text_predicates.hpp"
 #include "chatlens/senders/name_forms.hpp"
 #include "common/pysem/regex.hpp"
 

@@ -1,8 +1,8 @@
-#include "chatlens/repairs/text_predicates.hpp"
+#include "chatlens/names/text_predicates.hpp"
 
 #include <array>
 
-#include "chatlens/intake/text_forms.hpp"
+#include "chatlens/text/text_forms.hpp"
 #include "chatlens/senders/classify.hpp"
 #include "chatlens/setup/patterns.hpp"
 

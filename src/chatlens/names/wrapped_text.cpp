@@ -1,10 +1,10 @@
-#include "chatlens/merge/wrapped_text.hpp"
+#include "chatlens/names/wrapped_text.hpp"
 
 #include <algorithm>
 #include <array>
 
 #include "chatlens/quotes/neighbours.hpp"
-#include "chatlens/quotes/quote_text.hpp"
+#include "chatlens/text/quote_text.hpp"
 #include "common/pysem/regex.hpp"
 
 namespace kx::chatlens {

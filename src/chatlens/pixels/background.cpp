@@ -1,4 +1,4 @@
-#include "chatlens/bubbles/background.hpp"
+#include "chatlens/pixels/background.hpp"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "chatlens/quotes/bubble_rects.hpp"
+#include "chatlens/pixels/bubble_rects.hpp"
 
 #include <algorithm>
 #include <stdexcept>

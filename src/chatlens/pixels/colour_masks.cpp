@@ -1,4 +1,4 @@
-#include "chatlens/bubbles/colour_masks.hpp"
+#include "chatlens/pixels/colour_masks.hpp"
 
 #include <cmath>
 

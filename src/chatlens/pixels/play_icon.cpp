@@ -1,4 +1,4 @@
-#include "chatlens/media/play_icon.hpp"
+#include "chatlens/pixels/play_icon.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "chatlens/bubbles/short_bubble_items.hpp"
-#include "chatlens/geometry/item_rules.hpp"
+#include "chatlens/items/item_rules.hpp"
 #include "chatlens/intake/clustering.hpp"
-#include "chatlens/recovery/content.hpp"
+#include "chatlens/names/content.hpp"
 
 namespace kx::chatlens {
 namespace {

@@ -4,10 +4,10 @@
 #include <array>
 #include <cmath>
 
-#include "chatlens/drivers/analysis_context.hpp"
+#include "chatlens/context/analysis_context.hpp"
 #include "chatlens/intake/clustering.hpp"
 #include "chatlens/layout/columns.hpp"
-#include "chatlens/merge/wrapped_text.hpp"
+#include "chatlens/names/wrapped_text.hpp"
 #include "chatlens/setup/tuning.hpp"
 #include "common/pysem/regex.hpp"
 

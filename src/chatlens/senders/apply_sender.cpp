@@ -1,7 +1,7 @@
-#include "chatlens/recovery/apply_sender.hpp"
+#include "chatlens/senders/apply_sender.hpp"
 
-#include "chatlens/geometry/item_rules.hpp"
-#include "chatlens/intake/text_tests.hpp"
+#include "chatlens/items/item_rules.hpp"
+#include "chatlens/text/text_tests.hpp"
 #include "chatlens/senders/classify.hpp"
 #include "chatlens/senders/label_helpers.hpp"
 #include "chatlens/senders/prefix_split.hpp"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "chatlens/intake/text_forms.hpp"
+#include "chatlens/text/text_forms.hpp"
 #include "chatlens/senders/sender_lines.hpp"
 #include "chatlens/setup/patterns.hpp"
 

@@ -9,7 +9,7 @@
 #include <opencv2/core.hpp>
 
 #include "chatlens/core/records.hpp"
-#include "chatlens/quotes/bubble_rects.hpp"
+#include "chatlens/pixels/bubble_rects.hpp"
 
 namespace kx::chatlens {
 

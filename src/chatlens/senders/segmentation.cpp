@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "chatlens/intake/text_forms.hpp"
+#include "chatlens/text/text_forms.hpp"
 #include "chatlens/layout/columns.hpp"
 #include "chatlens/senders/assignment.hpp"
 #include "chatlens/senders/boundaries.hpp"

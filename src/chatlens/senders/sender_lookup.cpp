@@ -1,9 +1,9 @@
-#include "chatlens/recovery/sender_lookup.hpp"
+#include "chatlens/senders/sender_lookup.hpp"
 
 #include <algorithm>
 
 #include "chatlens/cropocr/crop_ocr.hpp"
-#include "chatlens/geometry/item_rules.hpp"
+#include "chatlens/items/item_rules.hpp"
 #include "chatlens/senders/classify.hpp"
 #include "chatlens/senders/name_forms.hpp"
 #include "chatlens/senders/sender_lines.hpp"

@@ -1,8 +1,8 @@
-#include "chatlens/geometry/sender_rows.hpp"
+#include "chatlens/senders/sender_rows.hpp"
 
 #include <algorithm>
 
-#include "chatlens/geometry/item_rules.hpp"
+#include "chatlens/items/item_rules.hpp"
 #include "chatlens/senders/classify.hpp"
 #include "chatlens/senders/name_forms.hpp"
 #include "chatlens/senders/sender_lines.hpp"

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "chatlens/quotes/neighbours.hpp"
-#include "chatlens/quotes/quote_text.hpp"
+#include "chatlens/text/quote_text.hpp"
 #include "common/pysem/regex.hpp"
 
 namespace kx::chatlens {

@@ -1,4 +1,4 @@
-#include "chatlens/intake/text_forms.hpp"
+#include "chatlens/text/text_forms.hpp"
 
 namespace kx::chatlens {
 

@@ -11,7 +11,7 @@
 #include "chatlens/text/text_tests.hpp"
 #include "chatlens/layout/columns.hpp"
 #include "chatlens/layout/system_notice.hpp"
-#include "chatlens/bubbles/item_kinds.hpp"
+#include "chatlens/items/item_kinds.hpp"
 #include "chatlens/pixels/play_icon.hpp"
 #include "chatlens/items/line_geometry.hpp"
 #include "chatlens/senders/apply_sender.hpp"

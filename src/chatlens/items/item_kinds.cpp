@@ -1,4 +1,4 @@
-#include "chatlens/bubbles/item_kinds.hpp"
+#include "chatlens/items/item_kinds.hpp"
 
 #include "chatlens/setup/patterns.hpp"
 

@@ -10,7 +10,7 @@
 #include "chatlens/text/text_tests.hpp"
 #include "chatlens/layout/columns.hpp"
 #include "chatlens/layout/system_notice.hpp"
-#include "chatlens/bubbles/item_kinds.hpp"
+#include "chatlens/items/item_kinds.hpp"
 #include "chatlens/merge/cluster_split.hpp"
 #include "chatlens/senders/apply_sender.hpp"
 #include "chatlens/senders/classify.hpp"

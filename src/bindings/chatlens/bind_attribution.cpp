@@ -14,6 +14,7 @@
 #include "chatlens/attribution/sender_labels.hpp"
 #include "chatlens/attribution/sender_ocr_lines.hpp"
 #include "chatlens/attribution/sender_search.hpp"
+#include "chatlens/items/rects.hpp"
 
 namespace kx::bind::chatlens {
 

@@ -6,6 +6,7 @@
 #include "chatlens/intake/noise.hpp"
 #include "chatlens/intake/ocr_parse.hpp"
 #include "chatlens/text/text_tests.hpp"
+#include "chatlens/items/rects.hpp"
 
 namespace kx::bind::chatlens {
 

@@ -12,6 +12,7 @@
 #include "chatlens/quotes/quote_passes.hpp"
 #include "chatlens/text/quote_text.hpp"
 #include "chatlens/quotes/reply_with_bar.hpp"
+#include "chatlens/senders/sender_tokens.hpp"
 
 namespace kx::bind::chatlens {
 

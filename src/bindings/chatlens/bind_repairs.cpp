@@ -13,6 +13,7 @@
 #include "chatlens/names/name_prefix.hpp"
 #include "chatlens/repairs/short_reply_senders.hpp"
 #include "chatlens/names/text_predicates.hpp"
+#include "chatlens/names/wrapped_text.hpp"
 
 namespace kx::bind::chatlens {
 namespace {

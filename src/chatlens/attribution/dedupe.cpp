@@ -84,8 +84,6 @@ void absorb(PseudoItem& prev, const PseudoItem& it, const Match& how, const Text
 
 }  // namespace
 
-int bbox_area(IRect rect) { return std::max(0, rect.x2 - rect.x1) * std::max(0, rect.y2 - rect.y1); }
-
 Text file_dedupe_key(TextView name) {
   static const py::Regex file_name(UR"re(([\w\u4e00-\u9fff\-_.]+\.(?:pptx?|xlsx?|docx?|pdf|mp4|txt)))re",
                                    py::RE_IGNORECASE);

@@ -6,6 +6,7 @@
 #include "chatlens/intake/ocr_hits.hpp"
 #include "chatlens/filecards/card_match.hpp"
 #include "chatlens/text/text_forms.hpp"
+#include "chatlens/text/text_tests.hpp"
 
 namespace kx::chatlens {
 namespace {

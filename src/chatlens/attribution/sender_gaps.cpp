@@ -5,6 +5,7 @@
 #include "chatlens/filecards/card_signals.hpp"
 #include "chatlens/text/text_forms.hpp"
 #include "chatlens/setup/tuning.hpp"
+#include "chatlens/text/text_tests.hpp"
 
 namespace kx::chatlens {
 namespace {

@@ -11,6 +11,7 @@
 #include "chatlens/senders/name_forms.hpp"
 #include "chatlens/senders/sender_lines.hpp"
 #include "chatlens/setup/words.hpp"
+#include "chatlens/items/rects.hpp"
 
 namespace kx::chatlens {
 namespace {

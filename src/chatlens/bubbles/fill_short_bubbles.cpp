@@ -12,6 +12,9 @@
 #include "chatlens/filecards/card_zone.hpp"
 #include "chatlens/layout/columns.hpp"
 #include "chatlens/setup/patterns.hpp"
+#include "chatlens/items/item_kinds.hpp"
+#include "chatlens/pixels/bubble_rects.hpp"
+#include "chatlens/text/text_tests.hpp"
 
 namespace kx::chatlens {
 namespace {

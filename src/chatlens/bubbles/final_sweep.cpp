@@ -16,6 +16,7 @@
 #include "chatlens/senders/classify.hpp"
 #include "chatlens/setup/patterns.hpp"
 #include "chatlens/setup/tuning.hpp"
+#include "chatlens/text/text_tests.hpp"
 
 namespace kx::chatlens {
 namespace {

@@ -8,7 +8,6 @@
 #include "chatlens/senders/sender_lookup.hpp"
 #include "chatlens/geometry/picture_tests.hpp"
 #include "chatlens/names/wrapped_text.hpp"
-#include "chatlens/repairs/crop_geometry.hpp"
 #include "chatlens/names/content.hpp"
 #include "chatlens/senders/sender_lookup.hpp"
 #include "chatlens/cropocr/short_reply_crop.hpp"
@@ -21,6 +20,7 @@
 #include "chatlens/cropocr/crop_ocr.hpp"
 #include "chatlens/text/text_tests.hpp"
 #include "chatlens/setup/words.hpp"
+#include "chatlens/items/item_kinds.hpp"
 
 namespace kx::chatlens {
 namespace {

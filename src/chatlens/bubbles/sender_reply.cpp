@@ -24,6 +24,7 @@
 #include "chatlens/setup/tuning.hpp"
 #include "chatlens/setup/words.hpp"
 #include "chatlens/quotes/bar_detector.hpp"
+#include "chatlens/items/item_kinds.hpp"
 #include "common/pysem/number.hpp"
 
 namespace kx::chatlens {

@@ -83,11 +83,6 @@ Text side_for_card(IRect card, int img_w) {
   return cx >= img_w * kRightSideShare ? U"right" : U"left";
 }
 
-bool is_file_message_name(TextView name) {
-  const Text s = py::strip(name);
-  return k::FILE_EXT_RE.found_in(s) || looks_like_filename(s);
-}
-
 bool file_card_has_file_signals(IRect card, const Boxes& boxes, const cv::Mat& bgr, int) {
   require_bgr_or_empty(bgr, "_file_card_has_file_signals");
   const CardText ct = read_card_text(card, boxes);

@@ -10,6 +10,7 @@
 #include "chatlens/text/text_forms.hpp"
 #include "chatlens/senders/sender_lines.hpp"
 #include "chatlens/setup/patterns.hpp"
+#include "chatlens/items/rects.hpp"
 
 namespace kx::chatlens {
 namespace {

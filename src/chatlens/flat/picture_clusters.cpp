@@ -9,6 +9,7 @@
 #include "chatlens/text/text_tests.hpp"
 #include "chatlens/setup/patterns.hpp"
 #include "chatlens/setup/tuning.hpp"
+#include "chatlens/items/rects.hpp"
 
 #include "common/pysem/number.hpp"
 

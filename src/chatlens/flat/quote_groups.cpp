@@ -6,6 +6,7 @@
 #include "chatlens/text/text_tests.hpp"
 #include "chatlens/text/quote_text.hpp"
 #include "chatlens/setup/patterns.hpp"
+#include "chatlens/items/rects.hpp"
 
 namespace kx::chatlens {
 namespace {

@@ -10,6 +10,7 @@
 #include "chatlens/names/wrapped_text.hpp"
 #include "chatlens/text/quote_text.hpp"
 #include "chatlens/setup/patterns.hpp"
+#include "chatlens/senders/sender_tokens.hpp"
 
 namespace kx::chatlens {
 namespace {

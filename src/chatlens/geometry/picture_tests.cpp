@@ -10,6 +10,7 @@
 #include "chatlens/layout/columns.hpp"
 #include "chatlens/items/line_geometry.hpp"
 #include "chatlens/setup/patterns.hpp"
+#include "chatlens/items/rects.hpp"
 
 namespace kx::chatlens {
 namespace {

@@ -6,6 +6,7 @@
 #include "chatlens/senders/sender_rows.hpp"
 #include "chatlens/intake/clustering.hpp"
 #include "chatlens/setup/words.hpp"
+#include "chatlens/items/rects.hpp"
 #include "common/pysem/number.hpp"
 
 namespace kx::chatlens {

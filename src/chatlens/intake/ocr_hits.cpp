@@ -6,6 +6,7 @@
 
 #include "chatlens/intake/clustering.hpp"
 #include "chatlens/setup/patterns.hpp"
+#include "chatlens/items/rects.hpp"
 
 namespace kx::chatlens {
 namespace {

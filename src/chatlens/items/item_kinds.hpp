@@ -21,4 +21,6 @@ bool looks_like_voice_text(TextView text);
 // names 聊天记录 in its first 20 characters without 采集成功 anywhere.
 bool looks_like_card_text(TextView text);
 
+inline constexpr TextView kTextItemClass = U"Vodizu::ChatTextItemView";
+
 }  // namespace kx::chatlens

@@ -22,6 +22,7 @@
 #include "chatlens/bubbles/block_classifier.hpp"
 #include "chatlens/lists/cluster_items.hpp"
 #include "chatlens/lists/pass_chain.hpp"
+#include "chatlens/items/rects.hpp"
 
 namespace kx::chatlens {
 namespace {

@@ -10,6 +10,7 @@
 #include "chatlens/text/text_forms.hpp"
 #include "chatlens/layout/columns.hpp"
 #include "chatlens/repairs/item_lists.hpp"
+#include "chatlens/items/rects.hpp"
 #include "common/pysem/regex.hpp"
 
 namespace kx::chatlens {

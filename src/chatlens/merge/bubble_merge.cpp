@@ -11,6 +11,7 @@
 #include "chatlens/quotes/quote_group.hpp"
 #include "chatlens/text/quote_text.hpp"
 #include "chatlens/setup/tuning.hpp"
+#include "chatlens/items/rects.hpp"
 #include "common/pysem/number.hpp"
 
 namespace kx::chatlens {

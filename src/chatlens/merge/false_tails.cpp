@@ -8,6 +8,7 @@
 #include "chatlens/pixels/bubble_rects.hpp"
 #include "chatlens/quotes/neighbours.hpp"
 #include "chatlens/setup/words.hpp"
+#include "chatlens/items/rects.hpp"
 #include "common/pysem/regex.hpp"
 
 namespace kx::chatlens {

@@ -7,6 +7,7 @@
 #include "chatlens/names/name_prefix.hpp"
 #include "chatlens/senders/swallowed.hpp"
 #include "chatlens/setup/ocr_fixes.hpp"
+#include "chatlens/senders/sender_tokens.hpp"
 
 namespace kx::chatlens {
 namespace {

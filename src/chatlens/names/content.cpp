@@ -5,7 +5,6 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "chatlens/bubbles/short_bubble_items.hpp"
 #include "chatlens/items/item_rules.hpp"
 #include "chatlens/intake/clustering.hpp"
 #include "chatlens/intake/noise.hpp"
@@ -16,6 +15,7 @@
 #include "chatlens/pixels/bubble_rects.hpp"
 #include "chatlens/senders/classify.hpp"
 #include "chatlens/setup/words.hpp"
+#include "chatlens/items/rects.hpp"
 
 namespace kx::chatlens {
 namespace {

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <array>
 
-#include "chatlens/quotes/neighbours.hpp"
 #include "chatlens/text/quote_text.hpp"
+#include "chatlens/core/records.hpp"
+#include "chatlens/names/body_text.hpp"
+#include "chatlens/senders/classify.hpp"
+#include "chatlens/text/text_tests.hpp"
 #include "common/pysem/regex.hpp"
 
 namespace kx::chatlens {
@@ -36,6 +39,13 @@ const py::Regex kSentenceEnd{UR"([。！？!?；;]$)"};
 std::size_t length_diff(std::size_t a, std::size_t b) { return a > b ? a - b : b - a; }
 
 bool is_short_token(const py::Text& t) { return t.size() <= kTokenTailMaxLength && kShortToken.fullmatch(t); }
+
+bool ends_at_address_unit(const Text& s) {
+  static constexpr std::array<TextView, 7> kUnits = {U"号楼", U"栋", U"号", U"园", U"街道", U"路", U"层"};
+  for (TextView u : kUnits)
+    if (py::endswith(s, u)) return true;
+  return false;
+}
 
 }  // namespace
 
@@ -93,6 +103,16 @@ py::Text join_wrapped_message_names(py::TextView prev_name, py::TextView cur_nam
   if (names_are_fuzzy_ocr_dup(prev, cur)) return pick_better_message_text(prev, cur);
   if (is_short_token(cur)) return prev + cur;
   return prev + U" " + cur;
+}
+
+bool looks_like_incomplete_address(py::TextView name) {
+  static const py::Regex complete_contact(UR"re((公司|有限|\d{11}|Jorn\s*\d{7}))re");
+  static const py::Regex block_number(UR"re(座\d|A座)re");
+  const Text s = py::strip(name);
+  if (s.empty() || !looks_like_address_or_long_body(s)) return false;
+  if (complete_contact.found_in(s) || block_number.found_in(s)) return false;
+  if (ends_at_address_unit(s)) return true;
+  return s.size() >= 14;
 }
 
 }  // namespace kx::chatlens

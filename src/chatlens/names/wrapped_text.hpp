@@ -19,4 +19,8 @@ bool looks_like_wrapped_line_continuation(py::TextView prev_name, py::TextView c
 // readings, a short tail glued on, or both joined by one blank.
 py::Text join_wrapped_message_names(py::TextView prev_name, py::TextView cur_name);
 
+// An address that reads as cut off: no company or phone number, no block
+// number, and it ends at a unit word ("号楼", "路") or runs 14 characters.
+bool looks_like_incomplete_address(py::TextView name);
+
 }  // namespace kx::chatlens

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include "chatlens/core/records.hpp"
 
-#include "chatlens/quotes/bar_detector.hpp"
 
 namespace kx::chatlens {
 namespace {

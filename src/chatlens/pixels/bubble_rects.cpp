@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "chatlens/quotes/neighbours.hpp"
 #include "common/pysem/number.hpp"
+#include "chatlens/pixels/text_colour.hpp"
 
 namespace kx::chatlens {
 namespace {
@@ -64,6 +64,10 @@ IRect union_item_rects(const Items& items) {
     u.y2 = std::max(u.y2, it.rect.y2);
   }
   return u;
+}
+
+IRect local_rect_of(const PseudoItem& it, IPoint origin) {
+  return item_local_rect(it, FPoint{double(origin.x), double(origin.y)});
 }
 
 }  // namespace kx::chatlens

@@ -31,4 +31,7 @@ IRect union_item_rects(const Items& items);
 // The rect with its values truncated toward zero.
 IRect truncated_rect(FRect rect);
 
+// The item's screen rect made local: int(ox), int(oy) subtracted.
+IRect local_rect_of(const PseudoItem& it, IPoint origin);
+
 }  // namespace kx::chatlens

@@ -20,7 +20,6 @@
 
 #include "chatlens/intake/region_boxes.hpp"
 #include "chatlens/names/body_text.hpp"
-#include "chatlens/filecards/card_signals.hpp"
 #include "chatlens/names/text_predicates.hpp"
 #include "chatlens/names/text_predicates.hpp"
 #include "chatlens/geometry/pair_merge.hpp"

@@ -5,6 +5,7 @@
 
 #include "chatlens/quotes/neighbours.hpp"
 #include "chatlens/text/quote_text.hpp"
+#include "chatlens/senders/sender_tokens.hpp"
 #include "common/pysem/regex.hpp"
 
 namespace kx::chatlens {

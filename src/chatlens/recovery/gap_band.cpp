@@ -17,6 +17,7 @@
 #include "chatlens/recovery/gap_rows.hpp"
 #include "chatlens/senders/name_forms.hpp"
 #include "chatlens/senders/sender_lines.hpp"
+#include "chatlens/text/text_tests.hpp"
 
 namespace kx::chatlens {
 namespace {

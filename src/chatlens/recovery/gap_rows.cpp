@@ -7,6 +7,8 @@
 #include "chatlens/items/item_rules.hpp"
 #include "chatlens/intake/clustering.hpp"
 #include "chatlens/names/content.hpp"
+#include "chatlens/items/rects.hpp"
+#include "chatlens/text/text_tests.hpp"
 
 namespace kx::chatlens {
 namespace {

@@ -14,6 +14,9 @@
 #include "chatlens/names/content.hpp"
 #include "chatlens/senders/swallowed.hpp"
 #include "chatlens/setup/words.hpp"
+#include "chatlens/items/item_kinds.hpp"
+#include "chatlens/items/rects.hpp"
+#include "chatlens/pixels/bubble_rects.hpp"
 
 namespace kx::chatlens {
 namespace {

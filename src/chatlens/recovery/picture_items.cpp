@@ -14,6 +14,8 @@
 #include "chatlens/geometry/picture_tests.hpp"
 #include "chatlens/senders/classify.hpp"
 #include "chatlens/setup/words.hpp"
+#include "chatlens/items/rects.hpp"
+#include "chatlens/pixels/bubble_rects.hpp"
 #include "common/pysem/regex.hpp"
 
 namespace kx::chatlens {

@@ -4,6 +4,7 @@
 #include "chatlens/items/item_rules.hpp"
 #include "chatlens/text/text_tests.hpp"
 #include "chatlens/senders/sender_lookup.hpp"
+#include "chatlens/pixels/bubble_rects.hpp"
 
 namespace kx::chatlens {
 namespace {

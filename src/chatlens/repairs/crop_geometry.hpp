@@ -14,7 +14,6 @@ class AnalysisContext;
 bool item_is_thin_ocr_fragment(const PseudoItem& it);
 bool is_reasonable_single_bubble_crop_rect(FRect rect, double img_w = 0, double img_h = 0);
 bool crop_text_looks_like_multi_message(TextView text);
-bool looks_like_incomplete_address(TextView name);
 // The crop rect (screen pixels) that covers the whole bubble of a line:
 // the short text bubble around it when one is found, else a band of fixed
 // proportions centred on it.

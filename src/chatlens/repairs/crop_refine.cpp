@@ -16,6 +16,8 @@
 #include "chatlens/repairs/crop_geometry.hpp"
 #include "chatlens/repairs/item_lists.hpp"
 #include "chatlens/senders/swallowed.hpp"
+#include "chatlens/items/rects.hpp"
+#include "chatlens/text/text_tests.hpp"
 
 namespace kx::chatlens {
 namespace {

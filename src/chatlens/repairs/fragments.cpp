@@ -10,6 +10,7 @@
 #include "chatlens/repairs/item_lists.hpp"
 #include "chatlens/senders/label_helpers.hpp"
 #include "chatlens/senders/swallowed.hpp"
+#include "chatlens/items/rects.hpp"
 
 namespace kx::chatlens {
 namespace {

@@ -13,6 +13,7 @@
 #include "chatlens/text/text_forms.hpp"
 #include "chatlens/layout/columns.hpp"
 #include "chatlens/repairs/item_lists.hpp"
+#include "chatlens/items/rects.hpp"
 
 namespace kx::chatlens {
 namespace {

@@ -14,6 +14,7 @@
 #include "chatlens/setup/patterns.hpp"
 #include "chatlens/setup/words.hpp"
 #include "common/pysem/regex.hpp"
+#include "chatlens/pixels/bubble_rects.hpp"
 
 namespace kx::chatlens {
 namespace {

@@ -12,6 +12,7 @@
 #include "chatlens/senders/pure_rows.hpp"
 #include "chatlens/setup/patterns.hpp"
 #include "chatlens/setup/words.hpp"
+#include "chatlens/pixels/bubble_rects.hpp"
 
 namespace kx::chatlens {
 namespace {

@@ -1,9 +1,9 @@
 // Nickname tokens glued into a message Name by OCR.
 #include <vector>
 
-#include "chatlens/quotes/neighbours.hpp"
 #include "chatlens/text/quote_text.hpp"
 #include "chatlens/setup/patterns.hpp"
+#include "chatlens/senders/classify.hpp"
 
 namespace kx::chatlens {
 namespace {

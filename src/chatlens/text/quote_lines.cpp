@@ -1,8 +1,8 @@
 // Author lines and quote-block lines.
 #include <vector>
 
-#include "chatlens/quotes/neighbours.hpp"
 #include "chatlens/text/quote_text.hpp"
+#include "chatlens/text/text_tests.hpp"
 #include "common/pysem/regex.hpp"
 
 namespace kx::chatlens {

@@ -24,7 +24,4 @@ bool looks_like_standalone_at_message(py::TextView text);
 // quote-block line.
 bool looks_like_standalone_bubble_text(py::TextView name);
 
-// The Name without its nickname tokens, words joined by single blanks.
-py::Text strip_embedded_sender_tokens_from_name(py::TextView name);
-
 }  // namespace kx::chatlens

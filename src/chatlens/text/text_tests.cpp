@@ -53,6 +53,8 @@ bool holds_size_with_unit(const Text& t) {
   return size.found_in(t);
 }
 
+Text without_blanks(const Text& text) { return py::replace(text, U" ", U""); }
+
 }  // namespace
 
 Text normalize_chat_time_ocr(TextView text) {
@@ -124,5 +126,19 @@ bool is_common_short_reply(TextView text) {
 }
 
 bool is_ocr_icon_noise(TextView text) { return k::FILE_ICON_LETTER_RE.matches(py::strip(text)); }
+
+bool is_file_message_name(TextView name) {
+  const Text s = py::strip(name);
+  return k::FILE_EXT_RE.found_in(s) || looks_like_filename(s);
+}
+
+bool is_placeholder_name(TextView name) {
+  const Text t = py::strip(name);
+  return t.empty() || t == U"[未知消息]" || t == U"图片" || t == U"[图片]";
+}
+
+bool reads_as_time(const Text& text) {
+  return is_time_text(text) || k::DATE_TIME_RE.matches(without_blanks(text));
+}
 
 }  // namespace kx::chatlens

@@ -34,4 +34,13 @@ bool is_common_short_reply(TextView text);
 // A lone file-icon letter (P, X or W in either case), the text stripped.
 bool is_ocr_icon_noise(TextView text);
 
+// The text holds a known file extension or looks like a file name.
+bool is_file_message_name(TextView name);
+
+// An empty trimmed name, "[未知消息]", "图片" or "[图片]": no readable message.
+bool is_placeholder_name(TextView name);
+
+// A time of day or date (whole), also once its blanks are removed.
+bool reads_as_time(const Text& text);
+
 }  // namespace kx::chatlens

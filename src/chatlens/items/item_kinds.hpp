@@ -12,6 +12,8 @@ inline constexpr TextView kVoiceClass = U"Vodizu::ChatVoiceItemView";
 inline constexpr TextView kBubbleClass = U"Vodizu::ChatBubbleItemView";    // transfers, cards, unknown blocks
 inline constexpr TextView kNoteClass = U"Vodizu::ChatNoteCardItemView";
 inline constexpr TextView kMediaClass = U"Vodizu::ChatBubbleReferItemView";  // pictures, videos, other media
+// The text class under the name the bubble and geometry passes use.
+inline constexpr TextView kTextItemClass = kTextClass;
 
 // A voice message: the voice pattern found anywhere, or a text that starts
 // with 语音.
@@ -20,7 +22,5 @@ bool looks_like_voice_text(TextView text);
 // A mini-program or chat-history card: starts with 小程序 or 聊天记录, or
 // names 聊天记录 in its first 20 characters without 采集成功 anywhere.
 bool looks_like_card_text(TextView text);
-
-inline constexpr TextView kTextItemClass = U"Vodizu::ChatTextItemView";
 
 }  // namespace kx::chatlens

@@ -16,8 +16,9 @@ fails (exit status 1) on
 - an include that reaches up to a higher layer;
 - a folder that the order does not place, or a placed folder that is gone.
 
-Each finding names the including files, so a new back edge is found where
-it was made.
+Each finding names the including files and, after each, the names it uses
+of the headers it includes from there, so a new back edge is found where it
+was made and shows what has to move down.
 """
 from __future__ import annotations
 
@@ -28,7 +29,17 @@ from dataclasses import dataclass, field
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/([^"/]+)/[^"]+"', re.MULTILINE)
+INCLUDE = re.compile(r'^\s*#\s*include\s+"(([^"/]+)/([^"/]+)/[^"]+)"', re.MULTILINE)
+COMMENT_OR_STRING = re.compile(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\])*"', re.DOTALL)
+# What a header declares at namespace level (declarations are not indented):
+# functions, types, aliases and constants.
+DECLARED = re.compile(
+    r"^(?![ \t]|namespace\b)(?:template\s*<[^>]*>\s*)?(?:(?:struct|class|enum(?:\s+class)?)\s+(\w+)|using\s+(\w+)\s*="
+    r"|(?:inline\s+|constexpr\s+|static\s+|const\s+)*[\w:<>,*& \t]+?[ \t*&](\w+)[ \t]*(?:\(|=|\{|;|\[))",
+    re.MULTILINE)
+IDENTIFIER = re.compile(r"[A-Za-z_]\w*")
+KEYWORDS = {"auto", "bool", "char", "const", "double", "float", "for", "if", "int", "long", "operator", "return",
+            "void", "while"}
 LAYER_LINE = re.compile(r"^\s*\d+\.\s+((?:`[\w-]+`[\s,]*)+)")
 FOLDER_NAME = re.compile(r"`([\w-]+)`")
 SOURCE_SUFFIXES = (".hpp", ".cpp", ".h")
@@ -54,10 +65,24 @@ def folder_graph(module_dir: Path) -> FolderGraph:
         for path in sorted((module_dir / folder).rglob("*")):
             if path.suffix not in SOURCE_SUFFIXES:
                 continue
-            for top, target in INCLUDE.findall(path.read_text(encoding="utf-8")):
+            text = path.read_text(encoding="utf-8")
+            used_from: dict[str, set[str]] = defaultdict(set)
+            for header, top, target in INCLUDE.findall(text):
                 if top == module and target != folder:
-                    edges[(folder, target)].append(f"{folder}/{path.relative_to(module_dir / folder)}")
+                    used_from[target] |= names_used(text, module_dir.parent / header)
+            for target, names in used_from.items():
+                where = f"{folder}/{path.relative_to(module_dir / folder)}"
+                edges[(folder, target)].append(where + (f" (uses {', '.join(sorted(names))})" if names else ""))
     return FolderGraph(folders, dict(edges))
+
+
+def names_used(text: str, header: Path) -> set[str]:
+    """The names `header` declares that `text` uses (none when the header is missing)."""
+    if not header.is_file():
+        return set()
+    declared = COMMENT_OR_STRING.sub(" ", header.read_text(encoding="utf-8"))
+    names = {a or b or c for a, b, c in DECLARED.findall(declared)} - KEYWORDS
+    return names & set(IDENTIFIER.findall(COMMENT_OR_STRING.sub(" ", text)))
 
 
 def cycles(graph: FolderGraph) -> list[list[str]]:

@@ -68,3 +68,14 @@ def test_the_script_exits_with_failure_on_a_cycle(tmp_path, capsys):
     assert include_layers.main(["include_layers.py", str(module)]) == 1
     assert "folders include each other: b -> c -> b" in capsys.readouterr().out
     assert include_layers.main(["include_layers.py", str(ROOT / "src" / "chatlens")]) == 0
+
+
+def test_a_finding_names_what_the_including_file_uses(tmp_path):
+    module = make_module(tmp_path, {"a": [], "b": [], "c": []})
+    (module / "b" / "b.hpp").write_text(
+        "#pragma once\nnamespace m {\n// A rule that a lower layer needs.\nbool shared_rule(int x);\n"
+        "inline int unused_helper() { return 1; }\nstruct Rows {\n  int count;\n};\n}\n", encoding="utf-8")
+    (module / "a" / "a.cpp").write_text(
+        '#include "m/b/b.hpp"\nint f(m::Rows r) { return m::shared_rule(r.count) ? 1 : 0; }  // not unused_helper\n',
+        encoding="utf-8")
+    assert include_layers.findings(module) == ["a (layer 1) includes the higher b (layer 2): a/a.cpp (uses Rows, shared_rule)"]

@@ -1,5 +1,5 @@
-// File cards: which column a card lies in, whether a text names a file,
-// and whether a light card found in the pixels shows a sign of being a file.
+// File cards: which column a card lies in, and whether a light card found in
+// the pixels shows a sign of being a file.
 //
 // A card is (x1, y1, x2, y2) in screenshot-local pixels, right and bottom
 // one past its last column and row.

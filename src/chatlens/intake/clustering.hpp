@@ -1,6 +1,6 @@
 // OCR lines grouped into vertical clusters, the raw blocks that become
-// message items; with the cluster's text and bounding box, and local boxes
-// turned into screen rects.  Nickname rows are kept in clusters of their own.
+// message items, and the cluster's text (its bounding box is in
+// items/rects.hpp).  Nickname rows are kept in clusters of their own.
 #pragma once
 
 #include <vector>

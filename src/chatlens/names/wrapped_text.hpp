@@ -1,5 +1,5 @@
 // Text tests for the wrapped lines of one bubble: long bodies and
-// addresses, two OCR readings of one text, a line that continues the one
+// addresses (complete or cut off), two OCR readings of one text, a line that continues the one
 // above it, and how two such lines are joined.
 #pragma once
 

@@ -1,6 +1,6 @@
 // The tests and geometry that crop OCR of text bubbles shares: is a text
-// cut off, an unfinished address, several messages; where is the bubble
-// around an OCR line, and is a crop rect one bubble's worth.
+// cut off or several messages; where is the bubble around an OCR line, and
+// is a crop rect one bubble's worth.
 #pragma once
 
 #include <opencv2/core.hpp>

@@ -1,7 +1,8 @@
 // Nickname tokens glued into a message Name by OCR.
+#include "chatlens/senders/sender_tokens.hpp"
+
 #include <vector>
 
-#include "chatlens/text/quote_text.hpp"
 #include "chatlens/setup/patterns.hpp"
 #include "chatlens/senders/classify.hpp"
 

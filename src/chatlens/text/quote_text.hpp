@@ -1,7 +1,6 @@
 // Text tests of quote blocks: author lines, quote-block lines, messages made
-// only of @-mentions, texts that stand as a bubble of their own, and the
-// removal of nickname tokens that OCR glued into a Name.  Pure functions of
-// their texts; every length counts characters.
+// only of @-mentions and texts that stand as a bubble of their own.  Pure
+// functions of their texts; every length counts characters.
 #pragma once
 
 #include "common/pysem/text.hpp"

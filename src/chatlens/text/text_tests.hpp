@@ -1,6 +1,7 @@
 // The shared text tests of the analyser: chat time stamps, file sizes and
-// names, file-card fragments, media words and common short replies.  Pure
-// functions of one text; an empty or blank text is false for every test.
+// names, file-card fragments, media words, placeholders and common short
+// replies.  Pure functions of one text; an empty or blank text is false for
+// every test but `is_placeholder_name`.
 #pragma once
 
 #include "common/pysem/text.hpp"

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "chatlens/attribution/ocr_hits.hpp"
+#include "chatlens/intake/ocr_hits.hpp"
 #include "chatlens/filecards/card_match.hpp"
-#include "chatlens/intake/text_forms.hpp"
+#include "chatlens/text/text_forms.hpp"
+#include "chatlens/text/text_tests.hpp"
 
 namespace kx::chatlens {
 namespace {

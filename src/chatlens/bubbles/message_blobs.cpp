@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "chatlens/bubbles/background.hpp"
-#include "chatlens/bubbles/colour_masks.hpp"
+#include "chatlens/pixels/background.hpp"
+#include "chatlens/pixels/colour_masks.hpp"
 #include "chatlens/bubbles/image_like.hpp"
 #include "chatlens/bubbles/mask_boxes.hpp"
 #include "chatlens/bubbles/rect_lists.hpp"

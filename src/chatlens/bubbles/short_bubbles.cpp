@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "chatlens/bubbles/background.hpp"
-#include "chatlens/bubbles/colour_masks.hpp"
+#include "chatlens/pixels/background.hpp"
+#include "chatlens/pixels/colour_masks.hpp"
 #include "chatlens/bubbles/rect_lists.hpp"
 #include "chatlens/bubbles/mask_boxes.hpp"
 #include "chatlens/core/analysis_scope.hpp"

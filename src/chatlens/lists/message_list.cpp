@@ -10,18 +10,19 @@
 #include "chatlens/attribution/media_text.hpp"
 #include "chatlens/bubbles/fill_short_bubbles.hpp"
 #include "chatlens/bubbles/message_blobs.hpp"
-#include "chatlens/bubbles/region_boxes.hpp"
-#include "chatlens/drivers/analysis_context.hpp"
+#include "chatlens/intake/region_boxes.hpp"
+#include "chatlens/context/analysis_context.hpp"
 #include "chatlens/filecards/card_detector.hpp"
 #include "chatlens/filecards/card_signals.hpp"
 #include "chatlens/intake/clustering.hpp"
 #include "chatlens/intake/noise.hpp"
-#include "chatlens/intake/text_tests.hpp"
+#include "chatlens/text/text_tests.hpp"
 #include "chatlens/layout/avatars.hpp"
 #include "chatlens/layout/columns.hpp"
-#include "chatlens/lists/block_classifier.hpp"
+#include "chatlens/bubbles/block_classifier.hpp"
 #include "chatlens/lists/cluster_items.hpp"
 #include "chatlens/lists/pass_chain.hpp"
+#include "chatlens/items/rects.hpp"
 
 namespace kx::chatlens {
 namespace {

@@ -5,11 +5,12 @@
 #include <cmath>
 #include <utility>
 
-#include "chatlens/bubbles/region_boxes.hpp"
+#include "chatlens/intake/region_boxes.hpp"
 #include "chatlens/core/analysis_scope.hpp"
-#include "chatlens/drivers/analysis_context.hpp"
+#include "chatlens/context/analysis_context.hpp"
 #include "chatlens/layout/columns.hpp"
-#include "chatlens/media/play_icon_gate.hpp"
+#include "chatlens/pixels/play_icon.hpp"
+#include "chatlens/pixels/play_icon_gate.hpp"
 #include "chatlens/setup/patterns.hpp"
 #include "chatlens/setup/words.hpp"
 

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "chatlens/quotes/bar_tests.hpp"
-#include "chatlens/quotes/bubble_rects.hpp"
+#include "chatlens/pixels/bubble_rects.hpp"
 #include "chatlens/quotes/neighbours.hpp"
 #include "chatlens/quotes/quote_name.hpp"
-#include "chatlens/quotes/quote_text.hpp"
+#include "chatlens/text/quote_text.hpp"
 #include "common/pysem/regex.hpp"
 
 namespace kx::chatlens {

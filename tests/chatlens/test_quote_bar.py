@@ -49,11 +49,12 @@ def ref_detect(bgr, rect):
     bg = ref_background(patch)
     band = ye - ys
     best, best_ratio = None, 0.0
+    hits_of = {}
     # a bar pixel counts only inside the bubble's body: bubble colour left of it in its row
     body_from = [next((c for c in range(patch.shape[1]) if ref_bubble_pixel(patch[ys + i, c], bg)), patch.shape[1])
                  for i in range(band)]
     for col in range(2, xe):
-        hits = [i for i in range(band) if body_from[i] < col and ref_pixel(patch[ys + i, col], bg)]
+        hits = hits_of[col] = [i for i in range(band) if body_from[i] < col and ref_pixel(patch[ys + i, col], bg)]
         if hits and len(hits) / band > best_ratio:
             best_ratio, best = len(hits) / band, (col, hits[0], hits[-1])
     if best is None or best_ratio < (0.58 if ph < 48 else 0.48):
@@ -63,7 +64,19 @@ def ref_detect(bgr, rect):
         return None
     if not ref_panel(patch, bar_x=col) and best_ratio < 0.72 and ph < 72:
         return None
-    return cl.QuoteBarInfo(bar_x_local=x1 + col, quote_y2_local=y1 + ys + last, score=best_ratio)
+    return cl.QuoteBarInfo(bar_x_local=x1 + col, quote_y2_local=y1 + ys + ref_bar_end(hits_of[col]), score=best_ratio)
+
+
+def ref_bar_end(hits, max_gap=2):
+    """The last hit of the column's longest run of hits (gaps of up to
+    `max_gap` rows bridged; the earliest run on a tie)."""
+    best_len, end, start = 0, hits[0], hits[0]
+    for prev, i in zip([None, *hits], hits):
+        if prev is not None and i - prev > max_gap + 1:
+            start = i
+        if i - start + 1 > best_len:
+            best_len, end = i - start + 1, i
+    return end
 
 
 def random_scene(rng):

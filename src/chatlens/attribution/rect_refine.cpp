@@ -6,6 +6,7 @@
 #include "chatlens/attribution/ocr_hits.hpp"
 #include "chatlens/filecards/card_match.hpp"
 #include "chatlens/intake/text_forms.hpp"
+#include "chatlens/quotes/bubble_rects.hpp"
 
 namespace kx::chatlens {
 namespace {
@@ -24,8 +25,27 @@ constexpr double kTinyTextWidthShare = 0.35;
 constexpr int kTinyTextMaxHeight = 80;
 constexpr double kMessageMinHeight = 160.0;
 constexpr double kMessageGrowth = 2.5;
+// Lines this short are matched to a name only exactly.
+constexpr std::size_t kShortLineLength = 3;
 
 int height_of(IRect r) { return std::max(1, r.y2 - r.y1); }
+
+bool centre_inside(const OcrBox& b, IRect r) { return b.cx() >= r.x1 && b.cx() <= r.x2 && b.cy() >= r.y1 && b.cy() <= r.y2; }
+
+// "王芳:" over the quoted text of a quote bubble: a line too short for the
+// text match that is one of the name's own words, on the item's rect, is one
+// of its lines too.
+void add_short_lines_of_name(Boxes& hits, const Boxes& boxes, const Text& name, const PseudoItem& it, FPoint origin) {
+  if (name.size() <= kShortLineLength) return;
+  const std::vector<Text> words = py::split(name);
+  const IRect local = item_local_rect(it, origin);
+  for (const auto& b : boxes) {
+    const Text bt = py::strip(b.text);
+    if (bt.empty() || bt.size() > kShortLineLength || !centre_inside(b, local)) continue;
+    if (std::find(words.begin(), words.end(), bt) == words.end()) continue;
+    if (std::find(hits.begin(), hits.end(), b) == hits.end()) hits.push_back(b);
+  }
+}
 
 // The rect from the OCR lines of the item's own text near it; for a file
 // message, the card at the height of those lines when there is one.
@@ -33,7 +53,8 @@ std::optional<IRect> rect_from_ocr(const PseudoItem& it, const Text& name, bool 
                                    FPoint origin, int img_w, const Cards& cards) {
   const int h = height_of(it.rect);
   const double window = std::min(kMaxHitWindow, std::max(kMinHitWindow, static_cast<int>(h * kHitWindowShare)));
-  const Boxes hits = ocr_hits_within(ocr_hits_for_text(boxes, name, it.side, img_w), it, origin, window);
+  Boxes hits = ocr_hits_within(ocr_hits_for_text(boxes, name, it.side, img_w), it, origin, window);
+  add_short_lines_of_name(hits, boxes, name, it, origin);
   const auto rect = bbox_from_ocr_hits(hits, origin);
   if (!rect || !is_file || cards.empty()) return rect;
   const double mid = (rect->y1 + rect->y2) * 0.5 - static_cast<int>(std::trunc(origin.y));

@@ -118,6 +118,15 @@ def test_bar_in_a_bubble_is_found_with_its_column_and_quote_bottom():
     assert bar == cl.QuoteBarInfo(bar_x_local=60, quote_y2_local=137, score=30 / 56)
 
 
+def test_stray_hits_below_the_bar_do_not_move_the_quote_bottom():
+    # glyphs of the reply under the bar give bar-grey pixels in its column
+    img = quote_bubble(screen(), (50, 100, 250, 200), bar_dx=10, bar_top=8, bar_h=30)
+    fill(img, (60, 150, 63, 151), BAR)
+    fill(img, (60, 155, 63, 156), BAR)
+    bar = cl._detect_quote_vertical_bar(img, (50, 100, 250, 200))
+    assert bar == cl.QuoteBarInfo(bar_x_local=60, quote_y2_local=137, score=32 / 56)
+
+
 @pytest.mark.parametrize("rect, found", [
     ((50, 100, 89, 160), False),   # 39 px wide
     ((50, 100, 90, 160), True),    # 40 px wide

@@ -25,23 +25,21 @@ constexpr double kTinyTextWidthShare = 0.35;
 constexpr int kTinyTextMaxHeight = 80;
 constexpr double kMessageMinHeight = 160.0;
 constexpr double kMessageGrowth = 2.5;
-// Lines this short are matched to a name only exactly.
-constexpr std::size_t kShortLineLength = 3;
 
 int height_of(IRect r) { return std::max(1, r.y2 - r.y1); }
 
 bool centre_inside(const OcrBox& b, IRect r) { return b.cx() >= r.x1 && b.cx() <= r.x2 && b.cy() >= r.y1 && b.cy() <= r.y2; }
 
-// "王芳:" over the quoted text of a quote bubble: a line too short for the
-// text match that is one of the name's own words, on the item's rect, is one
-// of its lines too.
-void add_short_lines_of_name(Boxes& hits, const Boxes& boxes, const Text& name, const PseudoItem& it, FPoint origin) {
-  if (name.size() <= kShortLineLength) return;
+// The item's own lines on its rect, which the text match passes over: "王芳:"
+// over a quoted text (too short to match), or the short last line of an own
+// wide bubble, left of the middle (on the other side of the side test).  A
+// line is one of the name's blank-separated words.
+void add_own_lines_on_rect(Boxes& hits, const Boxes& boxes, const Text& name, const PseudoItem& it, FPoint origin) {
   const std::vector<Text> words = py::split(name);
   const IRect local = item_local_rect(it, origin);
   for (const auto& b : boxes) {
     const Text bt = py::strip(b.text);
-    if (bt.empty() || bt.size() > kShortLineLength || !centre_inside(b, local)) continue;
+    if (bt.empty() || !centre_inside(b, local)) continue;
     if (std::find(words.begin(), words.end(), bt) == words.end()) continue;
     if (std::find(hits.begin(), hits.end(), b) == hits.end()) hits.push_back(b);
   }
@@ -54,7 +52,7 @@ std::optional<IRect> rect_from_ocr(const PseudoItem& it, const Text& name, bool 
   const int h = height_of(it.rect);
   const double window = std::min(kMaxHitWindow, std::max(kMinHitWindow, static_cast<int>(h * kHitWindowShare)));
   Boxes hits = ocr_hits_within(ocr_hits_for_text(boxes, name, it.side, img_w), it, origin, window);
-  add_short_lines_of_name(hits, boxes, name, it, origin);
+  add_own_lines_on_rect(hits, boxes, name, it, origin);
   const auto rect = bbox_from_ocr_hits(hits, origin);
   if (!rect || !is_file || cards.empty()) return rect;
   const double mid = (rect->y1 + rect->y2) * 0.5 - static_cast<int>(std::trunc(origin.y));

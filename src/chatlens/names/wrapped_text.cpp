@@ -8,6 +8,7 @@
 #include "chatlens/names/body_text.hpp"
 #include "chatlens/senders/classify.hpp"
 #include "chatlens/text/text_tests.hpp"
+#include "chatlens/setup/patterns.hpp"
 #include "common/pysem/regex.hpp"
 
 namespace kx::chatlens {
@@ -82,6 +83,8 @@ bool looks_like_wrapped_line_continuation(py::TextView prev_name, py::TextView c
   const py::Text cur = py::strip(cur_name);
   if (prev.empty() || cur.empty()) return false;
   if (looks_like_quote_block_line(cur)) return false;
+  // 4" under a text is the next bubble, a voice message, not its last line.
+  if (k::VOICE_DURATION_RE.matches(cur)) return false;
   // A short tail under an address or long body (a short token such as "A"
   // or "5楼" is always short enough).
   if (prev.size() >= kShortTailPrevMinLength && cur.size() <= kAddressTailMaxLength &&

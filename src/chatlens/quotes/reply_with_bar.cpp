@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "chatlens/intake/text_forms.hpp"
+#include "chatlens/text/text_forms.hpp"
 #include "chatlens/quotes/bar_tests.hpp"
 #include "chatlens/pixels/bubble_rects.hpp"
 #include "chatlens/quotes/neighbours.hpp"

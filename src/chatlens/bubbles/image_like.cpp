@@ -6,11 +6,11 @@
 
 #include <opencv2/imgproc.hpp>
 
-#include "chatlens/bubbles/background.hpp"
+#include "chatlens/pixels/background.hpp"
 #include "chatlens/bubbles/mask_boxes.hpp"
 #include "chatlens/core/analysis_scope.hpp"
 #include "chatlens/bubbles/rect_lists.hpp"
-#include "chatlens/bubbles/selection.hpp"
+#include "chatlens/bubbles/texture_map.hpp"
 #include "chatlens/layout/avatars.hpp"
 #include "chatlens/layout/columns.hpp"
 #include "chatlens/quotes/bar_detector.hpp"
@@ -42,39 +42,19 @@ constexpr int kPlainTolerance = 12;        // summed channel difference still co
 constexpr double kPlainMaxOffShare = 0.03; // share of a plain row's pixels off that colour
 constexpr int kMinBackgroundGap = 8;       // rows of background between two blocks
 constexpr int kMinSplitPart = 20;          // rows each part keeps at least
-constexpr int kTileTextureReach = 6;       // px the texture of an avatar tile's edge spreads beyond it
+constexpr int kTileTextureReach = 12;      // px an avatar tile's edge reaches in the cleaned texture mask
 
-// Local grey-level variance (blur of g*g minus the square of the blur of g,
-// clipped at 0), written both as an image and into `flat` for selection.
-cv::Mat texture_map(const cv::Mat& bgr, std::vector<float>& flat) {
-  cv::Mat grey8, g;
-  cv::cvtColor(bgr, grey8, cv::COLOR_BGR2GRAY);
-  grey8.convertTo(g, CV_32F);
-  cv::Mat mu, mu2;
-  cv::GaussianBlur(g, mu, cv::Size(0, 0), kTextureSigma);
-  cv::GaussianBlur(g.mul(g), mu2, cv::Size(0, 0), kTextureSigma);
-  cv::Mat var(g.size(), CV_32F);
-  flat.resize(var.total());
-  float* out = flat.data();
-  for (int r = 0; r < var.rows; ++r) {
-    const float* m = mu.ptr<float>(r);
-    const float* m2 = mu2.ptr<float>(r);
-    float* v = var.ptr<float>(r);
-    for (int c = 0; c < var.cols; ++c) {
-      const float square = m[c] * m[c];
-      const float d = m2[c] - square;
-      v[c] = d > 0.0f ? d : 0.0f;
-      *out++ = v[c];
-    }
-  }
-  return var;
-}
-
-double texture_threshold(std::vector<float>& flat) {
-  const std::vector<float> p = linear_percentiles_f32(flat, {75.0, 85.0});
+double texture_threshold(const std::vector<float>& p) {
   const double p75 = p[0], p85 = p[1];
   if (p75 < kFlatP75) return std::max({kFlatMinThreshold, kFlatP85Share * p85, kFlatP75Factor * p75});
   return std::max(kBusyMinThreshold, p75);
+}
+
+// Pixels of local grey-level texture: a Gaussian window, a threshold from
+// the 75th and 85th percentiles of the image's variance.
+const TextureMaskRule& texture_rule() {
+  static const TextureMaskRule rule{kTextureSigma, {75.0, 85.0}, texture_threshold, {kKernel, 2, 1}};
+  return rule;
 }
 
 bool is_small_near_square(int cw, int ch) {
@@ -144,7 +124,7 @@ std::vector<cv::Rect> split_at_background_gaps(const cv::Mat& bgr, const cv::Rec
 }
 
 // An avatar tile beside a message is no picture and joins none: its texture
-// (and the edge's, spread by the texture window) leaves the mask.
+// (the edge's as the texture window and the mask's closing spread it) leaves the mask.
 void clear_avatar_tiles(cv::Mat& mask, const cv::Mat& bgr) {
   const cv::Rect image(0, 0, mask.cols, mask.rows);
   for (const IRect& t : find_avatar_tiles(bgr)) {
@@ -155,15 +135,10 @@ void clear_avatar_tiles(cv::Mat& mask, const cv::Mat& bgr) {
 }
 
 std::vector<IRect> detect_uncached(const cv::Mat& bgr) {
-  std::vector<float> flat;
-  const cv::Mat var = texture_map(bgr, flat);
-  const double thr = texture_threshold(flat);
-  cv::Mat mask;
-  // The threshold meets the float32 map in float32, as in the array library.
-  cv::compare(var, static_cast<double>(static_cast<float>(thr)), mask, cv::CMP_GT);
-  clear_avatar_tiles(mask, bgr);
   std::vector<IRect> candidates;
-  for (const cv::Rect& box : cleaned_outer_boxes(mask, {kKernel, 2, 1})) {
+  cv::Mat mask = texture_mask(bgr, texture_rule());
+  clear_avatar_tiles(mask, bgr);
+  for (const cv::Rect& box : outer_boxes(mask)) {
     for (const cv::Rect& b : split_at_background_gaps(bgr, box)) {
       if (!is_image_like_box(bgr, b)) continue;
       candidates.push_back({b.x + 1, b.y + 1, b.x + b.width - 1, b.y + b.height - 1});

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <tuple>
 
-#include "chatlens/bubbles/background.hpp"
-#include "chatlens/bubbles/colour_masks.hpp"
+#include "chatlens/pixels/background.hpp"
+#include "chatlens/pixels/colour_masks.hpp"
 #include "chatlens/core/analysis_scope.hpp"
 #include "chatlens/core/image_checks.hpp"
-#include "chatlens/quotes/bubble_rects.hpp"
+#include "chatlens/pixels/bubble_rects.hpp"
 
 namespace kx::chatlens {
 namespace {

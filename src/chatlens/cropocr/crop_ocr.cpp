@@ -5,6 +5,7 @@
 #include <exception>
 #include <limits>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <stdexcept>
 #include <vector>
@@ -83,21 +84,39 @@ cv::Mat engine_input(const cv::Mat& crop, double scale) {
   return enlarged;
 }
 
-// The engine's rows, or nullopt when the reading failed or found nothing.
-// `answered` turns false when the engine raised.
-std::optional<DynList> read_rows(const PreparedCrop& prepared, double scale, bool& answered) {
+// What the engine answered for one input: its rows (nullopt when the reading
+// failed or found nothing), and false in `answered` when the engine raised.
+struct EngineRows {
+  std::optional<DynList> rows;
+  bool answered = true;
+};
+
+EngineRows run_engine(const PreparedCrop& prepared, double scale) {
   cv::Mat input = engine_input(prepared.crop, scale);  // a bad scale reaches the caller
   Dyn result;
   try {
     result = prepared.engine->run(input);
   } catch (const std::exception&) {
-    answered = false;
-    return std::nullopt;
+    return {std::nullopt, false};
   }
-  if (!result.is_list() || result.as_list().size() != 2) return std::nullopt;
+  if (!result.is_list() || result.as_list().size() != 2) return {};
   const Dyn& rows = result.as_list()[0];
-  if (!rows.is_list() || rows.as_list().empty()) return std::nullopt;
-  return rows.as_list();
+  if (!rows.is_list() || rows.as_list().empty()) return {};
+  return {rows.as_list(), true};
+}
+
+// The engine's input is fixed by the crop's region, the enlargement and the
+// engine, so within one analysis the text and the box readers of a region
+// share one run of the engine.  The enlargement is keyed exactly (hex float).
+std::optional<DynList> read_rows(const PreparedCrop& prepared, double scale, bool& answered) {
+  char exact_scale[40];
+  std::snprintf(exact_scale, sizeof exact_scale, "%a", scale);
+  const std::string question = std::string("engine rows@") + exact_scale + "@" +
+                               std::to_string(reinterpret_cast<std::uintptr_t>(prepared.engine->identity()));
+  const EngineRows read =
+      detect_once<EngineRows>(question.c_str(), prepared.crop, [&] { return run_engine(prepared, scale); });
+  answered = answered && read.answered;
+  return read.rows;
 }
 
 // The row's text, trimmed; empty for a row without one.

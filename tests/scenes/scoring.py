@@ -40,7 +40,7 @@ UNSCORED_KINDS = ("sender",)
 # (enterprise and external nicknames) and the session list with badges,
 # mute and pinned rows.
 SCORING_SCENES = ("one_to_one", "group", "media", "short_replies", "wecom", "demo", "session_list",
-                  "media_pairs", "sessions_100", "sessions_125", "sessions_150")
+                  "media_pairs", "sessions_100", "sessions_125", "sessions_150", "cut_edges")
 
 _BLANKS = re.compile(r"\s+")
 

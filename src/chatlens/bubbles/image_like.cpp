@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include <opencv2/imgproc.hpp>
 
@@ -26,6 +28,14 @@ constexpr double kBusyMinThreshold = 180.0;
 constexpr int kKernel = 5;
 constexpr int kMinHeightDivisor = 18, kMinHeight = 70;  // size floors
 constexpr int kMinWidthDivisor = 12, kMinWidth = 48;
+constexpr int kEdgeReach = 1;        // px: a box this close to the top or bottom edge is cut by it
+constexpr int kMinCutHeight = 20;    // px of a picture cut by the view's edge that still count
+constexpr int kMinCutWidth = 72;     // narrower strips may be a file card's icon or an avatar
+// At least this share of a cut picture's box is darker than a bubble's grey
+// level (rows of text leave most of theirs background or bubble; a picture
+// widened to its column still fills this much).
+constexpr double kCutDarkShare = 0.3;
+constexpr double kCutDarkGrey = 200.0;
 constexpr double kMaxWidthShare = 0.75;
 constexpr int kNearSquareSide = 72, kNearSquareSlack = 18;
 constexpr double kMinTextureStd = 26.0;
@@ -89,12 +99,18 @@ bool is_flat_white_block(const std::map<std::string, double>& st) {
          st.at("std") < kWhiteMaxStd;
 }
 
+// The height floor, or for a region that the view's top or bottom edge
+// cuts the lower floor of a cut picture.
+bool has_picture_height(const cv::Mat& bgr, const cv::Rect& b) {
+  if (b.height >= std::max(bgr.rows / kMinHeightDivisor, kMinHeight)) return true;
+  return b.height >= kMinCutHeight && is_picture_cut_by_view_edge(bgr, {b.x, b.y, b.x + b.width, b.y + b.height});
+}
+
 // The size, shape and colour tests of one textured region, in order.
 bool is_image_like_box(const cv::Mat& bgr, const cv::Rect& b) {
-  const int h = bgr.rows, w = bgr.cols;
-  const int min_h = std::max(h / kMinHeightDivisor, kMinHeight);
+  const int w = bgr.cols;
   const int min_w = std::max(w / kMinWidthDivisor, kMinWidth);
-  if (b.height < min_h || b.width < min_w) return false;
+  if (b.width < min_w || !has_picture_height(bgr, b)) return false;
   if (b.width > kMaxWidthShare * w) return false;
   if (is_small_near_square(b.width, b.height)) return false;
   const auto st = patch_stats(bgr, b.x, b.y, b.x + b.width, b.y + b.height);
@@ -159,6 +175,15 @@ std::vector<IRect> detect_uncached(const cv::Mat& bgr) {
 }
 
 }  // namespace
+
+bool is_picture_cut_by_view_edge(const cv::Mat& bgr, IRect rect) {
+  const cv::Rect r = cv::Rect(rect.x1, rect.y1, rect.x2 - rect.x1, rect.y2 - rect.y1) & cv::Rect(0, 0, bgr.cols, bgr.rows);
+  if (r.width < kMinCutWidth || (r.y > kEdgeReach && r.y + r.height < bgr.rows - kEdgeReach)) return false;
+  cv::Mat grey;
+  cv::cvtColor(bgr(r), grey, cv::COLOR_BGR2GRAY);
+  std::vector<float> levels(grey.begin<std::uint8_t>(), grey.end<std::uint8_t>());
+  return linear_percentiles_f32(levels, {kCutDarkShare * 100.0})[0] < kCutDarkGrey;
+}
 
 std::vector<IRect> detect_image_like_rects(const cv::Mat& bgr) {
   if (bgr.empty()) return {};

@@ -92,9 +92,11 @@ std::optional<ItemSlots> inject_missing_image_items_slots(const Items& items, co
   for (std::size_t i = 0; i < items.size(); ++i) out.emplace_back(i);
   for (const IRect& candidate : candidates) {
     if (rect_covered_by_media_items(candidate, materialize_slots(out, items), origin)) continue;
-    if (!rect_passes_image_inject_heuristic(candidate, boxes_in_rect(boxes, candidate), image_bgr, img_w)) continue;
+    const Boxes inside = boxes_in_rect(boxes, candidate);
+    const bool cut_strip = is_cut_picture_strip(candidate, inside, image_bgr);
+    if (!cut_strip && !rect_passes_image_inject_heuristic(candidate, inside, image_bgr, img_w)) continue;
     const IRect r = trim_media_rect_before_text_ocr(candidate, boxes, img_w);
-    if (!is_addable_picture_rect(r)) continue;
+    if (!is_addable_picture_rect(r) && !(cut_strip && is_picture_cut_by_view_edge(image_bgr, r))) continue;
     out.emplace_back(recovered_picture_item(r, origin, U"image_inject"));
   }
   sort_slots_by_position(out, items);

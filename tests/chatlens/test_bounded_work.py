@@ -1,10 +1,22 @@
 """Work bounded by the screenshot: a crop is enlarged for the OCR engine
 only up to a bounded size (never shrunk), and what the engine reads on the
-bounded crop maps back to screenshot pixels by the scale actually used."""
+bounded crop maps back to screenshot pixels by the scale actually used; an
+analysis holds at most about twice the screenshot's pixels at once; noise
+never reaches the play-mark search."""
+import json
+import os
+import subprocess
+import sys
+import textwrap
+from pathlib import Path
+
+import cv2
 import numpy as np
 import pytest
+from PIL import Image
 
 import kestrix.chatlens as cl
+from chat_items import item
 
 MAX_SIDE = 2000
 
@@ -48,3 +60,117 @@ def test_fast_crop_reads_are_bounded_too(wide):
     engine = Recorder()
     cl._flat_ocr_fast_crop_ocr(wide, (0, 0, 2000, 100), engine, scale=1.5)
     assert engine.shapes[0][:2] == (100, 2000)
+
+
+# ---- the screenshot's pixels are read band by band ------------------------
+
+@pytest.mark.parametrize("mode", ["RGB", "RGBA", "L"])
+@pytest.mark.parametrize("convert", [cl._pil_to_bgr, cl._flat_ocr_pil_to_bgr])
+def test_a_tall_screenshot_is_read_whole_across_its_bands(mode, convert):
+    # 1000 px wide: a band holds 262 rows, so 2500 rows make ten, the last one short.
+    rgb = np.random.default_rng(5).integers(0, 256, (2500, 1000, 3), np.uint8)
+    image = Image.fromarray(rgb).convert(mode)
+    pixels = np.asarray(image)
+    if mode == "L":
+        if convert is cl._flat_ocr_pil_to_bgr:  # the flat tree takes colour screenshots only
+            assert convert(image) is None
+            return
+        expect = np.repeat(pixels[:, :, None], 3, axis=2)
+    else:
+        expect = pixels[:, :, 2::-1]
+    assert np.array_equal(convert(image), expect)
+
+
+# ---- peak memory against the screenshot's size ------------------------------
+
+REPO_ROOT = Path(__file__).resolve().parents[2]
+LARGE_SIDE = 4000
+
+PEAK_CHILD = textwrap.dedent("""
+    import json, sys
+    sys.path[:0] = [{tests!r}, {repo!r}]
+    from PIL import Image
+    import kestrix.chatlens as cl
+    from scenes import render_library_scene
+    from scenes.scoring import perfect_rows
+
+    # The analyser's own work: the crop reader's model is no part of the screenshot.
+    cl._crop_ocr_engine = False
+    scene = render_library_scene("media")
+    rows = perfect_rows(scene)
+    side = {side}
+    image = Image.new("RGB", (side, side))
+    for y in range(0, side, scene.height):
+        for x in range(0, side, scene.width):
+            image.paste(scene.image, (x, y))
+
+    def analyse(img):
+        if {entry!r} == "pseudo":
+            return cl.build_pseudo_tree(img, rows, mode="message")
+        return cl.build_ocr_flat_tree(rows, image_obj=img)
+
+    def status_kib(key):
+        with open("/proc/self/status") as f:
+            return next(int(line.split()[1]) for line in f if line.startswith(key))
+
+    analyse(scene.image)  # tables, patterns and thread pools made on first use
+    try:
+        with open("/proc/self/clear_refs", "w") as f:
+            f.write("5")  # the peak restarts from the memory in use now
+    except OSError:
+        pass  # then the peak also covers the set-up above: never less than the analysis's own
+    resting = status_kib("VmRSS:")
+    analyse(image)
+    print(json.dumps({{"peak_kib": status_kib("VmHWM:") - resting}}))
+""")
+
+
+@pytest.mark.skipif(not Path("/proc/self/status").exists(), reason="reads the peak from /proc")
+@pytest.mark.parametrize("entry", ["pseudo", "flat"])
+def test_an_analysis_holds_at_most_twice_the_screenshot(entry):
+    # A 4000 x 4000 chat screenshot: the BGR copy the analysers work on is
+    # one screenshot's worth; masks, bands and contour work stay within a
+    # second (before, float maps of the whole image took eight).
+    code = PEAK_CHILD.format(tests=str(REPO_ROOT / "tests"), repo=str(REPO_ROOT), side=LARGE_SIDE, entry=entry)
+    # glibc raises its mmap threshold as large blocks are freed, and then
+    # keeps freed blocks below it resident; a fixed threshold makes the
+    # resident peak what the analysis holds (allocators differ in the rest).
+    env = {**os.environ, "MALLOC_MMAP_THRESHOLD_": str(128 * 1024)}
+    done = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, env=env)
+    assert done.returncode == 0, done.stderr[-3000:]
+    peak = json.loads(done.stdout.strip().splitlines()[-1])["peak_kib"] * 1024
+    assert peak <= 2 * LARGE_SIDE * LARGE_SIDE * 3
+
+
+# ---- noise never reaches the play-mark search --------------------------------
+
+def noise(kind):
+    rgb = np.random.default_rng(7).integers(0, 256, (400, 400, 3), np.uint8)
+    if kind == "blocks":  # coarser grain: each random pixel drawn 2 x 2
+        return cv2.resize(rgb[:200, :200], (400, 400), interpolation=cv2.INTER_NEAREST)
+    return rgb
+
+
+class NoReads:
+    def __call__(self, image, **kwargs):
+        return None, 0.0
+
+
+@pytest.mark.parametrize("kind", ["uniform", "blocks"])
+def test_pictures_of_noise_are_never_videos(kind):
+    # The circle search alone finds "play marks" all over noise (and costs
+    # seconds on large noisy regions); the analysis asks it nothing there.
+    bgr = noise(kind)
+    rects = [(x, y, x + 100 + (x % 3) * 20, y + 90) for x in range(0, 300, 40) for y in range(0, 300, 40)]
+    marked = [r for r in rects if cl._rect_has_video_play_icon(bgr, r)]
+    assert marked
+    pictures = [item("图片", r, kind="image", class_name="Vodizu::ChatBubbleReferItemView") for r in marked]
+    out = cl._reclassify_images_with_embedded_duration(pictures, [], origin=(0, 0), img_w=400, image_bgr=bgr,
+                                                       ocr_engine=NoReads())
+    assert [it.kind for it in out] == ["image"] * len(marked)
+
+
+def test_a_noise_screenshot_shows_no_videos():
+    rgb = np.random.default_rng(7).integers(0, 256, (1280, 1280, 3), np.uint8)
+    _text, meta = cl.build_pseudo_tree(Image.fromarray(rgb), [], mode="message", ocr_engine=NoReads())
+    assert "video" not in {it.kind for it in meta["items"]}

@@ -49,11 +49,12 @@ def ref_detect(bgr, rect):
     bg = ref_background(patch)
     band = ye - ys
     best, best_ratio = None, 0.0
+    hits_of = {}
     # a bar pixel counts only inside the bubble's body: bubble colour left of it in its row
     body_from = [next((c for c in range(patch.shape[1]) if ref_bubble_pixel(patch[ys + i, c], bg)), patch.shape[1])
                  for i in range(band)]
     for col in range(2, xe):
-        hits = [i for i in range(band) if body_from[i] < col and ref_pixel(patch[ys + i, col], bg)]
+        hits = hits_of[col] = [i for i in range(band) if body_from[i] < col and ref_pixel(patch[ys + i, col], bg)]
         if hits and len(hits) / band > best_ratio:
             best_ratio, best = len(hits) / band, (col, hits[0], hits[-1])
     if best is None or best_ratio < (0.58 if ph < 48 else 0.48):
@@ -63,7 +64,19 @@ def ref_detect(bgr, rect):
         return None
     if not ref_panel(patch, bar_x=col) and best_ratio < 0.72 and ph < 72:
         return None
-    return cl.QuoteBarInfo(bar_x_local=x1 + col, quote_y2_local=y1 + ys + last, score=best_ratio)
+    return cl.QuoteBarInfo(bar_x_local=x1 + col, quote_y2_local=y1 + ys + ref_bar_end(hits_of[col]), score=best_ratio)
+
+
+def ref_bar_end(hits, max_gap=2):
+    """The last hit of the column's longest run of hits (gaps of up to
+    `max_gap` rows bridged; the earliest run on a tie)."""
+    best_len, end, start = 0, hits[0], hits[0]
+    for prev, i in zip([None, *hits], hits):
+        if prev is not None and i - prev > max_gap + 1:
+            start = i
+        if i - start + 1 > best_len:
+            best_len, end = i - start + 1, i
+    return end
 
 
 def random_scene(rng):
@@ -103,6 +116,15 @@ def test_bar_in_a_bubble_is_found_with_its_column_and_quote_bottom():
     bar = cl._detect_quote_vertical_bar(img, (50, 100, 250, 200))
     # band rows 6..61 of the crop; the bar covers crop rows 8..37
     assert bar == cl.QuoteBarInfo(bar_x_local=60, quote_y2_local=137, score=30 / 56)
+
+
+def test_stray_hits_below_the_bar_do_not_move_the_quote_bottom():
+    # glyphs of the reply under the bar give bar-grey pixels in its column
+    img = quote_bubble(screen(), (50, 100, 250, 200), bar_dx=10, bar_top=8, bar_h=30)
+    fill(img, (60, 150, 63, 151), BAR)
+    fill(img, (60, 155, 63, 156), BAR)
+    bar = cl._detect_quote_vertical_bar(img, (50, 100, 250, 200))
+    assert bar == cl.QuoteBarInfo(bar_x_local=60, quote_y2_local=137, score=32 / 56)
 
 
 @pytest.mark.parametrize("rect, found", [

@@ -80,9 +80,17 @@ def test_lines_centred_up_to_ten_rows_below_the_bar_bottom_are_quote_lines(plain
     assert out == want
 
 
-def test_short_invalid_author_keeps_only_the_reply(plain):
-    lines = [author_line("店长:"), quoted_line("明天到货"), reply_line("好的")]
-    assert write("店长: 明天到货 好的", plain, lines) == "好的 "
+@pytest.mark.parametrize("author", ["AB", "1:2", "Q"])
+def test_short_invalid_author_keeps_only_the_reply(plain, author):
+    lines = [author_line(author + ":"), quoted_line("明天到货"), reply_line("好的")]
+    assert write(author + ": 明天到货 好的", plain, lines) == "好的 "
+
+
+@pytest.mark.parametrize("author", ["店长", "王芳", "李强", "欧阳娜", "我"])
+def test_short_personal_name_over_a_quote_bar_is_the_author(plain, author):
+    # two or three ideographs (or the client's "我") are a name, not a fragment
+    lines = [author_line(author + ":"), quoted_line("明天到货"), reply_line("好的")]
+    assert write(author + ": 明天到货 好的", plain, lines) == f"好的 引用 {author} 的消息 : 明天到货 "
 
 
 def test_without_an_author_line_the_first_quote_line_is_the_author(plain):
@@ -133,8 +141,8 @@ def test_quoted_text_repeated_at_the_reply_start_is_cut_once(plain):
 
 
 def test_reply_cleaned_to_nothing_falls_back_to_the_name_writer(plain):
-    lines = [author_line("店长:"), quoted_line("明天到货"), reply_line("引用")]
-    name = "店长: 明天到货 引用"
+    lines = [author_line("AB:"), quoted_line("明天到货"), reply_line("引用")]
+    name = "AB: 明天到货 引用"
     out = write(name, plain, lines)
     assert out.strip() != ""
     assert out == cl._format_quote_reply_name(name)

@@ -8,12 +8,13 @@
 #include "chatlens/attribution/media_text.hpp"
 #include "chatlens/attribution/nearest_sender.hpp"
 #include "chatlens/attribution/ocr_backfill.hpp"
-#include "chatlens/attribution/ocr_hits.hpp"
+#include "chatlens/intake/ocr_hits.hpp"
 #include "chatlens/attribution/rect_refine.hpp"
 #include "chatlens/attribution/sender_gaps.hpp"
 #include "chatlens/attribution/sender_labels.hpp"
 #include "chatlens/attribution/sender_ocr_lines.hpp"
 #include "chatlens/attribution/sender_search.hpp"
+#include "chatlens/items/rects.hpp"
 
 namespace kx::bind::chatlens {
 

@@ -8,6 +8,7 @@
 #include "chatlens/filecards/card_signals.hpp"
 #include "chatlens/filecards/card_zone.hpp"
 #include "chatlens/filecards/multi_file_split.hpp"
+#include "chatlens/text/text_tests.hpp"
 
 namespace kx::bind::chatlens {
 

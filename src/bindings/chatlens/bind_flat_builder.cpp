@@ -1,12 +1,15 @@
 // The flat tree's image passes and naming rules: item names, the text
 // classifier and the picture+duration merge, the screenshot conversion, fast
 // crop OCR, empty-slot recovery and the centred system-line recovery.
+#include <array>
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <optional>
 
 #include "bindings/chatlens/bind_setup.hpp"
+#include "bindings/chatlens/image_bands.hpp"
 #include "bindings/chatlens/record_lists.hpp"
 #include "chatlens/flat/builder_tree.hpp"
 #include "chatlens/flat/reocr_bands.hpp"
@@ -26,19 +29,26 @@ IRect truncated_rect(const FRect& r) {
           static_cast<int>(std::trunc(r.y2))};
 }
 
-// Anything NumPy turns into an 8-bit colour array; None for everything else.
-pyb::object pil_to_bgr(pyb::object image_obj) {
-  if (image_obj.is_none()) return pyb::none();
+// Pillow's colour modes whose arrays have red, green and blue first.
+constexpr std::array<std::string_view, 2> kColourModes = {"RGB", "RGBA"};
+
+// Anything NumPy turns into an 8-bit colour array; empty for everything else.
+cv::Mat flat_bgr(pyb::object image_obj) {
+  if (image_obj.is_none()) return {};
   try {
-    pyb::object arr = pyb::module_::import("numpy").attr("asarray")(image_obj);
-    if (!pyb::hasattr(arr, "ndim") || arr.attr("ndim").cast<int>() != 3) return pyb::none();
+    pyb::object np = pyb::module_::import("numpy");
+    if (auto bgr = bgr_from_pillow_in_bands(image_obj, np, kColourModes)) return std::move(*bgr);
+    pyb::object arr = np.attr("asarray")(image_obj);
+    if (!pyb::hasattr(arr, "ndim") || arr.attr("ndim").cast<int>() != 3) return {};
     pyb::object keep;
-    return from_mat(kc::flat_ocr_bgr_from_rgb(to_mat(arr, keep)));
+    return kc::flat_ocr_bgr_from_rgb(to_mat(arr, keep));
   } catch (pyb::error_already_set& e) {
     if (!e.matches(PyExc_Exception)) throw;
-    return pyb::none();
+    return {};
   }
 }
+
+pyb::object pil_to_bgr(pyb::object image_obj) { return from_mat(flat_bgr(image_obj)); }
 
 // The caller's budget list lowered in place by what the recovery spent.
 pyb::tuple try_recover_empty_slot(const cv::Mat& bgr, std::optional<kc::OcrBox> sender_box, double slot_y1,
@@ -99,8 +109,7 @@ pyb::tuple build_ocr_flat_tree(pyb::object ocr_result, pyb::object origin, pyb::
   kc::FlatTreeOptions opt;
   opt.origin = checked_point(origin, "origin");
   if (!image_size.is_none() && pyb::len(image_size) > 0) opt.image_size = checked_point(image_size, "image_size");
-  pyb::object bgr_array = pil_to_bgr(image_obj), keep;
-  if (!bgr_array.is_none()) opt.bgr = to_mat(bgr_array, keep);
+  opt.bgr = flat_bgr(image_obj);
   opt.ocr_engine = std::move(engine);
   opt.refine_short = refine_short;
   if (!is_sender_line.is_none()) {

@@ -14,7 +14,7 @@
 #include "chatlens/geometry/merge_gap.hpp"
 #include "chatlens/geometry/pair_merge.hpp"
 #include "chatlens/geometry/pruning.hpp"
-#include "chatlens/geometry/sender_rows.hpp"
+#include "chatlens/senders/sender_rows.hpp"
 #include "chatlens/geometry/stacked_split.hpp"
 #include "chatlens/geometry/subrect_groups.hpp"
 #include "chatlens/geometry/valleys.hpp"

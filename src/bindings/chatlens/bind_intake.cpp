@@ -5,7 +5,8 @@
 #include "chatlens/intake/file_names.hpp"
 #include "chatlens/intake/noise.hpp"
 #include "chatlens/intake/ocr_parse.hpp"
-#include "chatlens/intake/text_tests.hpp"
+#include "chatlens/text/text_tests.hpp"
+#include "chatlens/items/rects.hpp"
 
 namespace kx::bind::chatlens {
 

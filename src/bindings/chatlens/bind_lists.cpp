@@ -7,7 +7,7 @@
 #include "bindings/chatlens/bind_setup.hpp"
 #include "bindings/chatlens/loose_args.hpp"
 #include "bindings/chatlens/record_lists.hpp"
-#include "chatlens/lists/block_classifier.hpp"
+#include "chatlens/bubbles/block_classifier.hpp"
 #include "chatlens/lists/message_list.hpp"
 #include "chatlens/lists/mode_guess.hpp"
 #include "chatlens/lists/session_badges.hpp"

@@ -6,7 +6,7 @@
 #include "chatlens/media/durations.hpp"
 #include "chatlens/media/file_rows.hpp"
 #include "chatlens/media/overlap.hpp"
-#include "chatlens/media/play_icon.hpp"
+#include "chatlens/pixels/play_icon.hpp"
 #include "chatlens/media/tall_media.hpp"
 #include "chatlens/media/video_items.hpp"
 #include "chatlens/media/voice_merge.hpp"

@@ -5,8 +5,8 @@
 #include "chatlens/merge/bubble_merge.hpp"
 #include "chatlens/merge/cluster_split.hpp"
 #include "chatlens/merge/false_tails.hpp"
-#include "chatlens/merge/line_geometry.hpp"
-#include "chatlens/merge/wrapped_text.hpp"
+#include "chatlens/items/line_geometry.hpp"
+#include "chatlens/names/wrapped_text.hpp"
 
 namespace kx::bind::chatlens {
 

@@ -6,12 +6,13 @@
 #include "bindings/chatlens/loose_args.hpp"
 #include "chatlens/quotes/bar_detector.hpp"
 #include "chatlens/quotes/bar_tests.hpp"
-#include "chatlens/quotes/bubble_rects.hpp"
+#include "chatlens/pixels/bubble_rects.hpp"
 #include "chatlens/quotes/quote_group.hpp"
 #include "chatlens/quotes/quote_name.hpp"
 #include "chatlens/quotes/quote_passes.hpp"
-#include "chatlens/quotes/quote_text.hpp"
+#include "chatlens/text/quote_text.hpp"
 #include "chatlens/quotes/reply_with_bar.hpp"
+#include "chatlens/senders/sender_tokens.hpp"
 
 namespace kx::bind::chatlens {
 

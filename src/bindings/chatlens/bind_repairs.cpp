@@ -4,15 +4,16 @@
 #include "bindings/chatlens/bind_setup.hpp"
 #include "bindings/chatlens/loose_args.hpp"
 #include "chatlens/media/durations.hpp"
-#include "chatlens/repairs/body_text.hpp"
+#include "chatlens/names/body_text.hpp"
 #include "chatlens/repairs/crop_geometry.hpp"
 #include "chatlens/repairs/crop_refine.hpp"
 #include "chatlens/repairs/fragments.hpp"
 #include "chatlens/repairs/media_rects.hpp"
-#include "chatlens/repairs/name_cleaning.hpp"
-#include "chatlens/repairs/name_prefix.hpp"
+#include "chatlens/names/name_cleaning.hpp"
+#include "chatlens/names/name_prefix.hpp"
 #include "chatlens/repairs/short_reply_senders.hpp"
-#include "chatlens/repairs/text_predicates.hpp"
+#include "chatlens/names/text_predicates.hpp"
+#include "chatlens/names/wrapped_text.hpp"
 
 namespace kx::bind::chatlens {
 namespace {

@@ -9,7 +9,7 @@
 #include "chatlens/senders/name_forms.hpp"
 #include "chatlens/senders/prefix_split.hpp"
 #include "chatlens/senders/pure_rows.hpp"
-#include "chatlens/quotes/quote_text.hpp"
+#include "chatlens/text/quote_text.hpp"
 #include "chatlens/senders/segmentation.hpp"
 #include "chatlens/senders/sender_lines.hpp"
 #include "chatlens/senders/swallowed.hpp"

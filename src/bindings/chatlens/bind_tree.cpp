@@ -1,13 +1,16 @@
 // The pseudo control tree: the public entry points, the screenshot intake
 // and the renderer.  The image object and the meta record are the Python
 // side of the entry point; the work is the C++ core's.
+#include <array>
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <string_view>
 
 #include <pybind11/numpy.h>
 
 #include "bindings/chatlens/bind_setup.hpp"
+#include "bindings/chatlens/image_bands.hpp"
 #include "bindings/chatlens/record_lists.hpp"
 #include "chatlens/intake/ocr_parse.hpp"
 #include "chatlens/tree/image_intake.hpp"
@@ -43,14 +46,15 @@ pyb::tuple unpack(pyb::handle value, std::size_t n) {
 
 // Pillow images in a mode other than RGB, RGBA and L (palette, grey with
 // alpha, CMYK, 16-bit and float grey, one-bit) are converted to RGB first.
+constexpr std::array<std::string_view, 3> kKeptModes = {"RGB", "RGBA", "L"};
+
 pyb::object comparable_image(pyb::handle image_obj) {
-  static const char* kKeptModes[] = {"RGB", "RGBA", "L"};
   pyb::object obj = pyb::reinterpret_borrow<pyb::object>(image_obj);
   if (!pyb::hasattr(obj, "mode") || !pyb::hasattr(obj, "convert") || pyb::isinstance<pyb::array>(obj)) return obj;
   pyb::object mode = obj.attr("mode");
   if (!pyb::isinstance<pyb::str>(mode)) return obj;
   const std::string m = mode.cast<std::string>();
-  for (const char* kept : kKeptModes)
+  for (std::string_view kept : kKeptModes)
     if (m == kept) return obj;
   return obj.attr("convert")("RGB");
 }
@@ -59,7 +63,9 @@ pyb::object comparable_image(pyb::handle image_obj) {
 // image or an 8-bit array of 1, 3 or 4 channels; anything else is refused.
 cv::Mat bgr_from_image_object(pyb::handle image_obj, pyb::handle np) {
   if (np.is_none()) throw std::runtime_error(kNumpyHint);
-  pyb::object arr = np.attr("asarray")(comparable_image(image_obj));
+  pyb::object image = comparable_image(image_obj);
+  if (auto bgr = bgr_from_pillow_in_bands(image, np, kKeptModes)) return std::move(*bgr);
+  pyb::object arr = np.attr("asarray")(image);
   if (!pyb::isinstance<pyb::array>(arr)) throw pyb::type_error("the image does not convert to an array");
   auto a = pyb::reinterpret_borrow<pyb::array>(arr);
   if (!is_uint8(a))

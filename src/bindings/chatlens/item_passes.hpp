@@ -7,7 +7,7 @@
 
 #include "bindings/chatlens/loose_args.hpp"
 #include "bindings/chatlens/record_lists.hpp"
-#include "chatlens/attribution/pass_result.hpp"
+#include "chatlens/items/pass_result.hpp"
 
 namespace kx::bind::chatlens {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "bindings/chatlens/record_lists.hpp"
-#include "chatlens/bubbles/item_slots.hpp"
+#include "chatlens/items/item_slots.hpp"
 
 namespace kx::bind::chatlens {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "bindings/chatlens/record_casters.hpp"
-#include "chatlens/bubbles/item_slots.hpp"
-#include "chatlens/bubbles/region_boxes.hpp"
+#include "chatlens/items/item_slots.hpp"
+#include "chatlens/intake/region_boxes.hpp"
 
 namespace kx::bind::chatlens {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "chatlens/merge/wrapped_text.hpp"
-#include "chatlens/repairs/body_text.hpp"
-#include "chatlens/intake/text_forms.hpp"
-#include "chatlens/intake/text_tests.hpp"
+#include "chatlens/names/wrapped_text.hpp"
+#include "chatlens/names/body_text.hpp"
+#include "chatlens/text/text_forms.hpp"
+#include "chatlens/text/text_tests.hpp"
 #include "chatlens/layout/columns.hpp"
 #include "chatlens/setup/patterns.hpp"
 #include "common/pysem/regex.hpp"
@@ -83,8 +83,6 @@ void absorb(PseudoItem& prev, const PseudoItem& it, const Match& how, const Text
 }
 
 }  // namespace
-
-int bbox_area(IRect rect) { return std::max(0, rect.x2 - rect.x1) * std::max(0, rect.y2 - rect.y1); }
 
 Text file_dedupe_key(TextView name) {
   static const py::Regex file_name(UR"re(([\w\u4e00-\u9fff\-_.]+\.(?:pptx?|xlsx?|docx?|pdf|mp4|txt)))re",

@@ -7,8 +7,6 @@
 
 namespace kx::chatlens {
 
-// max(0, x2 - x1) * max(0, y2 - y1).
-int bbox_area(IRect rect);
 // The file name a text is about, lower-cased without white space, or "".
 Text file_dedupe_key(TextView name);
 

@@ -3,7 +3,7 @@
 // Time rows, notices and media items are never rewritten.
 #pragma once
 
-#include "chatlens/attribution/pass_result.hpp"
+#include "chatlens/items/pass_result.hpp"
 
 namespace kx::chatlens {
 

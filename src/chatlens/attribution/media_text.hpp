@@ -4,7 +4,7 @@
 // from text inside a picture or video.
 #pragma once
 
-#include "chatlens/attribution/pass_result.hpp"
+#include "chatlens/items/pass_result.hpp"
 
 namespace kx::chatlens {
 

@@ -3,7 +3,7 @@
 // above it, or the sender row heading its burst, in that order of trust.
 #pragma once
 
-#include "chatlens/attribution/pass_result.hpp"
+#include "chatlens/items/pass_result.hpp"
 
 namespace kx::chatlens {
 

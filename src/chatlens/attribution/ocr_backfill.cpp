@@ -2,7 +2,7 @@
 
 #include "chatlens/attribution/sender_ocr_lines.hpp"
 #include "chatlens/attribution/sender_search.hpp"
-#include "chatlens/intake/text_forms.hpp"
+#include "chatlens/text/text_forms.hpp"
 #include "chatlens/senders/label_helpers.hpp"
 #include "chatlens/senders/sender_lines.hpp"
 

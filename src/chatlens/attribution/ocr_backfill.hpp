@@ -2,7 +2,7 @@
 // stands for, and picture rects cut below a nickname line they swallowed.
 #pragma once
 
-#include "chatlens/attribution/pass_result.hpp"
+#include "chatlens/items/pass_result.hpp"
 
 namespace kx::chatlens {
 

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "chatlens/attribution/ocr_hits.hpp"
+#include "chatlens/intake/ocr_hits.hpp"
 #include "chatlens/filecards/card_match.hpp"
-#include "chatlens/intake/text_forms.hpp"
+#include "chatlens/text/text_forms.hpp"
+#include "chatlens/text/text_tests.hpp"
+#include "chatlens/pixels/bubble_rects.hpp"
 
 namespace kx::chatlens {
 namespace {
@@ -27,13 +29,31 @@ constexpr double kMessageGrowth = 2.5;
 
 int height_of(IRect r) { return std::max(1, r.y2 - r.y1); }
 
+bool centre_inside(const OcrBox& b, IRect r) { return b.cx() >= r.x1 && b.cx() <= r.x2 && b.cy() >= r.y1 && b.cy() <= r.y2; }
+
+// The item's own lines on its rect, which the text match passes over: "王芳:"
+// over a quoted text (too short to match), or the short last line of an own
+// wide bubble, left of the middle (on the other side of the side test).  A
+// line is one of the name's blank-separated words.
+void add_own_lines_on_rect(Boxes& hits, const Boxes& boxes, const Text& name, const PseudoItem& it, FPoint origin) {
+  const std::vector<Text> words = py::split(name);
+  const IRect local = item_local_rect(it, origin);
+  for (const auto& b : boxes) {
+    const Text bt = py::strip(b.text);
+    if (bt.empty() || !centre_inside(b, local)) continue;
+    if (std::find(words.begin(), words.end(), bt) == words.end()) continue;
+    if (std::find(hits.begin(), hits.end(), b) == hits.end()) hits.push_back(b);
+  }
+}
+
 // The rect from the OCR lines of the item's own text near it; for a file
 // message, the card at the height of those lines when there is one.
 std::optional<IRect> rect_from_ocr(const PseudoItem& it, const Text& name, bool is_file, const Boxes& boxes,
                                    FPoint origin, int img_w, const Cards& cards) {
   const int h = height_of(it.rect);
   const double window = std::min(kMaxHitWindow, std::max(kMinHitWindow, static_cast<int>(h * kHitWindowShare)));
-  const Boxes hits = ocr_hits_within(ocr_hits_for_text(boxes, name, it.side, img_w), it, origin, window);
+  Boxes hits = ocr_hits_within(ocr_hits_for_text(boxes, name, it.side, img_w), it, origin, window);
+  add_own_lines_on_rect(hits, boxes, name, it, origin);
   const auto rect = bbox_from_ocr_hits(hits, origin);
   if (!rect || !is_file || cards.empty()) return rect;
   const double mid = (rect->y1 + rect->y2) * 0.5 - static_cast<int>(std::trunc(origin.y));

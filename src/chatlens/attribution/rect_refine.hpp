@@ -2,7 +2,7 @@
 // their file card, unless the new rect is implausible.
 #pragma once
 
-#include "chatlens/attribution/pass_result.hpp"
+#include "chatlens/items/pass_result.hpp"
 #include "chatlens/filecards/card_signals.hpp"
 
 namespace kx::chatlens {

@@ -3,8 +3,9 @@
 #include <algorithm>
 
 #include "chatlens/filecards/card_signals.hpp"
-#include "chatlens/intake/text_forms.hpp"
+#include "chatlens/text/text_forms.hpp"
 #include "chatlens/setup/tuning.hpp"
+#include "chatlens/text/text_tests.hpp"
 
 namespace kx::chatlens {
 namespace {

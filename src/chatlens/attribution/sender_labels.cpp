@@ -4,8 +4,8 @@
 
 #include "chatlens/attribution/nearest_sender.hpp"
 #include "chatlens/attribution/sender_gaps.hpp"
-#include "chatlens/intake/text_forms.hpp"
-#include "chatlens/intake/text_tests.hpp"
+#include "chatlens/text/text_forms.hpp"
+#include "chatlens/text/text_tests.hpp"
 #include "chatlens/senders/classify.hpp"
 #include "chatlens/senders/label_helpers.hpp"
 #include "chatlens/senders/name_forms.hpp"

@@ -6,7 +6,7 @@
 
 #include <opencv2/core.hpp>
 
-#include "chatlens/attribution/pass_result.hpp"
+#include "chatlens/items/pass_result.hpp"
 
 namespace kx::chatlens {
 

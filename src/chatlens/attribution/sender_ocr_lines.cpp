@@ -6,8 +6,8 @@
 #include <tuple>
 
 #include "chatlens/attribution/sender_gaps.hpp"
-#include "chatlens/quotes/quote_text.hpp"
-#include "chatlens/intake/text_forms.hpp"
+#include "chatlens/text/quote_text.hpp"
+#include "chatlens/text/text_forms.hpp"
 #include "chatlens/senders/assignment.hpp"
 #include "chatlens/setup/tuning.hpp"
 

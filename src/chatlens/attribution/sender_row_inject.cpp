@@ -4,13 +4,14 @@
 #include "chatlens/attribution/sender_labels.hpp"
 #include "chatlens/filecards/card_signals.hpp"
 #include "chatlens/intake/clustering.hpp"
-#include "chatlens/intake/text_forms.hpp"
-#include "chatlens/intake/text_tests.hpp"
+#include "chatlens/text/text_forms.hpp"
+#include "chatlens/text/text_tests.hpp"
 #include "chatlens/senders/classify.hpp"
 #include "chatlens/senders/label_helpers.hpp"
 #include "chatlens/senders/name_forms.hpp"
 #include "chatlens/senders/sender_lines.hpp"
 #include "chatlens/setup/words.hpp"
+#include "chatlens/items/rects.hpp"
 
 namespace kx::chatlens {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "chatlens/senders/classify.hpp"
 #include "chatlens/senders/label_helpers.hpp"
-#include "chatlens/quotes/quote_text.hpp"
+#include "chatlens/text/quote_text.hpp"
 #include "chatlens/setup/words.hpp"
 
 namespace kx::chatlens {

@@ -5,8 +5,8 @@
 #include <tuple>
 
 #include "chatlens/attribution/sender_gaps.hpp"
-#include "chatlens/quotes/quote_text.hpp"
-#include "chatlens/intake/text_forms.hpp"
+#include "chatlens/text/quote_text.hpp"
+#include "chatlens/text/text_forms.hpp"
 #include "chatlens/senders/classify.hpp"
 #include "chatlens/setup/tuning.hpp"
 

@@ -1,9 +1,9 @@
-#include "chatlens/lists/block_classifier.hpp"
+#include "chatlens/bubbles/block_classifier.hpp"
 
 #include <algorithm>
 #include <tuple>
 
-#include "chatlens/recovery/picture_tests.hpp"
+#include "chatlens/geometry/picture_tests.hpp"
 #include "chatlens/filecards/card_zone.hpp"
 #include "chatlens/bubbles/fill_short_bubbles.hpp"
 #include "chatlens/bubbles/short_bubble_items.hpp"
@@ -12,6 +12,9 @@
 #include "chatlens/filecards/card_zone.hpp"
 #include "chatlens/layout/columns.hpp"
 #include "chatlens/setup/patterns.hpp"
+#include "chatlens/items/item_kinds.hpp"
+#include "chatlens/pixels/bubble_rects.hpp"
+#include "chatlens/text/text_tests.hpp"
 
 namespace kx::chatlens {
 namespace {

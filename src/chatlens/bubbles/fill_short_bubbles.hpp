@@ -10,7 +10,7 @@
 
 #include <opencv2/core.hpp>
 
-#include "chatlens/bubbles/region_boxes.hpp"
+#include "chatlens/intake/region_boxes.hpp"
 #include "chatlens/core/ocr_engine.hpp"
 #include "chatlens/core/records.hpp"
 #include "chatlens/setup/tuning.hpp"

@@ -1,13 +1,13 @@
-#include "chatlens/recovery/short_reply_crop.hpp"
+#include "chatlens/cropocr/short_reply_crop.hpp"
 
 #include <algorithm>
 
-#include "chatlens/recovery/picture_tests.hpp"
+#include "chatlens/geometry/picture_tests.hpp"
 #include "chatlens/filecards/card_zone.hpp"
-#include "chatlens/recovery/short_reply_crop.hpp"
+#include "chatlens/cropocr/short_reply_crop.hpp"
 #include "chatlens/bubbles/fill_short_bubbles.hpp"
 #include "chatlens/bubbles/final_sweep.hpp"
-#include "chatlens/bubbles/region_boxes.hpp"
+#include "chatlens/intake/region_boxes.hpp"
 #include "chatlens/bubbles/short_bubble_items.hpp"
 #include "chatlens/bubbles/short_bubbles.hpp"
 #include "chatlens/cropocr/crop_ocr.hpp"
@@ -16,6 +16,7 @@
 #include "chatlens/senders/classify.hpp"
 #include "chatlens/setup/patterns.hpp"
 #include "chatlens/setup/tuning.hpp"
+#include "chatlens/text/text_tests.hpp"
 
 namespace kx::chatlens {
 namespace {

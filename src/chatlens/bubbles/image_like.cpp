@@ -2,17 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <cstdlib>
-#include <vector>
 
 #include <opencv2/imgproc.hpp>
 
-#include "chatlens/bubbles/background.hpp"
+#include "chatlens/pixels/background.hpp"
+#include "chatlens/pixels/view_edges.hpp"
 #include "chatlens/bubbles/mask_boxes.hpp"
 #include "chatlens/core/analysis_scope.hpp"
 #include "chatlens/bubbles/rect_lists.hpp"
-#include "chatlens/bubbles/selection.hpp"
+#include "chatlens/bubbles/texture_map.hpp"
 #include "chatlens/layout/columns.hpp"
 #include "chatlens/quotes/bar_detector.hpp"
 
@@ -28,14 +27,7 @@ constexpr double kBusyMinThreshold = 180.0;
 constexpr int kKernel = 5;
 constexpr int kMinHeightDivisor = 18, kMinHeight = 70;  // size floors
 constexpr int kMinWidthDivisor = 12, kMinWidth = 48;
-constexpr int kEdgeReach = 1;        // px: a box this close to the top or bottom edge is cut by it
 constexpr int kMinCutHeight = 20;    // px of a picture cut by the view's edge that still count
-constexpr int kMinCutWidth = 72;     // narrower strips may be a file card's icon or an avatar
-// At least this share of a cut picture's box is darker than a bubble's grey
-// level (rows of text leave most of theirs background or bubble; a picture
-// widened to its column still fills this much).
-constexpr double kCutDarkShare = 0.3;
-constexpr double kCutDarkGrey = 200.0;
 constexpr double kMaxWidthShare = 0.75;
 constexpr int kNearSquareSide = 72, kNearSquareSlack = 18;
 constexpr double kMinTextureStd = 26.0;
@@ -52,37 +44,17 @@ constexpr double kPlainMaxOffShare = 0.03; // share of a plain row's pixels off 
 constexpr int kMinBackgroundGap = 8;       // rows of background between two blocks
 constexpr int kMinSplitPart = 20;          // rows each part keeps at least
 
-// Local grey-level variance (blur of g*g minus the square of the blur of g,
-// clipped at 0), written both as an image and into `flat` for selection.
-cv::Mat texture_map(const cv::Mat& bgr, std::vector<float>& flat) {
-  cv::Mat grey8, g;
-  cv::cvtColor(bgr, grey8, cv::COLOR_BGR2GRAY);
-  grey8.convertTo(g, CV_32F);
-  cv::Mat mu, mu2;
-  cv::GaussianBlur(g, mu, cv::Size(0, 0), kTextureSigma);
-  cv::GaussianBlur(g.mul(g), mu2, cv::Size(0, 0), kTextureSigma);
-  cv::Mat var(g.size(), CV_32F);
-  flat.resize(var.total());
-  float* out = flat.data();
-  for (int r = 0; r < var.rows; ++r) {
-    const float* m = mu.ptr<float>(r);
-    const float* m2 = mu2.ptr<float>(r);
-    float* v = var.ptr<float>(r);
-    for (int c = 0; c < var.cols; ++c) {
-      const float square = m[c] * m[c];
-      const float d = m2[c] - square;
-      v[c] = d > 0.0f ? d : 0.0f;
-      *out++ = v[c];
-    }
-  }
-  return var;
-}
-
-double texture_threshold(std::vector<float>& flat) {
-  const std::vector<float> p = linear_percentiles_f32(flat, {75.0, 85.0});
+double texture_threshold(const std::vector<float>& p) {
   const double p75 = p[0], p85 = p[1];
   if (p75 < kFlatP75) return std::max({kFlatMinThreshold, kFlatP85Share * p85, kFlatP75Factor * p75});
   return std::max(kBusyMinThreshold, p75);
+}
+
+// Pixels of local grey-level texture: a Gaussian window, a threshold from
+// the 75th and 85th percentiles of the image's variance.
+const TextureMaskRule& texture_rule() {
+  static const TextureMaskRule rule{kTextureSigma, {75.0, 85.0}, texture_threshold, {kKernel, 2, 1}};
+  return rule;
 }
 
 bool is_small_near_square(int cw, int ch) {
@@ -158,14 +130,8 @@ std::vector<cv::Rect> split_at_background_gaps(const cv::Mat& bgr, const cv::Rec
 }
 
 std::vector<IRect> detect_uncached(const cv::Mat& bgr) {
-  std::vector<float> flat;
-  const cv::Mat var = texture_map(bgr, flat);
-  const double thr = texture_threshold(flat);
-  cv::Mat mask;
-  // The threshold meets the float32 map in float32, as in the array library.
-  cv::compare(var, static_cast<double>(static_cast<float>(thr)), mask, cv::CMP_GT);
   std::vector<IRect> candidates;
-  for (const cv::Rect& box : cleaned_outer_boxes(mask, {kKernel, 2, 1})) {
+  for (const cv::Rect& box : outer_boxes(texture_mask(bgr, texture_rule()))) {
     for (const cv::Rect& b : split_at_background_gaps(bgr, box)) {
       if (!is_image_like_box(bgr, b)) continue;
       candidates.push_back({b.x + 1, b.y + 1, b.x + b.width - 1, b.y + b.height - 1});
@@ -175,15 +141,6 @@ std::vector<IRect> detect_uncached(const cv::Mat& bgr) {
 }
 
 }  // namespace
-
-bool is_picture_cut_by_view_edge(const cv::Mat& bgr, IRect rect) {
-  const cv::Rect r = cv::Rect(rect.x1, rect.y1, rect.x2 - rect.x1, rect.y2 - rect.y1) & cv::Rect(0, 0, bgr.cols, bgr.rows);
-  if (r.width < kMinCutWidth || (r.y > kEdgeReach && r.y + r.height < bgr.rows - kEdgeReach)) return false;
-  cv::Mat grey;
-  cv::cvtColor(bgr(r), grey, cv::COLOR_BGR2GRAY);
-  std::vector<float> levels(grey.begin<std::uint8_t>(), grey.end<std::uint8_t>());
-  return linear_percentiles_f32(levels, {kCutDarkShare * 100.0})[0] < kCutDarkGrey;
-}
 
 std::vector<IRect> detect_image_like_rects(const cv::Mat& bgr) {
   if (bgr.empty()) return {};

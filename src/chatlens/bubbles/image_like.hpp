@@ -17,12 +17,6 @@ namespace kx::chatlens {
 // without an image.  Repeated calls on the same pixels share one detection.
 std::vector<IRect> detect_image_like_rects(const cv::Mat& bgr);
 
-// Is `rect` (local) a picture scrolled partly out of view: it reaches the
-// view's top or bottom edge, is wider than a file card's icon, and a good
-// part of it is darker than a bubble, unlike rows of text on the background
-// or a bubble?
-bool is_picture_cut_by_view_edge(const cv::Mat& bgr, IRect rect);
-
 // One pass in (y1, x1) order joining each rect to the group opened last when
 // they are close in y and overlap or line up in x; stacked tall blocks stay
 // apart, and no group grows taller than `max_height`.

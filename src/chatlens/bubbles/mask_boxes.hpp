@@ -19,4 +19,15 @@ struct MaskCleaning {
 // contour search gives them.  `mask` is cleaned in place.
 std::vector<cv::Rect> cleaned_outer_boxes(cv::Mat& mask, const MaskCleaning& cleaning);
 
+// The cleaning alone, in place.
+void clean_mask(cv::Mat& mask, const MaskCleaning& cleaning);
+
+// How many rows (or columns) away a pixel of the mask can change the cleaned
+// value of another: a band of the mask cleaned on its own with this many
+// rows more on each side gives the whole mask's values on the band.
+int cleaning_reach(const MaskCleaning& cleaning);
+
+// Bounding boxes of the outer contours of a 0/255 mask, as above.
+std::vector<cv::Rect> outer_boxes(const cv::Mat& mask);
+
 }  // namespace kx::chatlens

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "chatlens/bubbles/background.hpp"
-#include "chatlens/bubbles/colour_masks.hpp"
+#include "chatlens/pixels/background.hpp"
+#include "chatlens/pixels/colour_masks.hpp"
 #include "chatlens/bubbles/image_like.hpp"
 #include "chatlens/bubbles/mask_boxes.hpp"
 #include "chatlens/bubbles/rect_lists.hpp"
@@ -38,7 +38,7 @@ struct SizeFloor {
 };
 
 // Boxes of one colour mask that pass the size filters, shrunk by a pixel.
-std::vector<IRect> rects_from_mask(cv::Mat& mask, const SizeFloor& floor, int w, int h) {
+std::vector<IRect> rects_from_mask(cv::Mat mask, const SizeFloor& floor, int w, int h) {
   std::vector<IRect> out;
   for (const cv::Rect& b : cleaned_outer_boxes(mask, {3, 2, 1})) {
     if (b.height < floor.min_h || b.width < floor.min_w || b.width * b.height < floor.min_area) continue;
@@ -91,11 +91,13 @@ std::vector<IRect> detect_uncached(const cv::Mat& bgr) {
   std::vector<IRect> candidates = image_like;
 
   const auto [bg_b, bg_g, bg_r] = estimate_chat_bg_bgr(bgr);
-  BlobMasks masks = blob_masks(bgr, {float(bg_b), float(bg_g), float(bg_r)});
   const int min_area = std::max(kMinAreaFloor, static_cast<int>(double(w) * h * kMinAreaShare));
-  for (const IRect& r : rects_from_mask(masks.green, {kGreenMinH, kGreenMinW, min_area}, w, h)) candidates.push_back(r);
-  if (masks.white_share < kWhiteShareLimit)
-    for (const IRect& r : rects_from_mask(masks.white, {kWhiteMinH, kWhiteMinW, min_area}, w, h)) candidates.push_back(r);
+  for (const IRect& r : rects_from_mask(sent_green_mask(bgr), {kGreenMinH, kGreenMinW, min_area}, w, h))
+    candidates.push_back(r);
+  WhiteMask white = white_bubble_mask(bgr, {float(bg_b), float(bg_g), float(bg_r)});
+  if (white.share < kWhiteShareLimit)
+    for (const IRect& r : rects_from_mask(std::move(white.mask), {kWhiteMinH, kWhiteMinW, min_area}, w, h))
+      candidates.push_back(r);
 
   const double max_area = kMaxAreaShare * w * h;
   const HeightCaps caps(h, image_like);

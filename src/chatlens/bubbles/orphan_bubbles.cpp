@@ -3,24 +3,24 @@
 #include <algorithm>
 #include <cmath>
 
-#include "chatlens/recovery/short_reply_crop.hpp"
-#include "chatlens/recovery/sender_lookup.hpp"
-#include "chatlens/recovery/sender_lookup.hpp"
-#include "chatlens/recovery/picture_tests.hpp"
-#include "chatlens/merge/wrapped_text.hpp"
-#include "chatlens/repairs/crop_geometry.hpp"
-#include "chatlens/recovery/content.hpp"
-#include "chatlens/recovery/sender_lookup.hpp"
-#include "chatlens/recovery/short_reply_crop.hpp"
-#include "chatlens/bubbles/item_slots.hpp"
-#include "chatlens/bubbles/region_boxes.hpp"
+#include "chatlens/cropocr/short_reply_crop.hpp"
+#include "chatlens/senders/sender_lookup.hpp"
+#include "chatlens/senders/sender_lookup.hpp"
+#include "chatlens/geometry/picture_tests.hpp"
+#include "chatlens/names/wrapped_text.hpp"
+#include "chatlens/names/content.hpp"
+#include "chatlens/senders/sender_lookup.hpp"
+#include "chatlens/cropocr/short_reply_crop.hpp"
+#include "chatlens/items/item_slots.hpp"
+#include "chatlens/intake/region_boxes.hpp"
 #include "chatlens/bubbles/short_bubble_items.hpp"
 #include "chatlens/bubbles/short_bubbles.hpp"
 #include "chatlens/layout/system_notice.hpp"
-#include "chatlens/merge/wrapped_text.hpp"
+#include "chatlens/names/wrapped_text.hpp"
 #include "chatlens/cropocr/crop_ocr.hpp"
-#include "chatlens/intake/text_tests.hpp"
+#include "chatlens/text/text_tests.hpp"
 #include "chatlens/setup/words.hpp"
+#include "chatlens/items/item_kinds.hpp"
 
 namespace kx::chatlens {
 namespace {

@@ -1,9 +1,12 @@
 #include "chatlens/bubbles/selection.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 namespace kx::chatlens {
 namespace {
@@ -22,6 +25,66 @@ double virtual_index(std::size_t n, double percent) {
   return (static_cast<double>(n) * q + (1.0 - q)) - 1.0;
 }
 
+void require_percent(double q) {
+  if (!(q >= 0.0 && q <= 100.0)) throw std::invalid_argument("percentiles must lie in 0..100");
+}
+
+// A float's bits as an unsigned key that sorts as the floats do.
+std::uint32_t order_key(float v) {
+  const auto bits = std::bit_cast<std::uint32_t>(v);
+  return (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
+}
+
+float from_order_key(std::uint32_t key) {
+  return std::bit_cast<float>((key & 0x80000000u) ? key & 0x7fffffffu : ~key);
+}
+
+constexpr int kHalfBits = 16;
+constexpr std::uint32_t kHalfValues = 1u << kHalfBits;
+
+// Where rank r (0-based) falls among counted values: its bin and its rank
+// within that bin.
+std::pair<std::uint32_t, std::uint64_t> bin_of_rank(const std::vector<std::uint64_t>& counts, std::uint64_t r) {
+  for (std::uint32_t b = 0; b < counts.size(); ++b) {
+    if (r < counts[b]) return {b, r};
+    r -= counts[b];
+  }
+  throw std::logic_error("a rank beyond the values counted");
+}
+
+// The values at `ranks` (each below the stream's length): the first play
+// counts the high halves of the keys, the second the low halves of the keys
+// whose high half holds a wanted rank.
+std::vector<float> values_at_ranks(const FloatStream& play, const std::vector<std::uint64_t>& ranks) {
+  std::vector<std::uint64_t> high(kHalfValues, 0);
+  play([&](std::span<const float> vs) {
+    for (float v : vs) ++high[order_key(v) >> kHalfBits];
+  });
+  std::vector<int> slot_of_high(kHalfValues, -1);
+  std::vector<std::vector<std::uint64_t>> low;
+  std::vector<std::pair<std::uint32_t, std::uint64_t>> wanted;
+  for (std::uint64_t r : ranks) {
+    wanted.push_back(bin_of_rank(high, r));
+    int& slot = slot_of_high[wanted.back().first];
+    if (slot < 0) {
+      slot = static_cast<int>(low.size());
+      low.emplace_back(kHalfValues, 0);
+    }
+  }
+  play([&](std::span<const float> vs) {
+    for (float v : vs) {
+      const std::uint32_t key = order_key(v);
+      if (const int slot = slot_of_high[key >> kHalfBits]; slot >= 0) ++low[slot][key & (kHalfValues - 1)];
+    }
+  });
+  std::vector<float> out;
+  for (const auto& [bin, rank_in_bin] : wanted) {
+    const std::uint32_t low_half = bin_of_rank(low[slot_of_high[bin]], rank_in_bin).first;
+    out.push_back(from_order_key((bin << kHalfBits) | low_half));
+  }
+  return out;
+}
+
 }  // namespace
 
 std::vector<float> linear_percentiles_f32(std::span<float> values, const std::vector<double>& qs) {
@@ -29,7 +92,7 @@ std::vector<float> linear_percentiles_f32(std::span<float> values, const std::ve
   const std::size_t n = values.size();
   std::size_t settled = 0;  // values[settled - 1] is in its sorted place, all before it are no larger
   for (double q : qs) {
-    if (!(q >= 0.0 && q <= 100.0)) throw std::invalid_argument("percentiles must lie in 0..100");
+    require_percent(q);
     if (n == 0) {
       out.push_back(std::numeric_limits<float>::quiet_NaN());
       continue;
@@ -49,6 +112,28 @@ std::vector<float> linear_percentiles_f32(std::span<float> values, const std::ve
     const float next = *std::min_element(kth + 1, values.end());
     out.push_back(numpy_lerp(previous, next, vi - lower));
     settled = k + 1;
+  }
+  return out;
+}
+
+std::vector<float> linear_percentiles_f32(const FloatStream& play, std::size_t n, const std::vector<double>& qs) {
+  for (double q : qs) require_percent(q);
+  if (n == 0) return std::vector<float>(qs.size(), std::numeric_limits<float>::quiet_NaN());
+  // Each percentile needs the values of two neighbouring ranks, or the
+  // largest value at the top.
+  std::vector<std::uint64_t> ranks;
+  for (double q : qs) {
+    const double vi = virtual_index(n, q);
+    const std::uint64_t k = vi >= static_cast<double>(n - 1) ? n - 1 : static_cast<std::uint64_t>(std::floor(std::max(vi, 0.0)));
+    ranks.push_back(k);
+    ranks.push_back(std::min<std::uint64_t>(k + 1, n - 1));
+  }
+  const std::vector<float> at = values_at_ranks(play, ranks);
+  std::vector<float> out;
+  for (std::size_t i = 0; i < qs.size(); ++i) {
+    const double vi = virtual_index(n, qs[i]);
+    if (vi >= static_cast<double>(n - 1)) out.push_back(at[2 * i]);
+    else out.push_back(numpy_lerp(at[2 * i], at[2 * i + 1], vi - std::floor(std::max(vi, 0.0))));
   }
   return out;
 }

@@ -3,6 +3,8 @@
 // NumPy does for a float32 array.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -12,5 +14,16 @@ namespace kx::chatlens {
 // reordered.  Each answer costs one selection over what is left above the
 // previous one.  An empty buffer gives NaN for every q.
 std::vector<float> linear_percentiles_f32(std::span<float> values, const std::vector<double>& qs);
+
+// The values of a buffer too large to hold, as a stream that can be played
+// again: each play hands every value once, in spans, to the visitor.
+using FloatVisitor = std::function<void(std::span<const float>)>;
+using FloatStream = std::function<void(const FloatVisitor&)>;
+
+// The same percentiles as linear_percentiles_f32 of the `n` values a stream
+// plays, without holding them: two counting plays over the stream (by the
+// high, then the low half of each value's bits) find the values of the
+// ranks the percentiles need.  The values must not be NaN.
+std::vector<float> linear_percentiles_f32(const FloatStream& play, std::size_t n, const std::vector<double>& qs);
 
 }  // namespace kx::chatlens

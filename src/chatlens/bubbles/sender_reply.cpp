@@ -6,24 +6,25 @@
 #include <utility>
 #include <vector>
 
-#include "chatlens/recovery/short_reply_crop.hpp"
-#include "chatlens/recovery/content.hpp"
-#include "chatlens/bubbles/background.hpp"
-#include "chatlens/bubbles/colour_masks.hpp"
-#include "chatlens/bubbles/item_slots.hpp"
+#include "chatlens/cropocr/short_reply_crop.hpp"
+#include "chatlens/names/content.hpp"
+#include "chatlens/pixels/background.hpp"
+#include "chatlens/pixels/colour_masks.hpp"
+#include "chatlens/items/item_slots.hpp"
 #include "chatlens/bubbles/mask_boxes.hpp"
-#include "chatlens/bubbles/region_boxes.hpp"
+#include "chatlens/intake/region_boxes.hpp"
 #include "chatlens/bubbles/short_bubble_items.hpp"
 #include "chatlens/layout/system_notice.hpp"
 #include "chatlens/cropocr/crop_ocr.hpp"
 #include "chatlens/cropocr/short_reply_fix.hpp"
-#include "chatlens/intake/text_tests.hpp"
+#include "chatlens/text/text_tests.hpp"
 #include "chatlens/senders/classify.hpp"
 #include "chatlens/senders/name_forms.hpp"
 #include "chatlens/setup/patterns.hpp"
 #include "chatlens/setup/tuning.hpp"
 #include "chatlens/setup/words.hpp"
 #include "chatlens/quotes/bar_detector.hpp"
+#include "chatlens/items/item_kinds.hpp"
 #include "common/pysem/number.hpp"
 
 namespace kx::chatlens {

@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "chatlens/bubbles/region_boxes.hpp"
-#include "chatlens/intake/text_tests.hpp"
+#include "chatlens/intake/region_boxes.hpp"
+#include "chatlens/text/text_tests.hpp"
 #include "chatlens/layout/columns.hpp"
-#include "chatlens/quotes/bubble_rects.hpp"
-#include "chatlens/recovery/apply_sender.hpp"
-#include "chatlens/lists/block_classifier.hpp"
+#include "chatlens/pixels/bubble_rects.hpp"
+#include "chatlens/senders/apply_sender.hpp"
+#include "chatlens/bubbles/block_classifier.hpp"
 #include "chatlens/senders/classify.hpp"
 #include "chatlens/setup/patterns.hpp"
+#include "chatlens/items/item_kinds.hpp"
 
 namespace kx::chatlens {
 namespace {
@@ -36,16 +37,9 @@ bool is_thin_line_inside(IRect line, IRect bubble) {
   return line.y1 >= bubble.y1 - kThinLineSlack && line.y2 <= bubble.y2 + kThinLineSlack;
 }
 
-Text without_blanks(const Text& text) { return py::replace(text, U" ", U""); }
-
 }  // namespace
 
 double bubble_iou(IRect a, IRect b) { return rect_iou_t(to_frect(a), to_frect(b)); }
-
-bool is_placeholder_name(TextView name) {
-  const Text t = py::strip(name);
-  return t.empty() || t == U"[未知消息]" || t == U"图片" || t == U"[图片]";
-}
 
 Text message_name(Text text) {
   if (text.empty() || text.back() != U' ') text.push_back(U' ');
@@ -56,16 +50,8 @@ Text short_bubble_side(IRect rect, int img_w) {
   return (rect.x1 + rect.x2) * 0.5 >= kRightSideShare * img_w ? Text(U"right") : Text(U"left");
 }
 
-IRect local_rect_of(const PseudoItem& it, IPoint origin) {
-  return item_local_rect(it, FPoint{double(origin.x), double(origin.y)});
-}
-
 IRect screen_rect_of(IRect local, IPoint origin) {
   return {local.x1 + origin.x, local.y1 + origin.y, local.x2 + origin.x, local.y2 + origin.y};
-}
-
-bool reads_as_time(const Text& text) {
-  return is_time_text(text) || k::DATE_TIME_RE.matches(without_blanks(text));
 }
 
 bool bubble_has_message_item(const Items& items, IRect rect, IPoint origin, double min_iou) {

@@ -9,13 +9,9 @@
 namespace kx::chatlens {
 
 inline constexpr double kShortBubbleCoverIou = 0.28;
-inline constexpr TextView kTextItemClass = U"Vodizu::ChatTextItemView";
 
 // Intersection over union of two local rects, areas raised to at least 1.
 double bubble_iou(IRect a, IRect b);
-
-// An empty trimmed name, "[未知消息]", "图片" or "[图片]": no readable message.
-bool is_placeholder_name(TextView name);
 
 // The text as an item name: one blank appended unless it already ends in one.
 Text message_name(Text text);
@@ -23,8 +19,6 @@ Text message_name(Text text);
 // "right" when the bubble's centre x is at least 0.52 of the width.
 Text short_bubble_side(IRect rect, int img_w);
 
-// The item's screen rect made local: int(ox), int(oy) subtracted.
-IRect local_rect_of(const PseudoItem& it, IPoint origin);
 // A local rect as a screen rect.
 IRect screen_rect_of(IRect local, IPoint origin);
 
@@ -42,8 +36,5 @@ void append_short_bubble_item(Items& items, IRect rect, const Text& text, IPoint
 // item covers it and that text is no time and no nickname row.
 bool materialize_short_bubble_from_core_ocr(Items& items, IRect rect, const Boxes& boxes, IPoint origin, int img_w,
                                             const cv::Mat& image_bgr);
-
-// A time of day or date (whole), also once its blanks are removed.
-bool reads_as_time(const Text& text);
 
 }  // namespace kx::chatlens

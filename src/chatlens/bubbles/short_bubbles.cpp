@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "chatlens/bubbles/background.hpp"
-#include "chatlens/bubbles/colour_masks.hpp"
+#include "chatlens/pixels/background.hpp"
+#include "chatlens/pixels/colour_masks.hpp"
 #include "chatlens/bubbles/rect_lists.hpp"
 #include "chatlens/bubbles/mask_boxes.hpp"
 #include "chatlens/core/analysis_scope.hpp"
@@ -20,7 +20,7 @@ constexpr double kMaxWidthShare = 0.42, kMaxHeightShare = 0.22;
 constexpr double kMaxAspect = 8.0, kMinAspect = 0.25;
 
 // The bubble-sized boxes of one mask, in contour order.
-std::vector<IRect> collect(cv::Mat& mask, int w, int h) {
+std::vector<IRect> collect(cv::Mat mask, int w, int h) {
   std::vector<IRect> out;
   for (const cv::Rect& b : cleaned_outer_boxes(mask, {3, 2, 1})) {
     if (b.width < kMinSide || b.height < kMinSide || b.width * b.height < kMinArea) continue;
@@ -39,10 +39,10 @@ std::vector<IRect> detect_uncached(const cv::Mat& bgr) {
   const int h = bgr.rows, w = bgr.cols;
   const auto [bg_b, bg_g, bg_r] = estimate_chat_bg_bgr(bgr);
   const int received_x_end = static_cast<int>(w * kReceivedColumnShare);
-  ShortBubbleMasks masks = short_bubble_masks(bgr, {float(bg_b), float(bg_g), float(bg_r)}, received_x_end);
-  std::vector<IRect> rects = collect(masks.blue, w, h);
-  for (cv::Mat* mask : {&masks.green, &masks.received})
-    for (const IRect& r : collect(*mask, w, h)) rects.push_back(r);
+  const BgrF bg{float(bg_b), float(bg_g), float(bg_r)};
+  std::vector<IRect> rects = collect(sent_blue_mask(bgr), w, h);
+  for (const IRect& r : collect(sent_green_mask(bgr), w, h)) rects.push_back(r);
+  for (const IRect& r : collect(received_bubble_mask(bgr, bg, received_x_end), w, h)) rects.push_back(r);
   sort_rects_by_position(rects);
   std::vector<IRect> kept = outermost_rects(rects, nested_in);
   sort_rects_by_position(kept);

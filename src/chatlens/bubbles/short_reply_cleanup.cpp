@@ -6,11 +6,11 @@
 #include <utility>
 #include <vector>
 
-#include "chatlens/attribution/dedupe.hpp"
 #include "chatlens/bubbles/system_items.hpp"
 #include "chatlens/layout/system_notice.hpp"
-#include "chatlens/intake/text_tests.hpp"
+#include "chatlens/text/text_tests.hpp"
 #include "chatlens/setup/words.hpp"
+#include "chatlens/items/rects.hpp"
 
 namespace kx::chatlens {
 namespace {

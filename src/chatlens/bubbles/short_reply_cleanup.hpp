@@ -3,7 +3,7 @@
 // lose the quote, and repeated recoveries of one reply collapse to one item.
 #pragma once
 
-#include "chatlens/bubbles/item_slots.hpp"
+#include "chatlens/items/item_slots.hpp"
 #include "chatlens/core/records.hpp"
 
 namespace kx::chatlens {

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "chatlens/core/records.hpp"
-#include "chatlens/bubbles/item_slots.hpp"
+#include "chatlens/items/item_slots.hpp"
 
 namespace kx::chatlens {
 

@@ -1,15 +1,24 @@
 #include "chatlens/drivers/pass_steps.hpp"
 
 #include <string>
+#include <utility>
 
-#include "chatlens/drivers/step_trace.hpp"
+#include "chatlens/context/analysis_context.hpp"
+#include "chatlens/context/step_trace.hpp"
 
 namespace kx::chatlens {
 
-Items run_pass_steps(const Items& items, const std::vector<PassStep>& steps, StepTrace* trace, const char* list) {
+CleanupInputs cleanup_inputs(AnalysisContext& ctx, const Boxes& boxes, FPoint origin, double img_w,
+                             OcrEnginePtr engine) {
+  return {ctx,    ctx.image(),           boxes, origin, img_w, static_cast<int>(img_w),
+          IPoint{static_cast<int>(origin.x), static_cast<int>(origin.y)}, std::move(engine)};
+}
+
+Items run_cleanup_steps(const Items& items, std::span<const CleanupStep> steps, CleanupInputs& in, const char* list) {
+  StepTrace* trace = in.ctx.trace.get();
   Items current = items;
-  for (const PassStep& step : steps) {
-    current = step.run(current);
+  for (const CleanupStep& step : steps) {
+    current = step.run(current, in);
     if (trace) trace->write(std::string(list) + "/" + step.pass, current);
   }
   return current;

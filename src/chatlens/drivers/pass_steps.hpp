@@ -1,25 +1,51 @@
-// An ordered list of passes over the message items: each step hands the
-// list that the step before returned to its pass, with the pass's further
-// arguments bound in, and the last step's list is the result.
+// An ordered table of named steps over the message items: each step hands
+// the list that the step before returned to its pass, which reads its
+// further arguments from one `CleanupInputs`; the last step's list is the
+// result.
 #pragma once
 
-#include <functional>
-#include <vector>
+#include <span>
 
+#include <opencv2/core.hpp>
+
+#include "chatlens/core/ocr_engine.hpp"
 #include "chatlens/core/records.hpp"
 
 namespace kx::chatlens {
 
-struct PassStep {
-  const char* pass;  // the module-level name of the pass (or of a working value)
-  std::function<Items(const Items&)> run;
+class AnalysisContext;
+
+// What a clean-up list's passes read besides the item list: the analysis,
+// its screenshot, the OCR lines, the capture origin and the screenshot
+// width, the last two also truncated to integers as many passes take them.
+struct CleanupInputs {
+  AnalysisContext& ctx;
+  const cv::Mat& image;
+  const Boxes& boxes;
+  FPoint origin;
+  double img_w;
+  int w;
+  IPoint io;
+  OcrEnginePtr engine;
 };
 
-class StepTrace;
+CleanupInputs cleanup_inputs(AnalysisContext& ctx, const Boxes& boxes, FPoint origin, double img_w,
+                             OcrEnginePtr engine = nullptr);
+
+struct CleanupStep {
+  const char* pass;  // the module-level name of the pass (or of a working value)
+  Items (*run)(const Items&, CleanupInputs&);
+};
+
+// The step of a pass that takes the item list alone.
+template <auto Pass>
+Items items_only(const Items& xs, CleanupInputs&) {
+  return Pass(xs);
+}
 
 // Runs every step in order; an error of a pass ends the run unchanged.  With
-// a trace, the items after each step are written as "`list`/step".
-Items run_pass_steps(const Items& items, const std::vector<PassStep>& steps, StepTrace* trace = nullptr,
-                     const char* list = "");
+// the analysis's trace, the items after each step are written as
+// "`list`/step".
+Items run_cleanup_steps(const Items& items, std::span<const CleanupStep> steps, CleanupInputs& in, const char* list);
 
 }  // namespace kx::chatlens

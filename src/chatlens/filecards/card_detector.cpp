@@ -6,7 +6,7 @@
 
 #include <opencv2/imgproc.hpp>
 
-#include "chatlens/bubbles/background.hpp"
+#include "chatlens/pixels/background.hpp"
 #include "chatlens/core/analysis_scope.hpp"
 #include "chatlens/layout/columns.hpp"
 

@@ -4,17 +4,18 @@
 #include <cmath>
 #include <set>
 
-#include "chatlens/bubbles/region_boxes.hpp"
+#include "chatlens/intake/region_boxes.hpp"
 #include "chatlens/geometry/file_messages.hpp"
 #include "chatlens/geometry/file_messages.hpp"
 #include "chatlens/geometry/file_messages.hpp"
 #include "chatlens/filecards/card_zone.hpp"
 #include "chatlens/intake/clustering.hpp"
-#include "chatlens/intake/text_forms.hpp"
-#include "chatlens/intake/text_tests.hpp"
+#include "chatlens/text/text_forms.hpp"
+#include "chatlens/text/text_tests.hpp"
 #include "chatlens/layout/columns.hpp"
 #include "chatlens/setup/patterns.hpp"
 #include "chatlens/setup/words.hpp"
+#include "chatlens/items/rects.hpp"
 
 namespace kx::chatlens {
 namespace {

@@ -3,7 +3,7 @@
 // letter) that OCR left on it.
 #pragma once
 
-#include "chatlens/attribution/pass_result.hpp"
+#include "chatlens/items/pass_result.hpp"
 #include "chatlens/filecards/card_signals.hpp"
 
 namespace kx::chatlens {

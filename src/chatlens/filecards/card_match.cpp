@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "chatlens/intake/clustering.hpp"
+#include "chatlens/items/rects.hpp"
 
 namespace kx::chatlens {
 namespace {

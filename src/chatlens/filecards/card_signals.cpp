@@ -4,10 +4,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "chatlens/bubbles/region_boxes.hpp"
-#include "chatlens/bubbles/background.hpp"
+#include "chatlens/intake/region_boxes.hpp"
+#include "chatlens/pixels/background.hpp"
 #include "chatlens/intake/clustering.hpp"
-#include "chatlens/intake/text_tests.hpp"
+#include "chatlens/text/text_tests.hpp"
 #include "chatlens/senders/classify.hpp"
 #include "chatlens/setup/patterns.hpp"
 
@@ -81,11 +81,6 @@ void require_bgr_or_empty(const cv::Mat& bgr, const char* what) {
 Text side_for_card(IRect card, int img_w) {
   const double cx = (card.x1 + card.x2) * 0.5;
   return cx >= img_w * kRightSideShare ? U"right" : U"left";
-}
-
-bool is_file_message_name(TextView name) {
-  const Text s = py::strip(name);
-  return k::FILE_EXT_RE.found_in(s) || looks_like_filename(s);
 }
 
 bool file_card_has_file_signals(IRect card, const Boxes& boxes, const cv::Mat& bgr, int) {

@@ -1,5 +1,5 @@
-// File cards: which column a card lies in, whether a text names a file,
-// and whether a light card found in the pixels shows a sign of being a file.
+// File cards: which column a card lies in, and whether a light card found in
+// the pixels shows a sign of being a file.
 //
 // A card is (x1, y1, x2, y2) in screenshot-local pixels, right and bottom
 // one past its last column and row.
@@ -17,8 +17,6 @@ using Cards = std::vector<IRect>;
 
 // "right" when the card's centre is at or right of 0.45 of the width.
 Text side_for_card(IRect card, int img_w);
-// The text holds a known file extension or looks like a file name.
-bool is_file_message_name(TextView name);
 
 // The card shows a file extension, size or name in its OCR text, is a wide
 // bar, or has a textured icon at its right end.  `img_w` is not read.

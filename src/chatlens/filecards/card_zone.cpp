@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "chatlens/intake/text_forms.hpp"
+#include "chatlens/text/text_forms.hpp"
 #include "chatlens/layout/columns.hpp"
 #include "chatlens/setup/patterns.hpp"
 

@@ -2,7 +2,7 @@
 // the card's icon read as a number.
 #pragma once
 
-#include "chatlens/attribution/pass_result.hpp"
+#include "chatlens/items/pass_result.hpp"
 #include "chatlens/filecards/card_signals.hpp"
 
 namespace kx::chatlens {

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "chatlens/attribution/pass_result.hpp"
+#include "chatlens/items/pass_result.hpp"
 #include "chatlens/filecards/card_signals.hpp"
 
 namespace kx::chatlens {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "chatlens/flat/coordinates.hpp"
-#include "chatlens/intake/text_tests.hpp"
+#include "chatlens/text/text_tests.hpp"
 #include "chatlens/setup/patterns.hpp"
 #include "common/pysem/format.hpp"
 

@@ -17,7 +17,7 @@
 #include "chatlens/flat/reocr_system_gaps.hpp"
 #include "chatlens/flat/slots_classify.hpp"
 #include "chatlens/intake/ocr_parse.hpp"
-#include "chatlens/intake/text_tests.hpp"
+#include "chatlens/text/text_tests.hpp"
 #include "chatlens/setup/patterns.hpp"
 #include "chatlens/setup/words.hpp"
 

@@ -9,7 +9,7 @@
 #include "chatlens/flat/body_lines.hpp"
 #include "chatlens/flat/sender_column.hpp"
 #include "chatlens/flat/quote_groups.hpp"
-#include "chatlens/intake/text_tests.hpp"
+#include "chatlens/text/text_tests.hpp"
 #include "chatlens/setup/patterns.hpp"
 #include "chatlens/setup/tuning.hpp"
 #include "chatlens/setup/words.hpp"

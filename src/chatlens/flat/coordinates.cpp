@@ -5,6 +5,7 @@
 
 #include "chatlens/intake/clustering.hpp"
 #include "chatlens/senders/classify.hpp"
+#include "chatlens/items/rects.hpp"
 #include "common/pysem/regex.hpp"
 
 namespace kx::chatlens {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "chatlens/intake/text_tests.hpp"
+#include "chatlens/text/text_tests.hpp"
 #include "chatlens/setup/patterns.hpp"
 #include "chatlens/setup/text_collections.hpp"
 

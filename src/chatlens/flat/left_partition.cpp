@@ -4,7 +4,7 @@
 #include "chatlens/flat/file_card_rows.hpp"
 #include "chatlens/flat/picture_clusters.hpp"
 #include "chatlens/flat/quote_groups.hpp"
-#include "chatlens/intake/text_tests.hpp"
+#include "chatlens/text/text_tests.hpp"
 #include "chatlens/setup/patterns.hpp"
 #include "chatlens/setup/tuning.hpp"
 

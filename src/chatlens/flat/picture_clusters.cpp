@@ -6,9 +6,10 @@
 #include "chatlens/flat/body_lines.hpp"
 #include "chatlens/flat/file_card_rows.hpp"
 #include "chatlens/intake/clustering.hpp"
-#include "chatlens/intake/text_tests.hpp"
+#include "chatlens/text/text_tests.hpp"
 #include "chatlens/setup/patterns.hpp"
 #include "chatlens/setup/tuning.hpp"
+#include "chatlens/items/rects.hpp"
 
 #include "common/pysem/number.hpp"
 

@@ -3,9 +3,10 @@
 #include <algorithm>
 
 #include "chatlens/intake/clustering.hpp"
-#include "chatlens/intake/text_tests.hpp"
-#include "chatlens/quotes/quote_text.hpp"
+#include "chatlens/text/text_tests.hpp"
+#include "chatlens/text/quote_text.hpp"
 #include "chatlens/setup/patterns.hpp"
+#include "chatlens/items/rects.hpp"
 
 namespace kx::chatlens {
 namespace {

@@ -11,7 +11,7 @@
 #include "chatlens/flat/coordinates.hpp"
 #include "chatlens/flat/coordinates.hpp"
 #include "chatlens/flat/reocr_engine.hpp"
-#include "chatlens/intake/text_tests.hpp"
+#include "chatlens/text/text_tests.hpp"
 #include "chatlens/layout/system_notice.hpp"
 #include "chatlens/setup/patterns.hpp"
 #include "common/pysem/regex.hpp"

@@ -1,6 +1,6 @@
 #include "chatlens/flat/slots_names.hpp"
 
-#include "chatlens/intake/text_tests.hpp"
+#include "chatlens/text/text_tests.hpp"
 #include "chatlens/setup/words.hpp"
 #include "common/pysem/regex.hpp"
 

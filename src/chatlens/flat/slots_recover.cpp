@@ -6,10 +6,10 @@
 
 #include <opencv2/imgproc.hpp>
 
-#include "chatlens/recovery/short_reply_crop.hpp"
+#include "chatlens/cropocr/short_reply_crop.hpp"
 #include "chatlens/flat/reocr_crop.hpp"
 #include "chatlens/flat/slots_names.hpp"
-#include "chatlens/intake/text_tests.hpp"
+#include "chatlens/text/text_tests.hpp"
 #include "chatlens/layout/system_notice.hpp"
 #include "common/pysem/regex.hpp"
 

@@ -4,7 +4,7 @@
 // file cards back into file messages.
 #pragma once
 
-#include "chatlens/bubbles/item_slots.hpp"
+#include "chatlens/items/item_slots.hpp"
 #include "chatlens/core/records.hpp"
 
 namespace kx::chatlens {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "chatlens/geometry/item_rules.hpp"
+#include "chatlens/items/item_rules.hpp"
 #include "chatlens/layout/columns.hpp"
 
 namespace kx::chatlens {

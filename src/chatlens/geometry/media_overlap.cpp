@@ -5,9 +5,9 @@
 #include <set>
 #include <vector>
 
-#include "chatlens/attribution/dedupe.hpp"
-#include "chatlens/geometry/item_rules.hpp"
+#include "chatlens/items/item_rules.hpp"
 #include "chatlens/layout/columns.hpp"
+#include "chatlens/items/rects.hpp"
 
 namespace kx::chatlens {
 namespace {

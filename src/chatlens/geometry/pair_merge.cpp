@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <vector>
 
-#include "chatlens/repairs/body_text.hpp"
-#include "chatlens/geometry/item_rules.hpp"
+#include "chatlens/names/body_text.hpp"
+#include "chatlens/items/item_rules.hpp"
 #include "chatlens/intake/file_names.hpp"
-#include "chatlens/intake/text_tests.hpp"
-#include "chatlens/merge/wrapped_text.hpp"
-#include "chatlens/quotes/quote_text.hpp"
+#include "chatlens/text/text_tests.hpp"
+#include "chatlens/names/wrapped_text.hpp"
+#include "chatlens/text/quote_text.hpp"
 #include "chatlens/setup/patterns.hpp"
+#include "chatlens/senders/sender_tokens.hpp"
 
 namespace kx::chatlens {
 namespace {

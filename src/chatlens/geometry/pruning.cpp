@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "chatlens/bubbles/short_bubble_items.hpp"
-#include "chatlens/geometry/item_rules.hpp"
+#include "chatlens/items/item_rules.hpp"
 #include "chatlens/intake/noise.hpp"
-#include "chatlens/intake/text_tests.hpp"
+#include "chatlens/text/text_tests.hpp"
 #include "chatlens/layout/columns.hpp"
+#include "chatlens/items/item_kinds.hpp"
 #include "common/pysem/regex.hpp"
 
 namespace kx::chatlens {

@@ -3,7 +3,7 @@
 // pictures and videos taller than the screen allows.
 #pragma once
 
-#include "chatlens/bubbles/item_slots.hpp"
+#include "chatlens/items/item_slots.hpp"
 #include "chatlens/core/records.hpp"
 
 namespace kx::chatlens {

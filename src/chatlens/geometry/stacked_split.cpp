@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
-#include "chatlens/geometry/item_rules.hpp"
-#include "chatlens/geometry/sender_rows.hpp"
+#include "chatlens/items/item_rules.hpp"
+#include "chatlens/senders/sender_rows.hpp"
 #include "chatlens/intake/clustering.hpp"
 #include "chatlens/setup/words.hpp"
+#include "chatlens/items/rects.hpp"
 #include "common/pysem/number.hpp"
 
 namespace kx::chatlens {

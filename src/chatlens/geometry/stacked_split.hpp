@@ -8,7 +8,7 @@
 
 #include <opencv2/core.hpp>
 
-#include "chatlens/bubbles/item_slots.hpp"
+#include "chatlens/items/item_slots.hpp"
 #include "chatlens/core/records.hpp"
 
 namespace kx::chatlens {

@@ -5,8 +5,8 @@
 
 #include <opencv2/imgproc.hpp>
 
-#include "chatlens/bubbles/background.hpp"
-#include "chatlens/geometry/item_rules.hpp"
+#include "chatlens/pixels/background.hpp"
+#include "chatlens/items/item_rules.hpp"
 #include "common/pysem/number.hpp"
 
 namespace kx::chatlens {

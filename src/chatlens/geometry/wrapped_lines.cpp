@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "chatlens/geometry/item_rules.hpp"
+#include "chatlens/items/item_rules.hpp"
 #include "chatlens/geometry/pair_merge.hpp"
-#include "chatlens/intake/text_tests.hpp"
-#include "chatlens/merge/wrapped_text.hpp"
+#include "chatlens/text/text_tests.hpp"
+#include "chatlens/names/wrapped_text.hpp"
 #include "chatlens/senders/classify.hpp"
 #include "chatlens/setup/patterns.hpp"
 #include "common/pysem/regex.hpp"

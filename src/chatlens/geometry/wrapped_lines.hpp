@@ -7,7 +7,7 @@
 
 #include <optional>
 
-#include "chatlens/bubbles/item_slots.hpp"
+#include "chatlens/items/item_slots.hpp"
 #include "chatlens/core/records.hpp"
 
 namespace kx::chatlens {

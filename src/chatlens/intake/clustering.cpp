@@ -6,9 +6,9 @@
 #include <stdexcept>
 
 #include "chatlens/intake/file_names.hpp"
-#include "chatlens/intake/text_tests.hpp"
+#include "chatlens/text/text_tests.hpp"
 #include "chatlens/senders/classify.hpp"
-#include "chatlens/quotes/quote_text.hpp"
+#include "chatlens/text/quote_text.hpp"
 #include "common/pysem/number.hpp"
 
 namespace kx::chatlens {
@@ -115,24 +115,6 @@ Text join_cluster_text(const Boxes& cluster) {
   const bool has_dot = std::any_of(parts.begin(), parts.end(), [](const Text& p) { return py::contains(p, U"."); });
   if (!has_dot) return joined;
   return py::strip(normalize_file_message_name(joined));
-}
-
-FRect cluster_bbox(const Boxes& cluster) {
-  if (cluster.empty()) throw std::invalid_argument("a cluster or line of OCR boxes must hold at least one box");
-  FRect r{cluster[0].x1, cluster[0].y1, cluster[0].x2, cluster[0].y2};
-  for (const auto& b : cluster) {
-    r.x1 = std::min(r.x1, b.x1);
-    r.y1 = std::min(r.y1, b.y1);
-    r.x2 = std::max(r.x2, b.x2);
-    r.y2 = std::max(r.y2, b.y2);
-  }
-  return r;
-}
-
-IRect to_abs_rect(double x1, double y1, double x2, double y2, FPoint origin) {
-  const long long ox = py::trunc_int(origin.x), oy = py::trunc_int(origin.y);
-  const auto at = [](long long o, double v) { return static_cast<int>(o + py::round_int(v)); };
-  return {at(ox, x1), at(oy, y1), at(ox, x2), at(oy, y2)};
 }
 
 }  // namespace kx::chatlens

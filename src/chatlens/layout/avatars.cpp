@@ -4,7 +4,7 @@
 
 #include <opencv2/imgproc.hpp>
 
-#include "chatlens/bubbles/colour_masks.hpp"
+#include "chatlens/pixels/colour_masks.hpp"
 
 namespace kx::chatlens {
 namespace {

@@ -13,6 +13,8 @@ constexpr double kMinCenterHalfBand = 36.0;
 constexpr double kLeftMediaEdgeShare = 0.4;
 constexpr double kOcrLeftSlack = 10.0;
 constexpr double kOcrLeftCentreShare = 0.48;
+constexpr double kWrapLeftEdgeSlack = 6.0;   // px the left edges of two wrapped lines differ
+constexpr double kWrapMaxLineGap = 12.0;     // px between two wrapped lines of one bubble
 constexpr double kRightHalfShare = 0.55;
 constexpr double kLeftHalfShare = 0.45;
 constexpr double kBlobHeightShare = 0.28;
@@ -67,6 +69,14 @@ bool ocr_box_in_left_column(const OcrBox& b, double img_w) {
   if (img_w <= 0) return b.cx() < 0;
   if (b.x1 <= chat_left_edge_max(img_w) + kOcrLeftSlack) return true;
   return b.cx() < img_w * kOcrLeftCentreShare;
+}
+
+bool continues_right_bubble_line(const OcrBox& b, const Boxes& right, double img_w) {
+  if (b.x1 <= chat_left_edge_max(img_w) + kOcrLeftSlack) return false;
+  return std::any_of(right.begin(), right.end(), [&b](const OcrBox& above) {
+    const double gap = b.y1 - above.y2;
+    return std::fabs(b.x1 - above.x1) <= kWrapLeftEdgeSlack && gap >= -kWrapLeftEdgeSlack && gap <= kWrapMaxLineGap;
+  });
 }
 
 Text layout_side_from_local(double lx1, double lx2, double img_w, TextView kind) {

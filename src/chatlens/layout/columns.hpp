@@ -27,6 +27,10 @@ bool is_at_right_message_column(double lx1, double lx2, double img_w);
 bool is_at_center_message_column(double cx, double img_w);
 bool is_mid_zone_not_chat_column(double lx1, double lx2, double img_w);
 bool ocr_box_in_left_column(const OcrBox& b, double img_w);
+// Is `b`, off the left edge column, the next wrapped line of one of the
+// right-column lines `right` (its left edge under that line's, right below
+// it)?  The short last line of an own wide bubble ends left of the middle.
+bool continues_right_bubble_line(const OcrBox& b, const Boxes& right, double img_w);
 
 // The Side of an item of `kind` spanning lx1..lx2: "left", "right",
 // "center" or "".

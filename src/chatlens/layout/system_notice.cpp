@@ -4,8 +4,8 @@
 #include <array>
 #include <cmath>
 
-#include "chatlens/intake/text_forms.hpp"
-#include "chatlens/intake/text_tests.hpp"
+#include "chatlens/text/text_forms.hpp"
+#include "chatlens/text/text_tests.hpp"
 #include "chatlens/setup/patterns.hpp"
 #include "chatlens/setup/words.hpp"
 

@@ -12,7 +12,7 @@
 #include "chatlens/bubbles/short_reply_cleanup.hpp"
 #include "chatlens/bubbles/system_items.hpp"
 #include "chatlens/cropocr/short_reply_fix.hpp"
-#include "chatlens/drivers/analysis_context.hpp"
+#include "chatlens/context/analysis_context.hpp"
 #include "chatlens/drivers/finalize.hpp"
 #include "chatlens/drivers/postprocess.hpp"
 #include "chatlens/filecards/card_zone.hpp"

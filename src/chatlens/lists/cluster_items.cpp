@@ -7,17 +7,18 @@
 #include "chatlens/filecards/card_zone.hpp"
 #include "chatlens/geometry/merge_gap.hpp"
 #include "chatlens/intake/clustering.hpp"
-#include "chatlens/intake/text_tests.hpp"
+#include "chatlens/text/text_tests.hpp"
 #include "chatlens/layout/columns.hpp"
 #include "chatlens/layout/system_notice.hpp"
-#include "chatlens/lists/item_kinds.hpp"
+#include "chatlens/items/item_kinds.hpp"
 #include "chatlens/merge/cluster_split.hpp"
-#include "chatlens/recovery/apply_sender.hpp"
+#include "chatlens/senders/apply_sender.hpp"
 #include "chatlens/senders/classify.hpp"
 #include "chatlens/senders/name_forms.hpp"
 #include "chatlens/senders/prefix_split.hpp"
 #include "chatlens/setup/patterns.hpp"
 #include "chatlens/setup/words.hpp"
+#include "chatlens/items/rects.hpp"
 
 namespace kx::chatlens {
 namespace {

@@ -10,18 +10,19 @@
 #include "chatlens/attribution/media_text.hpp"
 #include "chatlens/bubbles/fill_short_bubbles.hpp"
 #include "chatlens/bubbles/message_blobs.hpp"
-#include "chatlens/bubbles/region_boxes.hpp"
-#include "chatlens/drivers/analysis_context.hpp"
+#include "chatlens/intake/region_boxes.hpp"
+#include "chatlens/context/analysis_context.hpp"
 #include "chatlens/filecards/card_detector.hpp"
 #include "chatlens/filecards/card_signals.hpp"
 #include "chatlens/intake/clustering.hpp"
 #include "chatlens/intake/noise.hpp"
-#include "chatlens/intake/text_tests.hpp"
+#include "chatlens/text/text_tests.hpp"
 #include "chatlens/layout/avatars.hpp"
 #include "chatlens/layout/columns.hpp"
-#include "chatlens/lists/block_classifier.hpp"
+#include "chatlens/bubbles/block_classifier.hpp"
 #include "chatlens/lists/cluster_items.hpp"
 #include "chatlens/lists/pass_chain.hpp"
+#include "chatlens/items/rects.hpp"
 
 namespace kx::chatlens {
 namespace {
@@ -98,6 +99,21 @@ void add_media_items(AnalysisContext& a, Items& items) {
   }
 }
 
+// The wrapped lines of an own wide bubble that end left of the middle go
+// back to the right column, top to bottom, so each can follow the last.
+void keep_wrapped_right_lines_right(Boxes& left, Boxes& right, int img_w) {
+  Boxes by_top = left;
+  std::stable_sort(by_top.begin(), by_top.end(), [](const OcrBox& p, const OcrBox& q) { return p.y1 < q.y1; });
+  Boxes moved;
+  for (const OcrBox& b : by_top) {
+    if (!continues_right_bubble_line(b, right, img_w)) continue;
+    right.push_back(b);
+    moved.push_back(b);
+  }
+  if (moved.empty()) return;
+  std::erase_if(left, [&moved](const OcrBox& b) { return std::find(moved.begin(), moved.end(), b) != moved.end(); });
+}
+
 // Stage 2: items from the lines no media item consumed.
 void add_cluster_items(AnalysisContext& a, Items& items) {
   Boxes left, right;
@@ -106,6 +122,7 @@ void add_cluster_items(AnalysisContext& a, Items& items) {
     if (a.used_box_ids.count(static_cast<int>(i)) || is_ocr_icon_noise(b.text)) continue;
     (ocr_box_in_left_column(b, a.img_w) ? left : right).push_back(b);
   }
+  keep_wrapped_right_lines_right(left, right, a.img_w);
   const ClusterContext ctx{a.img_w, a.img_h, a.origin, a.media_rects, a.covered_rects, a.file_cards};
   for (const Boxes* col : {&left, &right})
     if (!col->empty()) append_column_cluster_items(*col, ctx, items);

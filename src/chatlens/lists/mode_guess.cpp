@@ -8,7 +8,7 @@
 
 #include "chatlens/core/image_checks.hpp"
 #include "chatlens/bubbles/image_like.hpp"
-#include "chatlens/intake/text_tests.hpp"
+#include "chatlens/text/text_tests.hpp"
 #include "chatlens/setup/patterns.hpp"
 #include "chatlens/setup/words.hpp"
 

@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "chatlens/bubbles/item_slots.hpp"
+#include "chatlens/items/item_slots.hpp"
 #include "chatlens/lists/chain_services.hpp"
 
 namespace kx::chatlens {

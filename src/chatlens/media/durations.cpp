@@ -4,7 +4,7 @@
 #include <optional>
 #include <set>
 
-#include "chatlens/intake/text_forms.hpp"
+#include "chatlens/text/text_forms.hpp"
 #include "chatlens/media/video_items.hpp"
 #include "chatlens/repairs/item_lists.hpp"
 #include "chatlens/setup/patterns.hpp"

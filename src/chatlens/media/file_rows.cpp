@@ -4,8 +4,8 @@
 #include <array>
 
 #include "chatlens/attribution/media_text.hpp"
-#include "chatlens/intake/text_forms.hpp"
-#include "chatlens/intake/text_tests.hpp"
+#include "chatlens/text/text_forms.hpp"
+#include "chatlens/text/text_tests.hpp"
 #include "chatlens/layout/columns.hpp"
 #include "chatlens/layout/pruning.hpp"
 #include "chatlens/repairs/item_lists.hpp"

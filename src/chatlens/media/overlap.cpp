@@ -7,9 +7,10 @@
 
 #include "chatlens/attribution/dedupe.hpp"
 #include "chatlens/geometry/media_overlap.hpp"
-#include "chatlens/intake/text_forms.hpp"
+#include "chatlens/text/text_forms.hpp"
 #include "chatlens/layout/columns.hpp"
 #include "chatlens/repairs/item_lists.hpp"
+#include "chatlens/items/rects.hpp"
 #include "common/pysem/regex.hpp"
 
 namespace kx::chatlens {

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "chatlens/attribution/media_text.hpp"
-#include "chatlens/geometry/sender_rows.hpp"
+#include "chatlens/senders/sender_rows.hpp"
 #include "chatlens/geometry/valleys.hpp"
-#include "chatlens/intake/text_forms.hpp"
+#include "chatlens/text/text_forms.hpp"
 #include "chatlens/media/row_texture.hpp"
 #include "chatlens/repairs/item_lists.hpp"
 #include "common/pysem/number.hpp"

@@ -5,11 +5,12 @@
 #include <cmath>
 #include <utility>
 
-#include "chatlens/bubbles/region_boxes.hpp"
+#include "chatlens/intake/region_boxes.hpp"
 #include "chatlens/core/analysis_scope.hpp"
-#include "chatlens/drivers/analysis_context.hpp"
+#include "chatlens/context/analysis_context.hpp"
 #include "chatlens/layout/columns.hpp"
-#include "chatlens/media/play_icon.hpp"
+#include "chatlens/pixels/play_icon.hpp"
+#include "chatlens/pixels/play_icon_gate.hpp"
 #include "chatlens/setup/patterns.hpp"
 #include "chatlens/setup/words.hpp"
 
@@ -97,7 +98,7 @@ Items reclassify_images_with_embedded_duration(const Items& items, const Boxes& 
     const FRect local = rect_to_local(it.rect, origin);
     Text dur = duration_from_boxes(boxes, local);
     if (dur.empty() && ctx.has_image()) dur = probe_media_duration_overlay(ctx, local, ocr_engine);
-    const bool play = ctx.has_image() && rect_has_video_play_icon(ctx.image(), local);
+    const bool play = ctx.has_image() && shows_video_play_icon(ctx.image(), local);
     if (dur.empty() && !play) {
       out.push_back(it);
       continue;

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "chatlens/intake/text_forms.hpp"
+#include "chatlens/text/text_forms.hpp"
 #include "chatlens/media/voice_names.hpp"
 #include "chatlens/repairs/item_lists.hpp"
-#include "chatlens/repairs/text_predicates.hpp"
+#include "chatlens/names/text_predicates.hpp"
 #include "chatlens/setup/patterns.hpp"
 #include "chatlens/setup/words.hpp"
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <set>
 
-#include "chatlens/intake/text_forms.hpp"
+#include "chatlens/text/text_forms.hpp"
 #include "chatlens/repairs/item_lists.hpp"
-#include "chatlens/repairs/name_cleaning.hpp"
+#include "chatlens/names/name_cleaning.hpp"
 #include "chatlens/senders/name_forms.hpp"
 #include "chatlens/setup/patterns.hpp"
 #include "chatlens/setup/words.hpp"

@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <array>
 
-#include "chatlens/merge/line_geometry.hpp"
-#include "chatlens/merge/wrapped_text.hpp"
+#include "chatlens/items/line_geometry.hpp"
+#include "chatlens/names/wrapped_text.hpp"
 #include "chatlens/quotes/bar_tests.hpp"
-#include "chatlens/quotes/bubble_rects.hpp"
+#include "chatlens/pixels/bubble_rects.hpp"
 #include "chatlens/quotes/neighbours.hpp"
 #include "chatlens/quotes/quote_group.hpp"
-#include "chatlens/quotes/quote_text.hpp"
+#include "chatlens/text/quote_text.hpp"
 #include "chatlens/setup/tuning.hpp"
+#include "chatlens/items/rects.hpp"
 #include "common/pysem/number.hpp"
 
 namespace kx::chatlens {

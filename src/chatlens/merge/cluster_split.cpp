@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "chatlens/merge/line_geometry.hpp"
-#include "chatlens/merge/wrapped_text.hpp"
+#include "chatlens/items/line_geometry.hpp"
+#include "chatlens/names/wrapped_text.hpp"
 #include "chatlens/quotes/neighbours.hpp"
-#include "chatlens/quotes/quote_text.hpp"
+#include "chatlens/text/quote_text.hpp"
 #include "chatlens/setup/patterns.hpp"
 #include "common/pysem/regex.hpp"
 

@@ -1,12 +1,12 @@
 // One-line text bubbles that the picture detection took for pictures.
 #include <algorithm>
 
-#include "chatlens/bubbles/image_like.hpp"
 #include "chatlens/merge/false_tails.hpp"
-#include "chatlens/merge/line_geometry.hpp"
+#include "chatlens/pixels/view_edges.hpp"
+#include "chatlens/items/line_geometry.hpp"
 #include "chatlens/merge/tail_reading.hpp"
-#include "chatlens/merge/wrapped_text.hpp"
-#include "chatlens/quotes/bubble_rects.hpp"
+#include "chatlens/names/wrapped_text.hpp"
+#include "chatlens/pixels/bubble_rects.hpp"
 #include "chatlens/quotes/neighbours.hpp"
 #include "chatlens/setup/words.hpp"
 

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
-#include "chatlens/merge/line_geometry.hpp"
+#include "chatlens/items/line_geometry.hpp"
 #include "chatlens/merge/tail_reading.hpp"
-#include "chatlens/merge/wrapped_text.hpp"
-#include "chatlens/quotes/bubble_rects.hpp"
+#include "chatlens/names/wrapped_text.hpp"
+#include "chatlens/pixels/bubble_rects.hpp"
 #include "chatlens/quotes/neighbours.hpp"
 #include "chatlens/setup/words.hpp"
+#include "chatlens/items/rects.hpp"
 #include "common/pysem/regex.hpp"
 
 namespace kx::chatlens {

@@ -30,6 +30,7 @@ constexpr int kShortCropHeight = 48;
 constexpr double kShortCropMinRatio = 0.58;
 constexpr double kMinRatio = 0.48;
 constexpr int kMinExtent = 10;
+constexpr int kBarRunMaxGap = 2;
 constexpr double kMinExtentRatio = 0.22;
 constexpr double kPanelFreeMinRatio = 0.72;
 constexpr int kPanelFreeMinHeight = 72;
@@ -167,11 +168,26 @@ bool inset_panel(const cv::Mat& patch, std::optional<int> bar_x) {
   return channel_sum(right.doubled_medians()) - 2 * kPanelMinDarker > channel_sum(left.doubled_medians());
 }
 
-// Hits of one probe column over the band.
+// Hits of one probe column over the band, and where its longest run of
+// hits (gaps of up to kBarRunMaxGap rows bridged) ends: the bar's own end,
+// whatever stray hits the reply's glyphs give further down.
 struct ColumnHits {
   int count = 0;
   int first = -1;
   int last = -1;
+  int run_first = -1;
+  int longest_run = 0;
+  int run_end = -1;
+
+  void add(int i) {
+    if (count++ == 0 || i - last > kBarRunMaxGap + 1) run_first = i;
+    if (count == 1) first = i;
+    last = i;
+    if (i - run_first + 1 > longest_run) {
+      longest_run = i - run_first + 1;
+      run_end = i;
+    }
+  }
 };
 
 // The detector on a rect already clipped to the image and large enough.
@@ -200,9 +216,7 @@ std::optional<QuoteBarInfo> scan_clipped(const cv::Mat& bgr, IRect r) {
       const bool hit = inside_body && bar_pixel_rule<int>(2 * p[0], 2 * p[1], 2 * p[2], bg.data(), 2);
       inside_body = inside_body || is_bubble_pixel(p, bg.data());
       if (!hit) continue;
-      ColumnHits& h = cols[static_cast<std::size_t>(c)];
-      if (h.count++ == 0) h.first = i;
-      h.last = i;
+      cols[static_cast<std::size_t>(c)].add(i);
     }
   }
 
@@ -224,7 +238,7 @@ std::optional<QuoteBarInfo> scan_clipped(const cv::Mat& bgr, IRect r) {
   if (h.last - h.first + 1 < std::max(kMinExtent, static_cast<int>(band_h * kMinExtentRatio))) return std::nullopt;
   // Only a short crop with a thin bar needs the inset panel to confirm it.
   if (ratio < kPanelFreeMinRatio && ph < kPanelFreeMinHeight && !inset_panel(patch, best)) return std::nullopt;
-  return QuoteBarInfo{r.x1 + best, r.y1 + ys + h.last, ratio};
+  return QuoteBarInfo{r.x1 + best, r.y1 + ys + h.run_end, ratio};
 }
 
 // The rect clipped to the image, or none when too small to examine.

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "chatlens/quotes/bar_tests.hpp"
-#include "chatlens/quotes/bubble_rects.hpp"
+#include "chatlens/pixels/bubble_rects.hpp"
 #include "chatlens/quotes/neighbours.hpp"
 #include "chatlens/quotes/quote_group.hpp"
 #include "chatlens/quotes/quote_passes.hpp"
-#include "chatlens/quotes/quote_text.hpp"
+#include "chatlens/text/quote_text.hpp"
 #include "chatlens/setup/tuning.hpp"
 #include "chatlens/setup/words.hpp"
 

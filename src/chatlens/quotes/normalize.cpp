@@ -2,11 +2,11 @@
 #include <algorithm>
 
 #include "chatlens/quotes/bar_tests.hpp"
-#include "chatlens/quotes/bubble_rects.hpp"
+#include "chatlens/pixels/bubble_rects.hpp"
 #include "chatlens/quotes/neighbours.hpp"
 #include "chatlens/quotes/quote_name.hpp"
 #include "chatlens/quotes/quote_passes.hpp"
-#include "chatlens/quotes/quote_text.hpp"
+#include "chatlens/text/quote_text.hpp"
 #include "chatlens/quotes/reply_with_bar.hpp"
 #include "chatlens/setup/patterns.hpp"
 

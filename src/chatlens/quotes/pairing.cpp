@@ -1,6 +1,6 @@
 // A quoted picture and the reply under it, cut apart by the block detector.
 #include "chatlens/quotes/bar_detector.hpp"
-#include "chatlens/quotes/bubble_rects.hpp"
+#include "chatlens/pixels/bubble_rects.hpp"
 #include "chatlens/quotes/quote_passes.hpp"
 #include "chatlens/setup/words.hpp"
 

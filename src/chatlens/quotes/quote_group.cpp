@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "chatlens/merge/line_geometry.hpp"
-#include "chatlens/quotes/quote_text.hpp"
+#include "chatlens/items/line_geometry.hpp"
+#include "chatlens/text/quote_text.hpp"
 #include "common/pysem/regex.hpp"
 
 namespace kx::chatlens {

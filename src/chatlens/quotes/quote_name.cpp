@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "chatlens/quotes/neighbours.hpp"
-#include "chatlens/quotes/quote_text.hpp"
+#include "chatlens/text/quote_text.hpp"
+#include "chatlens/senders/sender_tokens.hpp"
 #include "common/pysem/regex.hpp"
 
 namespace kx::chatlens {

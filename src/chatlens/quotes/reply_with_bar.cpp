@@ -1,13 +1,15 @@
 #include "chatlens/quotes/reply_with_bar.hpp"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
+#include "chatlens/text/text_forms.hpp"
 #include "chatlens/quotes/bar_tests.hpp"
-#include "chatlens/quotes/bubble_rects.hpp"
+#include "chatlens/pixels/bubble_rects.hpp"
 #include "chatlens/quotes/neighbours.hpp"
 #include "chatlens/quotes/quote_name.hpp"
-#include "chatlens/quotes/quote_text.hpp"
+#include "chatlens/text/quote_text.hpp"
 #include "common/pysem/regex.hpp"
 
 namespace kx::chatlens {
@@ -17,8 +19,12 @@ constexpr std::size_t kGluedReplyMinLength = 21;
 constexpr double kTopGuard = 6.0;
 constexpr double kQuoteLineSlack = 10.0;
 constexpr std::size_t kThumbnailFragmentMaxLength = 12;
+constexpr long kMinQuotedMessageIdeographs = 2;
+constexpr std::size_t kMinPersonalNameLength = 2;
 
 constexpr py::TextView kPicture = U"图片";
+// The client names the user "我" when a reply quotes the user's own message.
+constexpr py::TextView kSelfAuthor = U"我";
 
 const py::Regex kColon{UR"([：:])"};
 const py::Regex kWordThenSentence{UR"(^[\u4e00-\u9fffA-Za-z0-9.\-]{1,18}\s+[\u4e00-\u9fff])"};
@@ -27,6 +33,14 @@ const py::Regex kLeadingAuthor{UR"(^[^：:]{1,24}[：:]\s*)"};
 const py::Regex kQuoteTail{UR"(\s*引用\s+.+$)"};
 
 py::Text without_trailing_colons(py::TextView s) { return py::strip(py::rstrip(s, U"：:")); }
+
+// "王芳", "李强", "我": in a bubble with a quote bar, a short author of
+// ideographs is a person's name, not an OCR fragment.
+bool is_short_personal_name(const py::Text& author) {
+  if (author == kSelfAuthor) return true;
+  if (author.size() < kMinPersonalNameLength) return false;
+  return std::all_of(author.begin(), author.end(), is_cjk);
+}
 
 bool is_nickname_line(const py::Text& t) {
   return looks_like_sender_label(t) || is_wechat_at_sender_name(t) || is_enterprise_at_sender_name(t);
@@ -68,6 +82,8 @@ class BarReplyWriter {
   }
 
   // "作者：一句很长的回复" read as one line: the author before the first colon.
+  // An author that OCR read as a line of its own was not glued to anything:
+  // the lines then tell the quoted text from the reply.
   std::optional<py::Text> author_glued_to_reply() {
     const py::Text raw = py::strip(name_);
     const std::optional<py::Match> colon = kColon.search(raw);
@@ -76,7 +92,14 @@ class BarReplyWriter {
     const py::Text tail = py::strip(py::slice_from(raw, colon->end()));
     if (tail.size() < kGluedReplyMinLength || !looks_like_quote_block_line(head + U"：") || kWordThenSentence.matches(tail))
       return std::nullopt;
+    if (author_has_own_line(py::strip(head))) return std::nullopt;
     return trimmed_quote_reply_name(tail, py::strip(head), zone_has_picture() ? kPicture : U"");
+  }
+
+  bool author_has_own_line(const py::Text& author) const {
+    for (const OcrBox& line : boxes_in_item_rect(boxes_, it_, origin_))
+      if (without_trailing_colons(py::strip(line.text)) == author) return true;
+    return false;
   }
 
   void partition_lines() {
@@ -99,11 +122,19 @@ class BarReplyWriter {
     }
   }
 
+  // "IMG_2048" read off a quoted picture is a fragment of it; "颜色比上一批深一点"
+  // is the quoted message, whatever the zone's pixels say (text lines have
+  // edges too).
+  static bool reads_as_thumbnail_fragment(const py::Text& quoted) {
+    if (quoted.size() > kThumbnailFragmentMaxLength) return false;
+    return std::count_if(quoted.begin(), quoted.end(), is_cjk) < kMinQuotedMessageIdeographs;
+  }
+
   py::Text quoted_text(const py::Text& reply) {
     py::Text quoted = py::strip(py::join(U" ", quote_body_));
     if (zone_has_picture()) {
       // A short OCR fragment read off a thumbnail is the picture itself.
-      if (quoted.empty() || (!reply.empty() && quoted.size() <= kThumbnailFragmentMaxLength)) quoted = kPicture;
+      if (quoted.empty() || (!reply.empty() && reads_as_thumbnail_fragment(quoted))) quoted = kPicture;
     } else if (quoted.empty() && py::contains(name_, kPicture)) {
       quoted = kPicture;
     }
@@ -138,7 +169,8 @@ class BarReplyWriter {
 
   py::Text result(const py::Text& reply, const py::Text& quoted) {
     if (author_.empty() || (reply.empty() && quoted.empty())) return reader_.formatted();
-    if (!is_invalid_quote_author(author_)) return trimmed_quote_reply_name(reply, author_, quoted);
+    if (!is_invalid_quote_author(author_) || is_short_personal_name(author_))
+      return trimmed_quote_reply_name(reply, author_, quoted);
     // No quote form with an author that cannot be a name: the reply alone,
     // or the Name when nothing of the reply is left.
     const py::Text kept = strip_spurious_quote_suffix(reply.empty() ? py::Text(name_) : reply);

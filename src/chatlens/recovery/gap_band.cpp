@@ -5,18 +5,19 @@
 #include <optional>
 #include <vector>
 
-#include "chatlens/bubbles/item_slots.hpp"
-#include "chatlens/bubbles/region_boxes.hpp"
+#include "chatlens/items/item_slots.hpp"
+#include "chatlens/intake/region_boxes.hpp"
 #include "chatlens/bubbles/short_bubble_items.hpp"
 #include "chatlens/bubbles/short_bubbles.hpp"
 #include "chatlens/cropocr/crop_ocr.hpp"
-#include "chatlens/geometry/item_rules.hpp"
+#include "chatlens/items/item_rules.hpp"
 #include "chatlens/intake/clustering.hpp"
 #include "chatlens/layout/columns.hpp"
-#include "chatlens/recovery/content.hpp"
+#include "chatlens/names/content.hpp"
 #include "chatlens/recovery/gap_rows.hpp"
 #include "chatlens/senders/name_forms.hpp"
 #include "chatlens/senders/sender_lines.hpp"
+#include "chatlens/text/text_tests.hpp"
 
 namespace kx::chatlens {
 namespace {

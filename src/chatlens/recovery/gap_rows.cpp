@@ -4,9 +4,11 @@
 #include <cmath>
 
 #include "chatlens/bubbles/short_bubble_items.hpp"
-#include "chatlens/geometry/item_rules.hpp"
+#include "chatlens/items/item_rules.hpp"
 #include "chatlens/intake/clustering.hpp"
-#include "chatlens/recovery/content.hpp"
+#include "chatlens/names/content.hpp"
+#include "chatlens/items/rects.hpp"
+#include "chatlens/text/text_tests.hpp"
 
 namespace kx::chatlens {
 namespace {

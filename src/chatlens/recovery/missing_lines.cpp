@@ -5,15 +5,18 @@
 
 #include "chatlens/attribution/media_text.hpp"
 #include "chatlens/bubbles/short_bubble_items.hpp"
-#include "chatlens/geometry/item_rules.hpp"
+#include "chatlens/items/item_rules.hpp"
 #include "chatlens/geometry/merge_gap.hpp"
 #include "chatlens/intake/clustering.hpp"
-#include "chatlens/intake/text_tests.hpp"
+#include "chatlens/text/text_tests.hpp"
 #include "chatlens/merge/cluster_split.hpp"
-#include "chatlens/recovery/apply_sender.hpp"
-#include "chatlens/recovery/content.hpp"
+#include "chatlens/senders/apply_sender.hpp"
+#include "chatlens/names/content.hpp"
 #include "chatlens/senders/swallowed.hpp"
 #include "chatlens/setup/words.hpp"
+#include "chatlens/items/item_kinds.hpp"
+#include "chatlens/items/rects.hpp"
+#include "chatlens/pixels/bubble_rects.hpp"
 
 namespace kx::chatlens {
 namespace {

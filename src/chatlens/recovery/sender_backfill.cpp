@@ -1,9 +1,10 @@
 #include "chatlens/recovery/sender_backfill.hpp"
 
 #include "chatlens/bubbles/short_bubble_items.hpp"
-#include "chatlens/geometry/item_rules.hpp"
-#include "chatlens/intake/text_tests.hpp"
-#include "chatlens/recovery/sender_lookup.hpp"
+#include "chatlens/items/item_rules.hpp"
+#include "chatlens/text/text_tests.hpp"
+#include "chatlens/senders/sender_lookup.hpp"
+#include "chatlens/pixels/bubble_rects.hpp"
 
 namespace kx::chatlens {
 namespace {

@@ -5,11 +5,11 @@
 
 #include "chatlens/attribution/media_text.hpp"
 #include "chatlens/bubbles/image_like.hpp"
-#include "chatlens/bubbles/region_boxes.hpp"
-#include "chatlens/geometry/item_rules.hpp"
+#include "chatlens/intake/region_boxes.hpp"
+#include "chatlens/items/item_rules.hpp"
 #include "chatlens/geometry/stacked_split.hpp"
 #include "chatlens/recovery/picture_items.hpp"
-#include "chatlens/recovery/picture_tests.hpp"
+#include "chatlens/geometry/picture_tests.hpp"
 
 namespace kx::chatlens {
 namespace {

@@ -4,11 +4,12 @@
 #include <array>
 #include <cmath>
 
-#include "chatlens/drivers/analysis_context.hpp"
+#include "chatlens/context/analysis_context.hpp"
 #include "chatlens/intake/clustering.hpp"
 #include "chatlens/layout/columns.hpp"
-#include "chatlens/merge/wrapped_text.hpp"
+#include "chatlens/names/wrapped_text.hpp"
 #include "chatlens/setup/tuning.hpp"
+#include "chatlens/items/rects.hpp"
 #include "common/pysem/regex.hpp"
 
 namespace kx::chatlens {
@@ -32,13 +33,6 @@ bool ends_like_complete_sentence(const Text& s) {
                                                      U"\"", U"保持", U"一样", U"对比", U"变", U"生成", U"可以"};
   for (TextView e : kEnds)
     if (py::endswith(s, e)) return true;
-  return false;
-}
-
-bool ends_at_address_unit(const Text& s) {
-  static constexpr std::array<TextView, 7> kUnits = {U"号楼", U"栋", U"号", U"园", U"街道", U"路", U"层"};
-  for (TextView u : kUnits)
-    if (py::endswith(s, u)) return true;
   return false;
 }
 
@@ -101,16 +95,6 @@ bool crop_text_looks_like_multi_message(TextView text) {
   if (day_or_clock.finditer(s).size() >= 2) return true;
   if (py::contains(s, U"加入了外部群聊") || py::contains(s, U"撤回了一条消息")) return true;
   return count_question_marks(s) >= 2 && s.size() > kQuestionsTextLength;
-}
-
-bool looks_like_incomplete_address(TextView name) {
-  static const py::Regex complete_contact(UR"re((公司|有限|\d{11}|Jorn\s*\d{7}))re");
-  static const py::Regex block_number(UR"re(座\d|A座)re");
-  const Text s = py::strip(name);
-  if (s.empty() || !looks_like_address_or_long_body(s)) return false;
-  if (complete_contact.found_in(s) || block_number.found_in(s)) return false;
-  if (ends_at_address_unit(s)) return true;
-  return s.size() >= 14;
 }
 
 IRect expand_message_crop_rect(FRect rect, const cv::Mat& image_bgr, FPoint origin, double /*img_w*/) {

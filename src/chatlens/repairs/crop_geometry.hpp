@@ -1,6 +1,6 @@
 // The tests and geometry that crop OCR of text bubbles shares: is a text
-// cut off, an unfinished address, several messages; where is the bubble
-// around an OCR line, and is a crop rect one bubble's worth.
+// cut off or several messages; where is the bubble around an OCR line, and
+// is a crop rect one bubble's worth.
 #pragma once
 
 #include <opencv2/core.hpp>
@@ -14,7 +14,6 @@ class AnalysisContext;
 bool item_is_thin_ocr_fragment(const PseudoItem& it);
 bool is_reasonable_single_bubble_crop_rect(FRect rect, double img_w = 0, double img_h = 0);
 bool crop_text_looks_like_multi_message(TextView text);
-bool looks_like_incomplete_address(TextView name);
 // The crop rect (screen pixels) that covers the whole bubble of a line:
 // the short text bubble around it when one is found, else a band of fixed
 // proportions centred on it.

@@ -6,16 +6,18 @@
 #include <set>
 
 #include "chatlens/attribution/dedupe.hpp"
-#include "chatlens/drivers/analysis_context.hpp"
+#include "chatlens/context/analysis_context.hpp"
 #include "chatlens/filecards/card_signals.hpp"
 #include "chatlens/geometry/pair_merge.hpp"
-#include "chatlens/intake/text_forms.hpp"
+#include "chatlens/text/text_forms.hpp"
 #include "chatlens/layout/columns.hpp"
-#include "chatlens/merge/wrapped_text.hpp"
-#include "chatlens/repairs/body_text.hpp"
+#include "chatlens/names/wrapped_text.hpp"
+#include "chatlens/names/body_text.hpp"
 #include "chatlens/repairs/crop_geometry.hpp"
 #include "chatlens/repairs/item_lists.hpp"
 #include "chatlens/senders/swallowed.hpp"
+#include "chatlens/items/rects.hpp"
+#include "chatlens/text/text_tests.hpp"
 
 namespace kx::chatlens {
 namespace {

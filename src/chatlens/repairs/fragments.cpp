@@ -2,14 +2,15 @@
 
 #include <algorithm>
 
-#include "chatlens/intake/text_forms.hpp"
-#include "chatlens/intake/text_tests.hpp"
-#include "chatlens/merge/line_geometry.hpp"
-#include "chatlens/merge/wrapped_text.hpp"
-#include "chatlens/repairs/body_text.hpp"
+#include "chatlens/text/text_forms.hpp"
+#include "chatlens/text/text_tests.hpp"
+#include "chatlens/items/line_geometry.hpp"
+#include "chatlens/names/wrapped_text.hpp"
+#include "chatlens/names/body_text.hpp"
 #include "chatlens/repairs/item_lists.hpp"
 #include "chatlens/senders/label_helpers.hpp"
 #include "chatlens/senders/swallowed.hpp"
+#include "chatlens/items/rects.hpp"
 
 namespace kx::chatlens {
 namespace {

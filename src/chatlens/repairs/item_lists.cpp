@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "chatlens/intake/text_forms.hpp"
+#include "chatlens/text/text_forms.hpp"
 
 namespace kx::chatlens {
 

@@ -7,12 +7,13 @@
 #include <tuple>
 
 #include "chatlens/attribution/dedupe.hpp"
-#include "chatlens/drivers/analysis_context.hpp"
+#include "chatlens/context/analysis_context.hpp"
 #include "chatlens/geometry/media_column.hpp"
 #include "chatlens/intake/clustering.hpp"
-#include "chatlens/intake/text_forms.hpp"
+#include "chatlens/text/text_forms.hpp"
 #include "chatlens/layout/columns.hpp"
 #include "chatlens/repairs/item_lists.hpp"
+#include "chatlens/items/rects.hpp"
 
 namespace kx::chatlens {
 namespace {

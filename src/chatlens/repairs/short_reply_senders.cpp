@@ -1,6 +1,6 @@
 #include "chatlens/repairs/short_reply_senders.hpp"
 
-#include "chatlens/intake/text_forms.hpp"
+#include "chatlens/text/text_forms.hpp"
 #include "chatlens/setup/patterns.hpp"
 #include "chatlens/setup/tuning.hpp"
 #include "chatlens/setup/words.hpp"

@@ -1,12 +1,12 @@
 #include "chatlens/senders/assignment.hpp"
 
-#include "chatlens/geometry/sender_rows.hpp"
+#include "chatlens/senders/sender_rows.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
 
-#include "chatlens/intake/text_forms.hpp"
+#include "chatlens/text/text_forms.hpp"
 #include "chatlens/senders/classify.hpp"
 #include "chatlens/senders/name_forms.hpp"
 #include "chatlens/senders/sender_lines.hpp"

@@ -9,18 +9,9 @@
 #include <opencv2/core.hpp>
 
 #include "chatlens/core/records.hpp"
-#include "chatlens/quotes/bubble_rects.hpp"
+#include "chatlens/pixels/text_colour.hpp"
 
 namespace kx::chatlens {
-
-bool is_nonwhite_text_pixel(double b, double g, double r);
-bool is_enterprise_at_orange_pixel(double b, double g, double r);
-bool is_bubble_body_gray_pixel(double b, double g, double r);
-
-// Share of the rect's text pixels that are orange / body grey; 0.0 without
-// an image, for a rect under 2 px after clamping, or without text pixels.
-double enterprise_at_color_ratio(const cv::Mat& bgr, int x1, int y1, int x2, int y2);
-double bubble_body_gray_ratio(const cv::Mat& bgr, int x1, int y1, int x2, int y2);
 
 // Where the "@" suffix of an OCR line lies, estimated from the text; none
 // when the text has no "@", an external-contact marker follows it, or the

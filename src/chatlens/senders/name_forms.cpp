@@ -3,7 +3,7 @@
 #include <array>
 #include <optional>
 
-#include "chatlens/intake/text_forms.hpp"
+#include "chatlens/text/text_forms.hpp"
 #include "chatlens/setup/ocr_fixes.hpp"
 #include "common/pysem/regex.hpp"
 

@@ -1,8 +1,8 @@
 #include "chatlens/senders/prefix_split.hpp"
 
-#include "chatlens/intake/text_forms.hpp"
+#include "chatlens/text/text_forms.hpp"
 #include "chatlens/senders/classify.hpp"
-#include "chatlens/quotes/quote_text.hpp"
+#include "chatlens/text/quote_text.hpp"
 #include "chatlens/senders/swallowed.hpp"
 #include "chatlens/setup/patterns.hpp"
 

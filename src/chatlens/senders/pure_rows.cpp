@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "chatlens/intake/text_forms.hpp"
+#include "chatlens/text/text_forms.hpp"
 #include "chatlens/senders/boundaries.hpp"
 #include "chatlens/senders/classify.hpp"
 #include "chatlens/senders/colour.hpp"

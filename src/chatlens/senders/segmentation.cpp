@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "chatlens/intake/text_forms.hpp"
+#include "chatlens/text/text_forms.hpp"
 #include "chatlens/layout/columns.hpp"
 #include "chatlens/senders/assignment.hpp"
 #include "chatlens/senders/boundaries.hpp"
@@ -12,6 +12,7 @@
 #include "chatlens/senders/pure_rows.hpp"
 #include "chatlens/setup/patterns.hpp"
 #include "chatlens/setup/words.hpp"
+#include "chatlens/pixels/bubble_rects.hpp"
 
 namespace kx::chatlens {
 namespace {

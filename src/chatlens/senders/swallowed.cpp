@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "chatlens/intake/text_forms.hpp"
+#include "chatlens/text/text_forms.hpp"
 #include "chatlens/senders/classify.hpp"
 #include "chatlens/senders/name_forms.hpp"
 #include "chatlens/setup/patterns.hpp"
+#include "chatlens/items/rects.hpp"
 #include "common/pysem/regex.hpp"
 
 namespace kx::chatlens {
@@ -95,12 +96,6 @@ Items split_left_messages(const Items& items, SplitOne split_one) {
 }
 
 }  // namespace
-
-void sort_items_top_left(Items& items) {
-  std::stable_sort(items.begin(), items.end(), [](const PseudoItem& a, const PseudoItem& b) {
-    return a.rect.y1 != b.rect.y1 ? a.rect.y1 < b.rect.y1 : a.rect.x1 < b.rect.x1;
-  });
-}
 
 bool name_has_embedded_wechat_sender_middle(TextView name) {
   SenderText st(name);

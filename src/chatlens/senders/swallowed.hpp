@@ -27,7 +27,4 @@ NameParts split_name_on_loose_sender_token(TextView name);
 Items split_items_with_embedded_wechat_sender(const Items& items);
 Items split_items_with_loose_wechat_sender_tokens(const Items& items);
 
-// Stable sort by (rect top, rect left).
-void sort_items_top_left(Items& items);
-
 }  // namespace kx::chatlens

@@ -12,4 +12,8 @@ namespace kx::chatlens {
 // what it accepts; the source is never changed.
 cv::Mat to_bgr_image(const cv::Mat& src);
 
+// The same conversion written into `dst`, a matrix of src's size and three
+// 8-bit channels (such as a band of rows of a larger image).
+void to_bgr_rows(const cv::Mat& src, cv::Mat& dst);
+
 }  // namespace kx::chatlens

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "chatlens/intake/text_tests.hpp"
+#include "chatlens/text/text_tests.hpp"
 #include "chatlens/senders/boundaries.hpp"
 #include "chatlens/senders/classify.hpp"
 #include "chatlens/senders/sender_lines.hpp"

@@ -1,0 +1,312 @@
+#include "chatlens/bubbles/block_classifier.hpp"
+
+#include <algorithm>
+#include <optional>
+
+#include "chatlens/pixels/background.hpp"
+#include "chatlens/bubbles/count_badge.hpp"
+#include "chatlens/intake/region_boxes.hpp"
+#include "chatlens/geometry/file_messages.hpp"
+#include "chatlens/intake/clustering.hpp"
+#include "chatlens/text/text_tests.hpp"
+#include "chatlens/layout/columns.hpp"
+#include "chatlens/layout/system_notice.hpp"
+#include "chatlens/items/item_kinds.hpp"
+#include "chatlens/pixels/play_icon.hpp"
+#include "chatlens/items/line_geometry.hpp"
+#include "chatlens/senders/apply_sender.hpp"
+#include "chatlens/geometry/picture_tests.hpp"
+#include "chatlens/pixels/play_icon_gate.hpp"
+#include "chatlens/setup/patterns.hpp"
+#include "chatlens/setup/words.hpp"
+
+namespace kx::chatlens {
+namespace {
+
+constexpr double kBadgeMaxShare = 0.35;   // a badge line is at most this share of the block
+constexpr int kMinBadgedLines = 2;        // a badge must leave at least this many lines
+constexpr int kBubbleCoreMinHeight = 36;
+constexpr int kFallbackImageHeight = 400;
+
+constexpr int kNoticeMaxHeight = 90;
+constexpr double kNoticeMaxStd = 35.0;
+constexpr int kMergedCardsMinSignals = 2;
+
+constexpr double kPlayIconMinStd = 18.0;
+constexpr int kPlayIconMinHeight = 56;
+constexpr int kPlayIconMinWidth = 44;
+constexpr int kVideoMinHeight = 80;
+constexpr std::size_t kVideoLabelMaxChars = 10;  // "视频 0:15", "[视频]": a label, not a message
+constexpr std::size_t kStrayMarkMaxChars = 1;    // a lone glyph read off a thumbnail's texture
+
+constexpr int kTexturedMinHeight = 80;
+constexpr int kTexturedMinWidth = 70;
+constexpr double kTexturedMinStd = 25.0;
+constexpr double kTexturedMaxDensity = 0.22;
+constexpr int kUprightMinHeight = 70;
+constexpr int kUprightMinWidth = 48;
+constexpr double kUprightHeightShare = 0.85;
+constexpr double kUprightMinStd = 22.0;
+constexpr int kWideBarMinWidth = 80;
+constexpr int kWideBarMinHeight = 28;
+constexpr int kWideBarMaxHeight = 120;
+constexpr double kWideBarMinRatio = 1.6;
+constexpr long kPictureMaxChars = 16;
+constexpr double kPictureMaxDensity = 0.15;
+
+constexpr double kTextlessPictureMinStd = 28.0;
+constexpr int kTextlessPictureMinHeight = 100;
+constexpr int kTextlessNoticeMaxHeight = 50;
+
+constexpr TextView kUnknownName = U"[未知消息]";
+constexpr TextView kPictureName = U"图片";
+constexpr TextView kVideoName = U"视频";
+
+const py::Regex& chat_history_of() {
+  static const py::Regex re(UR"(.{0,8}的聊天记录)");
+  return re;
+}
+const py::Regex& download_counter() {
+  static const py::Regex re(UR"(^下载\s*\d)");
+  return re;
+}
+const py::Regex& duration_token() {
+  static const py::Regex re(UR"(^\d{1,2}:\d{2}$)");
+  return re;
+}
+const py::Regex& bracketed_number() {
+  static const py::Regex re(UR"(\[\d+\])");
+  return re;
+}
+
+// What the tests read of one block, each value worked out once.
+struct Block {
+  IRect rect;
+  Boxes core;
+  std::optional<int> badge;
+  Text text;
+  int w = 0, h = 0;
+  double std_dev = 0.0;
+  Text side;
+  const cv::Mat* bgr = nullptr;
+  int img_w = 0;
+
+  bool has_image() const { return !bgr->empty(); }
+  DynMap count_extras() const {
+    DynMap extras;
+    if (badge) extras.set("count", *badge);
+    return extras;
+  }
+  Text badge_suffix() const { return badge ? U" [" + py::from_int(*badge) + U"]" : Text(); }
+};
+
+bool small_badge_line(const OcrBox& b, IRect rect) {
+  return k::BADGE_NUM_RE.match(py::strip(b.text)).has_value() &&
+         b.w() <= kBadgeMaxShare * std::max(1, rect.x2 - rect.x1) &&
+         b.h() <= kBadgeMaxShare * std::max(1, rect.y2 - rect.y1);
+}
+
+// The count badge and the lines that carry the content.
+void read_core_lines(Block& blk, const Boxes& ocr_boxes) {
+  blk.badge = ocr_boxes.empty() ? std::nullopt : extract_count_badge(ocr_boxes, FRect{static_cast<double>(blk.rect.x1), static_cast<double>(blk.rect.y1), static_cast<double>(blk.rect.x2), static_cast<double>(blk.rect.y2)});
+  for (const OcrBox& b : ocr_boxes)
+    if (!blk.badge || !small_badge_line(b, blk.rect)) blk.core.push_back(b);
+  if (blk.badge && static_cast<int>(blk.core.size()) < kMinBadgedLines) {
+    blk.core = ocr_boxes;
+    blk.badge.reset();
+  }
+  if (!blk.core.empty() && std::max(0, blk.rect.y2 - blk.rect.y1) >= kBubbleCoreMinHeight) {
+    Boxes inner = ocr_inside_bubble_core(ocr_boxes, blk.rect);
+    if (!inner.empty() && !py::strip(join_cluster_text(inner)).empty()) blk.core = std::move(inner);
+  }
+}
+
+Block read_block(IRect rect, const Boxes& ocr_boxes, const cv::Mat& bgr, int img_w) {
+  Block blk;
+  blk.rect = rect;
+  blk.bgr = &bgr;
+  blk.img_w = img_w;
+  read_core_lines(blk, ocr_boxes);
+  blk.text = blk.core.empty() ? Text() : join_cluster_text(blk.core);
+  blk.w = rect.x2 - rect.x1;
+  blk.h = rect.y2 - rect.y1;
+  if (!bgr.empty()) blk.std_dev = patch_stats(bgr, rect.x1, rect.y1, rect.x2, rect.y2).at("std");
+  blk.side = layout_side_from_local(rect.x1, rect.x2, img_w, U"message");
+  return blk;
+}
+
+PseudoItem bubble_item(const Block& blk, TextView kind, TextView class_name, Text name, DynMap extras = {}) {
+  PseudoItem it;
+  it.name = std::move(name);
+  it.class_name = Text(class_name);
+  it.aid = Text(k::BUBBLE_AID);
+  it.side = blk.side;
+  it.kind = Text(kind);
+  it.extras = std::move(extras);
+  return it;
+}
+
+PseudoItem plain_row_item(TextView kind, Text name, TextView side, DynMap extras = {}) {
+  PseudoItem it;
+  it.name = std::move(name);
+  it.class_name = Text(kChatItemClass);
+  it.side = Text(side);
+  it.kind = Text(kind);
+  it.extras = std::move(extras);
+  return it;
+}
+
+// T1 to T6: what the text alone decides.
+bool is_time_block(const Block& blk) {
+  if (blk.text.empty()) return false;
+  return k::DATE_TIME_RE.match(py::replace(blk.text, U" ", U"")).has_value() || is_time_text(blk.text);
+}
+bool is_notice_block(const Block& blk) {
+  if (is_system_text(blk.text)) return true;
+  return blk.side == U"center" && !blk.text.empty() && blk.h < kNoticeMaxHeight && blk.std_dev < kNoticeMaxStd;
+}
+
+struct VideoMeasures {
+  bool hint = false;
+  Text duration;
+};
+
+VideoMeasures video_measures(const Block& blk) {
+  VideoMeasures vm;
+  vm.hint = !blk.text.empty() && (py::contains(blk.text, U"视频") || py::contains(blk.text, U"下载"));
+  for (const OcrBox& b : blk.core) {
+    const Text t = py::strip(b.text);
+    if (download_counter().match(t)) {
+      vm.duration = t;
+      vm.hint = true;
+      break;
+    }
+    if (duration_token().fullmatch(t)) vm.duration = t;
+  }
+  return vm;
+}
+
+double text_density(const Block& blk) {
+  double area = 0.0;
+  for (const OcrBox& b : blk.core) area += std::max(1.0, b.w() * b.h());
+  return area / std::max(1.0, static_cast<double>(blk.w) * blk.h);
+}
+
+// Is this line one a video thumbnail shows: its duration or download
+// counter, a short video label, a count badge or a stray glyph?
+bool is_video_label_line(const OcrBox& b) {
+  const Text t = py::strip(b.text);
+  return t.size() <= kStrayMarkMaxChars || duration_token().fullmatch(t) || download_counter().match(t) ||
+         k::BADGE_NUM_RE.fullmatch(t) || (py::contains(t, kVideoName) && t.size() <= kVideoLabelMaxChars);
+}
+
+// Does the block carry message text?  A text bubble, a quote reply or a file
+// card is never a video, whatever circle its glyphs or icon draw.
+bool carries_message_text(const Block& blk) {
+  return std::any_of(blk.core.begin(), blk.core.end(), [](const OcrBox& b) { return !is_video_label_line(b); });
+}
+
+// T9: the play mark is read only when the text gives no hint.
+bool is_video_block(const Block& blk, const VideoMeasures& vm, int signals, int max_h) {
+  if (blk.h > max_h || signals != 0 || carries_message_text(blk)) return false;
+  if (vm.hint) return true;
+  if (blk.h < kVideoMinHeight) return false;
+  if (!blk.has_image() || signals != 0) return false;
+  if (blk.std_dev < kPlayIconMinStd || blk.h < kPlayIconMinHeight || blk.w < kPlayIconMinWidth) return false;
+  return shows_video_play_icon(*blk.bgr, FRect{static_cast<double>(blk.rect.x1), static_cast<double>(blk.rect.y1),
+                                               static_cast<double>(blk.rect.x2), static_cast<double>(blk.rect.y2)});
+}
+
+Text video_name(const Block& blk, const VideoMeasures& vm) {
+  Text name;
+  if (!blk.text.empty() && py::contains(blk.text, kVideoName)) {
+    name = blk.text;
+  } else if (vm.hint) {
+    if (py::contains(vm.duration, kVideoName)) name = vm.duration;
+    else if (!vm.duration.empty()) name = Text(kVideoName) + U" " + vm.duration;
+    else name = blk.text;
+  } else {
+    name = Text(kVideoName);
+  }
+  return name + blk.badge_suffix();
+}
+
+bool is_picture_word(TextView text) { return text == U"图片" || text == U"[图片]"; }
+
+bool is_picture_candidate(const Block& blk, double density) {
+  if (is_text_line_bubble_shape(blk.w, blk.h)) return false;
+  if (rect_looks_like_chat_image(blk.rect, blk.core, *blk.bgr)) return true;
+  if (blk.h >= kTexturedMinHeight && blk.w >= kTexturedMinWidth && blk.std_dev >= kTexturedMinStd &&
+      density < kTexturedMaxDensity)
+    return true;
+  if (blk.h >= kUprightMinHeight && blk.w >= kUprightMinWidth && blk.h >= blk.w * kUprightHeightShare &&
+      blk.std_dev >= kUprightMinStd)
+    return true;
+  return is_picture_word(blk.text) || py::strip(blk.text) == kPictureName;
+}
+
+// T10.
+bool is_picture_block(const Block& blk, double density) {
+  if (!is_picture_candidate(blk, density)) return false;
+  const bool wide_bar = blk.w >= kWideBarMinWidth && blk.h >= kWideBarMinHeight && blk.h <= kWideBarMaxHeight &&
+                        blk.w / std::max(1.0, static_cast<double>(blk.h)) >= kWideBarMinRatio;
+  if (wide_bar) return false;
+  return blk.text.empty() || static_cast<long>(blk.text.size()) <= kPictureMaxChars ||
+         is_picture_word(py::strip(blk.text)) || density < kPictureMaxDensity;
+}
+
+PseudoItem picture_item(const Block& blk) {
+  return bubble_item(blk, U"image", kMediaClass, Text(kPictureName) + blk.badge_suffix(), blk.count_extras());
+}
+
+// T12.
+PseudoItem remaining_item(const Block& blk) {
+  if (!blk.text.empty()) {
+    Text name = blk.text;
+    if (blk.badge && !bracketed_number().search(blk.text)) name += blk.badge_suffix();
+    PseudoItem it = bubble_item(blk, U"message", kTextClass, std::move(name), blk.count_extras());
+    if (py::strip(it.name) == kUnknownName) return it;
+    return apply_sender_to_item(it);
+  }
+  if (blk.std_dev >= kTextlessPictureMinStd && blk.h >= kTextlessPictureMinHeight) return picture_item(blk);
+  if (blk.h < kTextlessNoticeMaxHeight && blk.side == U"center")
+    return plain_row_item(U"system", U"系统消息", U"center", blk.count_extras());
+  return bubble_item(blk, U"unknown", kBubbleClass, Text(kUnknownName), blk.count_extras());
+}
+
+bool is_note_card(TextView text) {
+  return py::startswith(text, U"笔记") && !py::contains(text, U"已收到") && !py::contains(text, U"采集成功");
+}
+
+}  // namespace
+
+PseudoItem classify_message_block(IRect rect, const Boxes& ocr_boxes, const cv::Mat& bgr, int img_w) {
+  const Block blk = read_block(rect, ocr_boxes, bgr, img_w);
+  const Text& text = blk.text;
+  if (is_time_block(blk)) return plain_row_item(U"time", text, U"");
+  if (is_notice_block(blk)) return plain_row_item(U"system", text, U"center");
+  if (!text.empty() && looks_like_voice_text(text)) return bubble_item(blk, U"voice", kVoiceClass, text);
+  if (!text.empty() && k::TRANSFER_RE.search(text)) return bubble_item(blk, U"transfer", kBubbleClass, text);
+  if (is_note_card(text)) return bubble_item(blk, U"note", kNoteClass, text);
+  if (!text.empty() && (looks_like_card_text(text) || chat_history_of().match(text)))
+    return bubble_item(blk, U"card", kBubbleClass, text);
+
+  const int signals = file_signal_count(blk.core);
+  const int img_h = blk.has_image() ? bgr.rows : std::max(blk.h, kFallbackImageHeight);
+  const int max_h = max_message_blob_height(img_h);
+  if (signals >= kMergedCardsMinSignals && blk.h > max_h)
+    return bubble_item(blk, U"unknown", kBubbleClass, Text(kUnknownName));
+  if (looks_like_file_message(text, blk.core, blk.w, blk.h)) {
+    PseudoItem it = file_message_item(text, k::BUBBLE_AID, blk.side);
+    it.extras = blk.count_extras();
+    return it;
+  }
+  const VideoMeasures vm = video_measures(blk);
+  if (is_video_block(blk, vm, signals, max_h))
+    return bubble_item(blk, U"video", kMediaClass, video_name(blk, vm), blk.count_extras());
+  if (is_picture_block(blk, text_density(blk))) return picture_item(blk);
+  if (!text.empty() && looks_media_name(text)) return bubble_item(blk, U"media", kMediaClass, text);
+  return remaining_item(blk);
+}
+
+}  // namespace kx::chatlens

@@ -1,0 +1,79 @@
+#include "chatlens/bubbles/texture_map.hpp"
+
+#include <algorithm>
+#include <span>
+
+#include <opencv2/imgproc.hpp>
+
+#include "chatlens/bubbles/selection.hpp"
+
+namespace kx::chatlens {
+namespace {
+
+constexpr int kBandPixels = 1 << 19;  // pixels in a band's own rows
+constexpr int kMinBandRows = 32;
+
+int band_rows(int cols) { return std::max(kMinBandRows, kBandPixels / std::max(1, cols)); }
+
+// The rows a Gaussian blur reaches on each side: OpenCV's kernel for float
+// images spans 8 sigma + 1 pixels, rounded to odd.
+int blur_reach(double sigma) { return (cvRound(sigma * 8 + 1) | 1) / 2; }
+
+// The local variance of rows y0..y1-1, from those rows and the rows the
+// blur reaches beyond them (the image's own edges are its edges here too).
+// Two float buffers serve: the grey values become their squares in place,
+// and the variance is written over the blurred mean.
+cv::Mat variance_rows(const cv::Mat& bgr, int y0, int y1, double sigma) {
+  const int reach = blur_reach(sigma);
+  const int top = std::max(0, y0 - reach), bottom = std::min(bgr.rows, y1 + reach);
+  cv::Mat g, mu;
+  {
+    cv::Mat grey8;
+    cv::cvtColor(bgr.rowRange(top, bottom), grey8, cv::COLOR_BGR2GRAY);
+    grey8.convertTo(g, CV_32F);
+  }
+  cv::GaussianBlur(g, mu, cv::Size(0, 0), sigma);
+  cv::multiply(g, g, g);
+  cv::GaussianBlur(g, g, cv::Size(0, 0), sigma);
+  cv::Mat var = mu.rowRange(y0 - top, y1 - top);
+  for (int r = 0; r < var.rows; ++r) {
+    const float* m2 = g.ptr<float>(r + y0 - top);
+    float* v = var.ptr<float>(r);
+    for (int c = 0; c < var.cols; ++c) {
+      const float d = m2[c] - v[c] * v[c];
+      v[c] = d > 0.0f ? d : 0.0f;
+    }
+  }
+  return var;
+}
+
+double variance_threshold(const cv::Mat& bgr, const TextureMaskRule& rule) {
+  const int band = band_rows(bgr.cols);
+  const FloatStream play = [&](const FloatVisitor& visit) {
+    for (int y0 = 0; y0 < bgr.rows; y0 += band) {
+      const cv::Mat var = variance_rows(bgr, y0, std::min(bgr.rows, y0 + band), rule.sigma);
+      visit(std::span<const float>(var.ptr<float>(), var.total()));
+    }
+  };
+  return rule.threshold(linear_percentiles_f32(play, bgr.total(), rule.percentiles));
+}
+
+}  // namespace
+
+cv::Mat texture_mask(const cv::Mat& bgr, const TextureMaskRule& rule) {
+  // The threshold meets the float32 map in float32, as in the array library.
+  const double thr = static_cast<float>(variance_threshold(bgr, rule));
+  const int band = band_rows(bgr.cols), reach = cleaning_reach(rule.cleaning);
+  cv::Mat mask(bgr.size(), CV_8U);
+  for (int y0 = 0; y0 < bgr.rows; y0 += band) {
+    const int y1 = std::min(bgr.rows, y0 + band);
+    const int top = std::max(0, y0 - reach), bottom = std::min(bgr.rows, y1 + reach);
+    cv::Mat part;
+    cv::compare(variance_rows(bgr, top, bottom, rule.sigma), thr, part, cv::CMP_GT);
+    clean_mask(part, rule.cleaning);
+    part.rowRange(y0 - top, y1 - top).copyTo(mask.rowRange(y0, y1));
+  }
+  return mask;
+}
+
+}  // namespace kx::chatlens

@@ -1,0 +1,29 @@
+// The texture mask of a screenshot: the pixels whose local grey-level
+// variance (blur of g*g minus the square of the blur of g, clipped at 0,
+// in float32) lies above a threshold drawn from the variance's own
+// percentiles, cleaned by a closing and an opening.  It is worked out in
+// bands of rows, so that the whole-image memory it needs is the mask (one
+// byte a pixel) and a few bands: no full-size float map is ever held.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include <opencv2/core.hpp>
+
+#include "chatlens/bubbles/mask_boxes.hpp"
+
+namespace kx::chatlens {
+
+struct TextureMaskRule {
+  double sigma = 0;                 // of the Gaussian window
+  std::vector<double> percentiles;  // of the variance over the whole image, ascending
+  // The threshold from those percentiles, in the same order.
+  std::function<double(const std::vector<float>&)> threshold;
+  MaskCleaning cleaning;
+};
+
+// The cleaned 0/255 mask, of the image's size.
+cv::Mat texture_mask(const cv::Mat& bgr, const TextureMaskRule& rule);
+
+}  // namespace kx::chatlens

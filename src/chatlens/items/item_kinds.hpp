@@ -1,0 +1,26 @@
+// The classes of the message list's items and the text tests that the
+// block classifier and the OCR-cluster items share.
+#pragma once
+
+#include "chatlens/core/records.hpp"
+
+namespace kx::chatlens {
+
+inline constexpr TextView kChatItemClass = U"Vodizu::ChatItemView";        // times, notices, sender rows
+inline constexpr TextView kTextClass = U"Vodizu::ChatTextItemView";
+inline constexpr TextView kVoiceClass = U"Vodizu::ChatVoiceItemView";
+inline constexpr TextView kBubbleClass = U"Vodizu::ChatBubbleItemView";    // transfers, cards, unknown blocks
+inline constexpr TextView kNoteClass = U"Vodizu::ChatNoteCardItemView";
+inline constexpr TextView kMediaClass = U"Vodizu::ChatBubbleReferItemView";  // pictures, videos, other media
+// The text class under the name the bubble and geometry passes use.
+inline constexpr TextView kTextItemClass = kTextClass;
+
+// A voice message: the voice pattern found anywhere, or a text that starts
+// with 语音.
+bool looks_like_voice_text(TextView text);
+
+// A mini-program or chat-history card: starts with 小程序 or 聊天记录, or
+// names 聊天记录 in its first 20 characters without 采集成功 anywhere.
+bool looks_like_card_text(TextView text);
+
+}  // namespace kx::chatlens

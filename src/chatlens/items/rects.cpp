@@ -1,0 +1,36 @@
+#include "chatlens/items/rects.hpp"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "common/pysem/number.hpp"
+
+namespace kx::chatlens {
+
+FRect cluster_bbox(const Boxes& cluster) {
+  if (cluster.empty()) throw std::invalid_argument("a cluster or line of OCR boxes must hold at least one box");
+  FRect r{cluster[0].x1, cluster[0].y1, cluster[0].x2, cluster[0].y2};
+  for (const auto& b : cluster) {
+    r.x1 = std::min(r.x1, b.x1);
+    r.y1 = std::min(r.y1, b.y1);
+    r.x2 = std::max(r.x2, b.x2);
+    r.y2 = std::max(r.y2, b.y2);
+  }
+  return r;
+}
+
+IRect to_abs_rect(double x1, double y1, double x2, double y2, FPoint origin) {
+  const long long ox = py::trunc_int(origin.x), oy = py::trunc_int(origin.y);
+  const auto at = [](long long o, double v) { return static_cast<int>(o + py::round_int(v)); };
+  return {at(ox, x1), at(oy, y1), at(ox, x2), at(oy, y2)};
+}
+
+int bbox_area(IRect rect) { return std::max(0, rect.x2 - rect.x1) * std::max(0, rect.y2 - rect.y1); }
+
+void sort_items_top_left(Items& items) {
+  std::stable_sort(items.begin(), items.end(), [](const PseudoItem& a, const PseudoItem& b) {
+    return a.rect.y1 != b.rect.y1 ? a.rect.y1 < b.rect.y1 : a.rect.x1 < b.rect.x1;
+  });
+}
+
+}  // namespace kx::chatlens

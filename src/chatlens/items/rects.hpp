@@ -1,0 +1,22 @@
+// Small geometry of OCR boxes and items: a cluster's bounding box, local
+// boxes as screen rects, a rect's area and the items' top-left order.
+#pragma once
+
+#include "chatlens/core/records.hpp"
+
+namespace kx::chatlens {
+
+// (smallest x1, smallest y1, largest x2, largest y2); not for an empty cluster.
+FRect cluster_bbox(const Boxes& cluster);
+
+// A local box in screen pixels: coordinates rounded half to even, the
+// origin truncated.
+IRect to_abs_rect(double x1, double y1, double x2, double y2, FPoint origin);
+
+// max(0, x2 - x1) * max(0, y2 - y1).
+int bbox_area(IRect rect);
+
+// Stable sort by (rect top, rect left).
+void sort_items_top_left(Items& items);
+
+}  // namespace kx::chatlens

@@ -1,0 +1,83 @@
+#include "chatlens/names/content.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <stdexcept>
+
+#include "chatlens/items/item_rules.hpp"
+#include "chatlens/intake/clustering.hpp"
+#include "chatlens/intake/noise.hpp"
+#include "chatlens/text/text_tests.hpp"
+#include "chatlens/layout/columns.hpp"
+#include "chatlens/layout/system_notice.hpp"
+#include "chatlens/names/wrapped_text.hpp"
+#include "chatlens/pixels/bubble_rects.hpp"
+#include "chatlens/senders/classify.hpp"
+#include "chatlens/setup/words.hpp"
+#include "chatlens/items/rects.hpp"
+
+namespace kx::chatlens {
+namespace {
+
+constexpr std::size_t kShortBubbleText = 8;     // characters a bubble body vouches for
+constexpr std::size_t kInvitationMinText = 12;  // characters of an invitation notice
+constexpr double kItemWindowExtra = 20.0;       // px added to an item's height for the window
+constexpr std::size_t kTinyClusterText = 2;
+constexpr std::size_t kPrefixCompareFrom = 5;
+constexpr std::size_t kPrefixLength = 8;
+
+bool is_invitation_notice(const Text& t) {
+  static const std::array<TextView, 5> kInvitationWords = {U"公司", U"群聊", U"加入", U"外部", U"通讯录"};
+  return t.size() >= kInvitationMinText && py::contains(t, U"邀请") &&
+         std::any_of(kInvitationWords.begin(), kInvitationWords.end(), [&](TextView w) { return py::contains(t, w); });
+}
+
+bool short_text_on_bubble_body(const Text& t, const cv::Mat& bgr, const std::optional<IRect>& rect) {
+  if (bgr.empty() || !rect || t.size() > kShortBubbleText) return false;
+  if (!rect_has_bubble_body_background(bgr, to_frect(*rect))) return false;
+  return !is_wechat_at_sender_name(t) && !is_enterprise_at_sender_name(t) && !looks_like_sender_label(t);
+}
+
+bool is_never_covering_kind(TextView kind) {
+  return kind == U"time" || kind == U"system" || kind == U"sender" || kind == U"image" || kind == U"video";
+}
+
+bool name_covers_text(const Text& j, const Text& n) {
+  if (j.size() <= kTinyClusterText) return j == n || py::contains(py::replace(n, U" ", U""), j);
+  if (j == n || py::contains(n, j) || py::contains(j, n) || names_are_fuzzy_ocr_dup(j, n)) return true;
+  return j.size() >= kPrefixCompareFrom && py::contains(n, py::slice_to(j, kPrefixLength));
+}
+
+}  // namespace
+
+bool looks_like_message_content(TextView text, const cv::Mat& bgr, std::optional<IRect> rect) {
+  const Text t = py::strip(text);
+  if (t.empty()) return false;
+  if (k::VALID_SHORT_REPLY.contains(t) || is_common_short_reply(t)) return true;
+  if (short_text_on_bubble_body(t, bgr, rect)) return true;
+  if (reads_as_time(t)) return false;
+  if (is_system_text(t)) return false;
+  if (is_invitation_notice(t)) return false;
+  return !is_wechat_at_sender_name(t) && !looks_like_sender_label(t);
+}
+
+bool ocr_cluster_covered_by_items(const Boxes& sub, TextView joined, const Items& items, IPoint origin,
+                                  double y_slack) {
+  if (sub.empty()) throw std::invalid_argument("sub must hold at least one OcrBox");
+  const FRect box = cluster_bbox(sub);
+  const Text j = py::strip(joined);
+  if (j.empty()) return true;
+  const double cy = (box.y1 + box.y2) / 2 + origin.y;
+  for (const PseudoItem& it : items) {
+    if (is_never_covering_kind(it.kind)) continue;
+    const Text n = stripped_name(it);
+    if (n.empty()) continue;
+    const double item_cy = (it.rect.y1 + it.rect.y2) / 2.0;
+    if (std::abs(item_cy - cy) > std::max(y_slack, item_height(it) + kItemWindowExtra)) continue;
+    if (name_covers_text(j, n)) return true;
+  }
+  return false;
+}
+
+}  // namespace kx::chatlens

@@ -1,0 +1,133 @@
+#include "chatlens/names/name_cleaning.hpp"
+
+#include <array>
+#include <optional>
+
+#include "chatlens/text/text_forms.hpp"
+#include "chatlens/text/text_tests.hpp"
+#include "chatlens/names/body_text.hpp"
+#include "chatlens/names/name_prefix.hpp"
+#include "chatlens/senders/classify.hpp"
+#include "chatlens/senders/name_forms.hpp"
+#include "chatlens/senders/swallowed.hpp"
+#include "chatlens/setup/patterns.hpp"
+#include "chatlens/setup/words.hpp"
+
+namespace kx::chatlens {
+namespace {
+
+using py::Regex;
+
+constexpr std::size_t kMinNameForTrailingNickname = 8;
+constexpr std::size_t kMinBodyBeforeNickname = 6;
+
+// The tails, in the order they are tried; each is anchored at the end.
+const std::vector<Regex>& spurious_quote_tails() {
+  static const std::vector<Regex> tails = {
+      k::INVALID_QUOTE_TAIL_RE,
+      Regex(UR"re(\s*引用\s+(?:[\)）(]|\d{1,2}:\d{2})\s+的消息\s*:\s*[\)）(]?\s*$)re"),
+      Regex(UR"re(\s*引用\s*$)re"),
+      Regex(UR"re(\s+(?:Bertu|Bertl|PoQ|Poq)\s*(?:@?\s*微信)?\s*$)re", py::RE_IGNORECASE),
+      Regex(UR"re(\s*引用\s+(?:[\)）(]|[A-Za-z]|\d{1,2}(?::\d{2})?)\s*$)re"),
+  };
+  return tails;
+}
+
+bool is_short_reply(const Text& tail) { return k::VALID_SHORT_REPLY.contains(tail) || is_common_short_reply(tail); }
+
+// The body without its trailing tail, when the tail reads as a nickname.
+bool tail_is_nickname(const Text& tail) {
+  static const Regex latin_handle(UR"re([A-Za-z][A-Za-z0-9._\-]{2,15})re");
+  static const Regex cjk_name(UR"re([\u4e00-\u9fff]{1,4})re");
+  if (looks_like_sender_label(tail) || is_wechat_at_sender_name(tail)) return true;
+  if (latin_handle.fullmatch(tail)) return true;
+  if (cjk_name.fullmatch(tail)) return !k::SENDER_SINGLE_CHAR_REJECT.contains(tail);
+  return false;
+}
+
+// A name that reduced to noise: empty, a lone bracket, a bracket and one
+// ideograph, or one Latin letter that is not a valid short reply ("A" and
+// "a" are replies and stay).
+bool is_noise_name(const Text& name) {
+  static constexpr std::array<TextView, 4> kBrackets = {U")", U"(", U"）", U"（"};
+  static const Regex bracket_and_ideograph(UR"re([\)）(][\u4e00-\u9fff]?)re");
+  static const Regex one_latin_letter(UR"re([A-Za-z])re");
+  if (name.empty()) return true;
+  for (TextView b : kBrackets)
+    if (name == b) return true;
+  if (bracket_and_ideograph.fullmatch(name)) return true;
+  return one_latin_letter.fullmatch(name) && !k::VALID_SHORT_REPLY.contains(name);
+}
+
+Text cleaned_name_text(const Text& orig) {
+  return fix_message_body_ocr(
+      strip_leading_message_ocr_garbage(strip_trailing_embedded_sender_name(strip_spurious_quote_suffix(orig))));
+}
+
+// The "sender" the item came with; nullopt when there is none (or it is no text).
+std::optional<Text> stored_sender(const PseudoItem& it) {
+  const Dyn* v = it.extras.find("sender");
+  if (!v || !v->is_str()) return std::nullopt;
+  return v->as_str();
+}
+
+}  // namespace
+
+Text strip_spurious_quote_suffix(TextView name) {
+  Text t = py::strip(name);
+  if (t.empty()) return t;
+  for (const Regex& tail : spurious_quote_tails()) t = py::strip(tail.sub(U"", t));
+  return t;
+}
+
+Text strip_trailing_embedded_sender_name(TextView name) {
+  static const Regex trailing(
+      UR"re(^(.*)\s+((?:Jorn|Bertu|PoQ|Poq)\s*(?:@\s*微信)?|[A-Za-z][A-Za-z0-9._\-]{2,15}(?:\s*@\s*微信)?|[\u4e00-\u9fff]{1,4})\s*$)re");
+  const Text raw = py::strip(name);
+  if (raw.size() < kMinNameForTrailingNickname) return raw;
+  const auto m = trailing.match(raw);
+  if (!m) return raw;
+  const Text body = py::strip(m->group_or(1, U""));
+  const Text tail = py::strip(m->group_or(2, U""));
+  if (body.size() < kMinBodyBeforeNickname || is_short_reply(tail)) return raw;
+  return tail_is_nickname(tail) ? body : raw;
+}
+
+Items clean_message_item_names(const Items& items) {
+  Items out;
+  out.reserve(items.size());
+  for (const auto& it : items) {
+    if (!kind_is_any(it, {U"message", U"voice"})) {
+      out.push_back(it);
+      continue;
+    }
+    const Text orig = stripped_name(it);
+    Text name = cleaned_name_text(orig);
+    if (is_noise_name(name)) continue;
+    DynMap ex = it.extras;
+    Text sender = extras_sender(it);
+    for (auto split : {split_merged_latin_wechat_sender_prefix, split_loose_wechat_sender_from_name}) {
+      auto [body, found] = split(name);
+      if (found.empty()) continue;
+      name = body;
+      if (sender.empty()) sender = found;
+    }
+    if (!sender.empty()) {
+      sender = normalize_wechat_at_sender_text(sender);
+      ex.set("sender", Dyn(sender));
+    }
+    const std::optional<Text> before = stored_sender(it);
+    const bool sender_changed = !before || *before != sender;
+    if (name == orig && !sender_changed) {
+      out.push_back(it);
+      continue;
+    }
+    PseudoItem rebuilt = it;
+    rebuilt.name = with_trailing_blank(name);
+    rebuilt.extras = std::move(ex);
+    out.push_back(std::move(rebuilt));
+  }
+  return out;
+}
+
+}  // namespace kx::chatlens

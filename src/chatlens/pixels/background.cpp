@@ -1,0 +1,89 @@
+#include "chatlens/pixels/background.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include "chatlens/core/records.hpp"
+
+
+namespace kx::chatlens {
+namespace {
+
+constexpr int kSampleInset = 2;     // px from the edges to the sample points
+constexpr int kStripDivisor = 40;   // strip width = image width // 40 ...
+constexpr int kMinStripWidth = 2;   // ... and at least 2 px
+constexpr int kMinPatchSide = 2;    // px: smaller patches are not measured
+
+using Sample = std::array<double, 3>;
+
+Sample pixel_sample(const cv::Mat& bgr, int row, int col) {
+  const auto& p = bgr.at<cv::Vec3b>(row, col);
+  return {double(p[0]), double(p[1]), double(p[2])};
+}
+
+Sample column_strip_mean(const cv::Mat& bgr, int col0, int col1) {
+  const cv::Scalar m = cv::mean(bgr(cv::Range::all(), cv::Range(col0, col1)));
+  return {m[0], m[1], m[2]};
+}
+
+}  // namespace
+
+std::tuple<double, double, double> estimate_chat_bg_bgr(const cv::Mat& bgr) {
+  if (bgr.empty()) throw std::invalid_argument("bgr must be an image, not None or empty");
+  require_bgr_image(bgr, "bgr");
+  const int h = bgr.rows, w = bgr.cols;
+  // Images under 3 x 3 sample their last row or column instead of row 2.
+  const std::array<int, 3> rows{std::min(kSampleInset, h - 1), h / 2, std::max(h - 3, 0)};
+  const std::array<int, 3> cols{std::min(kSampleInset, w - 1), w / 2, std::max(w - 3, 0)};
+  std::array<Sample, 11> samples{};
+  std::size_t n = 0;
+  for (int r : rows)
+    for (int c : cols) samples[n++] = pixel_sample(bgr, r, c);
+  const int strip = std::min(w, std::max(w / kStripDivisor, kMinStripWidth));
+  samples[n++] = column_strip_mean(bgr, 0, strip);
+  samples[n++] = column_strip_mean(bgr, w - strip, w);
+  Sample median{};
+  for (int ch = 0; ch < 3; ++ch) {
+    std::array<double, 11> values{};
+    for (std::size_t i = 0; i < samples.size(); ++i) values[i] = samples[i][ch];
+    std::nth_element(values.begin(), values.begin() + 5, values.end());
+    median[ch] = values[5];
+  }
+  return {median[0], median[1], median[2]};
+}
+
+std::map<std::string, double> patch_stats(const cv::Mat& bgr, int x1, int y1, int x2, int y2) {
+  require_bgr_image(bgr, "bgr");
+  std::map<std::string, double> stats{{"std", 0.0}, {"mean_b", 0.0}, {"mean_g", 0.0}, {"mean_r", 0.0}, {"area", 0.0}};
+  x1 = std::max(0, x1), y1 = std::max(0, y1);
+  x2 = std::min(bgr.cols, x2), y2 = std::min(bgr.rows, y2);
+  if (x2 - x1 < kMinPatchSide || y2 - y1 < kMinPatchSide) return stats;
+  std::array<std::uint64_t, 3> sums{};
+  std::uint64_t squares = 0;
+  for (int r = y1; r < y2; ++r) {
+    const auto* p = bgr.ptr<cv::Vec3b>(r);
+    for (int c = x1; c < x2; ++c)
+      for (int ch = 0; ch < 3; ++ch) {
+        const std::uint64_t v = p[c][ch];
+        sums[ch] += v;
+        squares += v * v;
+      }
+  }
+  const double pixels = double(x2 - x1) * double(y2 - y1);
+  // Pooled population deviation of the 3 x n values: (N*S2 - S1^2) / N^2,
+  // in long double so that large patches keep their precision.
+  const long double count = 3.0L * pixels;
+  const long double total = static_cast<long double>(sums[0] + sums[1] + sums[2]);
+  const long double spread = (count * static_cast<long double>(squares) - total * total) / (count * count);
+  stats["std"] = static_cast<double>(std::sqrt(std::max(spread, 0.0L)));
+  stats["mean_b"] = double(sums[0]) / pixels;
+  stats["mean_g"] = double(sums[1]) / pixels;
+  stats["mean_r"] = double(sums[2]) / pixels;
+  stats["area"] = pixels;
+  return stats;
+}
+
+}  // namespace kx::chatlens

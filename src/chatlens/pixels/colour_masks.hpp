@@ -1,0 +1,58 @@
+// The colour tests of chat bubbles, each mask built in one pass over the
+// pixels.  Colours are blue, green, red; the background estimate is taken
+// in 32-bit floats.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+#include <opencv2/core.hpp>
+
+namespace kx::chatlens {
+
+struct BgrF {
+  float b = 0.f, g = 0.f, r = 0.f;
+};
+
+// A sent (green) bubble pixel.  The sums red + 16 and blue + 16 are formed
+// in 8 bits and wrap around, as the screenshot's own 8-bit planes do: a blue
+// of 240 or more wraps to 0..15, so pale blue pixels pass as well.
+inline bool is_sent_green(std::uint8_t b, std::uint8_t g, std::uint8_t r) {
+  const auto red16 = static_cast<std::uint8_t>(r + 16);
+  const auto blue16 = static_cast<std::uint8_t>(b + 16);
+  return g > 150 && g > red16 && g > blue16 && r < 215;
+}
+
+// A sent (light blue) bubble pixel; b - r is signed.
+inline bool is_sent_blue(std::uint8_t b, std::uint8_t g, std::uint8_t r) {
+  return int(b) - int(r) > 18 && b > 195 && g > 175 && r > 140;
+}
+
+// Summed absolute difference of a pixel from the background, in float32.
+inline float background_distance(std::uint8_t b, std::uint8_t g, std::uint8_t r, const BgrF& bg) {
+  const float db = float(b) - bg.b, dg = float(g) - bg.g, dr = float(r) - bg.r;
+  return (std::abs(db) + std::abs(dg)) + std::abs(dr);
+}
+
+// The masks of the bubble colours, each of the image's size; a detector
+// builds one at a time and lets it go before the next.
+// Sent bubbles: green, or light blue.
+cv::Mat sent_green_mask(const cv::Mat& bgr);
+cv::Mat sent_blue_mask(const cv::Mat& bgr);
+
+// White bubbles brighter than the background; `share` is the fraction of
+// all pixels the mask marks.
+struct WhiteMask {
+  cv::Mat mask;
+  double share = 0.0;
+};
+WhiteMask white_bubble_mask(const cv::Mat& bgr, const BgrF& bg);
+
+// Received bubbles (slightly off the background) left of `received_x_end`.
+cv::Mat received_bubble_mask(const cv::Mat& bgr, const BgrF& bg, int received_x_end);
+
+// Grey received bubble pixels of a region: off the background by more than
+// 5 and less than 110 and nearly neutral in colour.
+cv::Mat neutral_bubble_mask(const cv::Mat& region, const BgrF& bg);
+
+}  // namespace kx::chatlens

@@ -1,0 +1,192 @@
+#include "chatlens/pixels/play_icon.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include <opencv2/imgproc.hpp>
+
+#include "chatlens/core/analysis_scope.hpp"
+
+namespace kx::chatlens {
+namespace {
+
+constexpr int kMinThumbSide = 48;
+constexpr double kInnerTop = 0.18, kInnerBottom = 0.82;   // share of the height kept
+constexpr double kInnerLeft = 0.12, kInnerRight = 0.88;   // share of the width kept
+constexpr double kMaxRadiusShare = 0.28, kMinRadiusShare = 0.06;
+constexpr int kMinRadius = 5;
+constexpr int kFirstThreshold = 14, kLastThreshold = 32, kThresholdStep = 2;
+constexpr double kHoughDp = 1.1;
+constexpr double kHoughCanny = 80;
+constexpr double kMaxCentreOffsetShare = 0.22;
+constexpr double kDiskShare = 0.75;
+constexpr double kRingInner = 0.7, kRingOuter = 1.05;
+constexpr int kMinHalfDiskPixels = 8;
+constexpr int kPlayScore = 4;
+// The white triangle inside the circle: bright pixels covering a modest
+// share of the disk, their centre of mass near the circle's centre.  The
+// inside of a glyph on a white bubble is bright all over; a photo's bright
+// spots lie anywhere.
+constexpr int kMarkMinGrey = 200;
+constexpr double kMarkMinShare = 0.04, kMarkMaxShare = 0.45;
+constexpr double kMarkMaxOffset = 0.3;  // centre of mass to circle centre, in radii
+// The triangle stays clear of the disk's rim: bright pixels in this band of
+// radii (shares of r) are the background around a glyph, not a play mark.
+constexpr double kRimBandInner = 0.6, kRimBandOuter = 0.72;
+constexpr double kRimMaxBrightShare = 0.15;
+
+struct Candidate {
+  int score = 0;
+  double d = 0, asym = 0, ring_e = 0, r = 0, p2 = 0;
+  double x = 0, y = 0;  // centre in the inner region
+};
+
+struct Inner {
+  cv::Mat grey, blur, edges;
+  int cx = 0, cy = 0, s = 0, S = 0;
+};
+
+Inner inner_region(const cv::Mat& bgr, int x1, int y1, int bw, int bh) {
+  const cv::Mat thumb = bgr(cv::Rect(x1, y1, bw, bh));
+  const cv::Mat middle = thumb(cv::Range(int(bh * kInnerTop), int(bh * kInnerBottom)),
+                               cv::Range(int(bw * kInnerLeft), int(bw * kInnerRight)));
+  Inner in;
+  cv::cvtColor(middle, in.grey, cv::COLOR_BGR2GRAY);
+  cv::GaussianBlur(in.grey, in.blur, cv::Size(5, 5), 0);
+  cv::Canny(in.blur, in.edges, 40, 120);
+  in.cx = in.grey.cols / 2;
+  in.cy = in.grey.rows / 2;
+  in.s = std::min(in.grey.rows, in.grey.cols);
+  in.S = std::max(in.grey.rows, in.grey.cols);
+  return in;
+}
+
+// Measures one circle; nullopt when it is too far off centre or its disk
+// holds too few pixels on either side of its centre column.
+std::optional<Candidate> measure_circle(const Inner& in, double x, double y, double r, int p2) {
+  Candidate c;
+  c.d = std::abs(x - in.cx) + std::abs(y - in.cy);
+  if (c.d > kMaxCentreOffsetShare * in.S) return std::nullopt;
+  const double disk2 = (kDiskShare * r) * (kDiskShare * r);
+  const double ring_lo = (kRingInner * r) * (kRingInner * r), ring_hi = (kRingOuter * r) * (kRingOuter * r);
+  double left_sum = 0, right_sum = 0, ring_sum = 0;
+  long left_n = 0, right_n = 0, disk_n = 0, ring_n = 0;
+  // Only pixels within the ring's outer radius count (the disk lies inside
+  // it), so the walk covers the circle's bounding box, not the whole region.
+  const double reach = std::sqrt(std::max(disk2, ring_hi));
+  const int row0 = std::max(0, static_cast<int>(std::floor(y - reach)));
+  const int row1 = std::min(in.grey.rows - 1, static_cast<int>(std::ceil(y + reach)));
+  const int col0 = std::max(0, static_cast<int>(std::floor(x - reach)));
+  const int col1 = std::min(in.grey.cols - 1, static_cast<int>(std::ceil(x + reach)));
+  for (int row = row0; row <= row1; ++row) {
+    const auto* g = in.grey.ptr<std::uint8_t>(row);
+    const auto* e = in.edges.ptr<std::uint8_t>(row);
+    for (int col = col0; col <= col1; ++col) {
+      const double dist2 = (col - x) * (col - x) + (row - y) * (row - y);
+      if (dist2 <= disk2) {
+        ++disk_n;
+        if (col < x - 1) { left_sum += g[col]; ++left_n; }
+        if (col > x + 1) { right_sum += g[col]; ++right_n; }
+      }
+      if (ring_lo <= dist2 && dist2 <= ring_hi) { ring_sum += e[col]; ++ring_n; }
+    }
+  }
+  if (disk_n == 0 || left_n < kMinHalfDiskPixels || right_n < kMinHalfDiskPixels) return std::nullopt;
+  c.asym = right_sum / right_n - left_sum / left_n;
+  c.ring_e = ring_n ? ring_sum / ring_n : 0.0;
+  c.r = r;
+  c.p2 = p2;
+  c.x = x;
+  c.y = y;
+  c.score = (c.asym > 2.0 ? 2 : 0) + (c.asym > 5.0 ? 1 : 0) + (c.ring_e > 4.0 ? 1 : 0) + (r >= 0.08 * in.s ? 1 : 0);
+  return c;
+}
+
+bool better(const Candidate& c, const std::optional<Candidate>& best) {
+  return !best || c.score > best->score || (c.score == best->score && c.d < best->d);
+}
+
+struct PlayIconReading {
+  int score = 0;
+  PlayIconInfo info;
+  bool mark = false;  // the bright triangle inside the circle
+};
+
+// Does the circle hold a bright mark near its centre, as the play triangle is?
+bool holds_bright_centred_mark(const Inner& in, const Candidate& c) {
+  const double disk2 = (kDiskShare * c.r) * (kDiskShare * c.r);
+  const double rim_lo = (kRimBandInner * c.r) * (kRimBandInner * c.r);
+  const double rim_hi = (kRimBandOuter * c.r) * (kRimBandOuter * c.r);
+  long disk_n = 0, bright_n = 0, rim_n = 0, rim_bright_n = 0;
+  double sum_x = 0, sum_y = 0;
+  for (int row = 0; row < in.grey.rows; ++row) {
+    const auto* g = in.grey.ptr<std::uint8_t>(row);
+    for (int col = 0; col < in.grey.cols; ++col) {
+      const double dist2 = (col - c.x) * (col - c.x) + (row - c.y) * (row - c.y);
+      if (dist2 > disk2) continue;
+      const bool bright = g[col] >= kMarkMinGrey;
+      ++disk_n;
+      if (dist2 >= rim_lo && dist2 <= rim_hi) {
+        ++rim_n;
+        rim_bright_n += bright;
+      }
+      if (!bright) continue;
+      ++bright_n;
+      sum_x += col;
+      sum_y += row;
+    }
+  }
+  if (disk_n == 0 || bright_n == 0) return false;
+  const double share = static_cast<double>(bright_n) / disk_n;
+  if (share < kMarkMinShare || share > kMarkMaxShare) return false;
+  if (rim_n > 0 && static_cast<double>(rim_bright_n) / rim_n > kRimMaxBrightShare) return false;
+  const double off = std::hypot(sum_x / bright_n - c.x, sum_y / bright_n - c.y);
+  return off <= kMarkMaxOffset * c.r;
+}
+
+PlayIconReading read_thumbnail(const cv::Mat& bgr, int x1, int y1, int bw, int bh) {
+  const Inner in = inner_region(bgr, x1, y1, bw, bh);
+  const int r_max = int(in.s * kMaxRadiusShare), r_min = std::max(kMinRadius, int(in.s * kMinRadiusShare));
+  std::optional<Candidate> best;
+  for (int p2 = kFirstThreshold; p2 <= kLastThreshold; p2 += kThresholdStep) {
+    std::vector<cv::Vec3f> circles;
+    cv::HoughCircles(in.blur, circles, cv::HOUGH_GRADIENT, kHoughDp, std::max(20, in.grey.rows / 2), kHoughCanny, p2,
+                     r_min, r_max);
+    for (const auto& circle : circles) {
+      const auto c = measure_circle(in, circle[0], circle[1], circle[2], p2);
+      if (c && better(*c, best)) best = c;
+    }
+  }
+  if (!best) return {};
+  const Candidate& c = *best;
+  return {c.score, {{"d", c.d}, {"asym", c.asym}, {"ring_e", c.ring_e}, {"r", c.r}, {"p2", c.p2}},
+          holds_bright_centred_mark(in, c)};
+}
+
+// A thumbnail asked about again within an analysis answers from memory.
+PlayIconReading read_play_icon(const cv::Mat& bgr, FRect rect) {
+  if (bgr.empty()) return {};
+  const int x1 = std::max(0, int(rect.x1)), y1 = std::max(0, int(rect.y1));
+  const int x2 = std::min(bgr.cols, int(rect.x2)), y2 = std::min(bgr.rows, int(rect.y2));
+  const int bw = x2 - x1, bh = y2 - y1;
+  if (bw < kMinThumbSide || bh < kMinThumbSide) return {};
+  return detect_once<PlayIconReading>("video_play_icon", bgr(cv::Rect(x1, y1, bw, bh)),
+                                      [&] { return read_thumbnail(bgr, x1, y1, bw, bh); });
+}
+
+}  // namespace
+
+std::pair<int, PlayIconInfo> video_play_icon_score(const cv::Mat& bgr, FRect rect) {
+  PlayIconReading r = read_play_icon(bgr, rect);
+  return {r.score, std::move(r.info)};
+}
+
+// A play mark needs, beyond the circle's score, the bright triangle inside it.
+bool rect_has_video_play_icon(const cv::Mat& bgr, FRect rect) {
+  const PlayIconReading r = read_play_icon(bgr, rect);
+  return r.score >= kPlayScore && r.mark;
+}
+
+}  // namespace kx::chatlens

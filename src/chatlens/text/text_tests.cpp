@@ -1,0 +1,144 @@
+#include "chatlens/text/text_tests.hpp"
+
+#include "chatlens/text/text_forms.hpp"
+#include "chatlens/setup/patterns.hpp"
+#include "chatlens/setup/words.hpp"
+#include "common/pysem/regex.hpp"
+
+namespace kx::chatlens {
+namespace {
+
+using py::Regex;
+
+// A dash (or 一 itself) read where the weekday 一 stands.
+Text repair_weekday_dash(const Text& s) {
+  static const Regex dash(UR"re(^(星期|周)[—–－\-_一])re");
+  return dash.sub(UR"re(\1一)re", s, 1);
+}
+
+// 星期 or 周 directly before a clock time: the weekday 一 was lost.
+Text repair_missing_weekday(const Text& s) {
+  static const Regex head(UR"re(^(星期|周)([一二三四五六日天])?[—–－\-_]?(.*)$)re");
+  static const Regex clock(UR"re(^\d{1,2}[:：]\d{1,2}$)re");
+  const auto m = head.match(s);
+  if (!m || m->start(2) >= 0) return s;
+  const Text tail = m->group_or(3, U"");
+  if (!clock.matches(tail)) return s;
+  return m->group_or(1, U"") + U"一" + tail;
+}
+
+bool matches_time_form(const Text& t) {
+  static const Regex relative_day(UR"re(^(?:昨天|今天|前天|阶天|明天)\s*[\d.]+\s*[:：.]?\s*\d{1,2}$)re");
+  static const Regex dotted_clock(UR"re(^\d{1,2}[.:：]\d{2}$)re");
+  static const Regex weekday_clock(UR"re(^(?:星期|周)[一二三四五六日天]\s*\d{1,2}[:：]\d{1,2}$)re");
+  return k::TIME_RE.matches(t) || relative_day.matches(t) || dotted_clock.matches(t) ||
+         weekday_clock.matches(t);
+}
+
+bool is_hex_id(const Text& t) {
+  static const Regex hex(UR"re(^[\da-f]{8,}$)re", py::RE_IGNORECASE);
+  return t.size() >= 10 && hex.matches(t);
+}
+
+bool starts_with_fragment_word(const Text& t) {
+  const Text low = py::lower(t);
+  for (const auto& f : k::FILE_NAME_FRAGMENTS) {
+    if (low == py::lower(f) || py::startswith(t, f)) return true;
+  }
+  return false;
+}
+
+bool holds_size_with_unit(const Text& t) {
+  static const Regex size(Text(UR"re([\d.]+\s*)re") + Text(k::FILE_SIZE_UNIT), py::RE_IGNORECASE);
+  return size.found_in(t);
+}
+
+Text without_blanks(const Text& text) { return py::replace(text, U" ", U""); }
+
+}  // namespace
+
+Text normalize_chat_time_ocr(TextView text) {
+  Text s = remove_ws(text);
+  if (s.empty()) return s;
+  s = repair_weekday_dash(s);
+  s = repair_missing_weekday(s);
+  return py::replace(s, U"：", U":");
+}
+
+bool is_time_text(TextView text) {
+  const Text t = normalize_chat_time_ocr(text);
+  return !t.empty() && matches_time_form(t);
+}
+
+bool is_file_size_token(TextView text) {
+  const Text t = py::strip(text);
+  if (t.empty()) return false;
+  if (k::FILE_SIZE_RE.matches(t)) return true;
+  return py::contains(t, U" ") && k::FILE_SIZE_TAIL_RE.found_in(t);
+}
+
+bool looks_like_filename(TextView text) {
+  const Text t = py::strip(text);
+  if (t.empty()) return false;
+  const bool has_ext = k::FILE_EXT_RE.found_in(t);
+  if (!has_ext && is_file_size_token(t)) return false;
+  return has_ext || is_hex_id(t);
+}
+
+Text strip_leading_ocr_garbage(TextView name) {
+  static const Regex stray(UR"re(^[\u4e00-\u9fff]\s+(.+))re");
+  const Text t = py::strip(name);
+  if (t.empty()) return t;
+  const auto m = stray.match(t);
+  if (!m) return t;
+  const Text rest = m->group_or(1, U"");
+  if (k::FILE_EXT_RE.found_in(rest) || looks_like_filename(rest)) return py::strip(rest);
+  return t;
+}
+
+bool looks_like_file_name_fragment(TextView text) {
+  static const Regex icon_letter(UR"re([PXWpxw])re");
+  const Text t = py::strip(text);
+  if (t.empty()) return false;
+  return starts_with_fragment_word(t) || k::FILE_EXT_RE.found_in(t) || is_file_size_token(t) ||
+         icon_letter.fullmatch(t).has_value();
+}
+
+bool should_try_split_sender(TextView name) {
+  const Text t = py::strip(name);
+  if (t.empty() || looks_like_file_name_fragment(t)) return false;
+  return !holds_size_with_unit(t);
+}
+
+bool looks_media_name(TextView text) {
+  static const Regex download_count(UR"re(下载\d)re");
+  const Text t = py::strip(text);
+  if (t.empty()) return false;
+  for (const auto& hint : k::MEDIA_HINTS) {
+    if (py::startswith(t, hint) || py::contains(t, U"[" + hint + U"]")) return true;
+  }
+  return download_count.found_in(t);
+}
+
+bool is_common_short_reply(TextView text) {
+  const Text t = py::strip(text);
+  return !t.empty() && k::COMMON_SHORT_REPLIES.contains(t);
+}
+
+bool is_ocr_icon_noise(TextView text) { return k::FILE_ICON_LETTER_RE.matches(py::strip(text)); }
+
+bool is_file_message_name(TextView name) {
+  const Text s = py::strip(name);
+  return k::FILE_EXT_RE.found_in(s) || looks_like_filename(s);
+}
+
+bool is_placeholder_name(TextView name) {
+  const Text t = py::strip(name);
+  return t.empty() || t == U"[未知消息]" || t == U"图片" || t == U"[图片]";
+}
+
+bool reads_as_time(const Text& text) {
+  return is_time_text(text) || k::DATE_TIME_RE.matches(without_blanks(text));
+}
+
+}  // namespace kx::chatlens

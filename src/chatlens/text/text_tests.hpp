@@ -1,0 +1,47 @@
+// The shared text tests of the analyser: chat time stamps, file sizes and
+// names, file-card fragments, media words, placeholders and common short
+// replies.  Pure functions of one text; an empty or blank text is false for
+// every test but `is_placeholder_name`.
+#pragma once
+
+#include "common/pysem/text.hpp"
+
+namespace kx::chatlens {
+
+using py::Text;
+using py::TextView;
+
+// The time text with white space removed and the usual OCR misreadings of a
+// weekday repaired (a dash for 一, a missing weekday before a clock time, a
+// full-width colon); "" for a blank text.
+Text normalize_chat_time_ocr(TextView text);
+bool is_time_text(TextView text);
+
+// A file size ("29B", "1.2 MB"), or a text with a blank that ends in one.
+bool is_file_size_token(TextView text);
+// A file name with a known extension, or a long hexadecimal id.
+bool looks_like_filename(TextView text);
+// Drops one stray CJK character that OCR put before a file name.
+Text strip_leading_ocr_garbage(TextView name);
+// A piece of a file name or file card: a default-name word, an extension,
+// a size, an icon letter.
+bool looks_like_file_name_fragment(TextView text);
+// The name may be searched for a nickname glued to it.
+bool should_try_split_sender(TextView name);
+// A media placeholder ("图片", "[视频]", "下载3", ...).
+bool looks_media_name(TextView text);
+bool is_common_short_reply(TextView text);
+
+// A lone file-icon letter (P, X or W in either case), the text stripped.
+bool is_ocr_icon_noise(TextView text);
+
+// The text holds a known file extension or looks like a file name.
+bool is_file_message_name(TextView name);
+
+// An empty trimmed name, "[未知消息]", "图片" or "[图片]": no readable message.
+bool is_placeholder_name(TextView name);
+
+// A time of day or date (whole), also once its blanks are removed.
+bool reads_as_time(const Text& text);
+
+}  // namespace kx::chatlens

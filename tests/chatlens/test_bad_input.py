@@ -204,7 +204,7 @@ def refusal(call):
 
 
 @pytest.mark.parametrize("call, names", [
-    (lambda: cl.format_pseudo_tree([item(rect=(1.5, 0, 0, 0))], mode="message", list_rect=(0, 0, 1, 1)),
+    (lambda: cl.format_pseudo_tree([item(rect=("1", 0, 0, 0))], mode="message", list_rect=(0, 0, 1, 1)),
      ["'items'", "PseudoItem.rect"]),
     (lambda: cl.format_pseudo_tree([item(rect=(0, 0, 2**40, 0))], mode="message", list_rect=(0, 0, 1, 1)),
      ["'items'", "PseudoItem.rect"]),
@@ -212,7 +212,7 @@ def refusal(call):
      ["'items'", "PseudoItem.name"]),
     (lambda: cl.format_pseudo_tree([3], mode="message", list_rect=(0, 0, 1, 1)), ["'items'"]),
     (lambda: cl.format_pseudo_tree([], mode=None, list_rect=(0, 0, 1, 1)), ["'mode'", "str"]),
-    (lambda: cl._should_hide_sender_row(item(rect=(1.5, 0, 0, 0))), ["'it'", "PseudoItem.rect"]),
+    (lambda: cl._should_hide_sender_row(item(rect=(float("nan"), 0, 0, 0))), ["'it'", "PseudoItem.rect"]),
     (lambda: cl._should_hide_sender_row(item(extras=[])), ["'it'", "PseudoItem.extras"]),
     (lambda: cl._item_height(None), ["'it'"]),
     (lambda: cl.detect_message_blobs("shot.png"), ["'bgr'", "NumPy array"]),

@@ -6,6 +6,7 @@ from .bubbles import (Block, nickname_block, notice_block, quote_bubble_block,
                       text_bubble_block, time_block)
 from .canvas import Canvas
 from .media import file_block, picture_block, video_block, voice_block
+from .viewport import render_scrolled
 from .model import (ChatScene, Entry, File, Notice, Picture, Quote, RenderedScene, Text, Time,
                     Truth, Video, Voice)
 
@@ -98,6 +99,8 @@ def render_chat(scene: ChatScene) -> RenderedScene:
     placed = _layout(scene)
     content = _content_height(placed)
     needed = content + style.TOP_PADDING + style.BOTTOM_PADDING
+    if scene.scroll is not None:
+        return render_scrolled(scene, placed, needed)
     height = needed if scene.height is None else scene.height
     if height < needed:
         raise ValueError(f"scene {scene.key!r} needs {needed} px of height, "

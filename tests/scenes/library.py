@@ -172,6 +172,19 @@ def session_list_at(scale: float) -> SessionListScene:
     ))
 
 
+def cut_edges_chat() -> ChatScene:
+    """A view scrolled into a chat: the first bubble's top line is scrolled out
+    above the view, and a picture is cut by the view's bottom edge."""
+    return ChatScene(key="cut_edges", width=640, height=300, scroll=44, entries=(
+        Text("left", "另外麻烦把上周的销售报表再发我一份，我要核对一下第三季度华东区的数据，"
+                     "还有华南区的退货明细也一起发我，谢谢"),
+        Text("right", "收到，我整理一下"),
+        Time("15:20"),
+        Text("left", "好的，明天上午发给你"),
+        Picture("left", 180, 135, seed=5),
+    ))
+
+
 LIBRARY: dict[str, Callable[[], Scene]] = {
     "avatars": avatars_chat,
     "media_pairs": media_pairs_chat,
@@ -185,6 +198,7 @@ LIBRARY: dict[str, Callable[[], Scene]] = {
     "short_replies": short_replies_chat,
     "wecom": wecom_chat,
     "session_list": session_list,
+    "cut_edges": cut_edges_chat,
 }
 
 

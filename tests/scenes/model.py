@@ -172,6 +172,11 @@ class ChatScene:
     `height` None fits the content; a fixed height must hold it, the
     content then standing at the top or the bottom of the view (`anchor`).
     `origin` is the screen position of the image's top-left pixel.
+
+    With `scroll` the view is a window of `height` px onto the laid-out page
+    (the content with its paddings), starting `scroll` px below the page's
+    top: items that the view's top and bottom edges cut are drawn cut, and
+    their truth is what shows (see `viewport`).
     """
 
     entries: tuple[Entry, ...]
@@ -182,6 +187,7 @@ class ChatScene:
     anchor: str = "top"
     key: str = "chat"
     avatars: bool = False       # an avatar (a letter on a coloured square) beside each message
+    scroll: int | None = None   # px of the page above the view's top edge
 
     def __post_init__(self) -> None:
         object.__setattr__(self, "entries", tuple(self.entries))
@@ -197,6 +203,8 @@ class ChatScene:
             raise ValueError(f"anchor must be one of {ANCHORS}, not {self.anchor!r}")
         if len(self.origin) != 2:
             raise ValueError("origin must be an (x, y) pair")
+        if self.scroll is not None and (self.scroll < 0 or self.height is None):
+            raise ValueError("a scrolled view needs a fixed height and a scroll of 0 px or more")
 
 
 # --- session list ---------------------------------------------------------------

@@ -19,14 +19,17 @@ void bind_layout(ImplTable& t) {
   t.def("_chat_left_edge_max", &kc::chat_left_edge_max);
   t.def("_chat_right_edge_min", &kc::chat_right_edge_min);
   t.def("_chat_center_half_band", &kc::chat_center_half_band);
-  t.def("_rect_to_local", &kc::rect_to_local);
+  // Rect arithmetic answered in real numbers, as for a real-valued rect.
+  using ToLocalFn = FRect (*)(FRect, FPoint);
+  using SideFromRectFn = py::Text (*)(FRect, FPoint, double, py::TextView);
+  t.def("_rect_to_local", static_cast<ToLocalFn>(&kc::rect_to_local));
   t.def("_ocr_box_in_left_column", &kc::ocr_box_in_left_column);
   t.def("_is_at_left_message_column", &kc::is_at_left_message_column);
   t.def("_is_at_right_message_column", &kc::is_at_right_message_column);
   t.def("_is_at_center_message_column", &kc::is_at_center_message_column);
   t.def("_is_mid_zone_not_chat_column", &kc::is_mid_zone_not_chat_column);
   t.def("_layout_side_from_local", loose(&kc::layout_side_from_local));
-  t.def("_layout_side_from_rect", loose(&kc::layout_side_from_rect));
+  t.def("_layout_side_from_rect", loose(static_cast<SideFromRectFn>(&kc::layout_side_from_rect)));
   t.def("_item_center_inside_rect", &kc::item_center_inside_rect);
   t.def("_prune_mid_media_mislabels", loose(&kc::prune_mid_media_mislabels));
   t.def("_prune_offcolumn_message_items", loose(&kc::prune_offcolumn_message_items));

@@ -40,9 +40,11 @@ pyb::object attr(pyb::handle obj, const char* name) {
 
 // A record field that cannot be used: refused naming the field and the
 // record that holds it.
-[[noreturn]] void refuse_field(pyb::handle obj, const char* name, const std::string& needs, pyb::handle value) {
+[[noreturn]] void refuse_field(pyb::handle obj, const char* name, const std::string& needs, pyb::handle value,
+                               bool value_error = false) {
   throw Refused(pyb::reinterpret_borrow<pyb::object>(obj),
-                field_of(obj, name) + " must be " + needs + ", not " + pyb::repr(value).cast<std::string>());
+                field_of(obj, name) + " must be " + needs + ", not " + pyb::repr(value).cast<std::string>(),
+                value_error);
 }
 
 double real_attr(pyb::handle obj, const char* name) {
@@ -69,7 +71,27 @@ T typed_attr(pyb::handle obj, const char* name, const char* needs) {
 }
 
 constexpr const char* kNeedsInt = "an integer within 32 bits";
-constexpr const char* kNeedsRect = "four integers (left, top, right, bottom) within 32 bits";
+constexpr const char* kNeedsRect = "four numbers (left, top, right, bottom), finite and within 32 bits";
+
+// An item's rect: four real numbers, each truncated toward zero to a whole
+// pixel as the binding's rect conversion does (read_coordinate).  A
+// non-number is a TypeError, a number that is no usable coordinate (NaN, an
+// infinity, beyond 32 bits) a ValueError, both naming the field.
+IRect rect_attr(pyb::handle obj, const char* name) {
+  pyb::object v = attr(obj, name);
+  pyb::detail::make_caster<IRect> c;
+  bool loaded = false;
+  try {
+    loaded = c.load(v, true);
+  } catch (const pyb::value_error&) {
+    refuse_field(obj, name, kNeedsRect, v, true);
+  }
+  if (!loaded) {
+    PyErr_Clear();
+    refuse_field(obj, name, kNeedsRect, v);
+  }
+  return pyb::detail::cast_op<IRect>(std::move(c));
+}
 
 // A text field; None reads as the empty text, as the analyser's rules take it.
 py::Text text_attr(pyb::handle obj, const char* name) {
@@ -172,7 +194,7 @@ kc::PseudoItem load_pseudo_item(pyb::handle obj) {
   it.class_name = text_attr(obj, "class_name");
   it.aid = text_attr(obj, "aid");
   it.side = text_attr(obj, "side");
-  it.rect = typed_attr<IRect>(obj, "rect", kNeedsRect);
+  it.rect = rect_attr(obj, "rect");
   it.selected = pyb::bool_(attr(obj, "selected"));
   it.kind = text_attr(obj, "kind");
   pyb::object extras = attr(obj, "extras");

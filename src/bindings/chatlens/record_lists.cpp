@@ -76,14 +76,16 @@ void write_back_changed_fields(const PyItems& input, const kc::Items& items) {
     const kc::PseudoItem& before = input.items[i];
     const kc::PseudoItem& after = items[i];
     if (before == after) continue;
+    // Only the fields the pass changed: a real-valued rect the pass left
+    // alone keeps its own numbers.
     const pyb::object& obj = input.objects[i];
-    obj.attr("name") = pyb::cast(after.name);
-    obj.attr("class_name") = pyb::cast(after.class_name);
-    obj.attr("aid") = pyb::cast(after.aid);
-    obj.attr("side") = pyb::cast(after.side);
-    obj.attr("rect") = pyb::cast(after.rect);
-    obj.attr("selected") = pyb::bool_(after.selected);
-    obj.attr("kind") = pyb::cast(after.kind);
+    if (after.name != before.name) obj.attr("name") = pyb::cast(after.name);
+    if (after.class_name != before.class_name) obj.attr("class_name") = pyb::cast(after.class_name);
+    if (after.aid != before.aid) obj.attr("aid") = pyb::cast(after.aid);
+    if (after.side != before.side) obj.attr("side") = pyb::cast(after.side);
+    if (!(after.rect == before.rect)) obj.attr("rect") = pyb::cast(after.rect);
+    if (after.selected != before.selected) obj.attr("selected") = pyb::bool_(after.selected);
+    if (after.kind != before.kind) obj.attr("kind") = pyb::cast(after.kind);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,42 @@ FPoint checked_point(pyb::handle value, const char* what, bool first_two_of_more
     xy[i] = d;
   }
   return {xy[0], xy[1]};
+}
+
+CoordinateRead read_coordinate(pyb::handle value, bool reals, int& out) {
+  PyObject* v = value.ptr();
+  if (!v || PyUnicode_Check(v) || PyBytes_Check(v) || PyByteArray_Check(v)) return CoordinateRead::not_a_number;
+  const auto fits = [&](long long x) {
+    if (x < std::numeric_limits<int>::min() || x > std::numeric_limits<int>::max()) return false;
+    out = static_cast<int>(x);
+    return true;
+  };
+  if (PyIndex_Check(v) && !PyFloat_Check(v)) {
+    pyb::object whole = pyb::reinterpret_steal<pyb::object>(PyNumber_Index(v));
+    if (!whole) {
+      PyErr_Clear();
+      return CoordinateRead::not_a_number;
+    }
+    int overflow = 0;
+    const long long x = PyLong_AsLongLongAndOverflow(whole.ptr(), &overflow);
+    if (x == -1 && PyErr_Occurred()) {
+      PyErr_Clear();
+      return CoordinateRead::not_a_number;
+    }
+    return overflow == 0 && fits(x) ? CoordinateRead::whole : CoordinateRead::unusable;
+  }
+  const PyNumberMethods* number = Py_TYPE(v)->tp_as_number;
+  if (!reals || !(PyFloat_Check(v) || (number && number->nb_float))) return CoordinateRead::not_a_number;
+  const double d = PyFloat_AsDouble(v);
+  if (d == -1.0 && PyErr_Occurred()) {
+    if (!PyErr_ExceptionMatches(PyExc_Exception)) throw pyb::error_already_set();
+    PyErr_Clear();
+    return CoordinateRead::not_a_number;
+  }
+  if (!std::isfinite(d)) return CoordinateRead::unusable;
+  const double t = std::trunc(d);
+  if (t < std::numeric_limits<int>::min() || t > std::numeric_limits<int>::max()) return CoordinateRead::unusable;
+  return fits(static_cast<long long>(t)) ? CoordinateRead::whole : CoordinateRead::unusable;
 }
 
 Dyn to_dyn(pyb::handle obj) {

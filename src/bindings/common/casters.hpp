@@ -4,6 +4,9 @@
 // call; nothing below keeps a Python object after the call returns.
 #pragma once
 
+#include <string>
+#include <type_traits>
+
 #include <opencv2/core.hpp>
 #include <pybind11/numpy.h>
 
@@ -31,6 +34,17 @@ bool is_uint8(const pyb::array& arr);
 // kMaxPixelCoordinate of zero.  Anything else is a ValueError naming `what`.
 FPoint checked_point(pyb::handle value, const char* what, bool first_two_of_more = false);
 
+// One pixel coordinate of a rect given by a caller, as a whole number.
+// Rects are whole pixels in the C++ cores.  An integer (int, bool, a NumPy
+// integer: anything with __index__) is taken as it is.  With `reals`, a real
+// number (float, a NumPy float: anything with __float__) is truncated toward
+// zero, as Python's int() and the analyser's own int(origin[0]) do, so
+// (1.5, 0.0, 10.9, 10) names the pixels of (1, 0, 10, 10).  Rules whose
+// result depends on the fraction (an area, an overlap) take real rects of
+// their own.  The whole number must fit in 32 bits.
+enum class CoordinateRead { whole, not_a_number, unusable };
+CoordinateRead read_coordinate(pyb::handle value, bool reals, int& out);
+
 // NumPy array -> cv::Mat header over the array's memory (the array must
 // outlive the Mat; `keep` receives the contiguous array to hold).  None gives
 // an empty Mat.  Only 8-bit arrays of 2 dimensions, or 3 with 1 to 4
@@ -47,15 +61,32 @@ template <class T>
 struct quad_caster {
   using Quad = kx::Quad<T>;
   PYBIND11_TYPE_CASTER(Quad, const_name("tuple[") + make_caster<T>::name + const_name(", ...]"));
+  // A whole-pixel rect takes real numbers too when converting (see
+  // read_coordinate); a value that is no usable coordinate is a ValueError.
   bool load(handle src, bool convert) {
     if (!src || !isinstance<sequence>(src) || isinstance<str>(src)) return false;
     auto seq = reinterpret_borrow<sequence>(src);
     if (seq.size() != 4) return false;
-    make_caster<T> c[4];
+    T v[4];
     for (size_t i = 0; i < 4; ++i)
-      if (!c[i].load(seq[i], convert)) return false;
-    value = Quad{cast_op<T>(c[0]), cast_op<T>(c[1]), cast_op<T>(c[2]), cast_op<T>(c[3])};
+      if (!load_value(seq[i], convert, v[i], src)) return false;
+    value = Quad{v[0], v[1], v[2], v[3]};
     return true;
+  }
+  static bool load_value(handle item, bool convert, T& out, handle rect) {
+    if constexpr (std::is_same_v<T, int>) {
+      switch (kx::bind::read_coordinate(item, convert, out)) {
+        case kx::bind::CoordinateRead::whole: return true;
+        case kx::bind::CoordinateRead::not_a_number: return false;
+        case kx::bind::CoordinateRead::unusable: break;
+      }
+      throw value_error("a rect must hold finite numbers within 32 bits, not " + repr(rect).cast<std::string>());
+    } else {
+      make_caster<T> c;
+      if (!c.load(item, convert)) return false;
+      out = cast_op<T>(std::move(c));
+      return true;
+    }
   }
   static handle cast(const Quad& q, return_value_policy, handle) {
     return make_tuple(q.x1, q.y1, q.x2, q.y2).release();

@@ -75,7 +75,7 @@ Items& ensure_short_bubble_items(Items& items, const cv::Mat& image_bgr, const B
     const IRect trimmed = trim_short_bubble_rect_before_below_ocr(rect, boxes, img_w);
     const Text raw = ocr_crop_text(image_bgr, trimmed, std::nullopt, ocr_engine);
     ++crops;
-    const Text text = extract_short_reply_crop_text(raw);
+    const Text text = bubble_crop_reading(raw, trimmed);
     if (text.empty() || reads_as_time(text) || is_nickname_reading(text)) continue;
     if (is_file_card_digit(text, rect, cards)) continue;
     append_short_bubble_item(items, trimmed, text, origin, img_w, image_bgr, boxes);

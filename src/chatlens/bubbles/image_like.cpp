@@ -7,6 +7,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include "chatlens/pixels/background.hpp"
+#include "chatlens/pixels/view_edges.hpp"
 #include "chatlens/bubbles/mask_boxes.hpp"
 #include "chatlens/core/analysis_scope.hpp"
 #include "chatlens/bubbles/rect_lists.hpp"
@@ -27,6 +28,7 @@ constexpr double kBusyMinThreshold = 180.0;
 constexpr int kKernel = 5;
 constexpr int kMinHeightDivisor = 18, kMinHeight = 70;  // size floors
 constexpr int kMinWidthDivisor = 12, kMinWidth = 48;
+constexpr int kMinCutHeight = 20;    // px of a picture cut by the view's edge that still count
 constexpr double kMaxWidthShare = 0.75;
 constexpr int kNearSquareSide = 72, kNearSquareSlack = 18;
 constexpr double kMinTextureStd = 26.0;
@@ -71,12 +73,18 @@ bool is_flat_white_block(const std::map<std::string, double>& st) {
          st.at("std") < kWhiteMaxStd;
 }
 
+// The height floor, or for a region that the view's top or bottom edge
+// cuts the lower floor of a cut picture.
+bool has_picture_height(const cv::Mat& bgr, const cv::Rect& b) {
+  if (b.height >= std::max(bgr.rows / kMinHeightDivisor, kMinHeight)) return true;
+  return b.height >= kMinCutHeight && is_picture_cut_by_view_edge(bgr, {b.x, b.y, b.x + b.width, b.y + b.height});
+}
+
 // The size, shape and colour tests of one textured region, in order.
 bool is_image_like_box(const cv::Mat& bgr, const cv::Rect& b) {
-  const int h = bgr.rows, w = bgr.cols;
-  const int min_h = std::max(h / kMinHeightDivisor, kMinHeight);
+  const int w = bgr.cols;
   const int min_w = std::max(w / kMinWidthDivisor, kMinWidth);
-  if (b.height < min_h || b.width < min_w) return false;
+  if (b.width < min_w || !has_picture_height(bgr, b)) return false;
   if (b.width > kMaxWidthShare * w) return false;
   if (is_small_near_square(b.width, b.height)) return false;
   const auto st = patch_stats(bgr, b.x, b.y, b.x + b.width, b.y + b.height);

@@ -56,12 +56,12 @@ bool repeats_nearby_message(const Items& out, const Text& text, double cy) {
 }
 
 // The bubble's reading: its core's OCR text, else (with an engine) crop OCR,
-// cut back to the short reply at its start.
+// cut back to the short reply at its start when the bubble is a short one.
 Text read_bubble(const cv::Mat& image_bgr, const Boxes& boxes, IRect crop, const OcrEnginePtr& engine) {
   Text text;
   if (!boxes.empty()) text = bubble_core_text(boxes, FRect{double(crop.x1), double(crop.y1), double(crop.x2), double(crop.y2)});
   if (text.empty() && engine) text = py::strip(ocr_crop_text(image_bgr, crop, std::nullopt, engine));
-  return extract_short_reply_crop_text(text);
+  return bubble_crop_reading(text, crop);
 }
 
 Text find_sender(const Items& out, const cv::Mat& image_bgr, const Boxes& boxes, IRect crop, IPoint origin, int img_w,

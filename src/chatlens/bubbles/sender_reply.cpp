@@ -90,7 +90,7 @@ Text read_reply(const cv::Mat& image_bgr, const Boxes& boxes, IRect bubble, cons
                                                                     double(bubble.x2), double(bubble.y2)}));
   if (text.empty() && engine) text = py::strip(ocr_crop_text(image_bgr, bubble, std::nullopt, engine));
   if (text.empty()) return text;
-  return extract_short_reply_crop_text(text);
+  return bubble_crop_reading(text, bubble);
 }
 
 // A reading that is a plausible short reply, not a notice or a nickname.

@@ -5,6 +5,7 @@
 #include <exception>
 #include <limits>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <stdexcept>
 #include <vector>
@@ -83,43 +84,39 @@ cv::Mat engine_input(const cv::Mat& crop, double scale) {
   return enlarged;
 }
 
-// The engine's rows, or nullopt when the reading failed or found nothing.
-// `answered` turns false when the engine raised.
-std::optional<DynList> read_rows(const PreparedCrop& prepared, double scale, bool& answered) {
-  cv::Mat input = engine_input(prepared.crop, scale);  // a bad scale reaches the caller
-  Dyn result;
-  try {
-    result = prepared.engine->run(input);
-  } catch (const std::exception&) {
-    answered = false;
-    return std::nullopt;
-  }
-  if (!result.is_list() || result.as_list().size() != 2) return std::nullopt;
-  const Dyn& rows = result.as_list()[0];
-  if (!rows.is_list() || rows.as_list().empty()) return std::nullopt;
-  return rows.as_list();
-}
-
-// The engine's answer to one enlarged crop, as both readers take it.
+// What the engine answered for one input: its rows (nullopt when the reading
+// failed or found nothing), and false in `answered` when the engine raised.
 struct EngineRows {
   std::optional<DynList> rows;
   bool answered = true;
 };
 
-std::string rows_question(double scale, const OcrEnginePtr& engine) {
-  return "rows@" + std::to_string(scale) + "@" + std::to_string(reinterpret_cast<std::uintptr_t>(engine->identity()));
+EngineRows run_engine(const PreparedCrop& prepared, double scale) {
+  cv::Mat input = engine_input(prepared.crop, scale);  // a bad scale reaches the caller
+  Dyn result;
+  try {
+    result = prepared.engine->run(input);
+  } catch (const std::exception&) {
+    return {std::nullopt, false};
+  }
+  if (!result.is_list() || result.as_list().size() != 2) return {};
+  const Dyn& rows = result.as_list()[0];
+  if (!rows.is_list() || rows.as_list().empty()) return {};
+  return {rows.as_list(), true};
 }
 
-// The text reader and the box reader of one crop at one enlargement give
-// the engine the same input: within an analysis it is read once for both.
-std::optional<DynList> read_rows_once(const PreparedCrop& prepared, double scale, bool& answered) {
-  const EngineRows once = detect_once<EngineRows>(rows_question(scale, prepared.engine).c_str(), prepared.crop, [&] {
-    EngineRows reading;
-    reading.rows = read_rows(prepared, scale, reading.answered);
-    return reading;
-  });
-  answered = answered && once.answered;
-  return once.rows;
+// The engine's input is fixed by the crop's region, the enlargement and the
+// engine, so within one analysis the text and the box readers of a region
+// share one run of the engine.  The enlargement is keyed exactly (hex float).
+std::optional<DynList> read_rows(const PreparedCrop& prepared, double scale, bool& answered) {
+  char exact_scale[40];
+  std::snprintf(exact_scale, sizeof exact_scale, "%a", scale);
+  const std::string question = std::string("engine rows@") + exact_scale + "@" +
+                               std::to_string(reinterpret_cast<std::uintptr_t>(prepared.engine->identity()));
+  const EngineRows read =
+      detect_once<EngineRows>(question.c_str(), prepared.crop, [&] { return run_engine(prepared, scale); });
+  answered = answered && read.answered;
+  return read.rows;
 }
 
 // The row's text, trimmed; empty for a row without one.
@@ -192,7 +189,7 @@ CropReading read_text(const cv::Mat& bgr, IRect rect, std::optional<double> scal
     CropReading reading{Text(), true};
     const double s = bounded_enlargement(scale ? *scale : text_crop_scale(prepared->width, prepared->height),
                                          prepared->width, prepared->height);
-    std::optional<DynList> rows = read_rows_once(*prepared, s, reading.answered);
+    std::optional<DynList> rows = read_rows(*prepared, s, reading.answered);
     if (!rows) return reading;
     Text text = join_row_texts(*rows);
     if (!scale && is_misread_reply(text)) {
@@ -226,7 +223,7 @@ Boxes ocr_crop_boxes(const cv::Mat& bgr, IRect rect, std::optional<double> scale
   return read_once<Boxes>("boxes", *prepared, scale, [&] {
     const double s = bounded_enlargement(scale ? *scale : k::SHORT_BUBBLE_OCR_SCALE, prepared->width, prepared->height);
     bool answered = true;
-    std::optional<DynList> rows = read_rows_once(*prepared, s, answered);
+    std::optional<DynList> rows = read_rows(*prepared, s, answered);
     if (!rows) return Boxes();
     const double inv_scale = 1.0 / s;
     Boxes boxes;

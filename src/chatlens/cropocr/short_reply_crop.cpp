@@ -20,6 +20,10 @@ constexpr double kLeftColumnShare = 0.42;
 constexpr int kTrimAbove = 3;
 constexpr int kMinTrimmedHeight = 12;
 constexpr std::size_t kInviteLineMin = 10;     // characters of an invite line
+// A short bubble holds a few characters on one line: its width is at most
+// this many times its height, at any display scale ("好的" is 54 x 38 px,
+// "好的，明天上午发给你" 160 x 38 px).
+constexpr double kShortBubbleMaxAspect = 3.0;
 
 // The known replies, longest first.
 const std::vector<Text>& replies_longest_first() {
@@ -68,6 +72,27 @@ Text extract_short_reply_crop_text(TextView text) {
   if (is_common_short_reply(head)) return head;
   if (head.size() <= kMaxLooseReply && !is_system_text(head) && !is_time_text(head)) return head;
   return Text();
+}
+
+namespace {
+
+bool is_short_bubble(IRect bubble) {
+  const int w = bubble.x2 - bubble.x1, h = bubble.y2 - bubble.y1;
+  return h <= 0 || w <= kShortBubbleMaxAspect * h;
+}
+
+}  // namespace
+
+Text bubble_crop_reading(TextView text, IRect bubble) {
+  if (is_short_bubble(bubble)) return extract_short_reply_crop_text(text);
+  static const py::Regex kBlankRuns(U"[\\s\\u3000]+");
+  std::vector<Text> kept;
+  for (const std::optional<Text>& piece : kBlankRuns.split(py::strip(text))) {
+    if (!piece || piece->empty()) continue;
+    if (is_notice_line(*piece)) break;
+    kept.push_back(*piece);
+  }
+  return py::join(U" ", kept);
 }
 
 int short_bubble_trim_bottom(IRect rect, const Boxes& boxes, int img_w) {

@@ -11,6 +11,12 @@ namespace kx::chatlens {
 // times and notices refused).
 Text extract_short_reply_crop_text(TextView text);
 
+// A bubble's crop read as its message: the short reply at its start for a
+// short bubble (no wider than a few characters), else the whole reading up
+// to the first piece that is a time or a notice line (a line below the
+// bubble the crop swallowed); "" for a reading that starts with one.
+Text bubble_crop_reading(TextView text, IRect bubble);
+
 // The bubble's bottom moved 3 px above the first time, notice or invite
 // line (left 42 % of the width) that starts inside it or up to 27 px below
 // it; `rect` itself when no trim applies or the trim would leave 12 px or less.

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "chatlens/pixels/background.hpp"
+#include "chatlens/pixels/view_edges.hpp"
 #include "chatlens/items/item_rules.hpp"
 #include "chatlens/intake/clustering.hpp"
 #include "chatlens/text/text_tests.hpp"
@@ -94,6 +95,11 @@ bool rect_passes_image_inject_heuristic(IRect rect, const Boxes& ocr_boxes, cons
   if (img_w > 0 && (rect.x1 + rect.x2) / 2.0 >= img_w * 0.5) return false;
   if (texture(bgr, rect) < kMinTexture) return false;
   return ocr_density(ocr_boxes, rect) < kLooseMaxDensity;
+}
+
+bool is_cut_picture_strip(IRect rect, const Boxes& ocr_boxes, const cv::Mat& bgr) {
+  return is_picture_cut_by_view_edge(bgr, rect) && texture(bgr, rect) >= kMinTexture &&
+         ocr_density(ocr_boxes, rect) < kSparseTextDensity;
 }
 
 bool item_overlaps_file_message(const Items& items, IRect rect, IPoint origin, double min_iou) {

@@ -20,6 +20,10 @@ bool rect_covered_by_media_items(IRect rect, const Items& items, IPoint origin, 
 // or a textured, sparsely read block in the left half.  `bgr` must be an image.
 bool rect_passes_image_inject_heuristic(IRect rect, const Boxes& ocr_boxes, const cv::Mat& bgr, int img_w);
 
+// The strip of a picture scrolled partly out of view, of any shape: cut by
+// the view's top or bottom edge, textured and sparsely read.
+bool is_cut_picture_strip(IRect rect, const Boxes& ocr_boxes, const cv::Mat& bgr);
+
 // The rect overlaps a file-message card of the list, or lies on its icon.
 bool item_overlaps_file_message(const Items& items, IRect rect, IPoint origin, double min_iou = 0.08);
 

@@ -47,10 +47,9 @@ double chat_center_half_band(double img_w) {
 }
 double left_message_edge_max(double img_w) { return img_w * kLeftMediaEdgeShare; }
 
-FRect rect_to_local(IRect rect, FPoint origin) {
-  const IRect r = {rect.x1 - trunc_int(origin.x), rect.y1 - trunc_int(origin.y), rect.x2 - trunc_int(origin.x),
-                   rect.y2 - trunc_int(origin.y)};
-  return to_frect(r);
+FRect rect_to_local(FRect rect, FPoint origin) {
+  const double ox = trunc_int(origin.x), oy = trunc_int(origin.y);
+  return {rect.x1 - ox, rect.y1 - oy, rect.x2 - ox, rect.y2 - oy};
 }
 
 
@@ -88,7 +87,7 @@ Text layout_side_from_local(double lx1, double lx2, double img_w, TextView kind)
   return general_side(kind, lx1, lx2, img_w);
 }
 
-Text layout_side_from_rect(IRect rect, FPoint origin, double img_w, TextView kind) {
+Text layout_side_from_rect(FRect rect, FPoint origin, double img_w, TextView kind) {
   const FRect local = rect_to_local(rect, origin);
   return layout_side_from_local(local.x1, local.x2, img_w, kind);
 }

@@ -17,8 +17,10 @@ double chat_right_edge_min(double img_w);
 double chat_center_half_band(double img_w);
 double left_message_edge_max(double img_w);
 
-// A screen rect made local: the origin's components truncated, then subtracted.
-FRect rect_to_local(IRect rect, FPoint origin);
+// A screen rect made local: the origin's components truncated, then
+// subtracted (a real-valued rect keeps its fractions).
+FRect rect_to_local(FRect rect, FPoint origin);
+inline FRect rect_to_local(IRect rect, FPoint origin) { return rect_to_local(to_frect(rect), origin); }
 
 bool is_at_left_message_column(double lx1, double lx2, double img_w);
 bool is_at_right_message_column(double lx1, double lx2, double img_w);
@@ -33,7 +35,10 @@ bool continues_right_bubble_line(const OcrBox& b, const Boxes& right, double img
 // The Side of an item of `kind` spanning lx1..lx2: "left", "right",
 // "center" or "".
 Text layout_side_from_local(double lx1, double lx2, double img_w, TextView kind = U"message");
-Text layout_side_from_rect(IRect rect, FPoint origin, double img_w, TextView kind = U"message");
+Text layout_side_from_rect(FRect rect, FPoint origin, double img_w, TextView kind = U"message");
+inline Text layout_side_from_rect(IRect rect, FPoint origin, double img_w, TextView kind = U"message") {
+  return layout_side_from_rect(to_frect(rect), origin, img_w, kind);
+}
 
 // Height limits of one message block and of a chat picture.
 int max_message_blob_height(double img_h);

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "chatlens/merge/false_tails.hpp"
+#include "chatlens/pixels/view_edges.hpp"
 #include "chatlens/items/line_geometry.hpp"
 #include "chatlens/merge/tail_reading.hpp"
 #include "chatlens/names/wrapped_text.hpp"
@@ -36,7 +37,8 @@ Items demote_text_line_fake_images(const Items& items, const Boxes& boxes, FPoin
   Items out;
   out.reserve(tails_merged.size());
   for (const PseudoItem& it : tails_merged) {
-    if (!is_text_line_picture(it)) {
+    // A picture scrolled partly out of view is cut to a strip of any shape.
+    if (!is_text_line_picture(it) || is_picture_cut_by_view_edge(image_bgr, item_local_rect(it, origin))) {
       out.push_back(it);
       continue;
     }

@@ -10,6 +10,7 @@
 #include "chatlens/bubbles/short_bubble_items.hpp"
 #include "chatlens/text/text_tests.hpp"
 #include "chatlens/items/item_rules.hpp"
+#include "chatlens/pixels/view_edges.hpp"
 #include "chatlens/intake/clustering.hpp"
 #include "chatlens/items/line_geometry.hpp"
 #include "chatlens/geometry/picture_tests.hpp"
@@ -98,9 +99,11 @@ std::optional<ItemSlots> inject_missing_image_items_slots(const Items& items, co
     const Items so_far = materialize_slots(out, items);
     if (rect_covered_by_media_items(candidate, so_far, origin)) continue;
     if (item_overlaps_file_message(so_far, candidate, origin)) continue;  // a file card or its icon
-    if (!rect_passes_image_inject_heuristic(candidate, boxes_in_rect(boxes, candidate), image_bgr, img_w)) continue;
+    const Boxes inside = boxes_in_rect(boxes, candidate);
+    const bool cut_strip = is_cut_picture_strip(candidate, inside, image_bgr);
+    if (!cut_strip && !rect_passes_image_inject_heuristic(candidate, inside, image_bgr, img_w)) continue;
     const IRect r = trim_media_rect_before_text_ocr(candidate, boxes, img_w);
-    if (!is_addable_picture_rect(r)) continue;
+    if (!is_addable_picture_rect(r) && !(cut_strip && is_picture_cut_by_view_edge(image_bgr, r))) continue;
     out.emplace_back(recovered_picture_item(r, origin, U"image_inject"));
   }
   sort_slots_by_position(out, items);

@@ -1,0 +1,72 @@
+"""A chat view scrolled over its page: items cut at the view's top and bottom.
+
+The page is drawn whole, then the view's window is cut out of it.  The
+truth keeps what a careful reader sees through the window:
+
+- a text message keeps the lines whose ink shows whole, its rect the part
+  of the bubble that shows; a message with no whole line left is no item;
+- a picture or a video keeps the part that shows when at least
+  `MIN_VISIBLE_MEDIA` px of it are visible;
+- any other item (a time, a notice, a voice or file bubble, a quote) counts
+  only when it shows whole;
+- a line of text is read (the perfect rows) only when it shows whole.
+"""
+from __future__ import annotations
+
+import dataclasses
+
+from . import style
+from .bubbles import Block
+from .canvas import Canvas
+from .model import ChatScene, Rect, RenderedScene, TextBox, Truth
+
+MIN_VISIBLE_MEDIA = 20   # px of a cut picture a reader still takes for one
+
+
+def _inside(inner: Rect, top: int, bottom: int) -> bool:
+    return inner[1] >= top and inner[3] <= bottom
+
+
+def _holds(outer: Rect, inner: Rect) -> bool:
+    return (outer[0] <= inner[0] and outer[1] <= inner[1] and inner[2] <= outer[2] and inner[3] <= outer[3])
+
+
+def _cut_item(item: Truth, lines: list[TextBox], top: int, bottom: int) -> Truth | None:
+    """The item as it shows between screen rows `top` and `bottom`, or None."""
+    x1, y1, x2, y2 = item.rect
+    if _inside(item.rect, top, bottom):
+        return item
+    shown = (x1, max(y1, top), x2, min(y2, bottom))
+    if shown[3] <= shown[1]:
+        return None
+    if item.kind in ("image", "video"):
+        return dataclasses.replace(item, rect=shown) if shown[3] - shown[1] >= MIN_VISIBLE_MEDIA else None
+    if item.kind != "message" or "lines" not in item.extras:
+        return None
+    whole = [b.text for b in lines if _holds(item.rect, b.rect) and _inside(b.rect, top, bottom)]
+    if not whole:
+        return None
+    return dataclasses.replace(item, text="".join(whole), rect=shown, extras={**item.extras, "lines": tuple(whole)})
+
+
+def render_scrolled(scene: ChatScene, placed: list[tuple[int, Block]], page_height: int) -> RenderedScene:
+    """The view of `scene.height` px, `scene.scroll` px down the page of `page_height` px."""
+    ox, oy = scene.origin
+    page = Canvas(scene.width, max(page_height, scene.scroll + scene.height), style.CHAT_BG,
+                  origin=(ox, oy - scene.scroll), theme=scene.theme, avatars=scene.avatars)
+    truth: list[Truth] = []
+    for top, block in placed:
+        truth.extend(block.paint(page, style.TOP_PADDING + top))
+    # Text boxes as screen rects, to compare with the truth's.
+    screen_lines = [TextBox(b.text, page.to_screen(b.rect)) for b in page.text_boxes]
+    top, bottom = oy, oy + scene.height
+    shown = [cut for item in truth if (cut := _cut_item(item, screen_lines, top, bottom)) is not None]
+    view = Canvas(scene.width, scene.height, style.CHAT_BG, origin=scene.origin, theme=scene.theme,
+                  avatars=scene.avatars)
+    view.image.paste(page.image.crop((0, scene.scroll, scene.width, scene.scroll + scene.height)), (0, 0))
+    for b in page.text_boxes:
+        x1, y1, x2, y2 = b.rect
+        if y1 >= scene.scroll and y2 <= scene.scroll + scene.height:
+            view.record_text(b.text, (x1, y1 - scene.scroll, x2, y2 - scene.scroll))
+    return view.rendered(scene.key, shown)
+

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include <opencv2/imgproc.hpp>
@@ -42,30 +43,58 @@ constexpr double kPlainMaxOffShare = 0.03; // share of a plain row's pixels off 
 constexpr int kMinBackgroundGap = 8;       // rows of background between two blocks
 constexpr int kMinSplitPart = 20;          // rows each part keeps at least
 
-// Local grey-level variance (blur of g*g minus the square of the blur of g,
-// clipped at 0), written both as an image and into `flat` for selection.
-cv::Mat texture_map(const cv::Mat& bgr, std::vector<float>& flat) {
-  cv::Mat grey8, g;
+// Local grey-level variance at one pixel: the blur of g*g minus the square
+// of the blur of g, clipped at 0.
+float local_variance(float mean, float mean_of_squares) {
+  const float square = mean * mean;
+  const float d = mean_of_squares - square;
+  return d > 0.0f ? d : 0.0f;
+}
+
+// The blurs of the grey levels g and of their squares g*g.  Each map is
+// blurred in its own buffer, so the detection holds two float maps, not six.
+void blurred_moments(const cv::Mat& bgr, cv::Mat& mu, cv::Mat& mu2) {
+  cv::Mat grey8;
   cv::cvtColor(bgr, grey8, cv::COLOR_BGR2GRAY);
-  grey8.convertTo(g, CV_32F);
-  cv::Mat mu, mu2;
-  cv::GaussianBlur(g, mu, cv::Size(0, 0), kTextureSigma);
-  cv::GaussianBlur(g.mul(g), mu2, cv::Size(0, 0), kTextureSigma);
-  cv::Mat var(g.size(), CV_32F);
-  flat.resize(var.total());
-  float* out = flat.data();
-  for (int r = 0; r < var.rows; ++r) {
-    const float* m = mu.ptr<float>(r);
-    const float* m2 = mu2.ptr<float>(r);
-    float* v = var.ptr<float>(r);
-    for (int c = 0; c < var.cols; ++c) {
-      const float square = m[c] * m[c];
-      const float d = m2[c] - square;
-      v[c] = d > 0.0f ? d : 0.0f;
-      *out++ = v[c];
+  mu.create(grey8.size(), CV_32F);
+  mu2.create(grey8.size(), CV_32F);
+  for (int r = 0; r < grey8.rows; ++r) {
+    const std::uint8_t* in = grey8.ptr<std::uint8_t>(r);
+    float* g = mu.ptr<float>(r);
+    float* g2 = mu2.ptr<float>(r);
+    for (int c = 0; c < grey8.cols; ++c) {
+      g[c] = static_cast<float>(in[c]);
+      g2[c] = g[c] * g[c];  // exact: a square of 0..255 is a whole float
     }
   }
-  return var;
+  cv::GaussianBlur(mu, mu, cv::Size(0, 0), kTextureSigma);
+  cv::GaussianBlur(mu2, mu2, cv::Size(0, 0), kTextureSigma);
+}
+
+// The local variance of every pixel, row by row.
+std::vector<float> texture_values(const cv::Mat& mu, const cv::Mat& mu2) {
+  std::vector<float> flat(mu.total());
+  float* out = flat.data();
+  for (int r = 0; r < mu.rows; ++r) {
+    const float* m = mu.ptr<float>(r);
+    const float* m2 = mu2.ptr<float>(r);
+    for (int c = 0; c < mu.cols; ++c) *out++ = local_variance(m[c], m2[c]);
+  }
+  return flat;
+}
+
+// The pixels whose local variance exceeds `threshold`, met in float32 as
+// the array library compares a float32 map with a number.
+cv::Mat textured_mask(const cv::Mat& mu, const cv::Mat& mu2, double threshold) {
+  const float thr = static_cast<float>(threshold);
+  cv::Mat mask(mu.size(), CV_8U);
+  for (int r = 0; r < mu.rows; ++r) {
+    const float* m = mu.ptr<float>(r);
+    const float* m2 = mu2.ptr<float>(r);
+    std::uint8_t* out = mask.ptr<std::uint8_t>(r);
+    for (int c = 0; c < mu.cols; ++c) out[c] = local_variance(m[c], m2[c]) > thr ? 255 : 0;
+  }
+  return mask;
 }
 
 double texture_threshold(std::vector<float>& flat) {
@@ -142,12 +171,16 @@ std::vector<cv::Rect> split_at_background_gaps(const cv::Mat& bgr, const cv::Rec
 }
 
 std::vector<IRect> detect_uncached(const cv::Mat& bgr) {
-  std::vector<float> flat;
-  const cv::Mat var = texture_map(bgr, flat);
-  const double thr = texture_threshold(flat);
-  cv::Mat mask;
-  // The threshold meets the float32 map in float32, as in the array library.
-  cv::compare(var, static_cast<double>(static_cast<float>(thr)), mask, cv::CMP_GT);
+  cv::Mat mu, mu2;
+  blurred_moments(bgr, mu, mu2);
+  double thr = 0;
+  {
+    std::vector<float> values = texture_values(mu, mu2);
+    thr = texture_threshold(values);
+  }
+  cv::Mat mask = textured_mask(mu, mu2, thr);
+  mu.release();
+  mu2.release();
   std::vector<IRect> candidates;
   for (const cv::Rect& box : cleaned_outer_boxes(mask, {kKernel, 2, 1})) {
     for (const cv::Rect& b : split_at_background_gaps(bgr, box)) {

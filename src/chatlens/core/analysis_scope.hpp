@@ -5,6 +5,9 @@
 // engine.  Outside an analysis (a pass or detector called on its own) they
 // compute afresh, as before.
 //
+// A text repair (a fix table run over a nickname line, say) runs once per
+// text within an analysis too: lines repeat across the passes that read them.
+//
 // An image belongs to the analysis when it is the screenshot itself or a
 // view into its buffer; such a region is keyed by its place in the buffer,
 // so a sub-image never evicts the whole image's answer and no lookup reads
@@ -25,6 +28,8 @@
 
 #include <opencv2/core.hpp>
 
+#include "common/pysem/text.hpp"
+
 namespace kx::chatlens {
 
 inline constexpr const char* kMemoryVariable = "KESTRIX_ANALYSIS_MEMORY";
@@ -39,6 +44,8 @@ class AnalysisScope {
 
   // The scope whose screenshot `image` is (or views into), on this thread.
   static AnalysisScope* covering(const cv::Mat& image);
+  // The scope open on this thread, if it remembers answers.
+  static AnalysisScope* current();
 
   // Where a region of the screenshot lies: offset in the buffer, size, type.
   using RegionKey = std::tuple<std::ptrdiff_t, int, int, int>;
@@ -56,11 +63,21 @@ class AnalysisScope {
     return *std::any_cast<Result>(&at->second);
   }
 
+  // The stored result of `repair` on `text`, or nullptr.
+  const py::Text* find_text(const std::string& repair, const py::Text& text) const {
+    const auto hit = texts_.find({repair, text});
+    return hit == texts_.end() ? nullptr : &hit->second;
+  }
+  const py::Text& store_text(const std::string& repair, py::Text text, py::Text result) {
+    return texts_.insert_or_assign({repair, std::move(text)}, std::move(result)).first->second;
+  }
+
  private:
   cv::Mat screenshot_;
   AnalysisScope* previous_;
   bool remembering_;
   std::map<std::pair<std::string, RegionKey>, std::any> answers_;
+  std::map<std::pair<std::string, py::Text>, py::Text> texts_;
 };
 
 // The detector's answer for `image`: once per region within an analysis,
@@ -72,6 +89,17 @@ Result detect_once(const char* detector, const cv::Mat& image, Compute&& compute
   const AnalysisScope::RegionKey region = scope->region_of(image);
   if (const Result* known = scope->find<Result>(detector, region)) return *known;
   return scope->store<Result>(detector, region, compute());
+}
+
+// The result of `repair` on `text`: once per text within an analysis,
+// computed afresh outside one.
+template <class Compute>
+py::Text repair_once(const char* repair, py::TextView text, Compute&& compute) {
+  AnalysisScope* scope = AnalysisScope::current();
+  if (!scope) return compute();
+  py::Text key(text);
+  if (const py::Text* known = scope->find_text(repair, key)) return *known;
+  return scope->store_text(repair, std::move(key), compute());
 }
 
 }  // namespace kx::chatlens

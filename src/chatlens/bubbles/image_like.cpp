@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include "chatlens/bubbles/background.hpp"
@@ -52,7 +53,8 @@ float local_variance(float mean, float mean_of_squares) {
 }
 
 // The blurs of the grey levels g and of their squares g*g.  Each map is
-// blurred in its own buffer, so the detection holds two float maps, not six.
+// blurred in its own buffer, so the detection holds two float maps, not six;
+// the two blurs are independent and run side by side.
 void blurred_moments(const cv::Mat& bgr, cv::Mat& mu, cv::Mat& mu2) {
   cv::Mat grey8;
   cv::cvtColor(bgr, grey8, cv::COLOR_BGR2GRAY);
@@ -67,8 +69,10 @@ void blurred_moments(const cv::Mat& bgr, cv::Mat& mu, cv::Mat& mu2) {
       g2[c] = g[c] * g[c];  // exact: a square of 0..255 is a whole float
     }
   }
-  cv::GaussianBlur(mu, mu, cv::Size(0, 0), kTextureSigma);
-  cv::GaussianBlur(mu2, mu2, cv::Size(0, 0), kTextureSigma);
+  cv::Mat* maps[] = {&mu, &mu2};
+  cv::parallel_for_(cv::Range(0, 2), [&](const cv::Range& which) {
+    for (int i = which.start; i < which.end; ++i) cv::GaussianBlur(*maps[i], *maps[i], cv::Size(0, 0), kTextureSigma);
+  });
 }
 
 // The local variance of every pixel, row by row.

@@ -5,8 +5,9 @@
 // engine.  Outside an analysis (a pass or detector called on its own) they
 // compute afresh, as before.
 //
-// A text repair (a fix table run over a nickname line, say) runs once per
-// text within an analysis too: lines repeat across the passes that read them.
+// A question about a text alone (a fix table run over a nickname line, a
+// nickname test) is answered once per text within an analysis too: lines
+// repeat across the passes that read them.
 //
 // An image belongs to the analysis when it is the screenshot itself or a
 // view into its buffer; such a region is keyed by its place in the buffer,
@@ -63,13 +64,16 @@ class AnalysisScope {
     return *std::any_cast<Result>(&at->second);
   }
 
-  // The stored result of `repair` on `text`, or nullptr.
-  const py::Text* find_text(const std::string& repair, const py::Text& text) const {
-    const auto hit = texts_.find({repair, text});
-    return hit == texts_.end() ? nullptr : &hit->second;
+  // The stored answer of `question` about a text, or nullptr.
+  template <class Result>
+  const Result* find_text(const std::string& question, const py::Text& text) const {
+    const auto hit = texts_.find({question, text});
+    return hit == texts_.end() ? nullptr : std::any_cast<Result>(&hit->second);
   }
-  const py::Text& store_text(const std::string& repair, py::Text text, py::Text result) {
-    return texts_.insert_or_assign({repair, std::move(text)}, std::move(result)).first->second;
+  template <class Result>
+  const Result& store_text(const std::string& question, py::Text text, Result result) {
+    auto [at, _] = texts_.insert_or_assign({question, std::move(text)}, std::any(std::move(result)));
+    return *std::any_cast<Result>(&at->second);
   }
 
  private:
@@ -77,7 +81,7 @@ class AnalysisScope {
   AnalysisScope* previous_;
   bool remembering_;
   std::map<std::pair<std::string, RegionKey>, std::any> answers_;
-  std::map<std::pair<std::string, py::Text>, py::Text> texts_;
+  std::map<std::pair<std::string, py::Text>, std::any> texts_;
 };
 
 // The detector's answer for `image`: once per region within an analysis,
@@ -91,15 +95,16 @@ Result detect_once(const char* detector, const cv::Mat& image, Compute&& compute
   return scope->store<Result>(detector, region, compute());
 }
 
-// The result of `repair` on `text`: once per text within an analysis,
-// computed afresh outside one.
-template <class Compute>
-py::Text repair_once(const char* repair, py::TextView text, Compute&& compute) {
+// The answer of a question about a text alone (a fix table's repair, a
+// nickname test): once per text within an analysis, computed afresh outside
+// one.
+template <class Result, class Compute>
+Result text_once(const char* question, py::TextView text, Compute&& compute) {
   AnalysisScope* scope = AnalysisScope::current();
   if (!scope) return compute();
   py::Text key(text);
-  if (const py::Text* known = scope->find_text(repair, key)) return *known;
-  return scope->store_text(repair, std::move(key), compute());
+  if (const Result* known = scope->find_text<Result>(question, key)) return *known;
+  return scope->store_text<Result>(question, std::move(key), compute());
 }
 
 }  // namespace kx::chatlens

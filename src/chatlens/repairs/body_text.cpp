@@ -30,7 +30,7 @@ Text strip_leading_latin_nickname(const Text& s) {
 
 // The fix table runs once per body text within an analysis.
 Text fix_message_body_ocr(TextView text) {
-  return repair_once("message_body_ocr", text, [&] {
+  return text_once<Text>("message_body_ocr", text, [&] {
     const Text collapsed = collapse_ws(text);
     if (collapsed.empty()) return collapsed;
     return py::strip(k::apply_fixes(k::MESSAGE_BODY_OCR_FIXES, collapsed));

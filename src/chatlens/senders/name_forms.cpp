@@ -96,7 +96,7 @@ const Text& ExternalForms::loose_form() {
 
 // The fix table runs once per nickname line within an analysis.
 Text fix_wechat_sender_ocr(TextView text) {
-  return repair_once("wechat_sender_ocr", text, [&] { return k::apply_fixes(k::WECHAT_AT_OCR_FIXES, py::strip(text)); });
+  return text_once<Text>("wechat_sender_ocr", text, [&] { return k::apply_fixes(k::WECHAT_AT_OCR_FIXES, py::strip(text)); });
 }
 
 Text normalize_wechat_at_sender_text(TextView text) { return ExternalForms(text).wechat_form(); }

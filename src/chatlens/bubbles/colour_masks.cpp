@@ -1,12 +1,11 @@
 #include "chatlens/bubbles/colour_masks.hpp"
 
-#include <algorithm>
 #include <cmath>
 
 namespace kx::chatlens {
 namespace {
 
-constexpr std::uint8_t kOn = 255, kOff = 0;
+constexpr std::uint8_t kOn = 255;
 constexpr float kWhiteLead = 10.0f;       // brighter than the background by more than this
 constexpr std::uint8_t kWhiteMin = 242;
 constexpr float kReceivedMinDistance = 7.0f, kReceivedMaxDistance = 90.0f;
@@ -16,7 +15,7 @@ constexpr float kNeutralChannelSpread = 14.0f;
 }  // namespace
 
 BlobMasks blob_masks(const cv::Mat& bgr, const BgrF& bg) {
-  BlobMasks m{cv::Mat(bgr.size(), CV_8U), cv::Mat(bgr.size(), CV_8U), 0.0};
+  BlobMasks m{cv::Mat::zeros(bgr.size(), CV_8U), cv::Mat::zeros(bgr.size(), CV_8U), 0.0};
   const float wb = bg.b + kWhiteLead, wg = bg.g + kWhiteLead, wr = bg.r + kWhiteLead;
   std::size_t white = 0;
   for (int y = 0; y < bgr.rows; ++y) {
@@ -25,11 +24,11 @@ BlobMasks blob_masks(const cv::Mat& bgr, const BgrF& bg) {
     auto* bright = m.white.ptr<std::uint8_t>(y);
     for (int x = 0; x < bgr.cols; ++x) {
       const std::uint8_t b = p[x][0], g = p[x][1], r = p[x][2];
-      green[x] = is_sent_green(b, g, r) ? kOn : kOff;
-      const bool is_white =
-          float(b) > wb && float(g) > wg && float(r) > wr && b > kWhiteMin && g > kWhiteMin && r > kWhiteMin;
-      bright[x] = is_white ? kOn : kOff;
-      white += is_white;
+      if (is_sent_green(b, g, r)) green[x] = kOn;
+      if (float(b) > wb && float(g) > wg && float(r) > wr && b > kWhiteMin && g > kWhiteMin && r > kWhiteMin) {
+        bright[x] = kOn;
+        ++white;
+      }
     }
   }
   // The mean of the 0/255 mask divided by 255, as the array library gives it.
@@ -38,11 +37,9 @@ BlobMasks blob_masks(const cv::Mat& bgr, const BgrF& bg) {
   return m;
 }
 
-// Every mask pixel is written, on or off, without branches: the loops
-// vectorise.
 ShortBubbleMasks short_bubble_masks(const cv::Mat& bgr, const BgrF& bg, int received_x_end) {
-  ShortBubbleMasks m{cv::Mat(bgr.size(), CV_8U), cv::Mat(bgr.size(), CV_8U), cv::Mat::zeros(bgr.size(), CV_8U)};
-  const int received_end = std::clamp(received_x_end, 0, bgr.cols);
+  ShortBubbleMasks m{cv::Mat::zeros(bgr.size(), CV_8U), cv::Mat::zeros(bgr.size(), CV_8U),
+                     cv::Mat::zeros(bgr.size(), CV_8U)};
   for (int y = 0; y < bgr.rows; ++y) {
     const auto* p = bgr.ptr<cv::Vec3b>(y);
     auto* blue = m.blue.ptr<std::uint8_t>(y);
@@ -50,12 +47,12 @@ ShortBubbleMasks short_bubble_masks(const cv::Mat& bgr, const BgrF& bg, int rece
     auto* received = m.received.ptr<std::uint8_t>(y);
     for (int x = 0; x < bgr.cols; ++x) {
       const std::uint8_t b = p[x][0], g = p[x][1], r = p[x][2];
-      blue[x] = is_sent_blue(b, g, r) ? kOn : kOff;
-      green[x] = is_sent_green(b, g, r) ? kOn : kOff;
-    }
-    for (int x = 0; x < received_end; ++x) {
-      const float d = background_distance(p[x][0], p[x][1], p[x][2], bg);
-      received[x] = d > kReceivedMinDistance && !(d > kReceivedMaxDistance) ? kOn : kOff;
+      if (is_sent_blue(b, g, r)) blue[x] = kOn;
+      if (is_sent_green(b, g, r)) green[x] = kOn;
+      if (x < received_x_end) {
+        const float d = background_distance(b, g, r, bg);
+        if (d > kReceivedMinDistance && !(d > kReceivedMaxDistance)) received[x] = kOn;
+      }
     }
   }
   return m;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <span>
 
 #include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
@@ -44,20 +45,16 @@ constexpr double kPlainMaxOffShare = 0.03; // share of a plain row's pixels off 
 constexpr int kMinBackgroundGap = 8;       // rows of background between two blocks
 constexpr int kMinSplitPart = 20;          // rows each part keeps at least
 
-// Local grey-level variance at one pixel: the blur of g*g minus the square
-// of the blur of g, clipped at 0.
-float local_variance(float mean, float mean_of_squares) {
-  const float square = mean * mean;
-  const float d = mean_of_squares - square;
-  return d > 0.0f ? d : 0.0f;
-}
-
-// The blurs of the grey levels g and of their squares g*g.  Each map is
-// blurred in its own buffer, so the detection holds two float maps, not six;
-// the two blurs are independent and run side by side.
-void blurred_moments(const cv::Mat& bgr, cv::Mat& mu, cv::Mat& mu2) {
+// The local grey-level variance of every pixel (the blur of g*g minus the
+// square of the blur of g, clipped at 0) in `var`, and a copy of it in
+// `copy` for the threshold's selection, which reorders its values.  The two
+// blurred maps become these two, so the detection holds two float maps, not
+// six; the blurs are independent and run side by side.
+void texture_map(const cv::Mat& bgr, cv::Mat& var, cv::Mat& copy) {
   cv::Mat grey8;
   cv::cvtColor(bgr, grey8, cv::COLOR_BGR2GRAY);
+  cv::Mat& mu = var;
+  cv::Mat& mu2 = copy;
   mu.create(grey8.size(), CV_32F);
   mu2.create(grey8.size(), CV_32F);
   for (int r = 0; r < grey8.rows; ++r) {
@@ -73,35 +70,18 @@ void blurred_moments(const cv::Mat& bgr, cv::Mat& mu, cv::Mat& mu2) {
   cv::parallel_for_(cv::Range(0, 2), [&](const cv::Range& which) {
     for (int i = which.start; i < which.end; ++i) cv::GaussianBlur(*maps[i], *maps[i], cv::Size(0, 0), kTextureSigma);
   });
-}
-
-// The local variance of every pixel, row by row.
-std::vector<float> texture_values(const cv::Mat& mu, const cv::Mat& mu2) {
-  std::vector<float> flat(mu.total());
-  float* out = flat.data();
   for (int r = 0; r < mu.rows; ++r) {
-    const float* m = mu.ptr<float>(r);
-    const float* m2 = mu2.ptr<float>(r);
-    for (int c = 0; c < mu.cols; ++c) *out++ = local_variance(m[c], m2[c]);
+    float* m = mu.ptr<float>(r);
+    float* m2 = mu2.ptr<float>(r);
+    for (int c = 0; c < mu.cols; ++c) {
+      const float square = m[c] * m[c];
+      const float d = m2[c] - square;
+      m[c] = m2[c] = d > 0.0f ? d : 0.0f;
+    }
   }
-  return flat;
 }
 
-// The pixels whose local variance exceeds `threshold`, met in float32 as
-// the array library compares a float32 map with a number.
-cv::Mat textured_mask(const cv::Mat& mu, const cv::Mat& mu2, double threshold) {
-  const float thr = static_cast<float>(threshold);
-  cv::Mat mask(mu.size(), CV_8U);
-  for (int r = 0; r < mu.rows; ++r) {
-    const float* m = mu.ptr<float>(r);
-    const float* m2 = mu2.ptr<float>(r);
-    std::uint8_t* out = mask.ptr<std::uint8_t>(r);
-    for (int c = 0; c < mu.cols; ++c) out[c] = local_variance(m[c], m2[c]) > thr ? 255 : 0;
-  }
-  return mask;
-}
-
-double texture_threshold(std::vector<float>& flat) {
+double texture_threshold(std::span<float> flat) {
   const std::vector<float> p = linear_percentiles_f32(flat, {75.0, 85.0});
   const double p75 = p[0], p85 = p[1];
   if (p75 < kFlatP75) return std::max({kFlatMinThreshold, kFlatP85Share * p85, kFlatP75Factor * p75});
@@ -175,16 +155,14 @@ std::vector<cv::Rect> split_at_background_gaps(const cv::Mat& bgr, const cv::Rec
 }
 
 std::vector<IRect> detect_uncached(const cv::Mat& bgr) {
-  cv::Mat mu, mu2;
-  blurred_moments(bgr, mu, mu2);
-  double thr = 0;
-  {
-    std::vector<float> values = texture_values(mu, mu2);
-    thr = texture_threshold(values);
-  }
-  cv::Mat mask = textured_mask(mu, mu2, thr);
-  mu.release();
-  mu2.release();
+  cv::Mat var, copy;
+  texture_map(bgr, var, copy);
+  const double thr = texture_threshold({copy.ptr<float>(), copy.total()});
+  copy.release();
+  cv::Mat mask;
+  // The threshold meets the float32 map in float32, as in the array library.
+  cv::compare(var, static_cast<double>(static_cast<float>(thr)), mask, cv::CMP_GT);
+  var.release();
   std::vector<IRect> candidates;
   for (const cv::Rect& box : cleaned_outer_boxes(mask, {kKernel, 2, 1})) {
     for (const cv::Rect& b : split_at_background_gaps(bgr, box)) {

@@ -161,8 +161,8 @@ std::vector<cv::Vec4f> hough_circles(const Inner& in, int threshold, int r_min, 
 // votes than the threshold (the strongest candidate always survives the
 // overlap check, so its votes are the highest of them all).
 bool later_pass_can_find(const std::vector<cv::Vec4f>& circles, int threshold) {
-  const auto votes = [](const cv::Vec4f& c) { return c[3]; };
-  return std::any_of(circles.begin(), circles.end(), [&](const cv::Vec4f& c) { return votes(c) > threshold; });
+  constexpr int kVotes = 3;  // (x, y, r, votes)
+  return std::any_of(circles.begin(), circles.end(), [&](const cv::Vec4f& c) { return c[kVotes] > threshold; });
 }
 
 PlayIconReading read_thumbnail(const cv::Mat& bgr, int x1, int y1, int bw, int bh) {

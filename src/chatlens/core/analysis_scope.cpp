@@ -31,6 +31,10 @@ AnalysisScope* AnalysisScope::covering(const cv::Mat& image) {
   return same_buffer ? scope : nullptr;
 }
 
+AnalysisScope* AnalysisScope::current() {
+  return active_scope && active_scope->remembering_ ? active_scope : nullptr;
+}
+
 AnalysisScope::RegionKey AnalysisScope::region_of(const cv::Mat& image) const {
   return {image.data - screenshot_.datastart, image.rows, image.cols, image.type()};
 }

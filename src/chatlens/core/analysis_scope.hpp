@@ -5,6 +5,10 @@
 // engine.  Outside an analysis (a pass or detector called on its own) they
 // compute afresh, as before.
 //
+// A question about a text alone (a fix table run over a nickname line, a
+// nickname test) is answered once per text within an analysis too: lines
+// repeat across the passes that read them.
+//
 // An image belongs to the analysis when it is the screenshot itself or a
 // view into its buffer; such a region is keyed by its place in the buffer,
 // so a sub-image never evicts the whole image's answer and no lookup reads
@@ -25,6 +29,8 @@
 
 #include <opencv2/core.hpp>
 
+#include "common/pysem/text.hpp"
+
 namespace kx::chatlens {
 
 inline constexpr const char* kMemoryVariable = "KESTRIX_ANALYSIS_MEMORY";
@@ -39,6 +45,8 @@ class AnalysisScope {
 
   // The scope whose screenshot `image` is (or views into), on this thread.
   static AnalysisScope* covering(const cv::Mat& image);
+  // The scope open on this thread, if it remembers answers.
+  static AnalysisScope* current();
 
   // Where a region of the screenshot lies: offset in the buffer, size, type.
   using RegionKey = std::tuple<std::ptrdiff_t, int, int, int>;
@@ -56,11 +64,24 @@ class AnalysisScope {
     return *std::any_cast<Result>(&at->second);
   }
 
+  // The stored answer of `question` about a text, or nullptr.
+  template <class Result>
+  const Result* find_text(const std::string& question, const py::Text& text) const {
+    const auto hit = texts_.find({question, text});
+    return hit == texts_.end() ? nullptr : std::any_cast<Result>(&hit->second);
+  }
+  template <class Result>
+  const Result& store_text(const std::string& question, py::Text text, Result result) {
+    auto [at, _] = texts_.insert_or_assign({question, std::move(text)}, std::any(std::move(result)));
+    return *std::any_cast<Result>(&at->second);
+  }
+
  private:
   cv::Mat screenshot_;
   AnalysisScope* previous_;
   bool remembering_;
   std::map<std::pair<std::string, RegionKey>, std::any> answers_;
+  std::map<std::pair<std::string, py::Text>, std::any> texts_;
 };
 
 // The detector's answer for `image`: once per region within an analysis,
@@ -72,6 +93,18 @@ Result detect_once(const char* detector, const cv::Mat& image, Compute&& compute
   const AnalysisScope::RegionKey region = scope->region_of(image);
   if (const Result* known = scope->find<Result>(detector, region)) return *known;
   return scope->store<Result>(detector, region, compute());
+}
+
+// The answer of a question about a text alone (a fix table's repair, a
+// nickname test): once per text within an analysis, computed afresh outside
+// one.
+template <class Result, class Compute>
+Result text_once(const char* question, py::TextView text, Compute&& compute) {
+  AnalysisScope* scope = AnalysisScope::current();
+  if (!scope) return compute();
+  py::Text key(text);
+  if (const Result* known = scope->find_text<Result>(question, key)) return *known;
+  return scope->store_text<Result>(question, std::move(key), compute());
 }
 
 }  // namespace kx::chatlens

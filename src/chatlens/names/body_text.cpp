@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "chatlens/core/analysis_scope.hpp"
 #include "chatlens/text/text_forms.hpp"
 #include "chatlens/text/quote_text.hpp"
 #include "chatlens/names/name_prefix.hpp"
@@ -28,10 +29,13 @@ Text strip_leading_latin_nickname(const Text& s) {
 
 }  // namespace
 
+// The fix table runs once per body text within an analysis.
 Text fix_message_body_ocr(TextView text) {
-  const Text collapsed = collapse_ws(text);
-  if (collapsed.empty()) return collapsed;
-  return py::strip(k::apply_fixes(k::MESSAGE_BODY_OCR_FIXES, collapsed));
+  return text_once<Text>("message_body_ocr", text, [&] {
+    const Text collapsed = collapse_ws(text);
+    if (collapsed.empty()) return collapsed;
+    return py::strip(k::apply_fixes(k::MESSAGE_BODY_OCR_FIXES, collapsed));
+  });
 }
 
 double message_text_quality(TextView text) {

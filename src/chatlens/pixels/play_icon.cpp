@@ -146,18 +146,36 @@ bool holds_bright_centred_mark(const Inner& in, const Candidate& c) {
   return off <= kMarkMaxOffset * c.r;
 }
 
+// The circles of one Hough pass, each with its votes, strongest first.
+std::vector<cv::Vec4f> hough_circles(const Inner& in, int threshold, int r_min, int r_max) {
+  std::vector<cv::Vec4f> circles;
+  cv::HoughCircles(in.blur, circles, cv::HOUGH_GRADIENT, kHoughDp, std::max(20, in.grey.rows / 2), kHoughCanny,
+                   threshold, r_min, r_max);
+  return circles;
+}
+
+// Can a pass at `threshold` still find a circle, after a pass at a lower one
+// found `circles`?  A pass keeps the circles whose votes exceed its
+// threshold, so a higher one keeps a subset of the candidates of a lower
+// one: none when the lower pass found none, or when no candidate has more
+// votes than the threshold (the strongest candidate always survives the
+// overlap check, so its votes are the highest of them all).
+bool later_pass_can_find(const std::vector<cv::Vec4f>& circles, int threshold) {
+  constexpr int kVotes = 3;  // (x, y, r, votes)
+  return std::any_of(circles.begin(), circles.end(), [&](const cv::Vec4f& c) { return c[kVotes] > threshold; });
+}
+
 PlayIconReading read_thumbnail(const cv::Mat& bgr, int x1, int y1, int bw, int bh) {
   const Inner in = inner_region(bgr, x1, y1, bw, bh);
   const int r_max = int(in.s * kMaxRadiusShare), r_min = std::max(kMinRadius, int(in.s * kMinRadiusShare));
   std::optional<Candidate> best;
   for (int p2 = kFirstThreshold; p2 <= kLastThreshold; p2 += kThresholdStep) {
-    std::vector<cv::Vec3f> circles;
-    cv::HoughCircles(in.blur, circles, cv::HOUGH_GRADIENT, kHoughDp, std::max(20, in.grey.rows / 2), kHoughCanny, p2,
-                     r_min, r_max);
+    const std::vector<cv::Vec4f> circles = hough_circles(in, p2, r_min, r_max);
     for (const auto& circle : circles) {
       const auto c = measure_circle(in, circle[0], circle[1], circle[2], p2);
       if (c && better(*c, best)) best = c;
     }
+    if (!later_pass_can_find(circles, p2 + kThresholdStep)) break;
   }
   if (!best) return {};
   const Candidate& c = *best;

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "chatlens/core/analysis_scope.hpp"
 #include "chatlens/text/text_forms.hpp"
 #include "chatlens/text/text_tests.hpp"
 #include "chatlens/senders/colour.hpp"
@@ -209,11 +210,22 @@ bool SenderText::label() {
   return *label_;
 }
 
-bool is_wechat_at_sender_name(TextView text) { return SenderText(text).wechat_name(); }
-bool is_wechat_at_sender_ocr_line(TextView text) { return SenderText(text).wechat_ocr_line(); }
-bool is_loose_wechat_sender_token(TextView text) { return SenderText(text).loose_token(); }
-bool looks_like_sender_label(TextView text) { return SenderText(text).label(); }
-bool reject_as_sender_label(TextView text) { return SenderText(text).rejected(); }
+// The nickname tests of a text alone run once per text within an analysis.
+bool is_wechat_at_sender_name(TextView text) {
+  return text_once<bool>("wechat_name", text, [&] { return SenderText(text).wechat_name(); });
+}
+bool is_wechat_at_sender_ocr_line(TextView text) {
+  return text_once<bool>("wechat_ocr_line", text, [&] { return SenderText(text).wechat_ocr_line(); });
+}
+bool is_loose_wechat_sender_token(TextView text) {
+  return text_once<bool>("loose_token", text, [&] { return SenderText(text).loose_token(); });
+}
+bool looks_like_sender_label(TextView text) {
+  return text_once<bool>("sender_label", text, [&] { return SenderText(text).label(); });
+}
+bool reject_as_sender_label(TextView text) {
+  return text_once<bool>("rejected_label", text, [&] { return SenderText(text).rejected(); });
+}
 
 bool is_enterprise_at_sender_name(TextView text, const cv::Mat& bgr, const Boxes& line) {
   return SenderText(text).enterprise_name(bgr, line);

@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 
+#include "chatlens/core/analysis_scope.hpp"
 #include "chatlens/text/text_forms.hpp"
 #include "chatlens/setup/ocr_fixes.hpp"
 #include "common/pysem/regex.hpp"
@@ -93,7 +94,10 @@ const Text& ExternalForms::loose_form() {
   return *loose_;
 }
 
-Text fix_wechat_sender_ocr(TextView text) { return k::apply_fixes(k::WECHAT_AT_OCR_FIXES, py::strip(text)); }
+// The fix table runs once per nickname line within an analysis.
+Text fix_wechat_sender_ocr(TextView text) {
+  return text_once<Text>("wechat_sender_ocr", text, [&] { return k::apply_fixes(k::WECHAT_AT_OCR_FIXES, py::strip(text)); });
+}
 
 Text normalize_wechat_at_sender_text(TextView text) { return ExternalForms(text).wechat_form(); }
 

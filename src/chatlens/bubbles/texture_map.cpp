@@ -47,6 +47,12 @@ cv::Mat variance_rows(const cv::Mat& bgr, int y0, int y1, double sigma) {
   return var;
 }
 
+// The threshold, in float32 as the mask meets the float32 map in the array
+// library, from the variance values a stream plays.
+double threshold_of(const FloatStream& play, std::size_t n, const TextureMaskRule& rule) {
+  return static_cast<float>(rule.threshold(linear_percentiles_f32(play, n, rule.percentiles)));
+}
+
 double variance_threshold(const cv::Mat& bgr, const TextureMaskRule& rule) {
   const int band = band_rows(bgr.cols);
   const FloatStream play = [&](const FloatVisitor& visit) {
@@ -55,15 +61,28 @@ double variance_threshold(const cv::Mat& bgr, const TextureMaskRule& rule) {
       visit(std::span<const float>(var.ptr<float>(), var.total()));
     }
   };
-  return rule.threshold(linear_percentiles_f32(play, bgr.total(), rule.percentiles));
+  return threshold_of(play, bgr.total(), rule);
+}
+
+// A screenshot within one band: one variance map serves both the
+// percentiles and the mask.
+cv::Mat single_band_mask(const cv::Mat& bgr, const TextureMaskRule& rule) {
+  const cv::Mat var = variance_rows(bgr, 0, bgr.rows, rule.sigma);
+  const FloatStream play = [&](const FloatVisitor& visit) {
+    visit(std::span<const float>(var.ptr<float>(), var.total()));
+  };
+  cv::Mat mask;
+  cv::compare(var, threshold_of(play, var.total(), rule), mask, cv::CMP_GT);
+  clean_mask(mask, rule.cleaning);
+  return mask;
 }
 
 }  // namespace
 
 cv::Mat texture_mask(const cv::Mat& bgr, const TextureMaskRule& rule) {
-  // The threshold meets the float32 map in float32, as in the array library.
-  const double thr = static_cast<float>(variance_threshold(bgr, rule));
   const int band = band_rows(bgr.cols), reach = cleaning_reach(rule.cleaning);
+  if (bgr.rows <= band) return single_band_mask(bgr, rule);
+  const double thr = variance_threshold(bgr, rule);
   cv::Mat mask(bgr.size(), CV_8U);
   for (int y0 = 0; y0 < bgr.rows; y0 += band) {
     const int y1 = std::min(bgr.rows, y0 + band);

@@ -10,15 +10,20 @@ images in one run.
   (np.asarray(grab)[:, :, :3].copy());
 - find_color against the NumPy mask a caller would build.
 
-Prints each timing and the ratio ours / baseline.  The two sides run in
-alternating rounds (so a burst of load on the machine hits both) and each
-side's time is the median of its rounds' best-of-batch times.
+Each comparison warms both sides up, then runs rounds of four batches in
+the order ours, baseline, baseline, ours, so that a burst of load or a
+drift of the clock speed hits both sides alike.  A round's ratio is its two
+"ours" batches over its two baseline batches; the ratio printed is the
+median over the rounds, with the quartiles of the rounds' ratios beside it
+as the spread.  Times are medians of the batches' mean call times.  The
+garbage collector is off while a comparison runs.
 Runs against $DISPLAY, or starts its own Xvfb when none is set.
 
 Usage: python3 bench/bench_pixelseek.py [--rounds N]
 """
 import argparse
 import contextlib
+import gc
 import os
 import shutil
 import statistics
@@ -36,6 +41,9 @@ HAYSTACK = (800, 1280)   # rows, columns
 TEMPLATE = (48, 64)
 CAPTURE_REGION = (0, 0, 1280, 800)
 SMALL_REGION = (100, 100, 200, 120)
+DEFAULT_ROUNDS = 31
+WARM_UP_SECONDS = 0.3    # per side, before the first round
+BATCH_SECONDS = 0.01     # a batch runs about this long (at least one call)
 
 
 @contextlib.contextmanager
@@ -59,33 +67,57 @@ def x_display():
         proc.wait()
 
 
-BATCH = 3  # calls per batch; a round keeps the fastest batch
+def warm_up(fn):
+    """Runs `fn` for WARM_UP_SECONDS; returns its mean call time."""
+    calls, started = 0, time.perf_counter()
+    while True:
+        fn()
+        calls += 1
+        elapsed = time.perf_counter() - started
+        if elapsed >= WARM_UP_SECONDS:
+            return elapsed / calls
 
 
-def round_time(fn, per_round):
-    best = float("inf")
-    for _ in range(0, per_round, BATCH):
-        t0 = time.perf_counter()
-        for _ in range(BATCH):
-            fn()
-        best = min(best, (time.perf_counter() - t0) / BATCH)
-    return best
+def batch_time(fn, calls):
+    started = time.perf_counter()
+    for _ in range(calls):
+        fn()
+    return (time.perf_counter() - started) / calls
 
 
-def report(name, ours, base, rounds, per_round):
-    ours(), base()  # warm up
-    t_ours, t_base = [], []
-    for _ in range(rounds):
-        t_ours.append(round_time(ours, per_round))
-        t_base.append(round_time(base, per_round))
-    t_ours, t_base = statistics.median(t_ours), statistics.median(t_base)
-    print(f"{name:<52} ours {t_ours * 1e3:9.3f} ms   baseline {t_base * 1e3:9.3f} ms   ratio {t_ours / t_base:6.3f}")
+def quartiles(values):
+    q = statistics.quantiles(values, n=4)
+    return q[0], q[2]
+
+
+def report(name, ours, base, rounds):
+    gc.collect()
+    gc.disable()
+    try:
+        calls = max(1, round(BATCH_SECONDS / max(warm_up(ours), warm_up(base))))
+        t_ours, t_base, ratios = [], [], []
+        for _ in range(rounds):
+            o1 = batch_time(ours, calls)
+            b1 = batch_time(base, calls)
+            b2 = batch_time(base, calls)
+            o2 = batch_time(ours, calls)
+            t_ours += [o1, o2]
+            t_base += [b1, b2]
+            ratios.append((o1 + o2) / (b1 + b2))
+    finally:
+        gc.enable()
+    low, high = quartiles(ratios)
+    print(f"{name:<52} ours {statistics.median(t_ours) * 1e3:9.3f} ms   "
+          f"baseline {statistics.median(t_base) * 1e3:9.3f} ms   "
+          f"ratio {statistics.median(ratios):6.3f}  (quartiles {low:.3f}..{high:.3f})")
 
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--rounds", type=int, default=15)
+    parser.add_argument("--rounds", type=int, default=DEFAULT_ROUNDS)
     args = parser.parse_args()
+    if args.rounds < 2:
+        parser.error("--rounds must be at least 2")
 
     import cv2
     import mss
@@ -101,7 +133,7 @@ def main():
         _, best, _, at = cv2.minMaxLoc(scores)
         return at if best >= 0.9 else None
 
-    report("find_pic 1280x800, 64x48 template", lambda: pixelseek.find_pic(hay, templ), bare_match, args.rounds, 6)
+    report("find_pic 1280x800, 64x48 template", lambda: pixelseek.find_pic(hay, templ), bare_match, args.rounds)
 
     with x_display():
         grabber = mss.MSS()
@@ -116,14 +148,14 @@ def main():
         def bare_grab_cvt(region):
             return cv2.cvtColor(np.asarray(bare_grab(region)), cv2.COLOR_BGRA2BGR)
 
-        for region, per_round in [(CAPTURE_REGION, 12), (SMALL_REGION, 48)]:
+        for region in (CAPTURE_REGION, SMALL_REGION):
             ours = lambda r=region: pixelseek.capture_region(*r, prefer="mss")  # noqa: E731
             size = f"{region[2]}x{region[3]}"
             report(f"capture {size} vs mss grab + cv2.cvtColor (fair)", ours, lambda r=region: bare_grab_cvt(r),
-                   args.rounds, per_round)
-            report(f"capture {size} vs bare mss grab", ours, lambda r=region: bare_grab(r), args.rounds, per_round)
+                   args.rounds)
+            report(f"capture {size} vs bare mss grab", ours, lambda r=region: bare_grab(r), args.rounds)
             report(f"capture {size} vs mss grab + NumPy BGR copy", ours, lambda r=region: bare_grab_bgr(r),
-                   args.rounds, per_round)
+                   args.rounds)
         grabber.close()
 
     target = (17, 33, 201)  # blue, green, red; absent from the noise at these odds
@@ -135,10 +167,10 @@ def main():
         return (int(xs[0]), int(ys[0])) if len(xs) else None
 
     report("find_color (match near the end)", lambda: pixelseek.find_color(hay, (201, 33, 17)),
-           numpy_first_match, args.rounds, 5)
+           numpy_first_match, args.rounds)
     hay[5, 5] = target
     report("find_color (match near the start)", lambda: pixelseek.find_color(hay, (201, 33, 17)),
-           numpy_first_match, args.rounds, 20)
+           numpy_first_match, args.rounds)
 
 
 if __name__ == "__main__":

@@ -219,6 +219,59 @@ def test_without_a_display_every_back_end_fails():
     assert message.count(" | ") == 2
 
 
+# ---- mss frames through a stand-in grabber -------------------------------
+
+
+class StandInShot:
+    """A frame as an mss grabber hands it over: the bytes in `raw`, `size`
+    as (width, height), and NumPy's array interface over the true pixels."""
+
+    def __init__(self, pixels, raw, size):
+        self._pixels, self.raw, self.size = pixels, raw, size
+
+    @property
+    def __array_interface__(self):
+        return self._pixels.__array_interface__
+
+
+class StandInGrabber:
+    def __init__(self, shot):
+        self.shot = shot
+
+    def grab(self, monitor):
+        return self.shot
+
+
+# 150 x 140 pixels go through the vectorised conversion, 3 x 2 through the
+# pixel walk.
+LARGE_FRAME = np.random.default_rng(3).integers(0, 256, (140, 150, 4), dtype=np.uint8)
+SMALL_FRAME = LARGE_FRAME[:2, :3].copy()
+
+
+@pytest.mark.parametrize(
+    "pixels, raw, size",
+    [
+        (LARGE_FRAME, bytearray(LARGE_FRAME.tobytes()), (150, 140)),  # mss's own form
+        (SMALL_FRAME, bytearray(SMALL_FRAME.tobytes()), (3, 2)),
+        # Anything else is read through the array interface:
+        (LARGE_FRAME, bytes(LARGE_FRAME.tobytes()), (150, 140)),  # bytes, not a bytearray
+        (LARGE_FRAME, bytearray(LARGE_FRAME[:70].tobytes()), (150, 140)),  # fewer bytes than the size
+        (LARGE_FRAME, bytearray(LARGE_FRAME.tobytes()), (300, 280)),  # a scaled size
+        (LARGE_FRAME, bytearray(LARGE_FRAME.tobytes()), (150.0, 140.0)),
+        (LARGE_FRAME, bytearray(LARGE_FRAME.tobytes()), (2**64, 140)),
+        (LARGE_FRAME, bytearray(LARGE_FRAME.tobytes()), (-150, -140)),
+        (LARGE_FRAME, bytearray(LARGE_FRAME.tobytes()), None),
+    ],
+)
+def test_mss_frames_become_owned_blue_green_red_arrays(fresh_captor, pixels, raw, size):
+    fresh_captor._mss = StandInGrabber(StandInShot(pixels, raw, size))
+    h, w = pixels.shape[:2]
+    grab = fresh_captor.capture((5, 6, w, h), prefer="mss")
+    assert grab.backend == "mss" and grab.origin == (5, 6)
+    assert grab.bgr.flags["C_CONTIGUOUS"] and grab.bgr.flags["OWNDATA"]
+    np.testing.assert_array_equal(grab.bgr, pixels[:, :, :3])
+
+
 # ---- one captor per thread -----------------------------------------------
 
 

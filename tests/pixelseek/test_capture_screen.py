@@ -29,6 +29,14 @@ def test_capture_reads_the_painted_pixels_exactly(pixelseek, on_screen, prefer):
     np.testing.assert_array_equal(grab.bgr, on_screen)
 
 
+def test_a_capture_large_enough_for_the_vectorised_conversion_is_exact(pixelseek, xdisplay, tmp_path):
+    scene = scene_image(240, 150, seed=15)
+    with painted(scene, 20, 30, tmp_path):
+        grab = pixelseek.capture_region(20, 30, 240, 150, prefer="mss")
+    assert grab.backend == "mss" and grab.bgr.flags["OWNDATA"]
+    np.testing.assert_array_equal(grab.bgr, scene)
+
+
 def test_capture_bgr_is_the_grab_of_capture_region(pixelseek, on_screen):
     part = pixelseek.capture_bgr(SCENE_X + 10, SCENE_Y + 5, 7, 3)
     np.testing.assert_array_equal(part, on_screen[5:8, 10:17])

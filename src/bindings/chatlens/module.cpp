@@ -1,14 +1,16 @@
 // kestrix.chatlens: module set-up.
 //
-// Set-up runs once, on the importing thread, in this order: help text;
-// imports (NumPy and OpenCV each guarded); the constants; the records; the
-// functions (thin Python functions with the declared signatures over the C++
-// implementations registered below); `__test__`.
+// Set-up runs once, on the importing thread, in this order: the linked
+// OpenCV's thread count; help text; imports (NumPy and OpenCV each guarded);
+// the constants; the records; the functions (thin Python functions with the
+// declared signatures over the C++ implementations registered below);
+// `__test__`.
 #include <string_view>
 
 #include "bindings/chatlens/bind_setup.hpp"
 #include "bindings/chatlens/embedded.hpp"
 #include "bindings/common/module_init.hpp"
+#include "bindings/common/opencv_threads.hpp"
 
 namespace {
 
@@ -57,6 +59,7 @@ pyb::dict implementation_table(pyb::dict ns) {
 }  // namespace
 
 KX_MODULE(chatlens, m) {
+  kx::bind::size_opencv_threads();
   m.doc() = kHelp;
   pyb::dict ns = m.attr("__dict__");
   kx::bind::run_prelude(kx::embedded::chatlens_prelude_imports, "kestrix/chatlens/imports", ns);

@@ -1,6 +1,8 @@
 // The three capture back ends of a captor: creation of the DXCam camera and
 // the mss grabber, one grab each, and the frames turned into blue-green-red
 // arrays.
+#include <cstdint>
+#include <optional>
 #include <stdexcept>
 
 #include "bindings/pixelseek/natives.hpp"
@@ -34,14 +36,64 @@ pyb::object ensure_backend(pyb::handle self, const char* slot, const char* flag,
   return self.attr(slot);
 }
 
-// A new, owned blue-green-red array made from `a` by `copy`.
-pyb::array converted(const pyb::array& a, void (*copy)(const ImageView&, std::uint8_t*)) {
-  const ImageView v = colour_view(a);
+using PixelCopy = void (*)(const ImageView&, std::uint8_t*);
+
+// A new, owned blue-green-red array made from the pixels `v` by `copy`.
+pyb::array converted(const ImageView& v, PixelCopy copy) {
   pyb::array_t<std::uint8_t> out = new_bgr_array(v.rows, v.cols);
   std::uint8_t* dst = out.mutable_data();
   pyb::gil_scoped_release unlocked;
   copy(v, dst);
   return out;
+}
+
+pyb::array converted(const pyb::array& a, PixelCopy copy) { return converted(colour_view(a), copy); }
+
+constexpr long long kMssBytesPerPixel = 4;  // blue, green, red, unused
+
+// The value of an int that fits a long long; no value for anything else.
+std::optional<long long> plain_int(pyb::handle v) {
+  if (!PyLong_Check(v.ptr())) return std::nullopt;
+  int overflow = 0;
+  const long long n = PyLong_AsLongLongAndOverflow(v.ptr(), &overflow);
+  if (overflow != 0 || (n == -1 && PyErr_Occurred())) {
+    PyErr_Clear();
+    return std::nullopt;
+  }
+  return n;
+}
+
+// Are `bytes` exactly width x height packed four-byte pixels?  (Divisions,
+// so that no product can overflow.)
+bool holds_pixels(pyb::ssize_t bytes, long long width, long long height) {
+  if (width <= 0 || height <= 0 || bytes % kMssBytesPerPixel != 0) return false;
+  const long long pixels = bytes / kMssBytesPerPixel;
+  return pixels % height == 0 && pixels / height == width;
+}
+
+// An mss screenshot keeps its pixels in `raw`, packed blue-green-red-x rows
+// of `size` (width, height) pixels.  Read through the buffer protocol they
+// need no NumPy array of their own; a frame of any other shape (another
+// grabber class, a size that does not match the bytes) has no value here and
+// goes through NumPy's array interface instead.
+std::optional<pyb::array> converted_mss_frame(const pyb::object& shot) {
+  pyb::object raw = pyb::getattr(shot, "raw", pyb::none());
+  pyb::object size = pyb::getattr(shot, "size", pyb::none());
+  if (!PyByteArray_Check(raw.ptr()) || !pyb::isinstance<pyb::tuple>(size) || pyb::len(size) != 2) {
+    return std::nullopt;
+  }
+  const std::optional<long long> width = plain_int(size[pyb::int_(0)]);
+  const std::optional<long long> height = plain_int(size[pyb::int_(1)]);
+  // The bytes stay put while viewed: a bytearray with a view cannot resize.
+  const pyb::buffer_info pixels = pyb::reinterpret_borrow<pyb::buffer>(raw).request();
+  if (!width || !height || !holds_pixels(pixels.size, *width, *height)) return std::nullopt;
+  ImageView v;
+  v.data = static_cast<const std::uint8_t*>(pixels.ptr);
+  v.rows = *height;
+  v.cols = *width;
+  v.col_step = kMssBytesPerPixel;
+  v.row_step = *width * kMssBytesPerPixel;
+  return converted(v, &copy_first_three);
 }
 
 pyb::object grey_to_bgr(const pyb::array& grey) {
@@ -113,7 +165,9 @@ pyb::object capture_mss(pyb::handle self, const Region& r) {
   monitor["top"] = r.y;
   monitor["width"] = r.w;
   monitor["height"] = r.h;
-  pyb::array a = as_array(grabber.attr("grab")(monitor));
+  pyb::object shot = grabber.attr("grab")(monitor);
+  if (std::optional<pyb::array> bgr = converted_mss_frame(shot)) return *bgr;
+  pyb::array a = as_array(shot);
   if (has_four_channels(a)) return converted(a, &copy_first_three);
   return a;
 }

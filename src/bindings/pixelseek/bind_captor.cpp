@@ -1,7 +1,11 @@
 // The screen captor: region normalisation, back-end order and preference,
 // status reports, one capture under the captor's lock, the calling thread's
 // captor and the module-level capture functions.
+#include <algorithm>
+#include <cctype>
+#include <optional>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 #include "bindings/pixelseek/natives.hpp"
@@ -19,9 +23,23 @@ std::string preference_text(const pyb::object& p) {
   return pyb::isinstance<pyb::str>(p) ? p.cast<std::string>() : std::string();
 }
 
+// The text of an exact str that strip() and lower() would return unchanged
+// (ASCII without blanks or capitals, as "mss" or "dxcam"), read without
+// calling them; no value for anything else.
+std::optional<std::string_view> already_normalised(const pyb::object& p) {
+  if (!PyUnicode_CheckExact(p.ptr()) || !PyUnicode_IS_ASCII(p.ptr())) return std::nullopt;
+  const std::string_view text(static_cast<const char*>(PyUnicode_DATA(p.ptr())),
+                              static_cast<std::size_t>(PyUnicode_GET_LENGTH(p.ptr())));
+  const bool normal = std::none_of(text.begin(), text.end(), [](char c) {
+    return std::isspace(static_cast<unsigned char>(c)) || std::isupper(static_cast<unsigned char>(c)) || c < ' ';
+  });
+  return normal ? std::optional<std::string_view>(text) : std::nullopt;
+}
+
 std::array<Backend, 3> order_for(pyb::handle self, pyb::handle prefer) {
   pyb::object chosen = truthy(prefer) ? pyb::reinterpret_borrow<pyb::object>(prefer) : self.attr("_preferred");
-  if (!truthy(chosen)) chosen = pyb::str("");
+  if (!truthy(chosen)) return backend_order("");
+  if (const std::optional<std::string_view> text = already_normalised(chosen)) return backend_order(*text);
   pyb::object p = chosen.attr("strip")().attr("lower")();
   return backend_order(preference_text(p));
 }
@@ -132,8 +150,12 @@ Grab capture_normalised(pyb::handle captor, const Region& r, pyb::handle prefer)
 
 pyb::object get_captor() {
   pyb::object slots = module_attr("_CAPTORS");
-  HostLockGuard held(module_attr("_CAPTOR_LOCK"));
+  // The slot belongs to the calling thread: once filled, reading it needs no
+  // lock.
   pyb::object captor = pyb::getattr(slots, "captor", pyb::none());
+  if (!captor.is_none()) return captor;
+  HostLockGuard held(module_attr("_CAPTOR_LOCK"));
+  captor = pyb::getattr(slots, "captor", pyb::none());
   if (captor.is_none()) {
     captor = module_attr("ScreenCaptor")();
     slots.attr("captor") = captor;

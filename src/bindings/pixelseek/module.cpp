@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "bindings/common/module_init.hpp"
+#include "bindings/common/opencv_threads.hpp"
 #include "bindings/platform/desktop_bridge.hpp"
 #include "bindings/pixelseek/natives.hpp"
 
@@ -35,6 +36,7 @@ pyb::module_ native_operations() {
 }  // namespace
 
 KX_MODULE(pixelseek, m) {
+  kx::bind::size_opencv_threads();
   kx::bind::install_desktop_bridge();
   kb::remember_module(m);
   pyb::dict ns = m.attr("__dict__");

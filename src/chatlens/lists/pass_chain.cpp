@@ -31,6 +31,9 @@ constexpr CleanupStep kTimedSteps[] = {
     {"_postprocess_message_items", steps::postprocess_message_items},
     {"_ensure_short_bubble_items", steps::ensure_short_bubble_items},
     {"_recover_wechat_sender_reply_bubbles", steps::recover_wechat_sender_reply_bubbles},
+    // Down to the recovered messages' senders, the picture and sender sweep
+    // that ends the main clean-up list runs again over the bubbles recovered
+    // above.
     {"_prune_file_icon_spurious_items", steps::prune_file_icon_spurious_items_by_first_cards},
     {"_prune_absurd_item_rects", steps::prune_absurd_item_rects_with_image},
     {"_inject_missing_image_items", steps::inject_missing_image_items},

@@ -29,16 +29,6 @@ constexpr TextView kSplitDetector = U"split_short_reply";
 // What may stand right before or after a reply that is a word of its own.
 constexpr TextView kReplyDelimiters = U"，,。.！!？?；;：:、~～…";
 
-// The common short replies, longest first (equal lengths in the set's order).
-const std::vector<Text>& replies_longest_first() {
-  static const std::vector<Text> replies = [] {
-    std::vector<Text> r = k::COMMON_SHORT_REPLIES.items();
-    std::stable_sort(r.begin(), r.end(), [](const Text& a, const Text& b) { return a.size() > b.size(); });
-    return r;
-  }();
-  return replies;
-}
-
 bool is_delimiter(char32_t c) { return py::is_space(c) || kReplyDelimiters.find(c) != TextView::npos; }
 
 // The reply at [start, end) of text is a word of its own.
@@ -50,7 +40,7 @@ bool stands_on_boundary(const Text& text, std::size_t start, std::size_t end) {
 
 // "好的 引用…": the reply that a quote marker follows.
 std::optional<Text> quote_prefix_reply(const Text& text) {
-  for (const Text& reply : replies_longest_first()) {
+  for (const Text& reply : common_short_replies_longest_first()) {
     if (!py::startswith(text, reply)) continue;
     if (py::startswith(py::strip(TextView(text).substr(reply.size())), kQuoteMarker)) return reply;
   }
@@ -68,7 +58,7 @@ bool is_notice_tail(const Text& after) {
 }
 
 std::optional<Split> find_split(const Text& text) {
-  for (const Text& reply : replies_longest_first()) {
+  for (const Text& reply : common_short_replies_longest_first()) {
     const long idx = py::find(text, reply);
     if (idx < kMinReplyIndex) continue;
     const auto start = static_cast<std::size_t>(idx), end = start + reply.size();

@@ -7,7 +7,6 @@
 #include "chatlens/items/item_rules.hpp"
 #include "chatlens/text/text_tests.hpp"
 #include "chatlens/layout/system_notice.hpp"
-#include "chatlens/setup/words.hpp"
 #include "common/pysem/regex.hpp"
 
 namespace kx::chatlens {
@@ -25,19 +24,9 @@ constexpr std::size_t kInviteLineMin = 10;     // characters of an invite line
 // "好的，明天上午发给你" 160 x 38 px).
 constexpr double kShortBubbleMaxAspect = 3.0;
 
-// The known replies, longest first.
-const std::vector<Text>& replies_longest_first() {
-  static const std::vector<Text> replies = [] {
-    std::vector<Text> r = k::COMMON_SHORT_REPLIES.items();
-    std::stable_sort(r.begin(), r.end(), [](const Text& a, const Text& b) { return a.size() > b.size(); });
-    return r;
-  }();
-  return replies;
-}
-
 std::optional<Text> known_reply_at_start(const Text& t) {
   static constexpr TextView kFollowers = U"，,。！!？? ";
-  for (const Text& reply : replies_longest_first()) {
+  for (const Text& reply : common_short_replies_longest_first()) {
     if (t == reply) return reply;
     if (!py::startswith(t, reply)) continue;
     const Text rest = py::strip(TextView(t).substr(reply.size()));

@@ -1,5 +1,6 @@
-// The named steps of the clean-up lists: each hands the item list to its
-// pass with the further arguments that pass takes from the inputs.
+// The named steps of the clean-up lists, which the message-list pass chain
+// shares: each hands the item list to its pass with the further arguments
+// that pass takes from the inputs.
 #pragma once
 
 #include "chatlens/drivers/pass_steps.hpp"

@@ -14,14 +14,13 @@ CleanupInputs cleanup_inputs(AnalysisContext& ctx, const Boxes& boxes, FPoint or
           IPoint{static_cast<int>(origin.x), static_cast<int>(origin.y)}, std::move(engine)};
 }
 
-Items run_cleanup_steps(const Items& items, std::span<const CleanupStep> steps, CleanupInputs& in, const char* list) {
+Items run_cleanup_steps(Items items, std::span<const CleanupStep> steps, CleanupInputs& in, const char* list) {
   StepTrace* trace = in.ctx.trace.get();
-  Items current = items;
   for (const CleanupStep& step : steps) {
-    current = step.run(current, in);
-    if (trace) trace->write(std::string(list) + "/" + step.pass, current);
+    items = step.run(items, in);
+    if (trace) trace->write(list ? std::string(list) + "/" + step.pass : std::string(step.pass), items);
   }
-  return current;
+  return items;
 }
 
 }  // namespace kx::chatlens

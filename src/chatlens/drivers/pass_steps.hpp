@@ -1,7 +1,8 @@
 // An ordered table of named steps over the message items: each step hands
 // the list that the step before returned to its pass, which reads its
 // further arguments from one `CleanupInputs`; the last step's list is the
-// result.
+// result.  The clean-up lists and the message-list pass chain are such
+// tables.
 #pragma once
 
 #include <span>
@@ -15,7 +16,7 @@ namespace kx::chatlens {
 
 class AnalysisContext;
 
-// What a clean-up list's passes read besides the item list: the analysis,
+// What a list's passes read besides the item list: the analysis,
 // its screenshot, the OCR lines, the capture origin and the screenshot
 // width, the last two also truncated to integers as many passes take them.
 struct CleanupInputs {
@@ -45,7 +46,8 @@ Items items_only(const Items& xs, CleanupInputs&) {
 
 // Runs every step in order; an error of a pass ends the run unchanged.  With
 // the analysis's trace, the items after each step are written as
-// "`list`/step".
-Items run_cleanup_steps(const Items& items, std::span<const CleanupStep> steps, CleanupInputs& in, const char* list);
+// "`list`/step", or as "step" when `list` is nullptr.
+Items run_cleanup_steps(Items items, std::span<const CleanupStep> steps, CleanupInputs& in,
+                        const char* list = nullptr);
 
 }  // namespace kx::chatlens

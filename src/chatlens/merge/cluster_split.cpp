@@ -4,7 +4,10 @@
 
 #include "chatlens/items/line_geometry.hpp"
 #include "chatlens/names/wrapped_text.hpp"
-#include "chatlens/quotes/neighbours.hpp"
+#include "chatlens/intake/clustering.hpp"
+#include "chatlens/layout/system_notice.hpp"
+#include "chatlens/senders/classify.hpp"
+#include "chatlens/text/text_tests.hpp"
 #include "chatlens/text/quote_text.hpp"
 #include "chatlens/setup/patterns.hpp"
 #include "common/pysem/regex.hpp"

@@ -7,7 +7,8 @@
 #include "chatlens/merge/tail_reading.hpp"
 #include "chatlens/names/wrapped_text.hpp"
 #include "chatlens/pixels/bubble_rects.hpp"
-#include "chatlens/quotes/neighbours.hpp"
+#include "chatlens/names/body_text.hpp"
+#include "chatlens/text/text_forms.hpp"
 #include "chatlens/setup/words.hpp"
 
 namespace kx::chatlens {

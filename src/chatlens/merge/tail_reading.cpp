@@ -4,7 +4,8 @@
 #include <utility>
 
 #include "chatlens/cropocr/crop_ocr.hpp"
-#include "chatlens/quotes/neighbours.hpp"
+#include "chatlens/intake/clustering.hpp"
+#include "chatlens/intake/region_boxes.hpp"
 
 namespace kx::chatlens {
 namespace {

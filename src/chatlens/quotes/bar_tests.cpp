@@ -5,7 +5,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include "chatlens/pixels/bubble_rects.hpp"
-#include "chatlens/quotes/neighbours.hpp"
+#include "chatlens/intake/noise.hpp"
 #include "chatlens/quotes/quote_name.hpp"
 #include "chatlens/text/quote_text.hpp"
 #include "common/pysem/regex.hpp"

@@ -3,7 +3,10 @@
 
 #include "chatlens/quotes/bar_tests.hpp"
 #include "chatlens/pixels/bubble_rects.hpp"
-#include "chatlens/quotes/neighbours.hpp"
+#include "chatlens/names/name_cleaning.hpp"
+#include "chatlens/names/text_predicates.hpp"
+#include "chatlens/senders/swallowed.hpp"
+#include "chatlens/text/text_forms.hpp"
 #include "chatlens/quotes/quote_name.hpp"
 #include "chatlens/quotes/quote_passes.hpp"
 #include "chatlens/text/quote_text.hpp"

@@ -3,7 +3,11 @@
 #include <array>
 #include <vector>
 
-#include "chatlens/quotes/neighbours.hpp"
+#include "chatlens/intake/noise.hpp"
+#include "chatlens/names/name_cleaning.hpp"
+#include "chatlens/names/text_predicates.hpp"
+#include "chatlens/senders/classify.hpp"
+#include "chatlens/text/text_forms.hpp"
 #include "chatlens/text/quote_text.hpp"
 #include "chatlens/senders/sender_tokens.hpp"
 #include "common/pysem/regex.hpp"

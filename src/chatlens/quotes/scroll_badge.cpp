@@ -1,5 +1,5 @@
 // Scroll-badge items ("3条新消息") and quote tails that name the badge.
-#include "chatlens/quotes/neighbours.hpp"
+#include "chatlens/intake/noise.hpp"
 #include "chatlens/quotes/quote_passes.hpp"
 #include "common/pysem/regex.hpp"
 

@@ -1,5 +1,7 @@
 #include "chatlens/text/text_tests.hpp"
 
+#include <algorithm>
+
 #include "chatlens/text/text_forms.hpp"
 #include "chatlens/setup/patterns.hpp"
 #include "chatlens/setup/words.hpp"
@@ -123,6 +125,15 @@ bool looks_media_name(TextView text) {
 bool is_common_short_reply(TextView text) {
   const Text t = py::strip(text);
   return !t.empty() && k::COMMON_SHORT_REPLIES.contains(t);
+}
+
+const std::vector<Text>& common_short_replies_longest_first() {
+  static const std::vector<Text> replies = [] {
+    std::vector<Text> r = k::COMMON_SHORT_REPLIES.items();
+    std::stable_sort(r.begin(), r.end(), [](const Text& a, const Text& b) { return a.size() > b.size(); });
+    return r;
+  }();
+  return replies;
 }
 
 bool is_ocr_icon_noise(TextView text) { return k::FILE_ICON_LETTER_RE.matches(py::strip(text)); }

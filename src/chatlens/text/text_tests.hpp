@@ -4,6 +4,8 @@
 // every test but `is_placeholder_name`.
 #pragma once
 
+#include <vector>
+
 #include "common/pysem/text.hpp"
 
 namespace kx::chatlens {
@@ -31,6 +33,8 @@ bool should_try_split_sender(TextView name);
 // A media placeholder ("图片", "[视频]", "下载3", ...).
 bool looks_media_name(TextView text);
 bool is_common_short_reply(TextView text);
+// The common short replies, longest first (equal lengths in the set's order).
+const std::vector<Text>& common_short_replies_longest_first();
 
 // A lone file-icon letter (P, X or W in either case), the text stripped.
 bool is_ocr_icon_noise(TextView text);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "chatlens/items/item_rules.hpp"
 #include "chatlens/senders/classify.hpp"
 #include "chatlens/senders/label_helpers.hpp"
 #include "chatlens/text/quote_text.hpp"
@@ -12,7 +13,6 @@ namespace {
 
 constexpr double kNicknameColumnShare = 0.48;
 
-int truncated(double v) { return static_cast<int>(std::trunc(v)); }
 
 }  // namespace
 
@@ -21,8 +21,8 @@ SenderScan::SenderScan(const Items& items, const Boxes& boxes, FPoint origin, in
       boxes_(boxes),
       origin_(origin),
       img_w_(img_w),
-      ox_(truncated(origin.x)),
-      oy_(truncated(origin.y)),
+      ox_(trunc_px(origin.x)),
+      oy_(trunc_px(origin.y)),
       rows_(items.size()) {}
 
 double SenderScan::left_column_limit() const { return img_w_ ? img_w_ * kNicknameColumnShare : 0.0; }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "chatlens/items/item_rules.hpp"
 #include "chatlens/flat/left_partition.hpp"
 #include "chatlens/flat/content_merge.hpp"
 #include "chatlens/flat/left_partition.hpp"
@@ -33,7 +34,6 @@ constexpr int kVideoMinW = 80, kVideoMinMaxW = 120;
 constexpr double kVideoMaxWidthShare = 0.45;
 constexpr double kOwnSideShare = 0.62;
 
-int trunc_int(double v) { return static_cast<int>(std::trunc(v)); }
 
 Text padded(const Text& t) { return !t.empty() && t.back() == U' ' ? t : t + U" "; }
 
@@ -99,10 +99,10 @@ class SegmentEmitter {
 
  private:
   IRect screen_rect(const OcrBox& b) const {
-    return {ctx_.ox + trunc_int(b.x1), ctx_.oy + trunc_int(b.y1), ctx_.ox + trunc_int(b.x2), ctx_.oy + trunc_int(b.y2)};
+    return {ctx_.ox + trunc_px(b.x1), ctx_.oy + trunc_px(b.y1), ctx_.ox + trunc_px(b.x2), ctx_.oy + trunc_px(b.y2)};
   }
-  int int_sender_bottom() const { return trunc_int(sb_->y2); }
-  int img_x1() const { return ctx_.ox + trunc_int(sb_->x1) + 8; }
+  int int_sender_bottom() const { return trunc_px(sb_->y2); }
+  int img_x1() const { return ctx_.ox + trunc_px(sb_->x1) + 8; }
 
   DynMap inferred_extras(TextView msg_type) const {
     DynMap x;
@@ -130,8 +130,8 @@ class SegmentEmitter {
 
   std::optional<int> next_slot_bottom() const {
     for (std::size_t j = i_ + 1; j < segs_.size(); ++j) {
-      if (segs_[j].sender_box) return trunc_int(segs_[j].sender_box->y1);
-      if (!segs_[j].contents.empty()) return trunc_int(std::get<0>(segs_[j].contents.front()).y1);
+      if (segs_[j].sender_box) return trunc_px(segs_[j].sender_box->y1);
+      if (!segs_[j].contents.empty()) return trunc_px(std::get<0>(segs_[j].contents.front()).y1);
     }
     return std::nullopt;
   }
@@ -184,9 +184,9 @@ class SegmentEmitter {
     const OcrBox& db = std::get<0>(dur_rows_.front());
     const Text dur = py::strip(std::get<1>(dur_rows_.front()));
     const int x1 = img_x1(), y1 = ctx_.oy + slot_y1 + 4;
-    int y2 = std::max(img_y2_floor.value_or(ctx_.oy + slot_y1 + 8), ctx_.oy + trunc_int(db.y2));
-    const int max_video_w = std::max(trunc_int(ctx_.img_w * kVideoMaxWidthShare), kVideoMinMaxW);
-    int x2 = std::max(ctx_.ox + trunc_int(db.x2) + 8, x1 + kVideoMinW);
+    int y2 = std::max(img_y2_floor.value_or(ctx_.oy + slot_y1 + 8), ctx_.oy + trunc_px(db.y2));
+    const int max_video_w = std::max(trunc_px(ctx_.img_w * kVideoMaxWidthShare), kVideoMinMaxW);
+    int x2 = std::max(ctx_.ox + trunc_px(db.x2) + 8, x1 + kVideoMinW);
     x2 = std::min(x2, x1 + max_video_w);
     DynMap x = inferred_extras(U"video");
     x.set("duration", dur);
@@ -207,8 +207,8 @@ class SegmentEmitter {
     const int slot_y1 = int_sender_bottom();
     int slot_y2 = next_slot_bottom().value_or(slot_y1 + kSlotDefaultH);
     if (ctx_.image_size && ctx_.image_size->y > 0) slot_y2 = std::min(slot_y2, slot_y1 + kSlotMaxH);
-    if (!dur_rows_.empty()) slot_y2 = std::max(slot_y2, trunc_int(std::get<0>(dur_rows_.front()).y2));
-    for (const auto& [box, text] : image_texts_) slot_y2 = std::max(slot_y2, trunc_int(box.y2));
+    if (!dur_rows_.empty()) slot_y2 = std::max(slot_y2, trunc_px(std::get<0>(dur_rows_.front()).y2));
+    for (const auto& [box, text] : image_texts_) slot_y2 = std::max(slot_y2, trunc_px(box.y2));
     const int slot_h = std::max(slot_y2 - slot_y1, 0);
     const bool meta_next = next_is_meta();
     const int x1 = img_x1(), y1 = ctx_.oy + slot_y1 + 4;
@@ -234,7 +234,7 @@ class SegmentEmitter {
     } else if (kind == U"emoji") {
       IRect e = r;
       if (e.x2 <= e.x1 || e.y2 <= e.y1) {
-        e.x1 = trunc_int(sb_->x1) + 8;
+        e.x1 = trunc_px(sb_->x1) + 8;
         e.y1 = slot_y1 + 4;
         e = {e.x1, e.y1, e.x1 + kEmojiSquare, e.y1 + kEmojiSquare};
       }
@@ -256,7 +256,7 @@ class SegmentEmitter {
     } else if (!meta_next) {
       if (y2 < y1 + kPictureMinH) y2 = y1 + kPictureMinH;
       int x2 = x1 + std::min(std::max(ctx_.img_w / 3, kPictureMinW), kPictureMaxW);
-      for (const auto& [box, text] : image_texts_) x2 = std::max(x2, ctx_.ox + trunc_int(box.x2));
+      for (const auto& [box, text] : image_texts_) x2 = std::max(x2, ctx_.ox + trunc_px(box.x2));
       items_.push_back(picture_item({x1, y1, x2, y2}, caption));
     }
     image_texts_.clear();
@@ -301,12 +301,12 @@ class SegmentEmitter {
   }
 
   void leftover_picture() {
-    int ys1 = trunc_int(image_texts_.front().first.y1), ys2 = trunc_int(image_texts_.front().first.y2);
-    int right = trunc_int(image_texts_.front().first.x2);
+    int ys1 = trunc_px(image_texts_.front().first.y1), ys2 = trunc_px(image_texts_.front().first.y2);
+    int right = trunc_px(image_texts_.front().first.x2);
     for (const auto& [box, text] : image_texts_) {
-      ys1 = std::min(ys1, trunc_int(box.y1));
-      ys2 = std::max(ys2, trunc_int(box.y2));
-      right = std::max(right, trunc_int(box.x2));
+      ys1 = std::min(ys1, trunc_px(box.y1));
+      ys2 = std::max(ys2, trunc_px(box.y2));
+      right = std::max(right, trunc_px(box.x2));
     }
     const int x1 = img_x1();
     const int x2 = std::max(x1 + std::min(std::max(ctx_.img_w / 3, kPictureMinW), kPictureMaxW), ctx_.ox + right);

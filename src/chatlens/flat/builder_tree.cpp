@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "chatlens/items/item_rules.hpp"
 #include "chatlens/flat/coordinates.hpp"
 #include "chatlens/flat/sender_column.hpp"
 #include "chatlens/flat/coordinates.hpp"
@@ -29,7 +30,6 @@ using Clock = std::chrono::steady_clock;
 constexpr double kEmptySlotOcrRuns = 3;  // crop OCR runs per build for empty slots
 constexpr int kSystemGapsPerBuild = 1;
 
-int trunc_int(double v) { return static_cast<int>(std::trunc(v)); }
 
 DynMap fresh_refine_stats(bool refine_short) {
   DynMap s;
@@ -59,17 +59,17 @@ Boxes renormalised_times(Boxes boxes) {
   return boxes;
 }
 
-bool has_size(const std::optional<FPoint>& s) { return s && trunc_int(s->x) > 0 && trunc_int(s->y) > 0; }
+bool has_size(const std::optional<FPoint>& s) { return s && trunc_px(s->x) > 0 && trunc_px(s->y) > 0; }
 
 int system_gap_width(const std::optional<FPoint>& image_size, const Boxes& boxes) {
-  if (image_size && trunc_int(image_size->x) > 0) return trunc_int(image_size->x);
+  if (image_size && trunc_px(image_size->x) > 0) return trunc_px(image_size->x);
   if (boxes.empty()) return 1;
   double lo = boxes[0].x1, hi = boxes[0].x2;
   for (const OcrBox& b : boxes) {
     lo = std::min(lo, b.x1);
     hi = std::max(hi, b.x2);
   }
-  return std::max(1, trunc_int(hi - lo));
+  return std::max(1, trunc_px(hi - lo));
 }
 
 void recover_system_gap(Boxes& boxes, const FlatTreeOptions& opt, const cv::Mat& bgr, const OcrEnginePtr& engine,
@@ -86,7 +86,7 @@ void recover_system_gap(Boxes& boxes, const FlatTreeOptions& opt, const cv::Mat&
 
 void list_rect_and_width(const Boxes& boxes, const FlatTreeOptions& opt, int ox, int oy, FlatTree& tree, int& img_w) {
   if (has_size(opt.image_size)) {
-    const int iw = trunc_int(opt.image_size->x), ih = trunc_int(opt.image_size->y);
+    const int iw = trunc_px(opt.image_size->x), ih = trunc_px(opt.image_size->y);
     tree.list_rect = {ox, oy, ox + iw, oy + ih};
     img_w = iw;
     return;
@@ -103,7 +103,7 @@ void list_rect_and_width(const Boxes& boxes, const FlatTreeOptions& opt, int ox,
     x2 = std::max(x2, b.x2);
     y2 = std::max(y2, b.y2);
   }
-  tree.list_rect = {ox + trunc_int(x1), oy + trunc_int(y1), ox + trunc_int(x2), oy + trunc_int(y2)};
+  tree.list_rect = {ox + trunc_px(x1), oy + trunc_px(y1), ox + trunc_px(x2), oy + trunc_px(y2)};
   img_w = std::max(1, tree.list_rect.x2 - tree.list_rect.x1);
 }
 
@@ -164,9 +164,9 @@ bool flat_ocr_seg_has_real_sender(const FlatSegment& seg, bool caller_predicate)
 }
 
 FlatTree build_ocr_flat_tree(const Dyn& ocr_result, const FlatTreeOptions& opt) {
-  const int ox = trunc_int(opt.origin.x), oy = trunc_int(opt.origin.y);
+  const int ox = trunc_px(opt.origin.x), oy = trunc_px(opt.origin.y);
   std::optional<IPoint> size_ints;
-  if (opt.image_size) size_ints = IPoint{trunc_int(opt.image_size->x), trunc_int(opt.image_size->y)};
+  if (opt.image_size) size_ints = IPoint{trunc_px(opt.image_size->x), trunc_px(opt.image_size->y)};
   Boxes boxes = flat_ocr_boxes_to_local(parse_rapidocr_result(ocr_result), IPoint{ox, oy}, size_ints);
   if (!boxes.empty()) boxes = renormalised_times(std::move(boxes));
 

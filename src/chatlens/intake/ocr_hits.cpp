@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "chatlens/items/item_rules.hpp"
 #include "chatlens/intake/clustering.hpp"
 #include "chatlens/setup/patterns.hpp"
 #include "chatlens/items/rects.hpp"
@@ -47,14 +48,13 @@ double item_local_cy(const PseudoItem& it, FPoint origin) {
   return (it.rect.y1 + it.rect.y2) * 0.5 - static_cast<int>(std::trunc(origin.y));
 }
 
-int truncated(double v) { return static_cast<int>(std::trunc(v)); }
 
 // Grows [lo, hi] around its middle to `min_size` when it is narrower.
 void grow_to(int& lo, int& hi, int min_size) {
   if (hi - lo >= min_size) return;
   const double mid = (lo + hi) * 0.5;
-  lo = truncated(mid - min_size * 0.5);
-  hi = truncated(mid + min_size * 0.5);
+  lo = trunc_px(mid - min_size * 0.5);
+  hi = trunc_px(mid + min_size * 0.5);
 }
 
 }  // namespace
@@ -103,8 +103,8 @@ Boxes filter_ocr_hits_near_item(const Boxes& hits, const PseudoItem& it, FPoint 
 std::optional<IRect> bbox_from_ocr_hits(const Boxes& hits, FPoint origin, int pad, int min_w, int min_h) {
   if (hits.empty()) return std::nullopt;
   const FRect box = cluster_bbox(hits);
-  int x1 = std::max(0, truncated(box.x1) - pad), y1 = std::max(0, truncated(box.y1) - pad);
-  int x2 = truncated(box.x2) + pad, y2 = truncated(box.y2) + pad;
+  int x1 = std::max(0, trunc_px(box.x1) - pad), y1 = std::max(0, trunc_px(box.y1) - pad);
+  int x2 = trunc_px(box.x2) + pad, y2 = trunc_px(box.y2) + pad;
   grow_to(x1, x2, min_w);
   grow_to(y1, y2, min_h);
   return to_abs_rect(x1, y1, x2, y2, origin);

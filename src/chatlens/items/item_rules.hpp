@@ -7,6 +7,7 @@
 
 #include "chatlens/items/item_slots.hpp"
 #include "chatlens/core/records.hpp"
+#include "chatlens/text/text_forms.hpp"
 
 namespace kx::chatlens {
 
@@ -24,9 +25,6 @@ inline bool is_picture_or_video_kind(TextView kind) { return kind == U"image" ||
 // Height and width of a rect, raised to 0 when negative.
 inline int rect_height0(IRect r) { return r.y2 > r.y1 ? r.y2 - r.y1 : 0; }
 inline int rect_width0(IRect r) { return r.x2 > r.x1 ? r.x2 - r.x1 : 0; }
-
-// The item's name stripped ("" for none).
-inline Text stripped_name(const PseudoItem& it) { return py::strip(it.name); }
 
 // The text with one trailing blank, unless it is empty or already ends in one.
 inline Text with_trailing_blank(Text text) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "chatlens/items/item_rules.hpp"
 #include "chatlens/setup/tuning.hpp"
 
 namespace kx::chatlens {
@@ -21,7 +22,6 @@ constexpr double kBlobHeightShare = 0.28;
 constexpr int kMinBlobHeight = 280;
 constexpr double kImageHeightShare = 0.9;
 
-int trunc_int(double v) { return static_cast<int>(std::trunc(v)); }
 
 Text media_side(bool at_left, bool at_right) { return at_right && !at_left ? U"right" : U"left"; }
 
@@ -48,7 +48,7 @@ double chat_center_half_band(double img_w) {
 double left_message_edge_max(double img_w) { return img_w * kLeftMediaEdgeShare; }
 
 FRect rect_to_local(FRect rect, FPoint origin) {
-  const double ox = trunc_int(origin.x), oy = trunc_int(origin.y);
+  const double ox = trunc_px(origin.x), oy = trunc_px(origin.y);
   return {rect.x1 - ox, rect.y1 - oy, rect.x2 - ox, rect.y2 - oy};
 }
 
@@ -92,9 +92,9 @@ Text layout_side_from_rect(FRect rect, FPoint origin, double img_w, TextView kin
   return layout_side_from_local(local.x1, local.x2, img_w, kind);
 }
 
-int max_message_blob_height(double img_h) { return std::max(trunc_int(img_h * kBlobHeightShare), kMinBlobHeight); }
+int max_message_blob_height(double img_h) { return std::max(trunc_px(img_h * kBlobHeightShare), kMinBlobHeight); }
 int max_chat_image_height(double img_h) {
-  return std::max(trunc_int(img_h * kImageHeightShare), max_message_blob_height(img_h));
+  return std::max(trunc_px(img_h * kImageHeightShare), max_message_blob_height(img_h));
 }
 
 double rect_iou_t(FRect a, FRect b) {

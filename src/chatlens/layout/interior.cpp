@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "chatlens/items/item_rules.hpp"
 #include "chatlens/text/text_forms.hpp"
 #include "chatlens/text/text_tests.hpp"
 #include "chatlens/layout/columns.hpp"
@@ -29,7 +30,6 @@ struct Entry {
 };
 using Run = std::vector<Entry>;
 
-int trunc_int(double v) { return static_cast<int>(std::trunc(v)); }
 
 std::vector<Run> interior_runs(const Items& items, FPoint origin, double img_w) {
   std::vector<Run> runs;
@@ -68,9 +68,9 @@ IRect run_extent(const Run& run) {
 
 // The run's box made local and padded; the right edge stops at the width.
 FRect padded_local_box(IRect extent, FPoint origin, double img_w, int img_h) {
-  const int ox = trunc_int(origin.x), oy = trunc_int(origin.y);
+  const int ox = trunc_px(origin.x), oy = trunc_px(origin.y);
   const double left_limit = chat_left_edge_max(img_w);
-  const int lx1 = std::max(trunc_int(std::min(static_cast<double>(extent.x1 - ox), left_limit) - kPictureLeftPad), 0);
+  const int lx1 = std::max(trunc_px(std::min(static_cast<double>(extent.x1 - ox), left_limit) - kPictureLeftPad), 0);
   const double lx2 = std::min(static_cast<double>(extent.x2 - ox + kPictureRightPad), img_w);
   const int ly1 = std::max(extent.y1 - oy - kPictureVerticalPad, 0);
   int ly2 = extent.y2 - oy + kPictureVerticalPad;

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "common/pysem/number.hpp"
+#include "chatlens/items/item_rules.hpp"
 #include "chatlens/pixels/text_colour.hpp"
 
 namespace kx::chatlens {
@@ -18,17 +19,16 @@ constexpr double kBodyPadRatio = 0.25;
 constexpr int kBodyMinPad = 3;
 constexpr double kBodyGrownExtraGray = 0.06;
 
-int trunc_to_int(double v) { return static_cast<int>(py::trunc_int(v)); }
 
 }  // namespace
 
 IRect truncated_rect(FRect r) {
-  return {trunc_to_int(r.x1), trunc_to_int(r.y1), trunc_to_int(r.x2), trunc_to_int(r.y2)};
+  return {trunc_px(r.x1), trunc_px(r.y1), trunc_px(r.x2), trunc_px(r.y2)};
 }
 
 IRect screen_to_local_rect(IRect rect, FPoint origin) {
-  const int ox = trunc_to_int(origin.x);
-  const int oy = trunc_to_int(origin.y);
+  const int ox = trunc_px(origin.x);
+  const int oy = trunc_px(origin.y);
   return {rect.x1 - ox, rect.y1 - oy, rect.x2 - ox, rect.y2 - oy};
 }
 

@@ -1,5 +1,6 @@
 #include "chatlens/senders/assignment.hpp"
 
+#include "chatlens/items/item_rules.hpp"
 #include "chatlens/senders/sender_rows.hpp"
 
 #include <algorithm>
@@ -37,7 +38,6 @@ constexpr double kLeftColumnShare = 0.48;
 // Interior rows of a tall rect.
 constexpr double kMinInteriorRectHeight = 180;
 
-int trunc_int(double v) { return static_cast<int>(std::trunc(v)); }
 
 const Text& b_sender(const SenderBoundary& b) { return std::get<0>(b); }
 int b_top(const SenderBoundary& b) { return std::get<1>(b); }
@@ -53,7 +53,7 @@ Role role_of(const PseudoItem& it) {
 
 bool heads_item(const SenderBoundary& b, int top, int h) {
   if (b_bottom(b) <= top + kRowEndsAboveSlack) return true;
-  const int reach = std::max(kMinSwallowedRowReach, trunc_int(h * kSwallowedRowReachShare));
+  const int reach = std::max(kMinSwallowedRowReach, trunc_px(h * kSwallowedRowReachShare));
   return b_top(b) <= top + kSwallowedRowTopSlack && b_bottom(b) <= top + reach;
 }
 
@@ -74,7 +74,7 @@ struct Heading {
 Heading heading_row(const PseudoItem& it, const SenderBoundaries& boundaries) {
   const IRect r = it.rect;
   const int h = std::max(1, r.y2 - r.y1);
-  const int reach = std::max(kMinHeadRowReach, trunc_int(h * kHeadRowReachShare));
+  const int reach = std::max(kMinHeadRowReach, trunc_px(h * kHeadRowReachShare));
   Heading best;
   for (const auto& b : boundaries) {
     if (b_bottom(b) < r.y1 - kHeadRowAboveSlack || b_top(b) > r.y1 + reach) continue;
@@ -88,7 +88,7 @@ void deepen_by_top_strip(Heading& head, const PseudoItem& it, const Boxes& boxes
                          int oy) {
   if (boxes.empty() || !kind_is_any(it, {U"image", U"video", U"media", U"message", U"voice"})) return;
   const auto [text, strip_bottom] = find_sender_ocr_in_media_top_strip(boxes, it, origin, img_w);
-  const int screen_bottom = strip_bottom > 0 ? trunc_int(strip_bottom) + oy : 0;
+  const int screen_bottom = strip_bottom > 0 ? trunc_px(strip_bottom) + oy : 0;
   if (screen_bottom <= head.bottom) return;
   head.bottom = screen_bottom;
   if (!text.empty()) head.sender = text;
@@ -116,7 +116,7 @@ struct Highest {
 
 Boxes lower_part_lines(const IRect r, const Boxes& boxes, int ox, int oy, double img_w) {
   const double x_limit = img_w * kLeftColumnShare;
-  const int mid = r.y1 + std::max(kMinLowerHalf, trunc_int((r.y2 - r.y1) * 0.5));
+  const int mid = r.y1 + std::max(kMinLowerHalf, trunc_px((r.y2 - r.y1) * 0.5));
   Boxes out;
   for (const auto& b : boxes) {
     if (!(b.cx() < x_limit + 8)) continue;
@@ -177,16 +177,16 @@ PseudoItem trim_item_rect_above_next_sender_abs(const PseudoItem& it, int sender
 int next_sender_top_inside_item(const PseudoItem& it, const SenderBoundaries& boundaries, FPoint origin,
                                 const Boxes& boxes, double img_w) {
   const IRect r = it.rect;
-  const int oy = trunc_int(origin.y);
-  const int top_margin = std::max(kNextRowTopMargin, trunc_int((r.y2 - r.y1) * kNextRowTopMarginShare));
+  const int oy = trunc_px(origin.y);
+  const int top_margin = std::max(kNextRowTopMargin, trunc_px((r.y2 - r.y1) * kNextRowTopMarginShare));
   Highest next;
   for (const auto& b : boundaries)
     if (r.y1 + top_margin < b_top(b) && b_top(b) < r.y2 - kNextRowBottomMargin) next.offer(b_top(b));
   if (boxes.empty() || img_w <= 0) return next.best;
-  const int ox = trunc_int(origin.x);
+  const int ox = trunc_px(origin.x);
   for (const auto& [row_top, row_bottom] :
        interior_sender_rows_in_local_rect(r.x1 - ox, r.y1 - oy, r.x2 - ox, r.y2 - oy, boxes, img_w)) {
-    const int t = trunc_int(row_top) + oy;
+    const int t = trunc_px(row_top) + oy;
     if (r.y1 + kNextRowTopMargin < t && t < r.y2 - kNextRowBottomMargin) next.offer(t);
   }
   if (next.best != 0) return next.best;
@@ -194,7 +194,7 @@ int next_sender_top_inside_item(const PseudoItem& it, const SenderBoundaries& bo
     if (!is_nickname_row_line(join_sender_line_boxes(row), row)) continue;
     const double ly = sender_line_bbox(row).y1 + oy;
     if (!(r.y1 + kNextRowTopMargin < ly && ly < r.y2 - kNextRowBottomMargin)) continue;
-    if (next.best == 0 || ly < next.best) next.best = trunc_int(ly);
+    if (next.best == 0 || ly < next.best) next.best = trunc_px(ly);
   }
   return next.best;
 }
@@ -202,7 +202,7 @@ int next_sender_top_inside_item(const PseudoItem& it, const SenderBoundaries& bo
 Items trim_left_items_below_sender_rows(const Items& items, const SenderBoundaries& boundaries, FPoint origin,
                                         const Boxes& boxes, double img_w) {
   if (boundaries.empty() && boxes.empty()) return items;
-  const int oy = trunc_int(origin.y);
+  const int oy = trunc_px(origin.y);
   Items out;
   for (const auto& original : items) {
     const Role role = role_of(original);

@@ -89,6 +89,16 @@ def test_fast_crop_reads_are_bounded_too(wide):
     assert engine.shapes[0][:2] == (100, 2000)
 
 
+@pytest.mark.parametrize("side", [300, 800])
+def test_orphan_bubble_reads_are_bounded_by_what_the_view_can_show(side):
+    # Noise holds hundreds of bubble-like patches; a view `side` px high shows
+    # at most side // 40 short bubbles, and never fewer than ten are read.
+    bgr = np.ascontiguousarray(np.random.default_rng(3).integers(0, 256, (side, side, 3), np.uint8))
+    engine = Recorder()
+    cl._recover_orphan_short_bubbles([], image_bgr=bgr, boxes=[], origin=(0, 0), img_w=side, ocr_engine=engine)
+    assert len(engine.shapes) == max(10, side // 40)
+
+
 # ---- the screenshot's pixels are read band by band ------------------------
 
 @pytest.mark.parametrize("mode", ["RGB", "RGBA", "L"])

@@ -1,5 +1,6 @@
 """Work bounded by the screenshot: a crop is enlarged for the OCR engine
-only up to a bounded size (never shrunk), and what the engine reads on the
+only up to a bounded side and area (and shrunk to them when it is itself
+larger, as no bubble is), and what the engine reads on the
 bounded crop maps back to screenshot pixels by the scale actually used; an
 analysis holds at most about twice the screenshot's pixels at once; noise
 never reaches the play-mark search."""
@@ -19,6 +20,7 @@ import kestrix.chatlens as cl
 from chat_items import item
 
 MAX_SIDE = 2000
+MAX_AREA = 1_200_000
 
 
 class Recorder:
@@ -40,8 +42,9 @@ def wide():
     ((0, 0, 100, 40), None, (40 * 2, 100 * 2)),          # small crops keep their enlargement
     ((0, 0, 800, 300), 2.0, (600, 1600)),
     ((0, 0, 1600, 300), None, (375, 2000)),              # 2x would give 3200 px: bounded to 2000
-    ((0, 0, 1000, 500), 4.5, (1000, 2000)),
-    ((0, 0, 2500, 600), None, (600, 2500)),              # larger than the bound: read as it is
+    ((0, 0, 1000, 500), 4.5, (775, 1549)),               # 4.5x would give 9 Mpx: bounded to 1.2 Mpx
+    ((0, 0, 2500, 600), None, (480, 2000)),              # longer than the bound itself: shrunk to it
+    ((0, 0, 1800, 700), 2.0, (683, 1757)),               # larger than the area bound itself: shrunk to it
 ])
 def test_crops_are_enlarged_up_to_a_bounded_size(wide, rect, scale, expect):
     engine = Recorder()
@@ -56,10 +59,44 @@ def test_readings_of_a_bounded_crop_map_back_by_the_scale_used(wide):
     assert (box.x1, box.y1, box.x2, box.y2) == (300.0, 30.0, 500.0, 50.0)
 
 
+def test_readings_of_a_shrunk_crop_map_back_by_the_scale_used(wide):
+    # 2500 px wide: read at 0.8, so a row read at x 400..800 lies at 500..1000.
+    engine = Recorder([[[[400, 40], [800, 40], [800, 80], [400, 80]], "你好", 0.9]])
+    [box] = cl._ocr_crop_boxes(wide, (0, 0, 2500, 600), ocr_engine=engine)
+    assert (box.x1, box.y1, box.x2, box.y2) == (500.0, 50.0, 1000.0, 100.0)
+
+
+def test_no_crop_of_a_large_screenshot_reaches_the_engine_beyond_the_bounds():
+    # A chat tiled to 4000 x 4000 px, every crop answered with one line: the
+    # passes that follow the answers cut regions of up to a quarter of the
+    # screenshot (2000 x 1500 px once enlarged), read now as bounded inputs.
+    from scenes import render_library_scene
+    from scenes.scoring import perfect_rows
+    scene = render_library_scene("media")
+    image = Image.new("RGB", (LARGE_SIDE, LARGE_SIDE))
+    for y in range(0, LARGE_SIDE, scene.height):
+        for x in range(0, LARGE_SIDE, scene.width):
+            image.paste(scene.image, (x, y))
+    engine = Recorder([[[[10, 10], [90, 10], [90, 40], [10, 40]], "你好", 0.9]])
+    cl.build_pseudo_tree(image, perfect_rows(scene), mode="message", ocr_engine=engine)
+    assert max(max(h, w) for h, w, _ in engine.shapes) <= MAX_SIDE
+    assert max(h * w for h, w, _ in engine.shapes) <= MAX_AREA
+
+
 def test_fast_crop_reads_are_bounded_too(wide):
     engine = Recorder()
     cl._flat_ocr_fast_crop_ocr(wide, (0, 0, 2000, 100), engine, scale=1.5)
     assert engine.shapes[0][:2] == (100, 2000)
+
+
+@pytest.mark.parametrize("side", [300, 800])
+def test_orphan_bubble_reads_are_bounded_by_what_the_view_can_show(side):
+    # Noise holds hundreds of bubble-like patches; a view `side` px high shows
+    # at most side // 40 short bubbles, and never fewer than ten are read.
+    bgr = np.ascontiguousarray(np.random.default_rng(3).integers(0, 256, (side, side, 3), np.uint8))
+    engine = Recorder()
+    cl._recover_orphan_short_bubbles([], image_bgr=bgr, boxes=[], origin=(0, 0), img_w=side, ocr_engine=engine)
+    assert len(engine.shapes) == max(10, side // 40)
 
 
 # ---- the screenshot's pixels are read band by band ------------------------

@@ -19,6 +19,7 @@
 #include "chatlens/names/wrapped_text.hpp"
 #include "chatlens/cropocr/crop_ocr.hpp"
 #include "chatlens/text/text_tests.hpp"
+#include "chatlens/setup/tuning.hpp"
 #include "chatlens/setup/words.hpp"
 #include "chatlens/items/item_kinds.hpp"
 
@@ -28,6 +29,10 @@ namespace {
 constexpr double kOrphanCoverIou = 0.1;
 constexpr double kGuardReachAbove = 40.0;  // px: long messages this far above the bubble, or anywhere below
 constexpr double kDuplicateDy = 36.0;
+// A one-line bubble and the gap to the next take at least this many rows, so
+// a view shows at most its height // 40 short bubbles: no more are read by
+// crop OCR (a noisy picture can hold hundreds of bubble-like patches).
+constexpr int kRowsPerBubbleRead = 40;
 inline constexpr TextView kOrphanDetector = U"orphan_short_bubble";
 
 double centre_y(const PseudoItem& it) { return (it.rect.y1 + it.rect.y2) * 0.5; }
@@ -55,12 +60,21 @@ bool repeats_nearby_message(const Items& out, const Text& text, double cy) {
   });
 }
 
-// The bubble's reading: its core's OCR text, else (with an engine) crop OCR,
-// cut back to the short reply at its start when the bubble is a short one.
-Text read_bubble(const cv::Mat& image_bgr, const Boxes& boxes, IRect crop, const OcrEnginePtr& engine) {
+int bubble_read_budget(const cv::Mat& image_bgr) {
+  return std::max(k::SHORT_BUBBLE_MAX_CROP_OCR, image_bgr.rows / kRowsPerBubbleRead);
+}
+
+// The bubble's reading: its core's OCR text, else (with an engine and while
+// `reads_left` lasts) crop OCR, cut back to the short reply at its start
+// when the bubble is a short one.
+Text read_bubble(const cv::Mat& image_bgr, const Boxes& boxes, IRect crop, const OcrEnginePtr& engine,
+                 int& reads_left) {
   Text text;
   if (!boxes.empty()) text = bubble_core_text(boxes, FRect{double(crop.x1), double(crop.y1), double(crop.x2), double(crop.y2)});
-  if (text.empty() && engine) text = py::strip(ocr_crop_text(image_bgr, crop, std::nullopt, engine));
+  if (text.empty() && engine && reads_left > 0) {
+    --reads_left;
+    text = py::strip(ocr_crop_text(image_bgr, crop, std::nullopt, engine));
+  }
   return bubble_crop_reading(text, crop);
 }
 
@@ -79,11 +93,12 @@ std::size_t append_orphan_short_bubble_items(Items& out, const cv::Mat& image_bg
   if (image_bgr.empty() || img_w <= 0) return 0;
   const Boxes& boxes = boxes_or_empty(boxes_in);
   std::size_t added = 0;
+  int reads_left = bubble_read_budget(image_bgr);
   for (const IRect& rect : detect_short_text_bubble_rects(image_bgr)) {
     if (bubble_has_message_item(out, rect, origin, kOrphanCoverIou)) continue;
     if (item_overlaps_file_message(out, rect, origin)) continue;
     const IRect crop = trim_short_bubble_rect_before_below_ocr(rect, boxes, img_w);
-    const Text text = read_bubble(image_bgr, boxes, crop, ocr_engine);
+    const Text text = read_bubble(image_bgr, boxes, crop, ocr_engine, reads_left);
     if (text.empty() || !looks_like_message_content(text, image_bgr, crop)) continue;
     if (is_system_text(text) || is_time_text(text)) continue;
     const double cy = (crop.y1 + crop.y2) * 0.5 + origin.y;

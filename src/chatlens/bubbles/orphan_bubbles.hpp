@@ -1,6 +1,7 @@
 // Short replies that whole-image OCR dropped together with the nickname row
 // above them: every uncovered short bubble is read (its OCR lines, or crop
-// OCR when an engine is given), checked, given a sender where one can be
+// OCR when an engine is given, for at most as many bubbles as the view can
+// show: max(10, height // 40)), checked, given a sender where one can be
 // found, and added as a text message.
 #pragma once
 

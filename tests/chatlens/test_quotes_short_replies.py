@@ -1,10 +1,11 @@
 """Quote replies whose reply is a short word ("好的", "可以", "行") keep both
-the reply and the quote, sent and received, from perfect and engine rows."""
+the reply and the quote, sent and received, from perfect and engine rows;
+received quote bubbles one under the other stay apart."""
 import pytest
 
 import kestrix.chatlens as cl
 from chat_items import box, item
-from scenes import render_library_scene
+from scenes import ChatScene, Quote, Text, render, render_library_scene
 from scenes.scoring import normalise_text, perfect_rows
 
 
@@ -62,3 +63,13 @@ def test_a_short_reply_keeps_its_whole_quote(name, kept):
 ])
 def test_the_reply_after_a_quote_block_is_no_nickname(name, cleaned):
     assert cl._strip_trailing_embedded_sender_name(name) == cleaned
+
+
+@pytest.mark.parametrize("first, second", [("价格没问题，明天下单", "我下午过去取"), ("可以", "收到")])
+def test_received_quote_bubbles_one_under_the_other_stay_apart(first, second):
+    shown = render(ChatScene(key="quotes", width=640, entries=(
+        Text("right", "样品已经寄出了"),
+        Quote("left", first, quoted_author="我", quoted_text="样品已经寄出了"),
+        Quote("left", second, quoted_author="我", quoted_text="明天上午十点到"))))
+    assert read_items(shown, perfect_rows(shown)) == truth_items(shown)
+

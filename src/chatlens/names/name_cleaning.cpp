@@ -64,16 +64,6 @@ bool tail_continues_wrapped_line(const Text& body, const Text& tail) {
   return line.size() >= kFullWrappedLineChars && ideograph_end.found_in(line);
 }
 
-// Does the name open with a quote's author line ("王芳: 这批货今天能发吗 好的呀",
-// "我：样品已经寄出了 收到了")? Its last word is then the reply under the quote.
-bool opens_with_quote_author(const Text& raw) {
-  static const Regex first_word(UR"re(^\S+)re");
-  const auto m = first_word.search(raw);
-  if (!m) return false;
-  const Text word = m->group_or(0, U"");
-  return !py::startswith(word, U"@") && looks_like_quote_block_line(word);
-}
-
 // A name that reduced to noise: empty, a lone bracket, a bracket and one
 // ideograph, or one Latin letter that is not a valid short reply ("A" and
 // "a" are replies and stay).
@@ -119,7 +109,8 @@ Text strip_trailing_embedded_sender_name(TextView name) {
   const Text body = py::strip(m->group_or(1, U""));
   const Text tail = py::strip(m->group_or(2, U""));
   if (body.size() < kMinBodyBeforeNickname || is_short_reply(tail)) return raw;
-  if (tail_continues_wrapped_line(body, tail) || opens_with_quote_author(raw)) return raw;
+  // After a quote's author line the last word is the reply under the quote.
+  if (tail_continues_wrapped_line(body, tail) || opens_with_quote_author_line(raw)) return raw;
   return tail_is_nickname(tail) ? body : raw;
 }
 

@@ -13,9 +13,13 @@ def split(name, **kw):
 
 
 @pytest.mark.parametrize("name, reply", [
-    ("好的 引用 王芳 的消息 : 你好", "好的 "),
-    ("可以的 引用 王芳 的消息 : 明天呢", "可以的 "),
-    ("好的引用王芳的消息:你好啊", "好的 "),
+    # a short reply with its whole quote (author and quoted text) is a quote reply and stays whole
+    ("好的 引用 王芳 的消息 : 你好", "好的 引用 王芳 的消息 : 你好"),
+    ("可以的 引用 王芳 的消息 : 明天呢", "可以的 引用 王芳 的消息 : 明天呢"),
+    ("好的引用王芳的消息:你好啊", "好的引用王芳的消息:你好啊"),
+    # a reply before a broken quote tail keeps only the reply
+    ("好的 引用 王芳 的消息 : ", "好的 "),
+    ("可以的 引用 王芳 的消息", "可以的 "),
 ])
 def test_reply_before_a_quote_keeps_only_the_reply(name, reply):
     src = item(name, rect=(1, 2, 3, 4), extras={"sender": "王芳 @ 微信"})

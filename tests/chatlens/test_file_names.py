@@ -79,3 +79,23 @@ def test_pass_rebuilds_only_file_messages():
     assert out[0].extras == {"note": 1} and out[0].extras is not broken.extras
     assert (out[0].rect, out[0].side, out[0].kind) == (broken.rect, broken.side, broken.kind)
     assert cl._normalize_file_message_names([]) == []
+
+
+@pytest.mark.parametrize("name, expected", [
+    # one letter of the extension read in the other case
+    ("报价单2024.xlsX 25.6K", "报价单2024.xlsx 25.6K "), ("b.xLSX 3K", "b.xlsx 3K "), ("c.pdF 1M", "c.pdf 1M "),
+    # capitals, a capital first letter, and an unknown extension are the name's own
+    ("报告.PDF 1M", "报告.PDF 1M "), ("a.Docx 2K", "a.Docx 2K "), ("data.fooBar 2K", "data.fooBar 2K "),
+])
+def test_a_misread_extension_letter_case(name, expected):
+    assert cl._normalize_file_message_name(name) == expected
+
+
+def test_a_file_card_read_with_a_misread_extension_letter():
+    from scenes import render_library_scene
+    from scenes.scoring import perfect_rows
+    scene = render_library_scene("media")
+    rows = [[quad, text.replace(".xlsx", ".xlsX"), score] for quad, text, score in perfect_rows(scene)]
+    assert any(".xlsX" in text for _quad, text, _score in rows)
+    _, meta = cl.build_pseudo_tree(scene.image, rows, origin=scene.origin)
+    assert [" ".join(it.name.split()) for it in meta["items"] if ".xls" in it.name] == ["报价单2024.xlsx 25.6K"]

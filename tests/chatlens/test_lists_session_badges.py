@@ -8,6 +8,7 @@ from chat_items import box
 
 @pytest.mark.parametrize("text, count", [
     ("4", 4), ("11条", 11), ("[11条]", 11), ("[11]", 11), ("[7", 7), ("7]", 7), (" 007 ", 7), ("１２", 12),
+    ("99+", 99), ("+99", 99), ("+66", 66), ("+", None), ("+99+", None), ("99++", None),
     ("0", None), ("[0条]", None), ("1000", None), ("11 条", None), ("条", None), ("a1", None),
     ("", None), (None, None),
 ])

@@ -45,3 +45,14 @@ def test_rows_closer_than_the_merge_gap_stay_apart():
     items = cl.analyze_session_list(boxes, image_size=(360, 192))
     assert [it.extras["title"] for it in items] == ["项目群", "李强", "陈静"]
     assert [it.extras["preview"] for it in items] == ["你好", "收到", "好的"]
+
+
+@pytest.mark.parametrize("scale", [1.0, 1.25, 1.5])
+@pytest.mark.parametrize("reading", ["+99", "+66"])
+def test_a_capped_badge_read_cap_mark_first_stays_out_of_the_title(scale, reading):
+    # The engine reads the small "99+" badge backwards at times ("+66" at 125 %).
+    scene = render(SessionListScene(ROWS, width=int(280 * scale), scale=scale))
+    rows = [[quad, reading if text == "99+" else text, score] for quad, text, score in perfect_rows(scene)]
+    assert any(text == reading for _quad, text, _score in rows)
+    items = cl.analyze_session_list(cl.parse_rapidocr_result(rows), image_bgr=scene.bgr())
+    assert [(it.kind, it.extras.get("title", it.name)) for it in items] == [(t.kind, t.text) for t in scene.truth]

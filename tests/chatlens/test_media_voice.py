@@ -13,6 +13,9 @@ from scenes.render import render
     ('语音 6" 你好', '语音 6" 你好 '), ("a12-b", '语音 12" b √转换完成 '), ('123"', '语音 23" √转换完成 '),
     ("3 你好啊", '语音 3" 你好啊 √转换完成 '), ("你好 √转换完成", "语音 你好  √转换完成 "), ("abc", "abc "),
     ("", " "), (None, " "), ("7", '语音 7" √转换完成 '), ('6" 好的 引用', '语音 6" 好的 √转换完成 '),
+    # the tick read as a "V" of its own is the completion mark; a word's last letter is none
+    ('12" 明天见 V转换完成', '语音 12" 明天见  √转换完成 '), ('6" v 转换完成 你好', '语音 6" 你好 √转换完成 '),
+    ('6" 视频从AV转换完成', '语音 6" 视频从AV转换完成 '),
 ])
 def test_voice_names(text, name):
     assert cl._format_voice_message_name(text) == name
@@ -179,4 +182,16 @@ def test_a_waved_duration_joins_the_transcript_below():
     out = cl._reclassify_voice_message_items([msg('12" ((', (500, 100, 560, 130)),
                                               msg("明天见 V转换完成", (340, 140, 600, 180))])
     assert [(it.name, it.kind, it.rect) for it in out] == [
-        ('语音 12" 明天见 V转换完成 ', "voice", (340, 100, 600, 180))]
+        ('语音 12" 明天见  √转换完成 ', "voice", (340, 100, 600, 180))]   # the misread tick becomes the mark
+
+
+def test_a_completion_mark_read_with_a_v_is_no_transcript_text():
+    # The engine reads the sent transcript's tick as "V" ("V转换完成").
+    from scenes.library import library_scene
+    from scenes.scoring import perfect_rows
+    scene = render(library_scene("voice_transcripts"))
+    rows = [[quad, "V转换完成" if text == "√转换完成" else text, score] for quad, text, score in perfect_rows(scene)]
+    _, meta = cl.build_pseudo_tree(scene.image, rows, mode="message", origin=scene.origin)
+    voices = [" ".join(it.name.split()) for it in meta["items"] if it.kind == "voice"]
+    assert voices == [" ".join(cl._format_voice_message_name(t.text.removeprefix("语音 ")).split())
+                      for t in scene.of_kind("voice")]

@@ -185,6 +185,20 @@ def cut_edges_chat() -> ChatScene:
     ))
 
 
+def short_quotes_chat() -> ChatScene:
+    """Quote replies sent and received whose reply is one short word or
+    three characters, under their quoted messages; two received ones in a row."""
+    return ChatScene(key="short_quotes", width=640, entries=(
+        Text("left", "这批货今天能发吗"),
+        Quote("right", "好的", quoted_author="王芳", quoted_text="这批货今天能发吗"),
+        Text("right", "样品已经寄出了"),
+        Text("right", "明天上午十点到"),
+        Quote("left", "可以", quoted_author="我", quoted_text="样品已经寄出了"),
+        Quote("left", "收到了", quoted_author="我", quoted_text="明天上午十点到"),
+        Quote("right", "行", quoted_author="王芳", quoted_text="颜色再深一点会更好"),
+    ))
+
+
 LIBRARY: dict[str, Callable[[], Scene]] = {
     "avatars": avatars_chat,
     "media_pairs": media_pairs_chat,
@@ -199,6 +213,7 @@ LIBRARY: dict[str, Callable[[], Scene]] = {
     "wecom": wecom_chat,
     "session_list": session_list,
     "cut_edges": cut_edges_chat,
+    "short_quotes": short_quotes_chat,
 }
 
 

@@ -11,6 +11,7 @@
 #include "chatlens/text/text_tests.hpp"
 #include "chatlens/setup/words.hpp"
 #include "chatlens/items/rects.hpp"
+#include "common/pysem/regex.hpp"
 
 namespace kx::chatlens {
 namespace {
@@ -38,11 +39,20 @@ bool stands_on_boundary(const Text& text, std::size_t start, std::size_t end) {
   return before_ok && after_ok;
 }
 
-// "好的 引用…": the reply that a quote marker follows.
+// "引用 王芳 的消息 : 这批货今天能发吗": a whole quote with its author and
+// quoted text, what a quote reply's Name carries after the reply.
+bool is_whole_quote_tail(const Text& rest) {
+  static const py::Regex whole_quote(UR"re(引用\s*\S.*?\s*的消息\s*[:：]\s*\S.*)re", py::RE_DOTALL);
+  return whole_quote.fullmatch(rest).has_value();
+}
+
+// "好的 引用…": the reply that a quote marker follows, unless the rest is
+// that reply's own quote.
 std::optional<Text> quote_prefix_reply(const Text& text) {
   for (const Text& reply : common_short_replies_longest_first()) {
     if (!py::startswith(text, reply)) continue;
-    if (py::startswith(py::strip(TextView(text).substr(reply.size())), kQuoteMarker)) return reply;
+    const Text rest = py::strip(TextView(text).substr(reply.size()));
+    if (py::startswith(rest, kQuoteMarker) && !is_whole_quote_tail(rest)) return reply;
   }
   return std::nullopt;
 }

@@ -78,6 +78,17 @@ std::vector<Text> filename_pool(const std::vector<Text>& candidates) {
   return candidates;
 }
 
+// "报价单2024.xlsX": a known extension in mixed case, as OCR misreads one
+// letter of it, is the lower-case extension. One in capitals ("报告.PDF") or
+// with a capital first letter ("a.Docx") stays as shown.
+Text with_extension_case_fixed(const Text& name) {
+  static const Regex mixed_case_ext(UR"re(\.[A-Za-z0-9]*(?:[a-z][A-Z]|[A-Z]{2}[a-z]|[A-Z][a-z]+[A-Z])[A-Za-z0-9]*$)re");
+  const auto m = mixed_case_ext.search(name);
+  if (!m || !has_known_extension(m->group_or(0, U""))) return name;
+  const auto at = static_cast<std::size_t>(m->start(0));
+  return Text(TextView(name).substr(0, at)) + py::lower(TextView(name).substr(at));
+}
+
 }  // namespace
 
 Text filename_stem(TextView name) {
@@ -125,7 +136,7 @@ Text normalize_file_message_name(TextView name) {
       break;
     }
   }
-  const Text best = best_filename_from_parts(parts);
+  const Text best = with_extension_case_fixed(best_filename_from_parts(parts));
   if (best.empty()) return text + U" ";
   if (size.empty()) return best + U" ";
   return best + U" " + size + U" ";

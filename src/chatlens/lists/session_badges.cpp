@@ -42,7 +42,12 @@ const py::Regex& blank_runs() {
 std::optional<int> parse_badge_count(TextView text) {
   Text t = py::strip(text);
   // The client caps its badge at "99+": the count is then at least 99.
-  if (t.size() > 1 && t.back() == kBadgeCapMark) t.pop_back();
+  // OCR can read the cap mark in front ("+99") of the small red badge.
+  if (t.size() > 1 && t.back() == kBadgeCapMark) {
+    t.pop_back();
+  } else if (t.size() > 1 && t.front() == kBadgeCapMark) {
+    t.erase(t.begin());
+  }
   if (t.empty()) return std::nullopt;
   const auto m = k::BADGE_COUNT_RE.match(t);
   if (!m) return std::nullopt;

@@ -185,7 +185,9 @@ bool should_merge_bubble_message_lines(const PseudoItem& prev, const PseudoItem&
 
   p.upper_quote_line = looks_like_quote_block_line(p.upper);
   p.lower_quote_line = looks_like_quote_block_line(p.lower);
-  if (in_two_bubbles(p, scanner, origin)) return false;
+  // "我: 样品已经寄出了 可以" over "我: 明天上午十点到 收到": two quote bubbles.
+  if (in_two_bubbles(p, scanner, origin) || (holds_authored_quote(p.upper) && holds_authored_quote(p.lower)))
+    return false;
 
   if (p.gap <= kDuplicateMaxGap && names_are_fuzzy_ocr_dup(p.upper, p.lower) && overlap) return true;
   if (p.gap <= p.max_gap && p.continuation) return true;

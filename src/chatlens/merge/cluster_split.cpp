@@ -26,6 +26,7 @@ constexpr double kMentionMinGap = 10.0;
 constexpr double kLooseTokenMinGap = 6.0;
 constexpr double kSameBubbleGap = 9.0;
 constexpr std::size_t kConjunctionGroupMinLength = 14;
+constexpr double kQuoteTextIndent = 4.0;  // px the quoted text sits right of its bubble's reply
 
 const py::Regex kOpeningConjunction{UR"(^(或者|除非|如果|但是|所以|另外|还有))"};
 
@@ -38,6 +39,7 @@ struct Step {
   py::Text group_text;  // TG
   py::Text prev_text;   // TP
   py::Text text;        // TB
+  const OcrBox* first;
   const OcrBox* prev;
   const OcrBox* cur;
 };
@@ -57,10 +59,17 @@ Cut far_line(const Step& s) {
   return Cut::kNewGroup;
 }
 
+// A group that opens with a quote's author line, and a next line that starts
+// left of the indented quoted text: the reply below the quote in one bubble
+// ("王芳:" / "这批货今天能发吗" / "好的").
+bool reply_under_quote_block(const Step& s) {
+  return looks_like_quote_block_line(s.first->text) && s.cur->x1 + kQuoteTextIndent <= s.prev->x1;
+}
+
 // A line that starts a message of its own whatever the group holds.
 bool next_line_starts_message(const Step& s) {
   const py::Text& tb = s.text;
-  if (is_common_short_reply(tb) && s.gap > kShortReplyMinGap) return true;
+  if (is_common_short_reply(tb) && s.gap > kShortReplyMinGap && !reply_under_quote_block(s)) return true;
   if (s.gap > kNoticeMinGap && (is_time_text(tb) || is_system_text(tb))) return true;
   if (is_wechat_at_sender_name(tb) || is_wechat_at_sender_ocr_line(tb) || is_enterprise_at_sender_name(tb)) return true;
   return s.gap > kSenderLabelMinGap && looks_like_sender_label(tb) && !py::startswith(tb, U"@");
@@ -105,7 +114,7 @@ std::vector<Boxes> split_cluster_for_messages(const Boxes& cluster) {
     Boxes& group = groups.back();
     const OcrBox& prev = group.back();
     const OcrBox& cur = lines[i];
-    const Step step{cur.y1 - prev.y2, join_cluster_text(group), py::strip(prev.text), py::strip(cur.text), &prev, &cur};
+    const Step step{cur.y1 - prev.y2, join_cluster_text(group), py::strip(prev.text), py::strip(cur.text), &group.front(), &prev, &cur};
     const Cut cut = step.gap > kNearGap ? far_line(step) : near_line(step);
     if (cut == Cut::kJoin) {
       group.push_back(cur);

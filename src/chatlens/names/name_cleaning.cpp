@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 
+#include "chatlens/text/quote_text.hpp"
 #include "chatlens/text/text_forms.hpp"
 #include "chatlens/text/text_tests.hpp"
 #include "chatlens/names/body_text.hpp"
@@ -20,6 +21,9 @@ using py::Regex;
 
 constexpr std::size_t kMinNameForTrailingNickname = 8;
 constexpr std::size_t kMinBodyBeforeNickname = 6;
+// A bubble line this long that ends inside a sentence filled its bubble's
+// width: the text after it is the same message's next line.
+constexpr std::size_t kFullWrappedLineChars = 14;
 
 // The tails, in the order they are tried; each is anchored at the end.
 const std::vector<Regex>& spurious_quote_tails() {
@@ -43,6 +47,21 @@ bool tail_is_nickname(const Text& tail) {
   if (latin_handle.fullmatch(tail)) return true;
   if (cjk_name.fullmatch(tail)) return !k::SENDER_SINGLE_CHAR_REJECT.contains(tail);
   return false;
+}
+
+// Does the CJK tail finish the body's last line, wrapped inside its bubble
+// ("……也一起发我，谢 谢", "……请各位在周五之前， 回复")? The line before it
+// stops at a mid-sentence mark, or is a full line stopping at an ideograph.
+bool tail_continues_wrapped_line(const Text& body, const Text& tail) {
+  static const Regex cjk_tail(UR"re([\u4e00-\u9fff]{1,4})re");
+  static const Regex mid_sentence_end(UR"re([，、：；,]$)re");
+  static const Regex ideograph_end(UR"re([\u4e00-\u9fff]$)re");
+  static const Regex last_line(UR"re(\S*$)re");
+  if (!cjk_tail.fullmatch(tail)) return false;
+  const auto m = last_line.search(body);
+  const Text line = m ? m->group_or(0, U"") : body;
+  if (mid_sentence_end.found_in(line)) return true;
+  return line.size() >= kFullWrappedLineChars && ideograph_end.found_in(line);
 }
 
 // A name that reduced to noise: empty, a lone bracket, a bracket and one
@@ -90,6 +109,8 @@ Text strip_trailing_embedded_sender_name(TextView name) {
   const Text body = py::strip(m->group_or(1, U""));
   const Text tail = py::strip(m->group_or(2, U""));
   if (body.size() < kMinBodyBeforeNickname || is_short_reply(tail)) return raw;
+  // After a quote's author line the last word is the reply under the quote.
+  if (tail_continues_wrapped_line(body, tail) || opens_with_quote_author_line(raw)) return raw;
   return tail_is_nickname(tail) ? body : raw;
 }
 

@@ -128,6 +128,7 @@ class Coalescer {
     const int gap = next.rect.y1 - members[members.size() - 2].rect.y2;
     const py::Text text = py::strip(next.name);
     if (is_separate_short_bubble(next, text, gap)) return false;
+    if (holds_authored_quote(py::strip(start.name)) && holds_authored_quote(text)) return false;  // the next quote bubble
     if (name_has_embedded_wechat_sender_middle(text) || is_wechat_at_sender_name(text) ||
         is_wechat_at_sender_ocr_line(text))
       return false;

@@ -50,6 +50,20 @@ bool looks_like_quote_block_line(py::TextView text) {
   return kEndsInColon.found_in(t);
 }
 
+bool opens_with_quote_author_line(py::TextView name) {
+  static const py::Regex first_word(UR"re(^\s*(\S+))re");
+  const auto m = first_word.search(name);
+  if (!m) return false;
+  const py::Text word = m->group_or(1, U"");
+  return !py::startswith(word, U"@") && looks_like_quote_block_line(word);
+}
+
+bool holds_authored_quote(py::TextView name) {
+  static const py::Regex quote_reply_form(UR"re(\S\s*引用\s+\S.*?\s+的消息\s*:\s*\S)re");
+  if (quote_reply_form.found_in(name)) return true;
+  return opens_with_quote_author_line(name) && py::split(name).size() > 1;
+}
+
 bool looks_like_standalone_at_message(py::TextView text) {
   const py::Text t = py::strip(text);
   if (!py::startswith(t, U"@") || py::contains(t, U"微信")) return false;

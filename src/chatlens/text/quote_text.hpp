@@ -17,6 +17,13 @@ bool is_quote_inline_author(py::TextView text, py::TextView item_name = U"");
 // A line of a quote block: an author line, an @-mention that is not a
 // message of mentions only, or a line ending in a colon.
 bool looks_like_quote_block_line(py::TextView text);
+// A name that opens with a quote's author line, its first word ("王芳:
+// 这批货今天能发吗 好的", "我：样品已经寄出了…"); an @-mention is no author.
+bool opens_with_quote_author_line(py::TextView name);
+// Such a name that goes on after the author word, or a name in the
+// quote-reply form ("可以 引用 我 的消息 : 样品已经寄出了"): a quote bubble's
+// text of its own. Two of them one under the other are two quote bubbles.
+bool holds_authored_quote(py::TextView name);
 // A message made only of @-mentions ("@甲 @乙").
 bool looks_like_standalone_at_message(py::TextView text);
 // A link, a file name, or a sentence over 28 characters that is no

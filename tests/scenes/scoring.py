@@ -40,10 +40,11 @@ UNSCORED_KINDS = ("sender",)
 # Scenes that together show every item kind: texts, quote replies, pictures,
 # videos, voice (with and without a transcript), files, times, notices, short
 # replies, group senders (enterprise and external nicknames), avatars beside
-# messages, the session list with badges, mute and pinned rows, and items cut
-# at the view's edges.
+# messages, the session list with badges, mute and pinned rows, items cut
+# at the view's edges, and quote replies of one word.
 SCORING_SCENES = ("one_to_one", "group", "media", "short_replies", "wecom", "demo", "session_list", "avatars",
-                  "media_pairs", "voice_transcripts", "sessions_100", "sessions_125", "sessions_150", "cut_edges")
+                  "media_pairs", "voice_transcripts", "sessions_100", "sessions_125", "sessions_150", "cut_edges",
+                  "short_quotes")
 
 _BLANKS = re.compile(r"\s+")
 _VOICE_DONE_MARK = re.compile(r"[√✓]\s*转换完成")

@@ -66,6 +66,10 @@ LINE = [box("你好呀", 10, 100, 80, 120)]  # centre y 110 local, 160 on screen
     ("你好呀朋友们", "你好呀", True),
     ("今天的价格是多少呢", "今天的价格是多少", True),
     ("你好呀", "再见", False),
+    # a quote bubble's raw lines are covered by its quote-reply item
+    ("我： 这是我们这边的样品 颜色再深一点会更好", "颜色再深一点会更好 引用 我 的消息 : 这是我们这边的样品", True),
+    ("王芳: 样品 可以", "可以 引用 王芳 的消息 : 样品", True),
+    ("我： 这是我们这边的样品 另一句话说完了", "颜色再深一点会更好 引用 我 的消息 : 这是我们这边的样品", False),
 ])
 def test_coverage_by_text(joined, name, covered):
     items = [item(name, (0, 150, 100, 170))]

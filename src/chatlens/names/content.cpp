@@ -43,8 +43,27 @@ bool is_never_covering_kind(TextView kind) {
   return kind == U"time" || kind == U"system" || kind == U"sender" || kind == U"image" || kind == U"video";
 }
 
+// A quote-reply name ("R 引用 A 的消息 : Q") is built from its bubble's OCR
+// lines, which read the author line, the quoted text and the reply in the
+// bubble's own order ("A： Q R"): the name covers a text that holds both Q
+// and R, blanks aside, so the bubble's raw cluster is not added again.
+constexpr TextView kCiteJoint = U" 引用 ";
+constexpr TextView kQuotedJoint = U" 的消息 : ";
+
+bool quote_reply_covers_text(const Text& j, const Text& n) {
+  const long cite = py::find(n, kCiteJoint);
+  const long quoted_at = py::find(n, kQuotedJoint, cite < 0 ? 0 : cite);
+  if (cite <= 0 || quoted_at < 0) return false;
+  const Text reply = py::replace(py::strip(py::slice_to(n, cite)), U" ", U"");
+  const Text quoted = py::replace(py::strip(py::slice_from(n, quoted_at + static_cast<long>(kQuotedJoint.size()))), U" ", U"");
+  if (reply.empty() || quoted.empty()) return false;
+  const Text bare = py::replace(j, U" ", U"");
+  return py::contains(bare, reply) && py::contains(bare, quoted);
+}
+
 bool name_covers_text(const Text& j, const Text& n) {
   if (j.size() <= kTinyClusterText) return j == n || py::contains(py::replace(n, U" ", U""), j);
+  if (quote_reply_covers_text(j, n)) return true;
   if (j == n || py::contains(n, j) || py::contains(j, n) || names_are_fuzzy_ocr_dup(j, n)) return true;
   return j.size() >= kPrefixCompareFrom && py::contains(n, py::slice_to(j, kPrefixLength));
 }

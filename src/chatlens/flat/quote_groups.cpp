@@ -11,8 +11,6 @@
 namespace kx::chatlens {
 namespace {
 
-constexpr TextView kQuoteJoint = U" 引用 ";
-constexpr TextView kQuoteOfJoint = U" 的消息 : ";
 constexpr TextView kPictureQuoted = U"图片";
 
 const py::Regex& author_line() {
@@ -129,7 +127,7 @@ ContentRow flat_ocr_format_quote_group(const ContentRows& group) {
   const Text reply = py::strip(concatenated(reply_parts));
   Text quoted = py::strip(py::join(U" ", quoted_parts));
   if (quoted.empty() || (!reply.empty() && quoted == reply)) quoted = Text(kPictureQuoted);
-  const Text name = py::strip(reply + Text(kQuoteJoint) + author + Text(kQuoteOfJoint) + quoted);
+  const Text name = py::strip(reply + Text(kQuoteCiteJoint) + author + Text(kQuoteOfJoint) + quoted);
   return group_row(group, name, score);
 }
 

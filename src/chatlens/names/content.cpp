@@ -8,6 +8,7 @@
 #include "chatlens/items/item_rules.hpp"
 #include "chatlens/intake/clustering.hpp"
 #include "chatlens/intake/noise.hpp"
+#include "chatlens/text/quote_text.hpp"
 #include "chatlens/text/text_tests.hpp"
 #include "chatlens/layout/columns.hpp"
 #include "chatlens/layout/system_notice.hpp"
@@ -47,15 +48,12 @@ bool is_never_covering_kind(TextView kind) {
 // lines, which read the author line, the quoted text and the reply in the
 // bubble's own order ("A： Q R"): the name covers a text that holds both Q
 // and R, blanks aside, so the bubble's raw cluster is not added again.
-constexpr TextView kCiteJoint = U" 引用 ";
-constexpr TextView kQuotedJoint = U" 的消息 : ";
-
 bool quote_reply_covers_text(const Text& j, const Text& n) {
-  const long cite = py::find(n, kCiteJoint);
-  const long quoted_at = py::find(n, kQuotedJoint, cite < 0 ? 0 : cite);
+  const long cite = py::find(n, kQuoteCiteJoint);
+  const long quoted_at = py::find(n, kQuoteOfJoint, cite < 0 ? 0 : cite);
   if (cite <= 0 || quoted_at < 0) return false;
   const Text reply = py::replace(py::strip(py::slice_to(n, cite)), U" ", U"");
-  const Text quoted = py::replace(py::strip(py::slice_from(n, quoted_at + static_cast<long>(kQuotedJoint.size()))), U" ", U"");
+  const Text quoted = py::replace(py::strip(py::slice_from(n, quoted_at + static_cast<long>(kQuoteOfJoint.size()))), U" ", U"");
   if (reply.empty() || quoted.empty()) return false;
   const Text bare = py::replace(j, U" ", U"");
   return py::contains(bare, reply) && py::contains(bare, quoted);

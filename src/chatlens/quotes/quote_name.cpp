@@ -102,14 +102,14 @@ std::optional<QuoteParts> split_stripped_name(const py::Text& t) {
 
 py::Text plain_quote_reply_name(const QuoteParts& parts) {
   const auto& [reply, author, quoted] = parts;
-  return reply + U" 引用 " + author + U" 的消息 : " + quoted + U" ";
+  return reply + py::Text(kQuoteCiteJoint) + author + py::Text(kQuoteOfJoint) + quoted + U" ";
 }
 
 py::Text trimmed_quote_reply_name(py::TextView reply, py::TextView author, py::TextView quoted) {
   py::Text joined(reply);
-  joined += U" 引用 ";
+  joined += kQuoteCiteJoint;
   joined += author;
-  joined += U" 的消息 : ";
+  joined += kQuoteOfJoint;
   joined += quoted;
   return py::strip(joined) + U" ";
 }

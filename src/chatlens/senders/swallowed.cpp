@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "chatlens/text/text_forms.hpp"
+#include "chatlens/text/quote_text.hpp"
 #include "chatlens/senders/classify.hpp"
 #include "chatlens/senders/name_forms.hpp"
 #include "chatlens/setup/patterns.hpp"
@@ -16,13 +17,12 @@ namespace {
 using py::Regex;
 
 constexpr int kMinBandHeight = 8;
-constexpr TextView kQuoteWord = U" 引用 ";
 
 bool holds_marker(TextView t) { return k::WECHAT_AT_MARKER_RE.found_in(t); }
 
 // The part ahead of a quote tail (" 引用 "), stripped.
 Text cut_quote_tail(const Text& s) {
-  const long at = py::find(s, kQuoteWord);
+  const long at = py::find(s, kQuoteCiteJoint);
   return at < 0 ? s : py::strip(py::slice_to(s, at));
 }
 

@@ -7,6 +7,11 @@
 
 namespace kx::chatlens {
 
+// The joints of the quote-reply form: reply + kQuoteCiteJoint + author +
+// kQuoteOfJoint + quoted text.
+inline constexpr py::TextView kQuoteCiteJoint = U" 引用 ";
+inline constexpr py::TextView kQuoteOfJoint = U" 的消息 : ";
+
 // An author line with a remark in parentheses before a colon
 // ("店长（售后）：已发货"), or a line over 10 characters with text after a colon.
 bool is_quote_author_fragment(py::TextView text);

@@ -33,6 +33,19 @@ def test_media_scene_pictures_and_video_are_found():
     assert found == sorted(found, key=lambda r: r[1])
 
 
+def test_pictures_across_the_texture_bands_of_a_tall_screenshot_are_found_whole():
+    # A band of a 1000 px wide screenshot holds 1048 rows: each picture lies
+    # across a seam between two bands, and the last band is short.
+    pictures = [(100, 980, 400, 1130), (500, 2040, 800, 2200), (150, 2290, 450, 2440)]
+    img = canvas(2450, 1000)
+    for seed, rect in enumerate(pictures):
+        texture(img, rect, seed=seed)
+    found = cl._detect_image_like_rects(img)
+    assert len(found) == len(pictures)
+    for rect, picture in zip(found, pictures):
+        assert inside(picture, rect) and inside(rect, picture, slack=10)
+
+
 def test_blocks_wider_than_three_quarters_are_dropped():
     assert cl._detect_image_like_rects(texture(canvas(600, 500), (20, 100, 480, 300))) == []
 

@@ -13,15 +13,20 @@ constexpr const char* kCacheName = "_crop_ocr_engine";
 
 // A crop is small: the detector works at the crop's own size, capped by its
 // longer side, instead of blowing the shorter side up to page size (a 52 x
-// 108 crop would become 736 x 1528), and a few threads serve such work
-// better than one per core.
+// 108 crop would become 736 x 1528). Such small inputs run fastest on half
+// the cores, two to four of them: more threads cost more in hand-over than
+// they save. The recogniser reads one line at a time, so a short line is
+// not padded to the width of the longest line of its batch.
 constexpr const char* kCropLimitType = "max";
 constexpr int kCropLimitSide = 960;
-constexpr unsigned kCropEngineThreads = 2;
+constexpr unsigned kCropEngineMinThreads = 2;
+constexpr unsigned kCropEngineMaxThreads = 4;
+constexpr int kCropRecBatch = 1;
 
 unsigned crop_engine_threads() {
   const unsigned cores = std::thread::hardware_concurrency();
-  return cores == 0 ? 1 : std::min(kCropEngineThreads, cores);
+  if (cores == 0) return 1;
+  return std::min(cores, std::clamp(cores / 2, kCropEngineMinThreads, kCropEngineMaxThreads));
 }
 
 // An engine class that refuses the crop options (a type error) is created
@@ -31,7 +36,8 @@ pyb::object new_crop_engine() {
   const unsigned threads = crop_engine_threads();
   try {
     return cls(pyb::arg("det_limit_type") = kCropLimitType, pyb::arg("det_limit_side_len") = kCropLimitSide,
-               pyb::arg("intra_op_num_threads") = threads, pyb::arg("inter_op_num_threads") = 1);
+               pyb::arg("intra_op_num_threads") = threads, pyb::arg("inter_op_num_threads") = 1,
+               pyb::arg("rec_batch_num") = kCropRecBatch);
   } catch (pyb::error_already_set& e) {
     if (!e.matches(PyExc_TypeError)) throw;
   }

@@ -10,7 +10,11 @@
 namespace kx::chatlens {
 namespace {
 
-constexpr int kBandPixels = 1 << 19;  // pixels in a band's own rows
+// Pixels in a band's own rows. A band's maps take about 9 bytes a pixel; a
+// megapixel holds a usual chat window whole, whose variance map is then
+// worked out once (a taller screenshot's, three times: twice for the
+// percentiles, once for the mask).
+constexpr int kBandPixels = 1 << 20;
 constexpr int kMinBandRows = 32;
 
 int band_rows(int cols) { return std::max(kMinBandRows, kBandPixels / std::max(1, cols)); }

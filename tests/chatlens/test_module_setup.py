@@ -159,8 +159,8 @@ class TestCropEngineCache:
 
     def test_engine_is_configured_for_crops(self):
         # The page settings scale a small crop up to page size; the crop engine
-        # limits its detector by the longer side, runs on a few threads and
-        # reads one line per recogniser run.
+        # limits its detector by the longer side, runs on a few threads, reads
+        # one line per recogniser run and leaves out the angle classifier.
         r = run_python("""
             import sys, types
             fake = types.ModuleType("rapidocr_onnxruntime")
@@ -172,9 +172,9 @@ class TestCropEngineCache:
             import kestrix.chatlens as cl
             o = cl._get_crop_ocr_engine().options
             print(o["det_limit_type"], o["det_limit_side_len"], 1 <= o["intra_op_num_threads"] <= 4,
-                  o["inter_op_num_threads"], o["rec_batch_num"])
+                  o["inter_op_num_threads"], o["rec_batch_num"], o["use_cls"])
         """)
-        assert r.stdout == "max 960 True 1 1\n", r.stderr
+        assert r.stdout == "max 960 True 1 1 False\n", r.stderr
 
     def test_real_crop_engine_reads_a_small_crop(self):
         r = run_python("""

@@ -58,6 +58,17 @@ class AnalysisScope {
     const auto hit = answers_.find({question, region});
     return hit == answers_.end() ? nullptr : std::any_cast<Result>(&hit->second);
   }
+  // The answers about regions, moved out of this scope; and those of a scope
+  // on the same screenshot taken in (this scope's own answer stays where
+  // both have one).
+  using RegionAnswers = std::map<std::pair<std::string, RegionKey>, std::any>;
+  RegionAnswers take_answers() {
+    RegionAnswers out;
+    out.swap(answers_);
+    return out;
+  }
+  void adopt_answers(RegionAnswers answers) { answers_.merge(answers); }
+
   template <class Result>
   const Result& store(const std::string& question, const RegionKey& region, Result result) {
     auto [at, _] = answers_.insert_or_assign({question, region}, std::any(std::move(result)));
@@ -80,7 +91,7 @@ class AnalysisScope {
   cv::Mat screenshot_;
   AnalysisScope* previous_;
   bool remembering_;
-  std::map<std::pair<std::string, RegionKey>, std::any> answers_;
+  RegionAnswers answers_;
   std::map<std::pair<std::string, py::Text>, std::any> texts_;
 };
 

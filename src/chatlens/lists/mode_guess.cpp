@@ -141,13 +141,18 @@ VisualCues message_visual_cues(const cv::Mat& bgr) {
   return cues;
 }
 
-Text guess_mode(const Boxes& boxes, int image_w, int image_h, const cv::Mat& image_bgr) {
-  int sticky = 0, hints = 0, times = 0;
+bool lines_name_session_list(const Boxes& boxes) {
+  int sticky = 0, hints = 0;
   for (const OcrBox& b : boxes) {
     if (is_sticky_text(b.text)) ++sticky;
     if (holds_session_hint(b.text)) ++hints;
   }
-  if (sticky >= kStickyDecides || hints >= kHintsDecide) return U"session";
+  return sticky >= kStickyDecides || hints >= kHintsDecide;
+}
+
+Text guess_mode(const Boxes& boxes, int image_w, int image_h, const cv::Mat& image_bgr) {
+  if (lines_name_session_list(boxes)) return U"session";
+  int times = 0;
   int score = image_bgr.empty() ? 0 : pixel_evidence(image_bgr);
   score += layout_evidence(boxes, image_w);
   if (score >= kStrongEvidence) return U"message";

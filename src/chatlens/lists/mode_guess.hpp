@@ -24,6 +24,10 @@ struct VisualCues {
 // otherwise).  The green mask compares in wide integers (no 8-bit wrap).
 VisualCues message_visual_cues(const cv::Mat& bgr);
 
+// Do the OCR lines alone name a session list (a pinned chat, or two
+// session-list hints)?  The guess then looks at no pixel.
+bool lines_name_session_list(const Boxes& boxes);
+
 // "session" or "message".  A failure while reading the pixels only drops
 // the pixel evidence.
 Text guess_mode(const Boxes& boxes, int image_w, int image_h, const cv::Mat& image_bgr = cv::Mat());

@@ -5,6 +5,7 @@
 #include "chatlens/core/analysis_scope.hpp"
 #include "chatlens/lists/message_list.hpp"
 #include "chatlens/lists/mode_guess.hpp"
+#include "chatlens/lists/pixel_prefetch.hpp"
 #include "chatlens/lists/session_list.hpp"
 #include "chatlens/tree/render.hpp"
 
@@ -25,12 +26,14 @@ std::optional<Text> requested_mode(TextView mode) {
 PseudoTree build_pseudo_tree(const Boxes& boxes, const PreparedImage& image, TextView mode, FPoint origin,
                              const OcrEnginePtr& ocr_engine, double prepare_started) {
   // The mode guess and the analysis look at the same pixels: one memory.
-  const AnalysisScope scope(image.bgr);
+  AnalysisScope scope(image.bgr);
   PseudoTree out;
   PseudoTreeMeta& meta = out.meta;
   const double t1 = monotonic_seconds();
   meta.perf.emplace_back("prepare_ms", (t1 - prepare_started) * 1000.0);
   const std::optional<Text> asked = requested_mode(mode);
+  const bool may_list_messages = asked ? *asked == U"message" : !lines_name_session_list(boxes);
+  PixelPrefetch prefetch(image.bgr, may_list_messages && AnalysisScope::current() != nullptr);
   meta.mode = asked ? *asked : guess_mode(boxes, int_of(image.w), int_of(image.h), image.bgr);
   const int ox = int_of(origin.x), oy = int_of(origin.y);
   meta.list_rect = {ox, oy, ox + int_of(image.w), oy + int_of(image.h)};
@@ -39,6 +42,7 @@ PseudoTree build_pseudo_tree(const Boxes& boxes, const PreparedImage& image, Tex
   if (meta.mode == U"session") {
     meta.items = analyze_session_list(boxes, image.bgr, origin, size);
   } else {
+    prefetch.join_into(scope);
     meta.items = analyze_message_list(boxes, image.bgr, origin, size, ocr_engine, &meta.perf);
     t2 = monotonic_seconds();
   }

@@ -1,0 +1,38 @@
+#include "chatlens/lists/pixel_prefetch.hpp"
+
+#include <exception>
+#include <utility>
+
+#include "chatlens/bubbles/short_bubbles.hpp"
+#include "chatlens/filecards/card_detector.hpp"
+
+namespace kx::chatlens {
+namespace {
+
+// On the second thread, under a memory of its own on the same screenshot.
+AnalysisScope::RegionAnswers detect_ahead(const cv::Mat& screenshot) {
+  AnalysisScope scope(screenshot);
+  try {
+    detect_short_text_bubble_rects(screenshot);
+    detect_file_card_rects(screenshot, screenshot.cols);
+  } catch (const std::exception&) {
+    // The pass that asks works the failed detection out, and fails, itself.
+  }
+  return scope.take_answers();
+}
+
+}  // namespace
+
+PixelPrefetch::PixelPrefetch(const cv::Mat& screenshot, bool start) {
+  if (start && !screenshot.empty()) work_ = std::async(std::launch::async, detect_ahead, screenshot);
+}
+
+PixelPrefetch::~PixelPrefetch() {
+  if (work_.valid()) work_.wait();
+}
+
+void PixelPrefetch::join_into(AnalysisScope& scope) {
+  if (work_.valid()) scope.adopt_answers(work_.get());
+}
+
+}  // namespace kx::chatlens

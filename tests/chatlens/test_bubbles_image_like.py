@@ -1,5 +1,12 @@
 """Picture and video thumbnails found from texture alone, and the merge of
 their fragments."""
+import json
+import os
+import subprocess
+import sys
+import textwrap
+from pathlib import Path
+
 import pytest
 
 from bubble_helpers import canvas, paint, texture
@@ -44,6 +51,39 @@ def test_pictures_across_the_texture_bands_of_a_tall_screenshot_are_found_whole(
     assert len(found) == len(pictures)
     for rect, picture in zip(found, pictures):
         assert inside(picture, rect) and inside(rect, picture, slack=10)
+
+
+# The texture map of a screenshot within one band is worked out in one
+# stripe per OpenCV thread; with one thread, whole.
+STRIPES_PROBE = """
+import json, sys
+sys.path[:0] = [{repo!r}, {tests!r}, {here!r}]
+import numpy as np
+from bubble_helpers import canvas, texture
+from kestrix import chatlens as cl
+from scenes import render_library_scene
+shots = [render_library_scene(name).bgr() for name in ("media", "media_pairs")]
+img = canvas(600, 640)  # three stripes meet at rows 200 and 400
+for seed, rect in enumerate([(40, 200, 240, 300), (300, 330, 520, 400), (60, 380, 300, 470), (350, 120, 600, 210)]):
+    texture(img, rect, seed=seed)
+shots.append(img)
+print(json.dumps([cl._detect_image_like_rects(shot) for shot in shots]))
+"""
+
+
+def image_like_rects_with_opencv_threads(threads: int):
+    tests = Path(__file__).resolve().parents[1]
+    code = textwrap.dedent(STRIPES_PROBE.format(repo=str(tests.parent), tests=str(tests), here=str(Path(__file__).parent)))
+    env = dict(os.environ, KESTRIX_OPENCV_THREADS=str(threads))
+    done = subprocess.run([sys.executable, "-c", code], env=env, capture_output=True, text=True, timeout=120)
+    assert done.returncode == 0, done.stderr
+    return json.loads(done.stdout.splitlines()[-1])
+
+
+def test_texture_map_in_stripes_equals_the_whole():
+    whole = image_like_rects_with_opencv_threads(1)
+    assert all(whole)  # every screenshot shows pictures
+    assert image_like_rects_with_opencv_threads(3) == whole
 
 
 def test_blocks_wider_than_three_quarters_are_dropped():

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <span>
 
+#include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include "chatlens/bubbles/selection.hpp"
@@ -16,6 +17,7 @@ namespace {
 // percentiles, once for the mask).
 constexpr int kBandPixels = 1 << 20;
 constexpr int kMinBandRows = 32;
+constexpr int kStripeRows = 128;  // rows of a stripe of the variance map, at least
 
 int band_rows(int cols) { return std::max(kMinBandRows, kBandPixels / std::max(1, cols)); }
 
@@ -68,10 +70,29 @@ double variance_threshold(const cv::Mat& bgr, const TextureMaskRule& rule) {
   return threshold_of(play, bgr.total(), rule);
 }
 
+// The variance of a screenshot within one band, in stripes that OpenCV's
+// threads work out side by side, as many for each (with one thread, whole). A stripe reads the
+// rows the blur reaches beyond it, so the map equals one worked out whole;
+// only the stripes in work hold their own float maps.
+cv::Mat variance_map(const cv::Mat& bgr, double sigma) {
+  const int threads = cv::getNumThreads();
+  const int per_thread = threads > 1 ? bgr.rows / (threads * kStripeRows) : 0;
+  const int stripes = per_thread > 0 ? threads * per_thread : 1;
+  if (stripes == 1) return variance_rows(bgr, 0, bgr.rows, sigma);
+  cv::Mat var(bgr.size(), CV_32F);
+  cv::parallel_for_(cv::Range(0, stripes), [&](const cv::Range& range) {
+    for (int s = range.start; s < range.end; ++s) {
+      const int y0 = bgr.rows * s / stripes, y1 = bgr.rows * (s + 1) / stripes;
+      variance_rows(bgr, y0, y1, sigma).copyTo(var.rowRange(y0, y1));
+    }
+  });
+  return var;
+}
+
 // A screenshot within one band: one variance map serves both the
 // percentiles and the mask.
 cv::Mat single_band_mask(const cv::Mat& bgr, const TextureMaskRule& rule) {
-  const cv::Mat var = variance_rows(bgr, 0, bgr.rows, rule.sigma);
+  const cv::Mat var = variance_map(bgr, rule.sigma);
   const FloatStream play = [&](const FloatVisitor& visit) {
     visit(std::span<const float>(var.ptr<float>(), var.total()));
   };

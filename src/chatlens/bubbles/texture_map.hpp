@@ -1,9 +1,9 @@
 // The texture mask of a screenshot: the pixels whose local grey-level
 // variance (blur of g*g minus the square of the blur of g, clipped at 0,
 // in float32) lies above a threshold drawn from the variance's own
-// percentiles, cleaned by a closing and an opening.  It is worked out in
-// bands of rows, so that the whole-image memory it needs is the mask (one
-// byte a pixel) and a few bands: no full-size float map is ever held.
+// percentiles, cleaned by a closing and an opening.  A screenshot of more
+// than a megapixel is worked out in bands of rows, so that the whole-image
+// memory it needs is the mask (one byte a pixel) and a band's float maps.
 #pragma once
 
 #include <functional>

@@ -44,6 +44,22 @@ def test_ratios_count_text_pixels_only():
     assert cl._bubble_body_gray_ratio(None, 0, 0, 140, 40) == 0.0
 
 
+@pytest.mark.parametrize("ratio, pixel_rule", [
+    (cl._bubble_body_gray_ratio, cl._is_bubble_body_gray_pixel),
+    (cl._enterprise_at_color_ratio, cl._is_enterprise_at_orange_pixel),
+])
+def test_ratios_over_many_colours_follow_the_pixel_rules(ratio, pixel_rule):
+    # A screenshot's pixels meet the rules as whole numbers; the share they
+    # give equals the rules applied one colour at a time.
+    colours = np.random.default_rng(3).integers(0, 256, (64, 64, 3), np.uint8)
+    text = hits = 0
+    for b, g, r in colours.reshape(-1, 3).tolist():
+        if cl._is_nonwhite_text_pixel(b, g, r):
+            text += 1
+            hits += pixel_rule(b, g, r)
+    assert ratio(colours, 0, 0, 64, 64) == hits / text
+
+
 def test_bad_image_is_refused_clearly():
     with pytest.raises(ValueError, match="3 channels"):
         cl._bubble_body_gray_ratio(np.zeros((10, 10), np.uint8), 0, 0, 10, 10)

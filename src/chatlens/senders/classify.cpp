@@ -1,6 +1,7 @@
 #include "chatlens/senders/classify.hpp"
 
 #include <array>
+#include <utility>
 
 #include "chatlens/core/analysis_scope.hpp"
 #include "chatlens/text/text_forms.hpp"
@@ -114,36 +115,40 @@ bool reads_as_sentence(TextView t) {
 
 }  // namespace
 
-SenderText::SenderText(TextView text) : t_(py::strip(text)), forms_(t_) {}
+SenderText::SenderText(TextView text) : t_(py::strip(text)) {}
 
-const Text& SenderText::wechat_form() { return forms_.wechat_form(); }
+ExternalForms& SenderText::forms() {
+  if (!forms_) forms_.emplace(t_);
+  return *forms_;
+}
 
-const Text& SenderText::loose_form() { return forms_.loose_form(); }
+template <class Decide>
+bool SenderText::remembered(std::optional<bool>& answer, const char* question, Decide&& decide) {
+  if (!answer) answer = text_once<bool>(question, t_, std::forward<Decide>(decide));
+  return *answer;
+}
+
+const Text& SenderText::wechat_form() { return forms().wechat_form(); }
+
+const Text& SenderText::loose_form() { return forms().loose_form(); }
 
 bool SenderText::wechat_name() {
-  if (wechat_name_) return *wechat_name_;
-  const Text& n = wechat_form();
-  bool yes = false;
-  if (!n.empty() && holds_marker(n)) {
+  return remembered(wechat_name_, "wechat_name", [this] {
+    const Text& n = wechat_form();
+    if (n.empty() || !holds_marker(n)) return false;
     if (k::EXTERNAL_WECHAT_SENDER_RE.matches(n) || k::WECHAT_AT_SENDER_RE.matches(n) ||
-        k::WECHAT_AT_SENDER_LOOSE_RE.matches(n)) {
-      yes = true;
-    } else {
-      yes = ends_in_marker(n) && n.size() <= kMaxMarkerNameLength;
-    }
-  }
-  wechat_name_ = yes;
-  return yes;
+        k::WECHAT_AT_SENDER_LOOSE_RE.matches(n))
+      return true;
+    return ends_in_marker(n) && n.size() <= kMaxMarkerNameLength;
+  });
 }
 
 bool SenderText::body_mention() {
-  if (!body_mention_) body_mention_ = body_mention_of(*this, cv::Mat(), Boxes());
-  return *body_mention_;
+  return remembered(body_mention_, "body_mention", [this] { return body_mention_of(*this, cv::Mat(), Boxes()); });
 }
 
 bool SenderText::enterprise_name() {
-  if (!enterprise_) enterprise_ = enterprise_of(t_, cv::Mat(), Boxes());
-  return *enterprise_;
+  return remembered(enterprise_, "enterprise_name", [this] { return enterprise_of(t_, cv::Mat(), Boxes()); });
 }
 
 bool SenderText::body_mention(const cv::Mat& bgr, const Boxes& line) {
@@ -157,36 +162,26 @@ bool SenderText::enterprise_name(const cv::Mat& bgr, const Boxes& line) {
 }
 
 bool SenderText::loose_token() {
-  if (loose_token_) return *loose_token_;
-  bool yes = false;
-  if (!t_.empty() && t_.size() <= kMaxLooseTokenLength) {
-    if (wechat_name()) {
-      yes = true;
-    } else if (t_.size() <= kMaxLooseRewriteLength && !holds_fullwidth_punctuation(t_)) {
-      const Text& n = loose_form();
-      yes = n != t_ && is_wechat_at_sender_name(n);
-    }
-  }
-  loose_token_ = yes;
-  return yes;
+  return remembered(loose_token_, "loose_token", [this] {
+    if (t_.empty() || t_.size() > kMaxLooseTokenLength) return false;
+    if (wechat_name()) return true;
+    if (t_.size() > kMaxLooseRewriteLength || holds_fullwidth_punctuation(t_)) return false;
+    const Text& n = loose_form();
+    return n != t_ && is_wechat_at_sender_name(n);
+  });
 }
 
 bool SenderText::wechat_ocr_line() {
-  if (ocr_line_) return *ocr_line_;
-  bool yes = false;
-  if (wechat_name()) {
-    yes = true;
-  } else if (!t_.empty() && t_.size() <= kMaxOcrLineLength && !has_question_mark(t_) && !body_mention() &&
-             !rejected()) {
-    yes = loose_token() || misread_marker_line(t_);
-  }
-  ocr_line_ = yes;
-  return yes;
+  return remembered(ocr_line_, "wechat_ocr_line", [this] {
+    if (wechat_name()) return true;
+    if (t_.empty() || t_.size() > kMaxOcrLineLength || has_question_mark(t_) || body_mention() || rejected())
+      return false;
+    return loose_token() || misread_marker_line(t_);
+  });
 }
 
 bool SenderText::rejected() {
-  if (rejected_) return *rejected_;
-  const auto decide = [this]() {
+  return remembered(rejected_, "rejected_label", [this] {
     if (t_.empty()) return true;
     if (enterprise_name() || ends_in_marker(t_)) return false;
     if (contains_any(t_, k::SENDER_REJECT_HINTS) || reads_as_sentence(t_)) return true;
@@ -194,38 +189,22 @@ bool SenderText::rejected() {
     if (looks_like_filename(t_) || is_file_size_token(t_) || is_time_text(t_)) return true;
     if (contains_any(t_, k::SYSTEM_HINTS)) return true;
     return is_quote_author_fragment(t_);
-  };
-  rejected_ = decide();
-  return *rejected_;
+  });
 }
 
 bool SenderText::label() {
-  if (label_) return *label_;
-  const auto decide = [this]() {
+  return remembered(label_, "sender_label", [this] {
     if (t_.empty() || k::VALID_SHORT_REPLY.contains(t_) || body_mention()) return false;
     if (k::EXTERNAL_WECHAT_SENDER_RE.matches(t_)) return true;
     return wechat_name() || wechat_ocr_line() || enterprise_name();
-  };
-  label_ = decide();
-  return *label_;
+  });
 }
 
-// The nickname tests of a text alone run once per text within an analysis.
-bool is_wechat_at_sender_name(TextView text) {
-  return text_once<bool>("wechat_name", text, [&] { return SenderText(text).wechat_name(); });
-}
-bool is_wechat_at_sender_ocr_line(TextView text) {
-  return text_once<bool>("wechat_ocr_line", text, [&] { return SenderText(text).wechat_ocr_line(); });
-}
-bool is_loose_wechat_sender_token(TextView text) {
-  return text_once<bool>("loose_token", text, [&] { return SenderText(text).loose_token(); });
-}
-bool looks_like_sender_label(TextView text) {
-  return text_once<bool>("sender_label", text, [&] { return SenderText(text).label(); });
-}
-bool reject_as_sender_label(TextView text) {
-  return text_once<bool>("rejected_label", text, [&] { return SenderText(text).rejected(); });
-}
+bool is_wechat_at_sender_name(TextView text) { return SenderText(text).wechat_name(); }
+bool is_wechat_at_sender_ocr_line(TextView text) { return SenderText(text).wechat_ocr_line(); }
+bool is_loose_wechat_sender_token(TextView text) { return SenderText(text).loose_token(); }
+bool looks_like_sender_label(TextView text) { return SenderText(text).label(); }
+bool reject_as_sender_label(TextView text) { return SenderText(text).rejected(); }
 
 bool is_enterprise_at_sender_name(TextView text, const cv::Mat& bgr, const Boxes& line) {
   return SenderText(text).enterprise_name(bgr, line);

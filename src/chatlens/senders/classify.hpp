@@ -4,8 +4,9 @@
 //
 // Every test depends only on the stripped text.  `SenderText` answers all of
 // them for one text and remembers each answer, so a caller that asks several
-// questions of one text normalises it once; the free functions are the
-// one-question form.
+// questions of one text normalises it once; within an analysis each answer
+// is worked out once per text, whichever pass asks.  The free functions are
+// the one-question form.
 #pragma once
 
 #include <optional>
@@ -48,8 +49,13 @@ class SenderText {
   bool label();
 
  private:
+  ExternalForms& forms();
+  // The answer to `question`, remembered here and by the analysis.
+  template <class Decide>
+  bool remembered(std::optional<bool>& answer, const char* question, Decide&& decide);
+
   Text t_;
-  ExternalForms forms_;
+  std::optional<ExternalForms> forms_;
   std::optional<bool> wechat_name_, ocr_line_, enterprise_, body_mention_, loose_token_, rejected_, label_;
 };
 

@@ -71,9 +71,9 @@ double variance_threshold(const cv::Mat& bgr, const TextureMaskRule& rule) {
 }
 
 // The variance of a screenshot within one band, in stripes that OpenCV's
-// threads work out side by side, as many for each (with one thread, whole). A stripe reads the
-// rows the blur reaches beyond it, so the map equals one worked out whole;
-// only the stripes in work hold their own float maps.
+// threads work out side by side, as many for each (with one thread, whole).
+// A stripe reads the rows the blur reaches beyond it, so the map equals one
+// worked out whole; only the stripes in work hold their own float maps.
 cv::Mat variance_map(const cv::Mat& bgr, double sigma) {
   const int threads = cv::getNumThreads();
   const int per_thread = threads > 1 ? bgr.rows / (threads * kStripeRows) : 0;

@@ -1,6 +1,7 @@
 #include "chatlens/lists/pixel_prefetch.hpp"
 
 #include <exception>
+#include <system_error>
 #include <utility>
 
 #include "chatlens/bubbles/short_bubbles.hpp"
@@ -24,7 +25,12 @@ AnalysisScope::RegionAnswers detect_ahead(const cv::Mat& screenshot) {
 }  // namespace
 
 PixelPrefetch::PixelPrefetch(const cv::Mat& screenshot, bool start) {
-  if (start && !screenshot.empty()) work_ = std::async(std::launch::async, detect_ahead, screenshot);
+  if (!start || screenshot.empty()) return;
+  try {
+    work_ = std::async(std::launch::async, detect_ahead, screenshot);
+  } catch (const std::system_error&) {
+    // No thread to spare: the passes work everything out themselves.
+  }
 }
 
 PixelPrefetch::~PixelPrefetch() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include "chatlens/pixels/colour_masks.hpp"
@@ -35,11 +36,13 @@ void add_strip_tiles(const cv::Mat& image_bgr, int x0, int x1, std::vector<IRect
   if (x1 - x0 < kMinTileSide) return;
   const cv::Mat strip = image_bgr(cv::Range::all(), cv::Range(x0, x1));
   cv::Mat mask(strip.rows, strip.cols, CV_8U);
-  for (int y = 0; y < strip.rows; ++y) {
-    const auto* p = strip.ptr<cv::Vec3b>(y);
-    auto* m = mask.ptr<std::uint8_t>(y);
-    for (int x = 0; x < strip.cols; ++x) m[x] = is_chat_colour(p[x][0], p[x][1], p[x][2]) ? 0 : 255;
-  }
+  cv::parallel_for_(cv::Range(0, strip.rows), [&](const cv::Range& rows) {
+    for (int y = rows.start; y < rows.end; ++y) {
+      const auto* p = strip.ptr<cv::Vec3b>(y);
+      auto* m = mask.ptr<std::uint8_t>(y);
+      for (int x = 0; x < strip.cols; ++x) m[x] = is_chat_colour(p[x][0], p[x][1], p[x][2]) ? 0 : 255;
+    }
+  });
   cv::Mat labels, stats, centroids;
   const int n = cv::connectedComponentsWithStats(mask, labels, stats, centroids, 8, CV_32S);
   for (int i = 1; i < n; ++i) {

@@ -1,10 +1,13 @@
 #include "chatlens/lists/mode_guess.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <exception>
 #include <stdexcept>
+
+#include <opencv2/core/utility.hpp>
 
 #include "chatlens/core/image_checks.hpp"
 #include "chatlens/bubbles/image_like.hpp"
@@ -109,24 +112,40 @@ int layout_evidence(const Boxes& boxes, int image_w) {
   return score;
 }
 
+// Green pixels left and right of the middle column, and near-white pixels.
+struct ColourCounts {
+  long long green_left = 0, green_right = 0, white = 0;
+};
+
+// The counts over all rows, which OpenCV's threads share.
+ColourCounts count_bubble_colours(const cv::Mat& bgr) {
+  const int mid = bgr.cols / 2;
+  std::atomic<long long> green_left = 0, green_right = 0, white = 0;
+  cv::parallel_for_(cv::Range(0, bgr.rows), [&](const cv::Range& rows) {
+    ColourCounts part;
+    for (int y = rows.start; y < rows.end; ++y) {
+      const std::uint8_t* p = bgr.ptr<std::uint8_t>(y);
+      for (int x = 0; x < bgr.cols; ++x, p += 3) {
+        const int b = p[0], g = p[1], r = p[2];
+        if (is_green(b, g, r)) ++(x < mid ? part.green_left : part.green_right);
+        if (is_near_white(b, g, r)) ++part.white;
+      }
+    }
+    green_left += part.green_left;
+    green_right += part.green_right;
+    white += part.white;
+  });
+  return {green_left, green_right, white};
+}
+
 }  // namespace
 
 VisualCues message_visual_cues(const cv::Mat& bgr) {
   require_bgr_image(bgr, "bgr");
   const int h = bgr.rows, w = bgr.cols;
   const int mid = w / 2;
-  long long green = 0, white = 0, green_left = 0, green_right = 0;
-  for (int y = 0; y < h; ++y) {
-    const std::uint8_t* p = bgr.ptr<std::uint8_t>(y);
-    for (int x = 0; x < w; ++x, p += 3) {
-      const int b = p[0], g = p[1], r = p[2];
-      if (is_green(b, g, r)) {
-        ++green;
-        ++(x < mid ? green_left : green_right);
-      }
-      if (is_near_white(b, g, r)) ++white;
-    }
-  }
+  const auto [green_left, green_right, white] = count_bubble_colours(bgr);
+  const long long green = green_left + green_right;
   const double pixels = static_cast<double>(h) * w;
   VisualCues cues;
   cues.green_ratio = pixels > 0 ? green / pixels : 0.0;

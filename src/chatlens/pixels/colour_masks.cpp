@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <opencv2/core/utility.hpp>
+
 namespace kx::chatlens {
 namespace {
 
@@ -12,16 +14,18 @@ constexpr float kReceivedMinDistance = 7.0f, kReceivedMaxDistance = 90.0f;
 constexpr float kNeutralMinDistance = 5.0f, kNeutralMaxDistance = 110.0f;
 constexpr float kNeutralChannelSpread = 14.0f;
 
-// A 0/255 mask of the pixels that pass `test(b, g, r, x)`, in one pass.
+// A 0/255 mask of the pixels that pass `test(b, g, r, x)`, in one pass whose
+// rows OpenCV's threads share.
 template <class Test>
 cv::Mat pixel_mask(const cv::Mat& bgr, Test test) {
-  cv::Mat mask = cv::Mat::zeros(bgr.size(), CV_8U);
-  for (int y = 0; y < bgr.rows; ++y) {
-    const auto* p = bgr.ptr<cv::Vec3b>(y);
-    auto* out = mask.ptr<std::uint8_t>(y);
-    for (int x = 0; x < bgr.cols; ++x)
-      if (test(p[x][0], p[x][1], p[x][2], x)) out[x] = kOn;
-  }
+  cv::Mat mask(bgr.size(), CV_8U);
+  cv::parallel_for_(cv::Range(0, bgr.rows), [&](const cv::Range& rows) {
+    for (int y = rows.start; y < rows.end; ++y) {
+      const auto* p = bgr.ptr<cv::Vec3b>(y);
+      auto* out = mask.ptr<std::uint8_t>(y);
+      for (int x = 0; x < bgr.cols; ++x) out[x] = test(p[x][0], p[x][1], p[x][2], x) ? kOn : 0;
+    }
+  });
   return mask;
 }
 
@@ -37,13 +41,11 @@ cv::Mat sent_blue_mask(const cv::Mat& bgr) {
 
 WhiteMask white_bubble_mask(const cv::Mat& bgr, const BgrF& bg) {
   const float wb = bg.b + kWhiteLead, wg = bg.g + kWhiteLead, wr = bg.r + kWhiteLead;
-  std::size_t white = 0;
   WhiteMask m;
   m.mask = pixel_mask(bgr, [&](std::uint8_t b, std::uint8_t g, std::uint8_t r, int) {
-    const bool on = float(b) > wb && float(g) > wg && float(r) > wr && b > kWhiteMin && g > kWhiteMin && r > kWhiteMin;
-    white += on;
-    return on;
+    return float(b) > wb && float(g) > wg && float(r) > wr && b > kWhiteMin && g > kWhiteMin && r > kWhiteMin;
   });
+  const auto white = static_cast<std::size_t>(cv::countNonZero(m.mask));
   // The mean of the 0/255 mask divided by 255, as the array library gives it.
   const double pixels = double(bgr.rows) * double(bgr.cols);
   m.share = (255.0 * double(white) / pixels) / 255.0;

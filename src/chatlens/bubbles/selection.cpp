@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <mutex>
+#include <span>
 #include <stdexcept>
 #include <utility>
 
@@ -48,7 +49,7 @@ constexpr std::size_t kMinPartValues = 1 << 16;  // values a thread counts at le
 
 // Where rank r (0-based) falls among counted values: its bin and its rank
 // within that bin.
-std::pair<std::uint32_t, std::uint64_t> bin_of_rank(const std::vector<std::uint64_t>& counts, std::uint64_t r) {
+std::pair<std::uint32_t, std::uint64_t> bin_of_rank(std::span<const std::uint64_t> counts, std::uint64_t r) {
   for (std::uint32_t b = 0; b < counts.size(); ++b) {
     if (r < counts[b]) return {b, r};
     r -= counts[b];
@@ -64,8 +65,10 @@ void count_in_parts(std::span<const float> vs, std::vector<std::uint64_t>& total
   std::mutex adding;
   cv::parallel_for_(cv::Range(0, parts), [&](const cv::Range& range) {
     std::vector<std::uint64_t> counts(totals.size(), 0);
-    for (int part = range.start; part < range.end; ++part)
-      count(vs.subspan(vs.size() * part / parts, vs.size() * (part + 1) / parts - vs.size() * part / parts), counts);
+    for (int part = range.start; part < range.end; ++part) {
+      const std::size_t begin = vs.size() * part / parts, end = vs.size() * (part + 1) / parts;
+      count(vs.subspan(begin, end - begin), counts);
+    }
     const std::lock_guard lock(adding);
     for (std::size_t i = 0; i < totals.size(); ++i) totals[i] += counts[i];
   }, parts);
@@ -102,8 +105,7 @@ std::vector<float> values_at_ranks(const FloatStream& play, const std::vector<st
   });
   std::vector<float> out;
   for (const auto& [bin, rank_in_bin] : wanted) {
-    const auto first = low.begin() + static_cast<std::ptrdiff_t>(slot_of_high[bin]) * kHalfValues;
-    const std::vector<std::uint64_t> bin_counts(first, first + kHalfValues);
+    const std::span<const std::uint64_t> bin_counts(low.data() + std::size_t(slot_of_high[bin]) * kHalfValues, kHalfValues);
     const std::uint32_t low_half = bin_of_rank(bin_counts, rank_in_bin).first;
     out.push_back(from_order_key((bin << kHalfBits) | low_half));
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <span>
+#include <vector>
 
 #include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
@@ -54,9 +55,20 @@ cv::Mat variance_rows(const cv::Mat& bgr, int y0, int y1, double sigma) {
 }
 
 // The threshold, in float32 as the mask meets the float32 map in the array
-// library, from the variance values a stream plays.
+// library, from the variance's percentiles.
+double threshold_of(const std::vector<float>& percentiles, const TextureMaskRule& rule) {
+  return static_cast<float>(rule.threshold(percentiles));
+}
+
+// ... from the variance values a stream plays.
 double threshold_of(const FloatStream& play, std::size_t n, const TextureMaskRule& rule) {
-  return static_cast<float>(rule.threshold(linear_percentiles_f32(play, n, rule.percentiles)));
+  return threshold_of(linear_percentiles_f32(play, n, rule.percentiles), rule);
+}
+
+// ... from a whole variance map, by selection over a copy of its values.
+double threshold_of(const cv::Mat& var, const TextureMaskRule& rule) {
+  std::vector<float> values(var.begin<float>(), var.end<float>());
+  return threshold_of(linear_percentiles_f32(std::span<float>(values), rule.percentiles), rule);
 }
 
 double variance_threshold(const cv::Mat& bgr, const TextureMaskRule& rule) {
@@ -93,11 +105,8 @@ cv::Mat variance_map(const cv::Mat& bgr, double sigma) {
 // percentiles and the mask.
 cv::Mat single_band_mask(const cv::Mat& bgr, const TextureMaskRule& rule) {
   const cv::Mat var = variance_map(bgr, rule.sigma);
-  const FloatStream play = [&](const FloatVisitor& visit) {
-    visit(std::span<const float>(var.ptr<float>(), var.total()));
-  };
   cv::Mat mask;
-  cv::compare(var, threshold_of(play, var.total(), rule), mask, cv::CMP_GT);
+  cv::compare(var, threshold_of(var, rule), mask, cv::CMP_GT);
   clean_mask(mask, rule.cleaning);
   return mask;
 }

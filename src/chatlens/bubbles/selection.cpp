@@ -5,12 +5,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <mutex>
-#include <span>
 #include <stdexcept>
 #include <utility>
-
-#include <opencv2/core/utility.hpp>
 
 namespace kx::chatlens {
 namespace {
@@ -45,33 +41,15 @@ float from_order_key(std::uint32_t key) {
 
 constexpr int kHalfBits = 16;
 constexpr std::uint32_t kHalfValues = 1u << kHalfBits;
-constexpr std::size_t kMinPartValues = 1 << 16;  // values a thread counts at least
 
 // Where rank r (0-based) falls among counted values: its bin and its rank
 // within that bin.
-std::pair<std::uint32_t, std::uint64_t> bin_of_rank(std::span<const std::uint64_t> counts, std::uint64_t r) {
+std::pair<std::uint32_t, std::uint64_t> bin_of_rank(const std::vector<std::uint64_t>& counts, std::uint64_t r) {
   for (std::uint32_t b = 0; b < counts.size(); ++b) {
     if (r < counts[b]) return {b, r};
     r -= counts[b];
   }
   throw std::logic_error("a rank beyond the values counted");
-}
-
-// Runs `count(part, counts)` over the parts of a span that OpenCV's threads
-// share, each thread into counts of its own, which are then added up.
-template <class Count>
-void count_in_parts(std::span<const float> vs, std::vector<std::uint64_t>& totals, Count count) {
-  const int parts = std::max(1, std::min(cv::getNumThreads(), static_cast<int>(vs.size() / kMinPartValues)));
-  std::mutex adding;
-  cv::parallel_for_(cv::Range(0, parts), [&](const cv::Range& range) {
-    std::vector<std::uint64_t> counts(totals.size(), 0);
-    for (int part = range.start; part < range.end; ++part) {
-      const std::size_t begin = vs.size() * part / parts, end = vs.size() * (part + 1) / parts;
-      count(vs.subspan(begin, end - begin), counts);
-    }
-    const std::lock_guard lock(adding);
-    for (std::size_t i = 0; i < totals.size(); ++i) totals[i] += counts[i];
-  }, parts);
 }
 
 // The values at `ranks` (each below the stream's length): the first play
@@ -80,33 +58,28 @@ void count_in_parts(std::span<const float> vs, std::vector<std::uint64_t>& total
 std::vector<float> values_at_ranks(const FloatStream& play, const std::vector<std::uint64_t>& ranks) {
   std::vector<std::uint64_t> high(kHalfValues, 0);
   play([&](std::span<const float> vs) {
-    count_in_parts(vs, high, [](std::span<const float> part, std::vector<std::uint64_t>& counts) {
-      for (float v : part) ++counts[order_key(v) >> kHalfBits];
-    });
+    for (float v : vs) ++high[order_key(v) >> kHalfBits];
   });
   std::vector<int> slot_of_high(kHalfValues, -1);
-  int slots = 0;
+  std::vector<std::vector<std::uint64_t>> low;
   std::vector<std::pair<std::uint32_t, std::uint64_t>> wanted;
   for (std::uint64_t r : ranks) {
     wanted.push_back(bin_of_rank(high, r));
     int& slot = slot_of_high[wanted.back().first];
-    if (slot < 0) slot = slots++;
+    if (slot < 0) {
+      slot = static_cast<int>(low.size());
+      low.emplace_back(kHalfValues, 0);
+    }
   }
-  // The low halves of slot k count at k * kHalfValues.
-  std::vector<std::uint64_t> low(static_cast<std::size_t>(slots) * kHalfValues, 0);
   play([&](std::span<const float> vs) {
-    count_in_parts(vs, low, [&](std::span<const float> part, std::vector<std::uint64_t>& counts) {
-      for (float v : part) {
-        const std::uint32_t key = order_key(v);
-        if (const int slot = slot_of_high[key >> kHalfBits]; slot >= 0)
-          ++counts[static_cast<std::size_t>(slot) * kHalfValues + (key & (kHalfValues - 1))];
-      }
-    });
+    for (float v : vs) {
+      const std::uint32_t key = order_key(v);
+      if (const int slot = slot_of_high[key >> kHalfBits]; slot >= 0) ++low[slot][key & (kHalfValues - 1)];
+    }
   });
   std::vector<float> out;
   for (const auto& [bin, rank_in_bin] : wanted) {
-    const std::span<const std::uint64_t> bin_counts(low.data() + std::size_t(slot_of_high[bin]) * kHalfValues, kHalfValues);
-    const std::uint32_t low_half = bin_of_rank(bin_counts, rank_in_bin).first;
+    const std::uint32_t low_half = bin_of_rank(low[slot_of_high[bin]], rank_in_bin).first;
     out.push_back(from_order_key((bin << kHalfBits) | low_half));
   }
   return out;

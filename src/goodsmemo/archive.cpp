@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string_view>
@@ -50,23 +51,38 @@ std::string stem_of(const std::string& name) {
   return name.substr(0, name.size() - suffix.size());
 }
 
+// The value of a run of decimal digits, of any length: its digits as
+// '0'..'9' without leading zeros. Fewer digits is the smaller value, and
+// among as many digits the order of the text is the order of the values.
+struct DigitRunValue {
+  std::size_t width = 0;
+  std::string digits;
+
+  auto operator<=>(const DigitRunValue&) const = default;
+};
+
+DigitRunValue digit_run_value(py::TextView run) {
+  std::string digits;
+  for (char32_t c : run) {
+    const int d = py::decimal_value(c);
+    if (digits.empty() && d == 0) continue;
+    digits.push_back(static_cast<char>('0' + d));
+  }
+  return {digits.size(), std::move(digits)};
+}
+
 // Number key: the last run of decimal digits in the stem, else the name.
-using NumberKey = std::variant<long long, py::Text>;
+using NumberKey = std::variant<DigitRunValue, py::Text>;
 
 NumberKey number_key(const fs::path& file) {
   const std::string name = utf8_of(file.filename());
   const py::Text stem = py::from_utf8(stem_of(name));
-  long end = static_cast<long>(stem.size());
+  std::size_t end = stem.size();
   while (end > 0 && !py::is_decimal(stem[end - 1])) --end;
   if (end == 0) return py::lower(py::from_utf8(name));
-  long start = end;
+  std::size_t start = end;
   while (start > 0 && py::is_decimal(stem[start - 1])) --start;
-  long long value = 0;
-  for (long i = start; i < end; ++i) {
-    value = value * 10 + py::decimal_value(stem[i]);
-    if (value > (1LL << 60)) value = 1LL << 60;  // a long serial still orders last
-  }
-  return value;
+  return digit_run_value(py::TextView(stem).substr(start, end - start));
 }
 
 // ---- Member names --------------------------------------------------------
@@ -106,6 +122,22 @@ std::optional<fs::path> member_path(const std::string& utf8_name) {
   return rel;
 }
 
+// "<stem><suffix>" in `dir` when nothing is there yet, else the first free
+// one of "<stem> (2)<suffix>", "<stem> (3)<suffix>", ...
+fs::path first_free(const fs::path& dir, const std::string& stem, const std::string& suffix) {
+  std::error_code ec;
+  fs::path candidate = dir / path_of_utf8(stem + suffix);
+  for (int n = 2; fs::exists(fs::symlink_status(candidate, ec)); ++n) {
+    candidate = dir / path_of_utf8(stem + " (" + std::to_string(n) + ")" + suffix);
+  }
+  return candidate;
+}
+
+fs::path first_free_file(const fs::path& file) {
+  const std::string name = utf8_of(file.filename());
+  return first_free(file.parent_path(), stem_of(name), suffix_of(name));
+}
+
 bool is_link_member(zip_t* archive, zip_uint64_t index) {
   zip_uint8_t opsys = 0;
   zip_uint32_t attributes = 0;
@@ -129,9 +161,15 @@ using MemberPtr = std::unique_ptr<zip_file_t, FileCloser>;
   throw std::runtime_error(text);
 }
 
+// Opens the archive under libzip's consistency checks. libzip makes them
+// all (central directory, local headers, overlapping members) before it
+// indexes the member names, so an archive refused only for a repeated name
+// has passed every other check: it is opened again without that refusal,
+// and the repeated member is kept under a free name.
 ArchivePtr open_archive(const fs::path& path) {
   int code = 0;
   zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+  if (archive == nullptr && code == ZIP_ER_EXISTS) archive = zip_open(path.c_str(), ZIP_RDONLY, &code);
   if (archive == nullptr) {
     zip_error_t error;
     zip_error_init_with_code(&error, code);
@@ -142,47 +180,107 @@ ArchivePtr open_archive(const fs::path& path) {
   return ArchivePtr(archive);
 }
 
-void copy_member(zip_t* archive, zip_uint64_t index, const fs::path& target) {
-  MemberPtr member(zip_fopen_index(archive, index, 0));
-  if (!member) fail_with(zip_get_error(archive));
-  fs::create_directories(target.parent_path());
-  std::ofstream out(target, std::ios::binary | std::ios::trunc);
-  if (!out) throw std::runtime_error("cannot write " + utf8_of(target));
-  std::vector<char> buffer(kCopyChunk);
-  for (;;) {
-    const zip_int64_t n = zip_fread(member.get(), buffer.data(), buffer.size());
-    if (n < 0) fail_with(zip_file_get_error(member.get()));
-    if (n == 0) break;
-    out.write(buffer.data(), n);
-    if (!out) throw std::runtime_error("cannot write " + utf8_of(target));
-  }
-}
+// A member to unpack: where it goes below the folder and the size its
+// headers declare.
+struct Member {
+  zip_uint64_t index = 0;
+  std::string name;
+  fs::path rel;
+  bool is_folder = false;
+  zip_uint64_t declared_size = 0;
+};
 
-// Extracts every member that stays below `folder`; throws on a damaged or
-// encrypted archive and on a member that cannot be written.
-void extract_members(const fs::path& archive_path, const fs::path& folder, const Trace& trace) {
-  ArchivePtr archive = open_archive(archive_path);
-  const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+bool names_a_folder(const std::string& name) { return !name.empty() && (name.back() == '/' || name.back() == '\\'); }
+
+// The members that stay below the folder, in archive order; throws on a
+// damaged or encrypted archive.
+std::vector<Member> members_to_unpack(zip_t* archive, const Log& log) {
+  std::vector<Member> members;
+  const zip_int64_t count = zip_get_num_entries(archive, 0);
   for (zip_int64_t i = 0; i < count; ++i) {
     const auto index = static_cast<zip_uint64_t>(i);
     zip_stat_t st;
     zip_stat_init(&st);
-    if (zip_stat_index(archive.get(), index, ZIP_FL_ENC_STRICT, &st) != 0) fail_with(zip_get_error(archive.get()));
+    if (zip_stat_index(archive, index, ZIP_FL_ENC_STRICT, &st) != 0) fail_with(zip_get_error(archive));
     if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE) {
       throw std::runtime_error("File is encrypted, password required for extraction");
     }
     const std::string name = st.name != nullptr ? st.name : "";
+    if (!(st.valid & ZIP_STAT_SIZE)) throw std::runtime_error("No size recorded for member '" + name + "'");
     const std::optional<fs::path> rel = member_path(name);
-    if (!rel || is_link_member(archive.get(), index)) {
-      trace("[GoodsMemoV2] 跳过不安全的压缩包成员: " + name);
+    if (!rel || is_link_member(archive, index)) {
+      log.d("跳过不安全的压缩包成员: " + name);
       continue;
     }
-    const fs::path target = folder / *rel;
-    if (!name.empty() && (name.back() == '/' || name.back() == '\\')) {
-      fs::create_directories(target);
+    members.push_back({index, name, *rel, names_a_folder(name), st.size});
+  }
+  return members;
+}
+
+// Refuses members that declare more bytes than the disk of `folder` has
+// free. A free space that cannot be read refuses nothing.
+void check_free_space(const std::vector<Member>& members, const fs::path& folder) {
+  constexpr zip_uint64_t kMost = std::numeric_limits<zip_uint64_t>::max();
+  zip_uint64_t total = 0;
+  for (const Member& m : members) {
+    if (!m.is_folder) total = m.declared_size > kMost - total ? kMost : total + m.declared_size;
+  }
+  std::error_code ec;
+  const fs::space_info space = fs::space(folder, ec);
+  if (ec || total <= space.available) return;
+  throw std::runtime_error("Not enough free disk space: the members declare " + std::to_string(total) +
+                           " bytes, the disk of " + utf8_of(folder) + " has " + std::to_string(space.available) +
+                           " bytes free");
+}
+
+// Copies a member's data up to its declared size. Data that ends before
+// that size or goes on past it makes the archive damaged.
+void copy_member_data(zip_t* archive, const Member& m, std::ofstream& out, const fs::path& target) {
+  MemberPtr member(zip_fopen_index(archive, m.index, 0));
+  if (!member) fail_with(zip_get_error(archive));
+  std::vector<char> buffer(kCopyChunk);
+  for (zip_uint64_t left = m.declared_size; left > 0;) {
+    const zip_int64_t n = zip_fread(member.get(), buffer.data(), std::min<zip_uint64_t>(buffer.size(), left));
+    if (n < 0) fail_with(zip_file_get_error(member.get()));
+    if (n == 0) throw std::runtime_error("Member '" + m.name + "' holds less data than its declared size");
+    out.write(buffer.data(), n);
+    if (!out) throw std::runtime_error("cannot write " + utf8_of(target));
+    left -= static_cast<zip_uint64_t>(n);
+  }
+  char beyond = 0;
+  const zip_int64_t n = zip_fread(member.get(), &beyond, 1);
+  if (n < 0) fail_with(zip_file_get_error(member.get()));
+  if (n > 0) throw std::runtime_error("Member '" + m.name + "' holds more data than its declared size");
+}
+
+// Writes a member to `target`; a member that fails leaves no file behind.
+void write_member(zip_t* archive, const Member& m, const fs::path& target) {
+  fs::create_directories(target.parent_path());
+  std::ofstream out(target, std::ios::binary | std::ios::trunc);
+  if (!out) throw std::runtime_error("cannot write " + utf8_of(target));
+  try {
+    copy_member_data(archive, m, out, target);
+  } catch (...) {
+    out.close();
+    std::error_code ec;
+    fs::remove(target, ec);
+    throw;
+  }
+}
+
+// Extracts every member that stays below `folder`, a repeated name under a
+// free name; throws on a damaged or encrypted archive, on one that does not
+// fit on the disk, and on a member that cannot be written.
+void extract_members(const fs::path& archive_path, const fs::path& folder, const Log& log) {
+  ArchivePtr archive = open_archive(archive_path);
+  const std::vector<Member> members = members_to_unpack(archive.get(), log);
+  check_free_space(members, folder);
+  for (const Member& m : members) {
+    if (m.is_folder) {
+      fs::create_directories(folder / m.rel);
       continue;
     }
-    copy_member(archive.get(), index, target);
+    write_member(archive.get(), m, first_free_file(folder / m.rel));
   }
 }
 
@@ -242,47 +340,40 @@ std::pair<std::vector<fs::path>, std::vector<fs::path>> split_media_by_type(cons
 }
 
 fs::path fresh_extraction_folder(const fs::path& archive) {
-  const fs::path base = archive.parent_path() / path_of_utf8(stem_of(utf8_of(archive.filename())));
-  std::error_code ec;
-  if (!fs::exists(fs::symlink_status(base, ec))) return base;
-  for (int n = 2;; ++n) {
-    fs::path candidate = base;
-    candidate += path_of_utf8(" (" + std::to_string(n) + ")");
-    if (!fs::exists(fs::symlink_status(candidate, ec))) return candidate;
-  }
+  return first_free(archive.parent_path(), stem_of(utf8_of(archive.filename())), "");
 }
 
-Extraction extract_zip_file(const std::optional<fs::path>& archive, bool keep_archive, const Trace& trace) {
+Extraction extract_zip_file(const std::optional<fs::path>& archive, bool keep_archive, const Log& log) {
   std::error_code ec;
   if (!archive || archive->empty() || !fs::exists(fs::symlink_status(*archive, ec))) {
-    trace("[GoodsMemoV2] Zip文件不存在或路径无效: " + (archive ? utf8_of(*archive) : py::repr_none()));
+    log.d("Zip文件不存在或路径无效: " + (archive ? utf8_of(*archive) : py::repr_none()));
     return {};
   }
-  trace("[GoodsMemoV2] 准备解压: " + utf8_of(*archive));
+  log.d("准备解压: " + utf8_of(*archive));
   const fs::path folder = fresh_extraction_folder(*archive);
   try {
     fs::create_directories(folder);
   } catch (const std::exception& e) {
-    trace(std::string("[GoodsMemoV2] 创建解压目录失败: ") + e.what());
+    log.d(std::string("创建解压目录失败: ") + e.what());
     return {};
   }
   try {
-    extract_members(*archive, folder, trace);
+    extract_members(*archive, folder, log);
   } catch (const std::exception& e) {
-    trace(std::string("[GoodsMemoV2] 解压失败: ") + e.what());
+    log.d(std::string("解压失败: ") + e.what());
     return {};
   }
-  trace("[GoodsMemoV2] 解压成功，目录: " + utf8_of(folder));
+  log.d("解压成功，目录: " + utf8_of(folder));
   if (!keep_archive) {
     if (fs::remove(*archive, ec) && !ec) {
-      trace("[GoodsMemoV2] 已删除 Zip 文件: " + utf8_of(*archive));
+      log.d("已删除 Zip 文件: " + utf8_of(*archive));
     } else {
-      trace("[GoodsMemoV2] 删除 Zip 文件失败: " + (ec ? ec.message() : std::string("not removed")));
+      log.d("删除 Zip 文件失败: " + (ec ? ec.message() : std::string("not removed")));
     }
   }
   std::vector<fs::path> media = media_files_below(folder);
   sort_by_number_key(media);
-  trace("[GoodsMemoV2] 提取媒体文件共 " + std::to_string(media.size()) + " 个: " + names_list(media));
+  log.d("提取媒体文件共 " + std::to_string(media.size()) + " 个: " + names_list(media));
   return {folder, std::move(media)};
 }
 

@@ -2,7 +2,7 @@
 // folder beside it, and ordering media files by the number in their names.
 //
 // Pure C++ with no module state: the note downloaders of the package share
-// it, each passing its own trace printer.
+// it, each passing its own debug printer, whose tag starts every line.
 #pragma once
 
 #include <filesystem>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/pysem/text.hpp"
+#include "goodsmemo/env.hpp"
 
 namespace kx::goodsmemo {
 
@@ -36,8 +37,8 @@ bool is_video_suffix(const std::string& lower_suffix);
 std::string lower_suffix(const fs::path& file);
 
 // Sorts paths stably by number key: the last run of decimal digits of the
-// stem as an integer, else the lower-cased file name. Numbered files come
-// before named ones.
+// stem by its value (any length), else the lower-cased file name. Numbered
+// files come before named ones.
 void sort_by_number_key(std::vector<fs::path>& files);
 
 // Pictures and videos of `files`, other suffixes dropped. A stable
@@ -52,9 +53,12 @@ fs::path fresh_extraction_folder(const fs::path& archive);
 
 // Unpacks `archive` into a fresh folder beside it and lists its media.
 // Members that would land outside the folder (absolute, drive or UNC
-// paths, ".." parts) and links are skipped. The archive is deleted after a
-// successful unpacking unless `keep_archive`; a damaged, encrypted or
-// unreadable archive is kept and gives {nullopt, {}}.
-Extraction extract_zip_file(const std::optional<fs::path>& archive, bool keep_archive, const Trace& trace);
+// paths, ".." parts) and links are skipped; a name that repeats an earlier
+// member's takes a free name ("1 (2).jpg"). The archive is deleted after a
+// successful unpacking unless `keep_archive`. A damaged, encrypted or
+// unreadable archive, one whose member holds other than its declared size,
+// and one whose declared sizes exceed the free space of the disk, is kept
+// and gives {nullopt, {}}. Every line goes to `log.d`, under its tag.
+Extraction extract_zip_file(const std::optional<fs::path>& archive, bool keep_archive, const Log& log);
 
 }  // namespace kx::goodsmemo

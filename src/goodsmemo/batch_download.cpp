@@ -123,7 +123,7 @@ BatchDownload::Saved BatchDownload::save_batch(const py::Text& label) {
       sprint(env_, "[Select] 第" + n + "批 zip 未获取");
       continue;
     }
-    const Extraction unpacked = extract_zip_file(fs_path(*saved.path), !saved.expected, env_.log.debug);
+    const Extraction unpacked = extract_zip_file(fs_path(*saved.path), !saved.expected, env_.log);
     if (unpacked.media.empty()) continue;
     result_.insert(result_.end(), unpacked.media.begin(), unpacked.media.end());
     sprint(env_, "[Select] 第" + n + "批解压 " + num(unpacked.media.size()) + " 个，累计 " + num(result_.size()));

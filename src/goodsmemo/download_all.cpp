@@ -37,7 +37,7 @@ std::vector<fs::path> download_media_files(const Env& env, Hwnd hwnd) {
   if (state == "select_page") return download_selective_media_batches(env, hwnd);
   const LandedArchive saved = save_and_land(env, hwnd);
   if (!saved.path) return {};
-  return extract_zip_file(fs_path(*saved.path), !saved.expected, env.log.debug).media;
+  return extract_zip_file(fs_path(*saved.path), !saved.expected, env.log).media;
 }
 
 }  // namespace kx::goodsmemo

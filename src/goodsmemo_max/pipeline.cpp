@@ -44,7 +44,7 @@ std::vector<fs::path> archive_media(const Env& env, const std::optional<std::str
     env.log.d("Zip下载未完成，跳过解压: " + *archive);
     return {};
   }
-  return gm::extract_zip_file(fs::path(*archive), false, trace_of(env)).media;
+  return gm::extract_zip_file(fs::path(*archive), false, env.log).media;
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 the media split."""
 
 import os
+import shutil
+import struct
 from pathlib import Path
 
 import pytest
@@ -106,6 +108,9 @@ def test_names_without_the_utf8_flag_are_read_as_code_page_437(gm, tmp_path):
     (["图片(12).png", "图片(3).png"], ["图片(3).png", "图片(12).png"]),
     (["٣.jpg", "2.jpg"], ["2.jpg", "٣.jpg"]),                            # any decimal digits count
     (["b.jpg", "A.jpg", "5.jpg"], ["5.jpg", "A.jpg", "b.jpg"]),           # numbered first, then by name
+    (["18446744073709551617.jpg", "2.jpg"], ["2.jpg", "18446744073709551617.jpg"]),  # beyond 64 bits
+    (["1" + "0" * 40 + ".jpg", "9" * 39 + ".jpg"], ["9" * 39 + ".jpg", "1" + "0" * 40 + ".jpg"]),
+    (["0010.jpg", "9.jpg", "x007.jpg", "7.jpg"], ["x007.jpg", "7.jpg", "9.jpg", "0010.jpg"]),  # leading zeros
 ])
 def test_unpacked_media_follow_the_number_in_their_names(gm, tmp_path, files, order):
     archive = save(tmp_path, "n.zip", scenes.zip_bytes({n: b"x" for n in files}))
@@ -120,3 +125,67 @@ def test_the_split_keeps_batches_in_the_order_they_came(gm, tmp_path):
     assert videos == [batch1[2], batch2[3]]
     assert gm._split_media_by_type([]) == ([], [])
     assert gm._split_media_by_type([None, 3, "a.png", b"x.jpg"]) == (["a.png"], [])
+
+
+def declared_total_beyond_free_space(folder) -> dict:
+    """Members of one byte each that together declare more than the free
+    space of `folder`'s disk (each declares just under 4 GiB)."""
+    each = 0xF000_0000
+    count = shutil.disk_usage(folder).free // each + 2
+    return {f"{n}.jpg": each for n in range(count)}
+
+
+@pytest.mark.parametrize("data, declared", [
+    (bytes(1 << 20), 1000),     # inflates far past what it declares
+    (b"x" * 4000, 5000),        # ends before it
+], ids=["longer", "shorter"])
+def test_a_member_of_other_than_its_declared_size_damages_the_archive(gm, tmp_path, data, declared):
+    payload = scenes.zip_bytes({"1.jpg": data}, declared_sizes={"1.jpg": declared})
+    archive = save(tmp_path, "note.zip", payload)
+    assert gm._extract_zip_file(archive) == (None, [])
+    assert archive.read_bytes() == payload
+    assert sum(p.stat().st_size for p in (tmp_path / "note").rglob("*")) <= declared
+
+
+def test_an_archive_larger_than_the_free_disk_space_is_refused(gm, lines, tmp_path):
+    sizes = declared_total_beyond_free_space(tmp_path)
+    payload = scenes.zip_bytes({name: b"x" for name in sizes}, declared_sizes=sizes)
+    archive = save(tmp_path, "note.zip", payload)
+    assert gm._extract_zip_file(archive) == (None, [])
+    assert archive.read_bytes() == payload and files_under(tmp_path / "note") == []
+    refusal = f"[GoodsMemoV2] 解压失败: Not enough free disk space: the members declare {sum(sizes.values())} bytes"
+    assert [line.startswith(refusal) for line in lines() if "解压失败" in line] == [True]
+
+
+def flip_local_crc(payload: bytes, member_number: int) -> bytes:
+    """The archive with the CRC in the local header of its n-th member
+    changed, so that header no longer agrees with the central directory."""
+    data = bytearray(payload)
+    at = -1
+    for _ in range(member_number + 1):
+        at = data.index(b"PK\x03\x04", at + 1)
+    (crc,) = struct.unpack_from("<I", data, at + 14)
+    struct.pack_into("<I", data, at + 14, crc ^ 1)
+    return bytes(data)
+
+
+@pytest.mark.parametrize("members, kept", [
+    ([("1.jpg", b"one"), ("1.jpg", b"two")], {"1.jpg": b"one", "1 (2).jpg": b"two"}),
+    ([("1.jpg", b"one"), ("1.jpg", b"two"), ("1 (2).jpg", b"three"), ("1.jpg", b"four")],
+     {"1.jpg": b"one", "1 (2).jpg": b"two", "1 (2) (2).jpg": b"three", "1 (3).jpg": b"four"}),
+    ([("sub/2.jpg", b"a"), ("sub/2.jpg", b"b"), ("readme", b"c"), ("readme", b"d")],
+     {os.path.join("sub", "2.jpg"): b"a", os.path.join("sub", "2 (2).jpg"): b"b", "readme": b"c",
+      "readme (2)": b"d"}),
+], ids=["twice", "thrice-and-a-taken-name", "in-a-folder-and-without-suffix"])
+def test_members_of_one_name_are_all_kept(gm, tmp_path, members, kept):
+    archive = save(tmp_path, "note.zip", scenes.zip_bytes(members))
+    folder, media = gm._extract_zip_file(archive)
+    assert {name: (folder / name).read_bytes() for name in files_under(folder)} == kept
+    assert len(media) == len([name for name in kept if name.endswith(".jpg")]) and not archive.exists()
+
+
+def test_a_repeated_name_does_not_lift_the_other_consistency_checks(gm, tmp_path):
+    payload = flip_local_crc(scenes.zip_bytes([("1.jpg", b"one"), ("1.jpg", b"two"), ("2.jpg", b"x")]), 2)
+    archive = save(tmp_path, "note.zip", payload)
+    assert gm._extract_zip_file(archive) == (None, [])
+    assert archive.read_bytes() == payload

@@ -96,3 +96,28 @@ def test_send_enter_presses_the_default_button_of_a_dialog_that_lost_its_field(d
     MAX._send_enter()
     assert dialog.window.destroyed and Path(home, "Downloads", "a.zip").exists()
     assert not other.destroyed
+
+
+@pytest.mark.parametrize("payload, unpacked", [
+    (ARCHIVE, True),
+    (b"not a zip at all", False),
+    (scenes.zip_bytes({"1.jpg": bytes(1 << 20)}, declared_sizes={"1.jpg": 1000}), False),
+], ids=["sound", "garbage", "inflates-past-its-size"])
+def test_unpacking_lines_carry_the_pro_tag(desk, home, capsys, gmx, payload, unpacked):
+    archive = put(desk, Path(home, "Downloads", "note.zip"), payload)
+    capsys.readouterr()
+    folder, media = gmx._extract_zip_file(archive)
+    assert (folder is not None, archive.exists()) == (unpacked, not unpacked)
+    printed = capsys.readouterr().out.splitlines()
+    assert printed and all(line.startswith("[GoodsMemoMax] ") for line in printed)
+    assert any("解压成功" in line if unpacked else "解压失败" in line for line in printed)
+    gmx._extract_zip_file(Path(home, "missing.zip"))
+    assert capsys.readouterr().out.startswith("[GoodsMemoMax] Zip文件不存在或路径无效: ")
+
+
+def test_unpacking_keeps_members_of_one_name(desk, home):
+    archive = put(desk, Path(home, "Downloads", "note.zip"),
+                  scenes.zip_bytes([("1.jpg", b"one"), ("1.jpg", b"two"), ("2.jpg", b"x")]))
+    folder, media = MAX._extract_zip_file(archive)
+    assert sorted((p.name, p.read_bytes()) for p in media) == [("1 (2).jpg", b"two"), ("1.jpg", b"one"),
+                                                                ("2.jpg", b"x")]

@@ -25,7 +25,7 @@ void bind_archive(ImplTable& t) {
   t.def("_extract_zip_file", [](pyb::handle zip_path, bool keep_archive) {
     const std::optional<std::string> path = path_in(zip_path);
     const Extraction e = extract_zip_file(path ? std::optional<fs::path>(path_of(*path)) : std::nullopt, keep_archive,
-                                          module_env().log.debug);
+                                          module_env().log);
     return pyb::make_tuple(e.folder ? path_out(utf8_of(*e.folder)) : pyb::none(), paths_out(e.media));
   });
   // The caller's own path objects come back, each list in input order.

@@ -114,7 +114,7 @@ void bind_flow_services(ImplTable& t) {
     auto archive = path_in(zip_path);
     std::optional<fs::path> path;
     if (archive && !archive->empty()) path = fs::path(*archive);
-    const auto got = gm::extract_zip_file(path, false, trace_of(env));
+    const auto got = gm::extract_zip_file(path, false, env.log);
     return pyb::make_tuple(got.folder ? path_out(got.folder->string()) : pyb::none(), paths_out(got.media));
   });
   t.def("_split_media_by_type", [](pyb::handle media_files) {

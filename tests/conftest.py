@@ -48,3 +48,28 @@ def desk(home):
     with sim.installed(desktop):
         yield desktop
     assert not _platform.installed()
+
+
+# Virtual seconds that no wait under test comes near: the longest time-out
+# of the modules is 900 s.
+HANG_GUARD_SECONDS = 3600.0
+
+
+class WaitOverrun(RuntimeError):
+    """A wait ran on past the hang guard of the virtual clock."""
+
+
+@pytest.fixture
+def hang_guard(desk, monkeypatch):
+    """The desktop, with a wait that would never end made to fail: once its
+    virtual clock has run HANG_GUARD_SECONDS, every further sleep raises
+    WaitOverrun. A test of a wait still asserts how far the clock went."""
+    sleep = desk.sleep
+
+    def guarded_sleep(seconds):
+        if desk.clock.elapsed >= HANG_GUARD_SECONDS:
+            raise WaitOverrun(f"a wait ran past {HANG_GUARD_SECONDS} s of virtual time")
+        sleep(seconds)
+
+    monkeypatch.setattr(desk, "sleep", guarded_sleep)
+    return desk

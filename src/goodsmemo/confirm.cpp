@@ -90,10 +90,10 @@ bool dismiss_100m_limit_dialog(const Env& env, Hwnd hwnd) {
 
 PostConfirmState wait_post_confirm_download_state(const Env& env, Hwnd hwnd, double timeout,
                                                   double select_page_grace) {
-  const double deadline = now() + timeout;
+  const platform::Deadline deadline(timeout);
   bool on_select_page = false;
   double select_page_since = 0.0;
-  while (now() < deadline) {
+  while (!deadline.expired()) {
     if (peek_save_file_dialog() != 0) return PostConfirmState::SaveDialog;
     if (has_over_100m_limit_dialog(hwnd)) return PostConfirmState::Over100m;
     if (is_select_download_page(env, hwnd)) {

@@ -81,11 +81,11 @@ Text collect_state_signature(Hwnd hwnd) {
 
 bool wait_window_ready(const Env& env, Hwnd hwnd, double timeout) {
   env.log.d("等待窗口稳定, timeout=" + num(timeout) + "s");
-  const double deadline = now() + timeout;
+  const platform::Deadline deadline(timeout);
   int stable = 0;
   Text last;
   double last_log = 0.0;
-  while (now() < deadline) {
+  while (!deadline.expired()) {
     if (!window_valid(hwnd)) {
       pause(timing::kInvalidWindowPause);
       continue;
@@ -121,10 +121,10 @@ bool wait_window_ready(const Env& env, Hwnd hwnd, double timeout) {
 
 bool wait_controls_ready(const Env& env, Hwnd hwnd, double timeout, int min_controls) {
   env.log.d("等待控件就绪, min_controls=" + std::to_string(min_controls) + ", timeout=" + num(timeout) + "s");
-  const double deadline = now() + timeout;
+  const platform::Deadline deadline(timeout);
   long last_count = -1;
   double last_log = 0.0;
-  while (now() < deadline) {
+  while (!deadline.expired()) {
     if (!window_valid(hwnd)) {
       pause(timing::kInvalidWindowPause);
       continue;

@@ -166,11 +166,11 @@ std::optional<std::string> wait_saved_zip_ready(const Env& env, const LandingReq
   env.log.s("落盘等待 预期=" + request.saved_path.value_or("(扫描最新zip)") + " 目录=" + folder_names_text(dirs));
   const double timeout =
       request.timeout && *request.timeout != 0.0 ? *request.timeout : env.settings.zip_timeout;
-  const double deadline = now() + timeout;
+  const kx::platform::Deadline deadline(timeout);
   double last_log = 0.0;
   std::optional<std::string> last_candidate;
   SizeWatch watch;
-  while (now() < deadline) {
+  while (!deadline.expired()) {
     const double at = now();
     const auto candidate = find_fresh_zip_candidate(request.saved_path, dirs, request.save_begin_ts);
     if (candidate) {
@@ -208,10 +208,10 @@ bool wait_zip_download_complete(const Env& env, const std::string& path, std::op
                                 Hwnd miniapp_hwnd) {
   const double limit = timeout.value_or(env.settings.zip_timeout);
   const double stable = stable_seconds.value_or(env.settings.zip_stable_seconds);
-  const double deadline = now() + limit;
+  const kx::platform::Deadline deadline(limit);
   double last_log = 0.0;
   SizeWatch watch;
-  while (now() < deadline) {
+  while (!deadline.expired()) {
     const double at = now();
     if (miniapp_hwnd != 0 && at - last_log >= timing::kZipProgressEvery) {
       const bool alive = window_alive(miniapp_hwnd);

@@ -78,8 +78,8 @@ bool long_press_control(const Env& env, uia::Control& ctrl, Hwnd hwnd, std::opti
     }
   }
 
-  const double deadline = pf::now() + hold;
-  while (pf::now() < deadline) pause(timing::kLongPressPollStep);
+  const pf::Deadline held(hold);
+  while (!held.expired()) pause(timing::kLongPressPollStep);
 
   try {
     uia::automation().ReleaseMouse(timing::kLongPressLayerWait);

@@ -117,9 +117,9 @@ Controls wait_target_control(const Env& env, Hwnd hwnd, const Names& candidates,
                              bool dump_similar) {
   const std::string shown = names_text(candidates);
   env.log.d("等待目标控件: " + shown + ", timeout=" + num(timeout) + "s");
-  const double deadline = now() + timeout;
+  const platform::Deadline deadline(timeout);
   double last_log = 0.0;
-  while (now() < deadline) {
+  while (!deadline.expired()) {
     if (!wait_controls_ready(env, hwnd, timing::kTargetReadyTimeout, timing::kTargetReadyMinControls)) continue;
     Controls found = find_clickable_controls(hwnd, candidates);
     if (!found.empty()) {

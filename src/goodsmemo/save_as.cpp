@@ -90,13 +90,13 @@ Hwnd peek_save_file_dialog(const SaveAsLook& look) {
 }
 
 Hwnd wait_save_file_dialog(const Env& env, double timeout, const SaveAsLook& look) {
-  const double deadline = kx::platform::now() + timeout;
+  const kx::platform::Deadline deadline(timeout);
   double last_log = 0.0;
-  while (kx::platform::now() < deadline) {
+  while (!deadline.expired()) {
     if (const Hwnd h = peek_save_file_dialog(look)) return h;
     const double now = kx::platform::now();
     if (now - last_log >= timing::kDialogProgressEvery) {
-      const long left = std::max(0L, static_cast<long>(deadline - now));
+      const long left = static_cast<long>(deadline.remaining());
       env.log.s("等待系统保存对话框… 剩余约" + std::to_string(left) + "s");
       last_log = now;
     }

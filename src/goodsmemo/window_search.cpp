@@ -166,10 +166,10 @@ void report_found(const Env& env, Hwnd found) {
 }  // namespace
 
 Hwnd search_miniapp_hwnd(const Env& env, double timeout, const WindowLook& look) {
-  const double deadline = kx::platform::now() + timeout;
+  const kx::platform::Deadline deadline(timeout);
   env.log.d(look.search_banner);
   Hwnd found = 0;
-  while (found == 0 && kx::platform::now() < deadline) {
+  while (found == 0 && !deadline.expired()) {
     if (const Hwnd main = find_wechat_main_hwnd()) {
       if (look.report_main_window) env.log.d("找到微信主窗口: " + hex_handle(main));
       found = find_child_miniapp_hwnd(main, look);

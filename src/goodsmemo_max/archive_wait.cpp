@@ -43,8 +43,8 @@ std::vector<std::string> search_folders(const std::optional<std::vector<std::str
 }  // namespace
 
 bool wait_path_exists(const std::string& path, double timeout, std::optional<double> since) {
-  const double deadline = now() + timeout;
-  while (now() < deadline) {
+  const kx::platform::Deadline deadline(timeout);
+  while (!deadline.expired()) {
     if (fresh_file(path, since)) return true;
     pause(t::kExistsPoll);
   }
@@ -52,11 +52,11 @@ bool wait_path_exists(const std::string& path, double timeout, std::optional<dou
 }
 
 bool wait_zip_download_complete(const Env& env, const std::string& path, double timeout, double stable_seconds) {
-  const double deadline = now() + timeout;
+  const kx::platform::Deadline deadline(timeout);
   long long last_size = -1;
   double stable_since = 0;  // when the size last stopped changing
   bool stable = false;
-  while (now() < deadline) {
+  while (!deadline.expired()) {
     try {
       const auto status = gm::regular_file_status(path);
       const long long size = status ? status->size : 0;

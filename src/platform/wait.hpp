@@ -9,6 +9,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <utility>
 
@@ -16,15 +17,19 @@
 
 namespace kx::platform {
 
-// A time budget ending at a point of the platform's monotonic clock.
+// A time budget ending at a point of the platform's monotonic clock. A
+// budget that is no number (NaN) is spent at once, as a zero one is, so no
+// wait built on it can last forever by accident.
 class Deadline {
  public:
-  explicit Deadline(double seconds) : end_(current().monotonic() + seconds) {}
+  explicit Deadline(double seconds) : end_(current().monotonic() + spendable(seconds)) {}
 
   double remaining() const { return std::max(0.0, end_ - current().monotonic()); }
   bool expired() const { return current().monotonic() >= end_; }
 
  private:
+  static double spendable(double seconds) { return std::isnan(seconds) ? 0.0 : seconds; }
+
   double end_;
 };
 

@@ -1,4 +1,6 @@
 """The control tree, the readiness waits and clicks by name."""
+import math
+
 import pytest
 
 from kestrix import sim, uia
@@ -165,3 +167,30 @@ def test_count_wait_edges(gm, desk, app, lines):
                             "[GoodsMemoV2] 等待控件中... count=3/10", "[GoodsMemoV2] 等待控件中... count=4/10"]
     assert len(progress) <= 6
     assert gm._wait_controls_ready(None, timeout=1) is False
+
+
+
+# Every wait of the module with a time-out, on a window that never gets
+# what the wait looks for (a page that keeps changing, no dialog, no zip).
+TIMED_WAITS = {
+    "search": lambda gm, app, home, t: gm._search_miniapp_hwnd(timeout=t) and None,
+    "controls-ready": lambda gm, app, home, t: gm._wait_controls_ready(app.hwnd, timeout=t, min_controls=99),
+    "window-ready": lambda gm, app, home, t: gm._wait_window_ready(app.hwnd, timeout=t),
+    "target-control": lambda gm, app, home, t: gm._wait_target_control(app.hwnd, ["无此控件"], timeout=t),
+    "content-load": lambda gm, app, home, t: gm._wait_for_content_load(app.hwnd, timeout=t),
+    "restart-prompt": lambda gm, app, home, t: gm._handle_restart_update_dialog(app.hwnd, timeout=t),
+    "post-confirm": lambda gm, app, home, t: gm._wait_post_confirm_download_state(app.hwnd, timeout=t),
+    "save-dialog": lambda gm, app, home, t: gm._wait_save_file_dialog(timeout=t),
+    "zip-ready": lambda gm, app, home, t: gm._wait_zip_file_ready(f"{home}/none.zip", timeout=t),
+    "close": lambda gm, app, home, t: gm._close_miniapp_window(app.hwnd, timeout=t),
+}
+
+
+@pytest.mark.parametrize("wait", TIMED_WAITS.values(), ids=TIMED_WAITS.keys())
+def test_a_nan_time_out_is_spent_at_once_as_zero_is(gm, hang_guard, app, home, wait):
+    fill_in_over_time(hang_guard, app, 10_000, every=0.1)
+    start = hang_guard.clock.elapsed
+    at_zero = wait(gm, app, home, 0.0)
+    zero_took = hang_guard.clock.elapsed - start
+    assert wait(gm, app, home, math.nan) == at_zero
+    assert hang_guard.clock.elapsed - start == pytest.approx(2 * zero_took)

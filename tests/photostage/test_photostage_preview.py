@@ -4,6 +4,7 @@ from __future__ import annotations
 
 import inspect
 import io
+import math
 import os
 import time
 from pathlib import Path
@@ -35,6 +36,15 @@ def test_wait_returns_false_at_the_deadline(desk, capsys):
     assert photostage._wait_preview_window(timeout=3.0) is False
     assert 3.0 <= desk.clock.elapsed - start < 3.2
     assert lines(capsys) == ["[ImageHandler] 预览窗口未出现"]
+
+
+@pytest.mark.parametrize("wait", [photostage._wait_preview_window, photostage._wait_clipboard_save])
+def test_a_nan_time_out_is_spent_at_once_as_zero_is(hang_guard, wait):
+    start = hang_guard.clock.elapsed
+    at_zero = wait(timeout=0.0)
+    zero_took = hang_guard.clock.elapsed - start
+    assert wait(timeout=math.nan) == at_zero
+    assert hang_guard.clock.elapsed - start == 2 * zero_took
 
 
 def test_wait_finds_a_late_window_restores_and_fronts_it(desk, capsys):

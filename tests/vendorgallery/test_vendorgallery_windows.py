@@ -3,6 +3,8 @@ them by escalation without ever ending the client, the host or a window
 that is no album."""
 from __future__ import annotations
 
+import math
+
 import pytest
 
 from module_loading import lines
@@ -37,6 +39,21 @@ def test_searches(desk):
     desk.clock.after(1.0, lambda: box.setdefault("b", scenes.album_window(desk, title="微购相册")))
     assert vg._search_vendorgallery_hwnd(timeout=5.0) == box["b"].window.hwnd  # topmost first
     assert vg._search_all_vendorgallery_hwnds() == [box["b"].window.hwnd, box["a"].window.hwnd]
+
+
+@pytest.mark.parametrize("wait", [
+    lambda timeout: vg._search_vendorgallery_hwnd(timeout=timeout),
+    lambda timeout: vg._search_all_vendorgallery_hwnds(timeout=timeout),
+    lambda timeout: vg._close_vendorgallery_window(timeout_search=timeout),
+    lambda timeout: vg._handle_save_image_dialog(timeout=timeout),
+    lambda timeout: vg._wait_preview_window(timeout=timeout),
+], ids=["search", "search-all", "close", "save-dialog", "preview"])
+def test_a_nan_time_out_is_spent_at_once_as_zero_is(hang_guard, wait):
+    start = hang_guard.clock.elapsed
+    at_zero = wait(0.0)
+    zero_took = hang_guard.clock.elapsed - start
+    assert wait(math.nan) == at_zero
+    assert hang_guard.clock.elapsed - start == 2 * zero_took
 
 
 def test_close_single_guards(desk, capsys):

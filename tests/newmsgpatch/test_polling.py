@@ -207,6 +207,20 @@ def test_baseline_set_lives_on_the_chat_box_without_root(nmp, main_window):
     assert nmp._deskpilot_bootstrapped_chats(box) == set()
 
 
+@pytest.mark.parametrize("root", ["missing", None], ids=["no-root", "root-none"])
+def test_a_chat_box_without_a_root_keeps_its_baseline_and_delivers_what_came_after(nmp, main_window, root):
+    box = ChatBox(main_window, "王五")
+    if root is None:
+        box.root = None
+    nmp._patch_chatbox(box)
+    box.say("旧的")
+    assert box.get_new_msgs() == []
+    box.say("新的一", "新的二")
+    assert texts(box.get_new_msgs()) == ["新的一", "新的二"]
+    assert box.get_new_msgs() == []
+    assert box._deskpilot_get_new_bootstrapped_chats == {"王五"}
+
+
 def test_baseline_set_that_cannot_be_stored_lasts_one_call(nmp, main_window):
     class FrozenRoot:
         __slots__ = ()

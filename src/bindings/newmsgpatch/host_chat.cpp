@@ -83,7 +83,10 @@ bool PyChatBox::exists_now(const Value& msgbox) {
 
 pyb::object PyChatBox::baseline_set() {
   return host_call([&] {
+    // The chat box's root holds the set; a chat box without one, or whose
+    // root is None, holds it itself.
     pyb::object root = pyb::hasattr(chat_, "root") ? chat_.attr("root") : chat_;
+    if (root.is_none()) root = chat_;
     pyb::object chats = attr_or_none(root, "_deskpilot_get_new_bootstrapped_chats");
     if (PySet_Check(chats.ptr())) return chats;
     pyb::object fresh = pyb::set();

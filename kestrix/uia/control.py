@@ -185,11 +185,16 @@ class Control:
     def Exists(self, maxSearchSeconds: float = 5, searchIntervalSeconds: float = SEARCH_INTERVAL,
                printIfNotExist: bool = False) -> bool:
         """Whether the control is there now, or appears within
-        `maxSearchSeconds` of virtual time."""
+        `maxSearchSeconds` of virtual time. A search below another search
+        looks that one up within the same time first, so `Exists(0)` never
+        waits, however deep the search."""
         if self._root:
             return True
         if self._search is None:
             return self._element.alive
+        parent = self._search.parent
+        if parent._search is not None and parent._element is None and not parent.Exists(maxSearchSeconds):
+            return False
         found = self._find_within(maxSearchSeconds)
         if found is not None:
             self._element = found

@@ -26,9 +26,12 @@ ControlPtr menu_pane(const ControlPtr& window) {
 
 ControlPtr tab_strip(const ControlPtr& window) { return window->Find(search_for(uia::TabControl)); }
 
-// A square tab-strip child (the button beside the address bar), or null.
+// A square tab-strip child (the button beside the address bar), or null;
+// a tab strip that is not there now is not waited for.
 ControlPtr square_tab_button(const ControlPtr& window) {
-  for (ControlPtr& child : tab_strip(window)->GetChildren()) {
+  ControlPtr strip = tab_strip(window);
+  if (!present(strip)) return nullptr;
+  for (ControlPtr& child : strip->GetChildren()) {
     const IRect r = child->BoundingRectangle();
     if (r.height() == r.width()) return child;
   }
@@ -73,7 +76,9 @@ void click_forward_item(const ControlPtr& window, const ControlPtr& more) {
       item->Click();
       return;
     }
-    menu_pane(window)->SendKeys(Text(texts::kEsc));
+    // The menu that the click opened is dismissed; one that did not open
+    // is not waited for.
+    if (ControlPtr menu = menu_pane(window); present(menu)) menu->SendKeys(Text(texts::kEsc));
   }
 }
 

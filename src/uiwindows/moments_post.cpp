@@ -142,11 +142,15 @@ bool comment_post(const PostWindow& window, const ControlPtr& comment, const Tex
       if (present(box)) box->SendKeys(Text(texts::kEsc));
       return false;
     }
+    if (!present(box)) {  // not open yet: asked again, never waited for
+      platform::pause(timings::kCommentBoxPoll);
+      continue;
+    }
     if (has_value(box)) break;
     host.set_clipboard_text(text);
     box->ShortcutPaste(true);
     const platform::Deadline landing(std::min(timings::kPasteLandWait, budget.remaining()));
-    platform::poll_until(landing, timings::kPasteLandPoll, [&] { return has_value(box); });
+    platform::poll_until(landing, timings::kPasteLandPoll, [&] { return present(box) && has_value(box); });
   }
   find(box->GetParentControl(), uia::ButtonControl, translated(host, texts::kSend))->Click();
   return true;

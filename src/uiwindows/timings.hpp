@@ -12,9 +12,11 @@ inline constexpr double kFineScrollPause = 0.01;
 inline constexpr int kScrollStepCap = 200;
 
 // Moments post: the whole budget for getting a comment into the input box,
-// and how long (and how often) a paste is watched for before it is tried
-// again; a paste shows in the box with a delay.
+// how often a box that has not opened yet is looked for, and how long (and
+// how often) a paste is watched for before it is tried again; a paste shows
+// in the box with a delay.
 inline constexpr double kCommentBudget = 5.0;
+inline constexpr double kCommentBoxPoll = 0.1;
 inline constexpr double kPasteLandWait = 1.5;
 inline constexpr double kPasteLandPoll = 0.1;
 

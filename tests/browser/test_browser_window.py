@@ -74,6 +74,26 @@ def test_send_card_without_the_forward_item_fails_with_the_time_out_text(desk):
     assert page.window.destroyed and page.forwarded == []
 
 
+def test_search_without_a_tab_strip_asks_again_until_its_ten_seconds_are_up(hang_guard):
+    page = scenes.browser_window(hang_guard)
+    page.tab_button.parent.remove()
+    browser = ZoBrowser()
+    start = hang_guard.clock.elapsed
+    assert browser.search(URL) is False
+    assert hang_guard.clock.elapsed - start == pytest.approx(10, abs=0.2)
+
+
+def test_forward_whose_menu_never_opens_times_out_on_its_own_budget(hang_guard):
+    page = scenes.browser_window(hang_guard)
+    page.menu.remove()
+    browser = ZoBrowser()
+    start = hang_guard.clock.elapsed
+    with pytest.raises(TimeoutError, match="转发给朋友"):
+        browser.forward("文件传输助手")
+    assert 10 <= hang_guard.clock.elapsed - start < 11  # the budget and the last pass's pause
+    assert page.menu_opens >= 10
+
+
 @pytest.mark.parametrize("other", [None, "WeChatMainWndForPC"])
 def test_no_browser_window_is_an_attribute_error(desk, other):
     if other:

@@ -76,6 +76,22 @@ def test_exists_waits_on_the_virtual_clock(desk, page):
     assert 3.0 <= desk.clock.elapsed < 3.6
 
 
+@pytest.mark.parametrize("seconds, appears_after, found", [
+    (0, None, False),    # asked now: no wait for the missing group, however long the search time-out
+    (0, 1.0, False),
+    (5, None, False),    # the group is waited for within the same five seconds
+    (5, 1.0, True),
+])
+def test_a_search_below_a_missing_search_is_asked_within_the_same_time(desk, page, seconds, appears_after, found):
+    root = uia.ControlFromHandle(page[0].hwnd)
+    if appears_after is not None:
+        desk.clock.after(appears_after, lambda: page[0].page.add(
+            E("PaneControl", "弹窗", rect=(1010, 720, 1390, 800),
+              children=[E("TextControl", "确定", rect=(1020, 730, 1060, 750))])))
+    assert root.PaneControl(searchDepth=2).TextControl(Name="确定").Exists(seconds) is found
+    assert desk.clock.elapsed <= 2 * seconds
+
+
 def test_a_control_whose_element_left_the_tree_raises(desk, page):
     app, _ = page
     root = uia.ControlFromHandle(app.hwnd)

@@ -141,6 +141,20 @@ def test_comment_that_never_lands_fails_after_five_seconds(desk, feed_of, main):
     assert [e.combo for e in desk.log.of("key_down") if e.target is feed.comment_box][-1] == "Esc"
 
 
+@pytest.mark.parametrize("opens_after, sent", [(None, []), (2.0, [("张三", "你好")])], ids=["never", "late"])
+def test_comment_box_that_is_slow_to_open_is_asked_for_within_the_five_seconds(hang_guard, feed_of, main,
+                                                                               opens_after, sent):
+    feed, moment = first_post(feed_of, main, Post("张三", "早安"))
+    opens = feed.toast_comment.handler("on_click")
+    feed.toast_comment.on("on_click", lambda event: opens_after is not None and hang_guard.clock.after(
+        opens_after, lambda: opens(event)))
+    start = hang_guard.clock.elapsed
+    result = moment.Comment("你好")
+    assert result == (ZoResponse.success() if sent else ZoResponse.failure("评论失败"))
+    assert hang_guard.clock.elapsed - start < 8  # the clicks and the five seconds, never a search time-out
+    assert feed.comments_sent == sent
+
+
 def test_sender_info_reads_the_profile_card(desk, feed_of, main):
     fields = {"nickname": "张三", "wxid": "wxid_zhang"}
     feed, moment = first_post(feed_of, main, Post("张三", "早安"), profiles={"张三": fields})

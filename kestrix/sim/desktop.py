@@ -105,8 +105,12 @@ class Desktop(InputCalls, ClipboardCalls):
         if window.parent is None:
             self._zorder.remove(window)
         if self.foreground == window.hwnd:
+            # The next window comes to the front with the focus it had when
+            # it left it (a dialog's name box after its prompt closed).
             nxt = next((w for w in self._zorder if w.visible), None)
             self.foreground = nxt.hwnd if nxt else 0
+            if nxt is not None:
+                self.focus_hwnd, self.focused_element = self._restored_focus(nxt)
         if self.focus_hwnd and self.get(self.focus_hwnd) is None:
             self.focus_hwnd = self.foreground
         self.log.add(Event("close", self.clock.time(), target=window))

@@ -72,6 +72,11 @@ inline constexpr unsigned WM_MOUSEWHEEL = 0x020A;
 inline constexpr unsigned BM_CLICK = 0x00F5;
 inline constexpr int WHEEL_DELTA = 120;
 
+// Dialog button ids.
+inline constexpr int IDOK = 1;
+inline constexpr int IDCANCEL = 2;
+inline constexpr int IDNO = 7;
+
 // ShowWindow commands.
 inline constexpr int SW_HIDE = 0;
 inline constexpr int SW_SHOWNORMAL = 1;

@@ -8,12 +8,11 @@
 #include <system_error>
 
 #include "common/pysem/text.hpp"
+#include "vendorgallery/free_name.hpp"
 
 namespace kx::vendorgallery {
 
 namespace {
-
-constexpr int kMaxNameTries = 10000;
 
 std::string lower_utf8(const std::string& s) { return kx::py::to_utf8(kx::py::lower(kx::py::from_utf8(s))); }
 
@@ -53,9 +52,8 @@ fs::path gif_path_of(const fs::path& path) {
 
 fs::path move_to_gif_name(const fs::path& path) {
   const fs::path target = gif_path_of(path);
-  const std::string stem = target.stem().string();
   for (int n = 0; n < kMaxNameTries; ++n) {
-    fs::path candidate = n == 0 ? target : target.parent_path() / (stem + "_" + std::to_string(n) + ".gif");
+    fs::path candidate = numbered_sibling(target, n);
     if (move_no_replace(path, candidate)) return candidate;
   }
   throw fs::filesystem_error("move", path, target, std::make_error_code(std::errc::file_exists));

@@ -6,6 +6,8 @@
 #include "deskops/keys.hpp"
 #include "goodsmemo/save_as.hpp"
 #include "platform/wait.hpp"
+#include "vendorgallery/dialog_answers.hpp"
+#include "vendorgallery/free_name.hpp"
 #include "vendorgallery/log.hpp"
 #include "vendorgallery/timings.hpp"
 
@@ -15,6 +17,7 @@ namespace kp = kx::platform;
 namespace kd = kx::deskops;
 namespace t = timings;
 using kp::Hwnd;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -95,30 +98,6 @@ Text read_folder(Hwnd dialog) {
   }
 }
 
-// Ctrl+C in the dialog and the clipboard's text, unchanged (not trimmed).
-Text read_file_name(Hwnd dialog) {
-  auto& p = kp::current();
-  Text name;
-  try {
-    if (!p.SetForegroundWindow(dialog)) throw kp::PlatformError("SetForegroundWindow refused");
-    kp::pause(t::kDialogFront);
-    kd::clear_clipboard();
-    log()("[VendorGallery] 发送 Ctrl+C 获取文件名...");
-    kd::chord(kp::VK_CONTROL, 'C', t::kCopyKeyHold);
-    kp::pause(t::kAfterCopy);
-    try {
-      kd::OpenClipboard open;
-      name = kd::clipboard_text_open().value_or(Text());
-    } catch (const std::exception& error) {
-      log()(cat({T("[VendorGallery] 读取剪贴板失败: "), error_text(error)}));
-    }
-    log()(cat({T("[VendorGallery] 获取到文件名: "), name}));
-  } catch (const std::exception& error) {
-    log()(cat({T("[VendorGallery] 获取文件名失败: "), error_text(error)}));
-  }
-  return name;
-}
-
 // The control with id 1; a missing id reads as none.
 Hwnd save_button_by_id(Hwnd dialog) {
   try {
@@ -152,6 +131,59 @@ void press_save(Hwnd dialog) {
   }
 }
 
+fs::path path_in(const Text& folder, const Text& name) {
+  return fs::path(kx::py::to_utf8(folder)) / kx::py::to_utf8(name);
+}
+
+Text from_path(const fs::path& path) { return kx::py::from_utf8(path.string()); }
+
+std::int64_t clipboard_sequence() {
+  try {
+    return kp::current().GetClipboardSequenceNumber();
+  } catch (const kp::PlatformError&) {
+    return 0;
+  }
+}
+
+// The name the file went under (empty when none), and the clipboard's
+// sequence number right before Save.
+struct SavedName {
+  Text text;
+  std::int64_t clipboard_sequence = 0;
+};
+
+// Presses Save so that no file is ever replaced: a proposed name that is
+// taken in `folder` is first changed in the dialog to the first free
+// "<stem>_N<ext>"; a replace prompt that still comes (the name was taken
+// after all) is declined and the next free name tried. When the dialog
+// will not take a free name, or the tries run out, it is cancelled and
+// nothing is recorded.
+SavedName save_without_replacing(Hwnd dialog, const Text& folder, Text name) {
+  SavedName saved;
+  bool must_rename = false;
+  for (int attempt = 0; attempt < limits::kSaveTries; ++attempt) {
+    if (!name.empty() && (must_rename || path_taken(path_in(folder, name)))) {
+      const fs::path free = first_free_sibling(path_in(folder, name), must_rename ? 1 : 0);
+      if (free.empty()) break;
+      const Text free_name = from_path(free.filename());
+      log()(cat({T("[VendorGallery] 文件已存在，不覆盖，改用文件名: "), free_name}));
+      if (!enter_file_name(dialog, free_name)) break;
+      name = free_name;
+    }
+    saved.clipboard_sequence = clipboard_sequence();
+    press_save(dialog);
+    if (!decline_replace_prompt(dialog)) {
+      saved.text = name;
+      return saved;
+    }
+    must_rename = true;
+    if (name.empty()) break;
+  }
+  cancel_dialog(dialog);
+  saved.clipboard_sequence = clipboard_sequence();
+  return saved;
+}
+
 }  // namespace
 
 std::optional<Text> handle_save_image_dialog(double timeout) { return save_through_dialog(timeout).path; }
@@ -165,16 +197,11 @@ DialogSave save_through_dialog(double timeout) {
   log()(cat({T("[VendorGallery] 检测到保存对话框, HWND="), num(static_cast<long long>(dialog))}));
   dump_children(dialog);
   const Text folder = read_folder(dialog);
-  const Text name = read_file_name(dialog);
+  const auto name = save_without_replacing(dialog, folder, read_file_name(dialog));
   DialogSave result;
-  try {
-    result.clipboard_sequence = kp::current().GetClipboardSequenceNumber();
-  } catch (const kp::PlatformError&) {
-  }
-  press_save(dialog);
-  if (name.empty()) return result;
-  namespace fs = std::filesystem;
-  const Text path = kx::py::from_utf8((fs::path(kx::py::to_utf8(folder)) / kx::py::to_utf8(name)).string());
+  result.clipboard_sequence = name.clipboard_sequence;
+  if (name.text.empty()) return result;
+  const Text path = from_path(path_in(folder, name.text));
   log()(cat({T("[VendorGallery] 图片保存路径: "), path}));
   result.path = path;
   return result;

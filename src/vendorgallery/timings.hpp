@@ -33,6 +33,9 @@ inline constexpr double kDialogFront = 0.2;
 inline constexpr double kCopyKeyHold = 0.05;
 inline constexpr double kAfterCopy = 0.2;
 inline constexpr double kAfterSave = 0.5;
+inline constexpr double kReplacePromptWait = 1.0;  // after Save: the dialog gone, or its replace prompt
+inline constexpr double kDismissWait = 1.0;        // a prompt answered / the dialog cancelled, until gone
+inline constexpr double kDismissPoll = 0.1;
 
 // Preview save and page scroll.
 inline constexpr double kPreviewWait = 3.0;
@@ -62,5 +65,6 @@ inline constexpr int kArrowPresses = 15;
 inline constexpr int kFocusInsetRight = 15;    // px in from the right edge, first focus click
 inline constexpr int kPageDownInsetRight = 20; // px in from the right edge, Page Down click
 inline constexpr int kPostTextPreview = 50;    // characters of the post text in the log
+inline constexpr int kSaveTries = 3;           // Saves of one dialog whose name turned out taken
 
 }  // namespace kx::vendorgallery::limits

@@ -6,6 +6,7 @@ import inspect
 import io
 import math
 import os
+import struct
 import time
 from pathlib import Path
 
@@ -154,3 +155,35 @@ def test_close_never_raises(desk, capsys):
     assert photostage._close_preview_window() is None
     assert not window.destroyed
     assert lines(capsys) == [f"[ImageHandler] 尝试关闭预览窗口: {window.hwnd}"]
+
+
+def _info_dib(width, height, bits, *, pixels=b"", planes=1, compression=0, colours=0, table=b""):
+    """A BITMAPINFOHEADER DIB: the 40-byte header, then `table` and `pixels`."""
+    header = struct.pack("<IiiHHIIiiII", 40, width, height, planes, bits, compression, len(pixels), 0, 0, colours, 0)
+    return header + table + pixels
+
+
+@pytest.mark.parametrize("dib", [
+    pytest.param(_info_dib(100000, 100000, 32), id="pixels-claimed-not-held"),
+    pytest.param(_info_dib(4, -4, 24), id="top-down-without-pixels"),
+    pytest.param(_info_dib(4, 4, 0, pixels=b"\0" * 64), id="zero-bits"),
+    pytest.param(_info_dib(4, 4, 7, pixels=b"\0" * 64), id="a-depth-the-format-lacks"),
+    pytest.param(_info_dib(4, 4, 24, pixels=b"\0" * 64, planes=3), id="three-planes"),
+    pytest.param(_info_dib(0, 4, 24, pixels=b"\0" * 64), id="zero-width"),
+    pytest.param(_info_dib(2, 2, 8, pixels=b"\0" * 8), id="palette-missing"),
+    pytest.param(_info_dib(2, 2, 8, pixels=b"\0" * 8, colours=257, table=b"\0" * 1028), id="palette-too-large"),
+    pytest.param(_info_dib(-2147483648, -2147483648, 32), id="extreme-sides"),
+    pytest.param(_info_dib(4, 4, 24, compression=99, pixels=b"\0" * 64), id="unknown-compression"),
+])
+def test_a_malformed_dib_is_not_saved(desk, dib):
+    scenes.preview_window(desk, dib=dib)
+    assert photostage._copy_from_preview_window() is None
+    assert not _saved_folder().exists() or not os.listdir(_saved_folder())
+
+
+def test_a_top_down_dib_with_its_pixels_is_saved(desk):
+    pixels = bytes([0, 0, 255, 0]) * 4  # 2 x 2 red, 32 bits, rows top down
+    desk.app_copy(dib=_info_dib(2, -2, 32, pixels=pixels))
+    saved = photostage._wait_clipboard_save(timeout=0.0, label="t")
+    with Image.open(saved) as image:
+        assert image.size == (2, 2) and image.convert("RGB").getpixel((0, 0)) == (255, 0, 0)

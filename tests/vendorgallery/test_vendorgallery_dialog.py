@@ -2,6 +2,7 @@
 from __future__ import annotations
 
 import os
+from pathlib import Path
 
 import pytest
 
@@ -59,3 +60,42 @@ def test_name_without_copy_still_presses_save(desk, capsys):
     out = lines(capsys)
     assert any(line.startswith("[VendorGallery] 读取剪贴板失败: ") for line in out)
     assert "[VendorGallery] 获取到文件名: " in out
+
+
+def _swallow_paste(dialog):
+    """The dialog's name box takes no pasted text."""
+    typed = dialog.edit.element.handlers["on_key"]
+    dialog.edit.element.on("on_key", lambda e: None if e.combo == "Ctrl+V" else typed(e))
+
+
+def _taken_at_save(desk, dialog, path):
+    """Another program writes `path` just as Save is pressed."""
+    dialog.save_button.on(sim.BM_CLICK, lambda _e: (scenes.write_file(desk, path, b"theirs"), sim.DEFAULT)[1])
+
+
+@pytest.mark.parametrize("taken, when, saved_as", [
+    (["p1.jpg"], "before", "p1_1.jpg"),
+    (["p1.jpg", "p1_1.jpg"], "before", "p1_2.jpg"),
+    (["p1.jpg"], "at-save", "p1_1.jpg"),
+    (["p1.jpg"], "paste-refused", None),
+])
+def test_an_existing_file_is_never_replaced(desk, home, capsys, taken, when, saved_as):
+    downloads = os.path.join(home, "Downloads")
+    dialog = scenes.save_as_dialog(desk, title="Save Image", folder="下载", file_name="p1.jpg", content=b"new",
+                                   replace_prompt=True)
+    if when == "at-save":
+        _taken_at_save(desk, dialog, os.path.join(downloads, taken[0]))
+    else:
+        for name in taken:
+            scenes.write_file(desk, os.path.join(downloads, name), b"theirs")
+    if when == "paste-refused":
+        _swallow_paste(dialog)
+    path = vg._handle_save_image_dialog(timeout=0.5)
+    assert path == (os.path.join(downloads, saved_as) if saved_as else None)
+    for name in taken:
+        assert Path(downloads, name).read_bytes() == b"theirs"
+    assert dialog.window.destroyed and (dialog.prompt is None or dialog.prompt.destroyed)
+    if saved_as:
+        assert dialog.saved_path == path and Path(path).read_bytes() == b"new"
+    else:
+        assert dialog.saved_path is None and "[VendorGallery] 已取消保存对话框，本文件不记录" in lines(capsys)

@@ -115,16 +115,17 @@ def test_without_a_new_copy_the_last_file_name_is_no_post_text(desk, home, capsy
     assert "[VendorGallery] 剪贴板自最后一个保存对话框后未变化，不取文本与文件列表" in lines(capsys)
 
 
-def test_an_old_file_kept_by_the_replace_prompt_is_not_reported(desk, home, capsys):
+@pytest.mark.parametrize("age", [86400, -3600], ids=["written-yesterday", "stamped-in-the-future"])
+def test_an_old_file_kept_by_the_replace_prompt_is_not_reported(desk, home, capsys, age):
     downloads = Path(home, "Downloads")
-    old = scenes.write_file(desk, downloads / "p1.jpg", b"yesterday")
-    os.utime(old, (desk.time() - 86400, desk.time() - 86400))
+    old = scenes.write_file(desk, downloads / "p1.jpg", b"yesterday", at=desk.time() - age)
     album = scenes.album_window(desk, files=post_files()[:1], counter="1/1", post_text="文案")
     result = vg.process_vendorgallery_miniapp()
-    assert result == EMPTY
-    assert Path(old).read_bytes() == b"yesterday"
-    assert album.window.destroyed
-    assert f"[VendorGallery] 文件不存在或不是本次下载写入，忽略: {old}" in lines(capsys)
+    new = downloads / "p1_1.jpg"
+    assert result == {"texts": ["文案"], "images": [new], "content": ["文案", new]}
+    assert Path(old).read_bytes() == b"yesterday" and new.read_bytes() == post_files()[0].data
+    assert album.window.destroyed and all(d.window.destroyed and d.prompt is None for d in album.dialogs)
+    assert "[VendorGallery] 文件已存在，不覆盖，改用文件名: p1_1.jpg" in lines(capsys)
 
 
 def test_a_late_first_write_is_waited_for(desk, home):

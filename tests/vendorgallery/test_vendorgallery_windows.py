@@ -65,6 +65,16 @@ def test_close_single_guards(desk, capsys):
     assert lines(capsys) == []
 
 
+@pytest.mark.parametrize("handle_of", [float, str, lambda h: float("inf")], ids=["float", "text", "infinity"])
+def test_a_handle_that_is_no_integer_is_refused_by_name(desk, handle_of):
+    album = scenes.album_window(desk)
+    with pytest.raises(TypeError, match="^target must be a window handle"):
+        vg._close_single_vendorgallery_window(handle_of(album.window.hwnd))
+    with pytest.raises(TypeError, match="^hwnd_album must be a window handle"):
+        vg._close_vendorgallery_window(handle_of(album.window.hwnd), timeout_search=0.0)
+    assert not album.window.destroyed
+
+
 def test_close_message_is_enough(desk, capsys):
     album = scenes.album_window(desk)
     hwnd = album.window.hwnd

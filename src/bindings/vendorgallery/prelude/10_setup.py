@@ -3,6 +3,7 @@
 # Set-up of the module's namespace: what it binds at load, its constants and
 # debug print, then thin functions over the native operations.
 
+import operator
 from pathlib import Path
 
 import kestrix.uia as uia

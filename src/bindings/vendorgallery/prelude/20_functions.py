@@ -8,6 +8,14 @@ def _kx_define(_native):
     global _click_image_and_save, _get_page_state, _send_page_down, _handle_save_image_dialog
     global process_vendorgallery_miniapp
 
+    def _as_handle(value, name):
+        # A window handle is an integer (bool and int-like objects included);
+        # anything else is refused by name, before any window is touched.
+        try:
+            return operator.index(value)
+        except TypeError:
+            raise TypeError(f"{name} must be a window handle (int), not {type(value).__name__}") from None
+
     def _parse_vendor_gallery_counter(text):
         return _native.parse_counter("" if text is None else str(text))
 
@@ -26,11 +34,11 @@ def _kx_define(_native):
         """关闭单个微商相册系列窗口。"""
         if not target:
             return False
-        return _native.close_single(int(target))
+        return _native.close_single(_as_handle(target, "target"))
 
     def _close_vendorgallery_window(hwnd_album=None, timeout_search=3.0):
         """关闭所有微商相册/微购相册/种草相册Lite窗口（独立 Chrome 窗体，不能用商品笔记的 _search_miniapp_hwnd）。"""
-        _native.close_all(int(hwnd_album) if hwnd_album else 0, timeout_search)
+        _native.close_all(_as_handle(hwnd_album, "hwnd_album") if hwnd_album else 0, timeout_search)
 
     def _click_image_and_save(hwnd_main, img_ctrl):
         return _native.click_image_and_save(hwnd_main, img_ctrl)

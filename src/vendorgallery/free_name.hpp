@@ -1,0 +1,23 @@
+// Names beside an existing file that replace nothing: "<stem>_N<ext>".
+#pragma once
+
+#include <filesystem>
+
+namespace kx::vendorgallery {
+
+namespace fs = std::filesystem;
+
+// Tries of numbered names before giving up.
+inline constexpr int kMaxNameTries = 10000;
+
+// `path` itself for n == 0, else "<stem>_<n><ext>" in its folder.
+fs::path numbered_sibling(const fs::path& path, int n);
+
+// Is there anything at `path` (a dangling link included)?
+bool path_taken(const fs::path& path);
+
+// The first of `path`, "<stem>_1<ext>", "<stem>_2<ext>" ... that is not
+// taken, starting at number `first`; an empty path when none is free.
+fs::path first_free_sibling(const fs::path& path, int first = 0);
+
+}  // namespace kx::vendorgallery

@@ -311,6 +311,7 @@ def main(argv: Sequence[str] | None = None) -> int:
     if args.details and not details:
         print(f"(per-scene details are shown for {TUNING_SET} only; {args.set} shows its totals)")
     if args.save is not None:
+        args.save.mkdir(parents=True, exist_ok=True)
         for seed in seeds:
             render(generate_scene(seed)).save(args.save)
     results = score_seeds(seeds, args.rows, max(1, min(args.jobs, MAX_JOBS)))

@@ -90,6 +90,7 @@ def font(size: int, family: str = FONT_FAMILY) -> ImageFont.FreeTypeFont:
     return ImageFont.truetype(str(font_path(family)), size, index=face(family).index)
 
 
+@functools.lru_cache(maxsize=1 << 16)
 def text_width(text: str, size: int, family: str = FONT_FAMILY) -> int:
     """Advance width of `text` in whole pixels (rounded up)."""
     return math.ceil(font(size, family).getlength(text))
@@ -110,10 +111,15 @@ def wrap_text(text: str, size: int, max_width: int, family: str = FONT_FAMILY) -
     """
     if max_width < size:
         raise ValueError(f"wrap width {max_width} px is narrower than one {size} px character")
+    return list(_wrapped(text, size, max_width, family))
+
+
+@functools.lru_cache(maxsize=1 << 12)
+def _wrapped(text: str, size: int, max_width: int, family: str) -> tuple[str, ...]:
     lines: list[str] = []
     for paragraph in text.split("\n"):
         lines.extend(_wrap_paragraph(paragraph, size, max_width, family))
-    return lines
+    return tuple(lines)
 
 
 def _wrap_paragraph(paragraph: str, size: int, max_width: int, family: str) -> list[str]:

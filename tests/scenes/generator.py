@@ -90,10 +90,19 @@ def scene_key(seed: int) -> str:
     return f"gen-{seed}"
 
 
+def _is_session_list(rng: random.Random) -> bool:
+    return rng.random() < SESSION_LIST_SHARE
+
+
+def is_session_list_seed(seed: int) -> bool:
+    """Whether the scene of `seed` is a session list (without drawing the rest)."""
+    return _is_session_list(random.Random(seed))
+
+
 def generate_scene(seed: int) -> Scene:
     """The scene of `seed`: a chat or a session list, its look and content drawn at random."""
     rng = random.Random(seed)
-    if rng.random() < SESSION_LIST_SHARE:
+    if _is_session_list(rng):
         return _session_list(rng, scene_key(seed))
     return _chat(rng, scene_key(seed))
 

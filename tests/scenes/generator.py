@@ -32,17 +32,16 @@ CHAT_HEIGHTS = (600, 1100)
 SESSION_LIST_SHARE = 0.17
 GROUP_SHARE = 0.6             # of the chats
 AVATARS_SHARE = 0.8
-ENTERPRISE_GROUP_SHARE = 0.6  # group chats whose nickname rows carry suffixes
 RECEIVED_SHARE = 0.55
 SAME_SPEAKER_SHARE = 0.5      # a received message from the previous speaker again
 SCROLLED_SHARE = 0.6          # chats longer than the window, seen scrolled
 PAGE_OVER_VIEW = (1.0, 1.8)   # page height over view height, when scrolled
 SESSION_WIDTH_AT_100 = (230, 300)
 LETTER_AVATAR_SHARE = 0.4
-AVATAR_SIZES = (30, 40)
-AVATAR_MARGINS = (8, 18)
-AVATAR_GAPS = (6, 12)
-AVATAR_TOPS = (0, 4)
+AVATAR_SIZES = (30, 38)        # px at 100 %; the client's own: 34 px, 14 px from the edge, 10 px to the bubble
+AVATAR_MARGINS = (10, 18)
+AVATAR_GAPS = (8, 12)
+AVATAR_TOPS = (0, 3)
 AVATAR_PICTURE_SHARE = 0.35
 PICTURE_SIDES = (90, 240)
 
@@ -116,14 +115,13 @@ def _cast(rng: random.Random, group: bool) -> Cast:
     own = rng.choice(vocab.OWN_NAMES)
     if not group:
         return Cast(None, vocab.nickname_of(vocab.nickname(rng)), own)
-    enterprise = rng.random() < ENTERPRISE_GROUP_SHARE
     count = rng.randint(3, 6)
     nicks: list[str] = []
     while len(nicks) < count:
         nick = vocab.nickname(rng)
         if nick not in nicks and nick not in vocab.OWN_NAMES:
             nicks.append(nick)
-    senders = tuple(vocab.sender_row(n, vocab.company_suffix(rng) if enterprise else None, rng) for n in nicks)
+    senders = tuple(vocab.sender_row(n, vocab.company_suffix(rng)) for n in nicks)
     return Cast(senders, nicks[0], own)
 
 

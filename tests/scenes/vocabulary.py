@@ -3,8 +3,8 @@ shows, message texts, file names, times, notices and session-list rows.
 
 Nicknames take the shapes the client allows: plain Chinese names, names
 with a remark in parentheses, masked phone numbers, English names with a
-space; in enterprise groups a suffix names the member's company (a short
-name or a full "…有限公司") or marks an external contact ("@微信").
+space; in group chats a suffix names the member's company (a short name
+or a full "…有限公司") or marks an external contact (" @ 微信").
 Times keep to the client's 24-hour forms (no 上午/下午, no years).
 """
 from __future__ import annotations
@@ -105,11 +105,9 @@ def company_suffix(rng: random.Random) -> str:
     return company
 
 
-def sender_row(nick: str, suffix: str | None, rng: random.Random) -> str:
-    """The nickname row as drawn: the nickname, then "@" and the suffix (with or without blanks)."""
-    if suffix is None:
-        return nick
-    return f"{nick} @ {suffix}" if rng.random() < 0.5 else f"{nick}@{suffix}"
+def sender_row(nick: str, suffix: str) -> str:
+    """The nickname row as the client draws it: the nickname, " @ " and the suffix."""
+    return f"{nick} @ {suffix}"
 
 
 def nickname_of(sender: str) -> str:

@@ -79,6 +79,7 @@ class SceneResult:
     flat_senders: SenderCount | None
     text_as_pictures: list[str] = field(default_factory=list)
     sender_misses: list[str] = field(default_factory=list)
+    extras: list[str] = field(default_factory=list)
 
 
 # --- one scene ----------------------------------------------------------------------------
@@ -111,6 +112,17 @@ def received_senders(predicted: Sequence[Scored], truth: Sequence[Scored],
                               f"{'(missed)' if got is None else repr(got)}")
         counts[kind] = count
     return counts
+
+
+def extra_items(predicted: Sequence[Scored], truth: Sequence[Scored]) -> list[str]:
+    """The items that pair with no truth item of their kind (false finds)."""
+    out = []
+    for kind in sorted({p.kind for p in predicted}):
+        preds = [p for p in predicted if p.kind == kind]
+        paired = {i for i, _j in pair_items(preds, [t for t in truth if t.kind == kind])}
+        out.extend(f"extra {kind} {p.side or '-'}/{p.text[:30]!r} at {p.rect}"
+                   for i, p in enumerate(preds) if i not in paired)
+    return out
 
 
 def text_bubbles_as_pictures(rendered: RenderedScene, items: Sequence[Any]) -> list[str]:
@@ -178,7 +190,8 @@ def score_seed(seed: int, rows: str = "perfect") -> SceneResult:
             flat.add(count)
     font = scene.font
     return SceneResult(seed, kind, scene.scale, font, score, senders, flat,
-                       text_bubbles_as_pictures(rendered, meta["items"]), misses)
+                       text_bubbles_as_pictures(rendered, meta["items"]), misses,
+                       extra_items(predicted, truth))
 
 
 def _score_seed_job(job: tuple[int, str]) -> SceneResult:
@@ -283,6 +296,7 @@ def _scene_details(r: SceneResult) -> str:
             f"precision {total.precision:4.2f}{flag}")
     misses = [m for ks in r.score.kinds.values() for m in ks.misses]
     misses += r.sender_misses
+    misses += r.extras
     misses += [f"text bubble read as a picture: {t[:20]!r}" for t in r.text_as_pictures]
     return "\n".join([head] + [f"      - {m}" for m in misses])
 

@@ -2,6 +2,7 @@
 
     python3 tests/scenes/set_scoring.py --set gen-tune --rows perfect
     python3 tests/scenes/set_scoring.py --set gen-check            # the real engine's rows
+    python3 tests/scenes/set_scoring.py --set gen-check --rows both  # a table for each row source
     python3 tests/scenes/set_scoring.py --set gen-tune --details   # every scene's misses
     python3 tests/scenes/set_scoring.py --seed 1004 --details --save /tmp/scenes
 
@@ -306,8 +307,9 @@ def main(argv: Sequence[str] | None = None) -> int:
     parser.add_argument("--set", choices=set_names(), default=TUNING_SET, help="the seed set (default: gen-tune)")
     parser.add_argument("--seed", type=int, action="append",
                         help="score only these seeds of the tuning set (repeatable)")
-    parser.add_argument("--rows", choices=("engine", "perfect"), default="engine",
-                        help="rows from the real OCR engine (cached) or the rows a perfect reader gives")
+    parser.add_argument("--rows", choices=("engine", "perfect", "both"), default="engine",
+                        help="rows from the real OCR engine (cached), the rows a perfect reader gives, "
+                             "or one table for each")
     parser.add_argument("--details", action="store_true",
                         help="every scene's misses (the tuning set only: the check set shows its totals)")
     parser.add_argument("--jobs", type=int, default=MAX_JOBS, help=f"worker processes (at most {MAX_JOBS})")
@@ -328,8 +330,9 @@ def main(argv: Sequence[str] | None = None) -> int:
         args.save.mkdir(parents=True, exist_ok=True)
         for seed in seeds:
             render(generate_scene(seed)).save(args.save)
-    results = score_seeds(seeds, args.rows, max(1, min(args.jobs, MAX_JOBS)))
-    print(format_set(args.set, args.rows, results, details=details))
+    for rows in (("perfect", "engine") if args.rows == "both" else (args.rows,)):
+        results = score_seeds(seeds, rows, max(1, min(args.jobs, MAX_JOBS)))
+        print(format_set(args.set, rows, results, details=details))
     return 0
 
 

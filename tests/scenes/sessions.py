@@ -2,7 +2,6 @@
 pinned and selected rows, and the folded pinned-chats row."""
 from __future__ import annotations
 
-from dataclasses import dataclass
 
 from PIL import Image, ImageDraw
 

@@ -10,7 +10,9 @@ For the set it prints recall, precision, text exact and sender (the share
 of received messages that come out with the right sender; a missed one
 counts as wrong) in total, per item kind, per display scale, per font and
 per kind of scene; the flat tree's sender share on the group chats; and
-the text bubbles that came out as pictures.  Per-scene details are shown
+the text bubbles that came out as pictures.  The analyser's kind "media"
+(a block it could not name) has no truth item: each one counts against
+precision.  Per-scene details are shown
 for the tuning set only: the check set is read by its totals, so that a
 mend is not fitted to it.
 
@@ -228,7 +230,7 @@ class Tally:
         s = self.score
         exact = s.text_exact / s.paired if s.paired else 1.0
         sender = f"{self.senders.share:6.2f}" if self.senders.total else "     -"
-        return (f"  {label:22s} {s.recall:6.2f} {s.precision:9.2f} {exact:10.2f} {sender}   "
+        return (f"  {label:26s} {s.recall:6.2f} {s.precision:9.2f} {exact:10.2f} {sender}   "
                 f"{s.correct:4d}/{s.expected:<4d} truth  {s.correct:4d}/{s.predicted:<4d} items  "
                 f"{self.senders.right}/{self.senders.total} senders")
 
@@ -241,7 +243,7 @@ def _tally_scene(tally: Tally, result: SceneResult) -> None:
 
 
 def format_set(name: str, rows: str, results: Sequence[SceneResult], *, details: bool = False) -> str:
-    header = f"  {'':22s} {'recall':>6s} {'precision':>9s} {'text exact':>10s} {'sender':>6s}"
+    header = f"  {'':26s} {'recall':>6s} {'precision':>9s} {'text exact':>10s} {'sender':>6s}"
     lines = [f"{name}, {'perfect rows' if rows == 'perfect' else 'real engine'}: {len(results)} scenes"]
     groups: dict[str, dict[str, Tally]] = {"kind of scene": defaultdict(Tally), "scale": defaultdict(Tally),
                                            "font": defaultdict(Tally), "item kind": defaultdict(Tally)}

@@ -3,22 +3,46 @@
 #include <exception>
 #include <stdexcept>
 
+#include "bindings/common/python_values.hpp"
+#include "common/pysem/text.hpp"
+
 namespace kx::bind::detail {
 namespace {
 
 // Values shown in a refusal are cut to this many characters.
 constexpr std::size_t kShownValueChars = 80;
 
+// CO_VARARGS: the code object takes a `*rest` parameter.
+constexpr long kRestParameterFlag = 0x04;
+
+// Texts inside a list argument are read this many levels deep.
+constexpr int kMaxTextNesting = 8;
+
 std::string shown(pyb::handle value) {
-  std::string text;
   try {
-    text = pyb::repr(value).cast<std::string>();
-  } catch (const std::exception&) {
-    PyErr_Clear();
+    return repr_cut(value, kShownValueChars);
+  } catch (pyb::error_already_set& e) {
+    if (!e.matches(PyExc_Exception)) throw;
     return "<unprintable value>";
   }
-  if (text.size() > kShownValueChars) text = text.substr(0, kShownValueChars) + "...";
-  return text;
+}
+
+pyb::object utf8_ready_at(pyb::handle value, int depth) {
+  PyObject* v = value.ptr();
+  if (PyBytes_Check(v) || PyByteArray_Check(v))
+    throw pyb::type_error(std::string("must be str, not ") + Py_TYPE(v)->tp_name);
+  if (PyUnicode_Check(v)) {
+    const py::Text text = value.cast<py::Text>();
+    const py::Text clean = py::replace_surrogates(text);
+    if (clean == text) return pyb::reinterpret_borrow<pyb::object>(value);
+    return pyb::cast(clean);
+  }
+  if ((PyList_Check(v) || PyTuple_Check(v)) && depth < kMaxTextNesting) {
+    pyb::list out;
+    for (pyb::handle item : value) out.append(utf8_ready_at(item, depth + 1));
+    return out;
+  }
+  return pyb::reinterpret_borrow<pyb::object>(value);
 }
 
 std::string type_name(pyb::handle value) {
@@ -42,6 +66,10 @@ std::string parameter_name(const CallSite& site, std::size_t index) {
     pyb::object code = fn.attr("__code__");
     const auto count = code.attr("co_argcount").cast<std::size_t>() + code.attr("co_kwonlyargcount").cast<std::size_t>();
     if (index < count) return pyb::str(code.attr("co_varnames")[pyb::int_(index)]).cast<std::string>();
+    // The thin function hands a `*rest` parameter over as one tuple, after
+    // the named ones.
+    const bool has_rest = (code.attr("co_flags").cast<long>() & kRestParameterFlag) != 0;
+    if (index == count && has_rest) return pyb::str(code.attr("co_varnames")[pyb::int_(index)]).cast<std::string>();
   }
   return "#" + std::to_string(index + 1);
 }
@@ -51,7 +79,27 @@ std::string parameter_name(const CallSite& site, std::size_t index) {
   throw pyb::error_already_set();
 }
 
+// Whether the parameter needs a C++ integer and `value` is a Python int
+// (not a bool) that did not fit it.
+bool integer_out_of_range(pyb::handle value, const char* needs) {
+  return PyLong_Check(value.ptr()) && !PyBool_Check(value.ptr()) && std::string(needs).rfind("int", 0) == 0;
+}
+
 }  // namespace
+
+pyb::object utf8_ready(pyb::handle value) { return utf8_ready_at(value, 0); }
+
+bool truth_caster::load(pyb::handle src, bool) {
+  if (!src) return false;
+  if (src.is_none() || src.ptr() == Py_True || src.ptr() == Py_False) {
+    value = src.ptr() == Py_True;
+    return true;
+  }
+  const PyNumberMethods* number = Py_TYPE(src.ptr())->tp_as_number;
+  if (!number || !number->nb_bool) return false;
+  value = truthy(src);
+  return true;
+}
 
 std::string CallSite::parameter(std::size_t index) const {
   return name + "() parameter '" + parameter_name(*this, index) + "'";
@@ -84,6 +132,8 @@ void CallSite::wrong_count(std::size_t given, std::size_t wanted) const {
 }
 
 void CallSite::not_convertible(std::size_t index, pyb::handle value, const char* fallback) const {
+  if (integer_out_of_range(value, fallback))
+    raise(PyExc_ValueError, parameter(index) + " is out of range for a whole number of 32 or 64 bits: " + shown(value));
   raise(PyExc_TypeError, parameter(index) + " must be " + needs(index, fallback) + ", not " + type_name(value) +
                              " " + shown(value));
 }
@@ -112,6 +162,10 @@ void CallSite::rethrow_for_argument(std::size_t index) const {
 
 void CallSite::wrong_type_inside() const {
   raise(PyExc_TypeError, name + "() was given a value of the wrong type inside an argument");
+}
+
+void CallSite::missing_control(const pyb::args& args, const kx::platform::uia::NoControlError& e) const {
+  raise(PyExc_TypeError, parameter_holding(args, pyb::none()) + ": " + e.what());
 }
 
 void CallSite::rethrow_refused(const pyb::args& args, const Refused& r) const {

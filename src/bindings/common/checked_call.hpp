@@ -9,11 +9,15 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <tuple>
+#include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "bindings/common/pybind.hpp"
+#include "platform/uia.hpp"
 
 namespace kx::bind {
 
@@ -35,6 +39,41 @@ class [[gnu::visibility("hidden")]] Refused : public pyb::builtin_exception {
 };
 
 namespace detail {
+
+// Parameters that take UTF-8 text (std::string, alone or inside an optional
+// or a list).  Their arguments are read as text is at every boundary: bytes
+// are refused, a lone surrogate becomes U+FFFD.
+template <class T>
+struct takes_utf8 : std::false_type {};
+template <>
+struct takes_utf8<std::string> : std::true_type {};
+template <class T>
+struct takes_utf8<std::optional<T>> : takes_utf8<T> {};
+template <class T>
+struct takes_utf8<std::vector<T>> : takes_utf8<T> {};
+
+// The argument with its texts made ready for the UTF-8 caster (see above);
+// other values are left for the caster to judge.
+pyb::object utf8_ready(pyb::handle value);
+
+// Truth values as Python reads them: None, True, False, or the object's own
+// __bool__, whose error is raised as it came.
+struct truth_caster {
+  static constexpr auto name = pyb::detail::const_name("bool");
+  bool value = false;
+  bool load(pyb::handle src, bool convert);
+};
+
+template <class A>
+struct arg_caster {
+  using type = pyb::detail::make_caster<A>;
+};
+template <>
+struct arg_caster<bool> {
+  using type = truth_caster;
+};
+template <class A>
+using arg_caster_t = typename arg_caster<std::remove_cvref_t<A>>::type;
 
 // Where a checked function reports from: its module and name.
 struct CallSite {
@@ -60,36 +99,57 @@ struct CallSite {
   [[noreturn]] void rethrow_refused(const pyb::args& args, const Refused& r) const;
   // A conversion inside the body failed.
   [[noreturn]] void wrong_type_inside() const;
+  // The body met a missing control (an argument of None where a control was
+  // needed) that no step answered with its failure value.
+  [[noreturn]] void missing_control(const pyb::args& args, const kx::platform::uia::NoControlError& e) const;
 };
+
+// Converts argument `index` for parameter type A into `caster`.
+template <class A, class C>
+void load_argument(const CallSite& site, C& caster, const pyb::args& args, std::size_t index) {
+  bool ok = false;
+  try {
+    if constexpr (takes_utf8<std::remove_cvref_t<A>>::value) {
+      ok = caster.load(utf8_ready(args[index]), true);
+    } else {
+      ok = caster.load(args[index], true);
+    }
+  } catch (...) {
+    site.rethrow_for_argument(index);
+  }
+  if (!ok) site.not_convertible(index, args[index], C::name.text);
+}
+
+// The converted value of parameter type A.
+template <class A, class C>
+decltype(auto) argument_value(C& caster) {
+  if constexpr (std::is_same_v<C, truth_caster>) {
+    return static_cast<bool>(caster.value);
+  } else {
+    return pybind11::detail::cast_op<A>(std::move(caster));
+  }
+}
 
 template <class R, class... A, std::size_t... I>
 pyb::object checked_invoke(const CallSite& site, const std::function<R(A...)>& fn, const pyb::args& args,
                            std::index_sequence<I...>) {
   using namespace pybind11::detail;
   if (args.size() != sizeof...(A)) site.wrong_count(args.size(), sizeof...(A));
-  std::tuple<make_caster<A>...> casters;
-  const auto load = [&](auto& caster, std::size_t index) {
-    bool ok = false;
-    try {
-      ok = caster.load(args[index], true);
-    } catch (...) {
-      site.rethrow_for_argument(index);
-    }
-    if (!ok) site.not_convertible(index, args[index], std::decay_t<decltype(caster)>::name.text);
-  };
-  (load(std::get<I>(casters), I), ...);
-  (void)load;  // a function without parameters loads nothing
+  std::tuple<arg_caster_t<A>...> casters;
+  (load_argument<A>(site, std::get<I>(casters), args, I), ...);
   try {
     if constexpr (std::is_void_v<R>) {
-      fn(cast_op<A>(std::move(std::get<I>(casters)))...);
+      fn(argument_value<A>(std::get<I>(casters))...);
       return pyb::none();
     } else {
       const auto policy = return_value_policy_override<R>::policy(pyb::return_value_policy::automatic);
       return pyb::reinterpret_steal<pyb::object>(
-          make_caster<R>::cast(fn(cast_op<A>(std::move(std::get<I>(casters)))...), policy, pyb::handle()));
+          make_caster<R>::cast(fn(argument_value<A>(std::get<I>(casters))...), policy, pyb::handle()));
     }
   } catch (const Refused& r) {
     site.rethrow_refused(args, r);
+  } catch (const kx::platform::uia::NoControlError& e) {
+    site.missing_control(args, e);
   } catch (const pyb::cast_error&) {
     site.wrong_type_inside();
   } catch (const pyb::reference_cast_error&) {

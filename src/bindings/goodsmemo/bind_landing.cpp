@@ -1,4 +1,5 @@
 // The saved archive landing on disk.
+#include "bindings/common/python_values.hpp"
 #include "bindings/goodsmemo/bind_setup.hpp"
 #include "goodsmemo/landing.hpp"
 
@@ -35,7 +36,7 @@ void bind_landing(ImplTable& t) {
         });
   t.def("_wait_zip_file_ready", [](pyb::handle path, std::optional<double> timeout, std::optional<double> since,
                                    pyb::handle miniapp_hwnd) {
-    const bool empty = path.is_none() || PyObject_IsTrue(path.ptr()) != 1;
+    const bool empty = path.is_none() || !kx::bind::truthy(path);
     if (empty) return false;
     return wait_zip_file_ready(module_env(), path_in(path).value_or(""), timeout, since, handle_in(miniapp_hwnd));
   });

@@ -1,5 +1,6 @@
 // The select page's batch picker: footer counts, checkbox clicks, the back
 // control, the scroll step with its target and probes, and one batch.
+#include "bindings/common/python_values.hpp"
 #include "bindings/goodsmemo/bind_flow.hpp"
 #include "bindings/platform/uia_bridge.hpp"
 #include "goodsmemo/select_picker.hpp"
@@ -8,7 +9,7 @@ namespace kx::goodsmemo::bind {
 
 namespace {
 
-bool truthy(pyb::handle value) { return PyObject_IsTrue(value.ptr()) == 1; }
+using kx::bind::truthy;
 
 pyb::object point_out(const std::optional<IPoint>& p) { return p ? pyb::cast(*p) : pyb::none(); }
 
@@ -47,15 +48,15 @@ void bind_select_picker(ImplTable& t) {
     return batch_photo_count(module_env(), handle_in(hwnd), batch_start_img, optional_controls_in(controls));
   });
   t.def("_photo_checkbox_click_pos", [](pyb::handle ctrl) {
-    const ControlPtr c = control_in(ctrl);
+    const ControlPtr c = optional_control_in(ctrl);
     return c ? point_out(photo_checkbox_click_pos(c)) : pyb::none();
   });
   t.def("_photo_image_center_click_pos", [](pyb::handle ctrl) {
-    const ControlPtr c = control_in(ctrl);
+    const ControlPtr c = optional_control_in(ctrl);
     return c ? point_out(photo_image_center_click_pos(c)) : pyb::none();
   });
   t.def("_click_checkbox_fast", [](pyb::handle ctrl, pyb::handle is_orphan) {
-    const ControlPtr c = control_in(ctrl);
+    const ControlPtr c = optional_control_in(ctrl);
     return c && click_checkbox_fast(module_env(), c, truthy(is_orphan));
   });
   t.def("_click_select_page_back", [](Hwnd hwnd) { return click_select_page_back(module_env(), hwnd); });
@@ -85,7 +86,7 @@ void bind_select_picker(ImplTable& t) {
   });
   t.def("_select_page_media_max_bottom", [](Hwnd hwnd) { return select_page_media_max_bottom(module_env(), hwnd); });
   t.def("_scroll_via_scroll_pattern", [](pyb::handle target, const std::string& direction, int times) {
-    const ControlPtr c = control_in(target);
+    const ControlPtr c = optional_control_in(target);
     return c && scroll_via_scroll_pattern(module_env(), c, direction, times);
   });
   t.def("_scroll_select_page_to_top", [](Hwnd hwnd, int max_rounds) { scroll_select_page_to_top(module_env(), hwnd, max_rounds); });

@@ -9,6 +9,7 @@
 #include <tuple>
 #include <utility>
 
+#include "bindings/common/casters.hpp"
 #include "bindings/platform/python_call.hpp"
 #include "platform/uia.hpp"
 
@@ -52,6 +53,55 @@ pyb::dict wheel_kwargs(const Wheel& wheel) {
   return kw;
 }
 
+// One side of a BoundingRectangle as a whole pixel: a fraction is truncated
+// toward zero, as int() does; a side that is no finite number within 32 bits
+// is unreadable.
+int rect_side(const pyb::object& rect, const char* side) {
+  int out = 0;
+  if (kx::bind::read_coordinate(read(rect, side), true, out) != kx::bind::CoordinateRead::whole)
+    throw PlatformError(std::string("BoundingRectangle answered an unusable ") + side);
+  return out;
+}
+
+// The control of an argument of None: every call raises NoControlError, as
+// a vanished element raises its error.
+class MissingControl final : public Control {
+ public:
+  std::optional<Text> Name() override { missing(); }
+  Text ClassName() override { missing(); }
+  Text AutomationId() override { missing(); }
+  int ControlType() override { missing(); }
+  Text ControlTypeName() override { missing(); }
+  IRect BoundingRectangle() override { missing(); }
+  std::vector<std::int64_t> RuntimeId() override { missing(); }
+  Hwnd NativeWindowHandle() override { missing(); }
+  bool Exists(double) override { missing(); }
+  std::vector<ControlPtr> FindAll() override { missing(); }
+  std::vector<ControlPtr> GetChildren() override { missing(); }
+  ControlPtr GetParentControl() override { missing(); }
+  ControlPtr Find(const Search&) override { missing(); }
+  using Control::Find;
+  ControlPtr GetProgenyControl(int, int, std::optional<int>) override { missing(); }
+  void Click(const Pointer&) override { missing(); }
+  void DoubleClick(const Pointer&) override { missing(); }
+  void RightClick(const Pointer&) override { missing(); }
+  bool HasInvoke() override { missing(); }
+  void Invoke() override { missing(); }
+  void SetFocus() override { missing(); }
+  void SendKeys(const Text&, double, double) override { missing(); }
+  void ShortcutPaste(bool) override { missing(); }
+  void WheelDown(const Wheel&) override { missing(); }
+  void WheelUp(const Wheel&) override { missing(); }
+  IPoint MoveCursorToInnerPos(double, double, bool) override { missing(); }
+  std::optional<Text> GetValue() override { missing(); }
+  void SetValue(const Text&) override { missing(); }
+  std::optional<ScrollState> GetScrollPattern() override { missing(); }
+  bool Scroll(int, int, double) override { missing(); }
+
+ private:
+  [[noreturn]] static void missing() { throw NoControlError(); }
+};
+
 class PyControl final : public Control {
  public:
   explicit PyControl(pyb::object control) : control_(std::move(control)) {}
@@ -88,8 +138,7 @@ class PyControl final : public Control {
   IRect BoundingRectangle() override {
     pyb::gil_scoped_acquire gil;
     pyb::object r = read(control_, "BoundingRectangle");
-    return {cast<int>(r.attr("left"), "left"), cast<int>(r.attr("top"), "top"), cast<int>(r.attr("right"), "right"),
-            cast<int>(r.attr("bottom"), "bottom")};
+    return {rect_side(r, "left"), rect_side(r, "top"), rect_side(r, "right"), rect_side(r, "bottom")};
   }
   std::vector<std::int64_t> RuntimeId() override {
     pyb::gil_scoped_acquire gil;
@@ -221,6 +270,7 @@ class PyControl final : public Control {
 };
 
 const pyb::object& python_control(const ControlPtr& control, const char* what) {
+  if (dynamic_cast<MissingControl*>(control.get()) != nullptr) throw NoControlError();
   auto* py = dynamic_cast<PyControl*>(control.get());
   if (py == nullptr) throw std::invalid_argument(std::string(what) + " must be a control of this backend");
   return py->object();
@@ -252,10 +302,15 @@ class UiaBridge final : public Automation {
 
 void install_uia_bridge() { install_automation(std::make_shared<UiaBridge>()); }
 
-ControlPtr control_from_python(pyb::object control) { return PyControl::wrap(std::move(control)); }
+ControlPtr control_from_python(pyb::object control) {
+  if (control.is_none()) return std::make_shared<MissingControl>();
+  return PyControl::wrap(std::move(control));
+}
+
+ControlPtr optional_control_from_python(pyb::object control) { return PyControl::wrap(std::move(control)); }
 
 pyb::object control_to_python(const ControlPtr& control) {
-  if (!control) return pyb::none();
+  if (!control || dynamic_cast<MissingControl*>(control.get()) != nullptr) return pyb::none();
   return python_control(control, "control");
 }
 

@@ -8,6 +8,7 @@
 
 #include "bindings/common/module_init.hpp"
 #include "bindings/common/pybind.hpp"
+#include "bindings/common/python_values.hpp"
 #include "uiwindows/host.hpp"
 
 namespace kx::uiwindows::bind {
@@ -43,8 +44,8 @@ auto as_host_call(Call&& call) -> decltype(call()) {
   }
 }
 
-// Whether a Python value tests true.
-bool truthy(pyb::handle value);
+// Whether a Python value tests true (its __bool__'s error raised as met).
+using kx::bind::truthy;
 
 // A fresh module object `<module>._native` for a module's native operations.
 using kx::bind::native_module;

@@ -79,12 +79,6 @@ std::string parameter_name(const CallSite& site, std::size_t index) {
   throw pyb::error_already_set();
 }
 
-// Whether the parameter needs a C++ integer and `value` is a Python int
-// (not a bool) that did not fit it.
-bool integer_out_of_range(pyb::handle value, const char* needs) {
-  return PyLong_Check(value.ptr()) && !PyBool_Check(value.ptr()) && std::string(needs).rfind("int", 0) == 0;
-}
-
 }  // namespace
 
 pyb::object utf8_ready(pyb::handle value) { return utf8_ready_at(value, 0); }
@@ -132,10 +126,12 @@ void CallSite::wrong_count(std::size_t given, std::size_t wanted) const {
 }
 
 void CallSite::not_convertible(std::size_t index, pyb::handle value, const char* fallback) const {
-  if (integer_out_of_range(value, fallback))
-    raise(PyExc_ValueError, parameter(index) + " is out of range for a whole number of 32 or 64 bits: " + shown(value));
   raise(PyExc_TypeError, parameter(index) + " must be " + needs(index, fallback) + ", not " + type_name(value) +
                              " " + shown(value));
+}
+
+void CallSite::out_of_range(std::size_t index, pyb::handle value) const {
+  raise(PyExc_ValueError, parameter(index) + " is out of range: " + shown(value));
 }
 
 void CallSite::rethrow_for_argument(std::size_t index) const {

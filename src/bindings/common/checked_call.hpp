@@ -64,6 +64,12 @@ struct truth_caster {
   bool load(pyb::handle src, bool convert);
 };
 
+// Parameters that take a C++ whole number (alone or as an optional).
+template <class T>
+struct takes_whole_number : std::bool_constant<std::is_integral_v<T> && !std::is_same_v<T, bool>> {};
+template <class T>
+struct takes_whole_number<std::optional<T>> : takes_whole_number<T> {};
+
 template <class A>
 struct arg_caster {
   using type = pyb::detail::make_caster<A>;
@@ -90,6 +96,8 @@ struct CallSite {
 
   [[noreturn]] void wrong_count(std::size_t given, std::size_t wanted) const;
   [[noreturn]] void not_convertible(std::size_t index, pyb::handle value, const char* fallback) const;
+  // An int too large (or too small) for the parameter's C++ integer.
+  [[noreturn]] void out_of_range(std::size_t index, pyb::handle value) const;
   // Rethrows the exception in flight, raised while argument `index` was
   // converted, as a TypeError/ValueError that names the parameter; errors
   // that are no refusal of the value (interrupts, memory) pass unchanged.
@@ -117,7 +125,10 @@ void load_argument(const CallSite& site, C& caster, const pyb::args& args, std::
   } catch (...) {
     site.rethrow_for_argument(index);
   }
-  if (!ok) site.not_convertible(index, args[index], C::name.text);
+  if (ok) return;
+  if (takes_whole_number<std::remove_cvref_t<A>>::value && PyLong_Check(args[index].ptr()))
+    site.out_of_range(index, args[index]);
+  site.not_convertible(index, args[index], C::name.text);
 }
 
 // The converted value of parameter type A.

@@ -5,8 +5,8 @@
 namespace kx::goodsmemo::bind {
 
 void bind_select_frame(ImplTable& t) {
-  t.def("_miniapp_window_rect", [](pyb::handle hwnd) {
-    return hwnd.is_none() ? IRect{} : miniapp_window_rect(hwnd.cast<Hwnd>());
+  t.def("_miniapp_window_rect", [](std::optional<Hwnd> hwnd) {
+    return !hwnd ? IRect{} : miniapp_window_rect(*hwnd);
   });
   t.def("_get_select_content_y_bounds", [](Hwnd hwnd, pyb::handle controls) {
     const Env env = module_env();

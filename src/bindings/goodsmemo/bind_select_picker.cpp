@@ -30,22 +30,22 @@ Probe probe_in(pyb::handle value) {
 
 std::optional<std::string> text_or_none(pyb::handle value) {
   if (value.is_none() || !pyb::isinstance<pyb::str>(value)) return std::nullopt;
-  return value.cast<std::string>();
+  return kx::bind::utf8_of_str(value, "a signature");
 }
 
-std::string list_fingerprint(pyb::handle hwnd, pyb::handle controls) {
-  return select_page_list_fingerprint(module_env(), handle_in(hwnd), optional_controls_in(controls));
+std::string list_fingerprint(Hwnd hwnd, pyb::handle controls) {
+  return select_page_list_fingerprint(module_env(), hwnd, optional_controls_in(controls));
 }
 
 }  // namespace
 
 void bind_select_picker(ImplTable& t) {
-  t.def("_parse_selection_count_from_ui", [](pyb::handle hwnd, pyb::handle controls) {
-    const auto [photos, videos] = parse_selection_count_from_ui(module_env(), handle_in(hwnd), optional_controls_in(controls));
+  t.def("_parse_selection_count_from_ui", [](Hwnd hwnd, pyb::handle controls) {
+    const auto [photos, videos] = parse_selection_count_from_ui(module_env(), hwnd, optional_controls_in(controls));
     return pyb::make_tuple(photos, videos);
   });
-  t.def("_batch_photo_count", [](pyb::handle hwnd, int batch_start_img, pyb::handle controls) {
-    return batch_photo_count(module_env(), handle_in(hwnd), batch_start_img, optional_controls_in(controls));
+  t.def("_batch_photo_count", [](Hwnd hwnd, int batch_start_img, pyb::handle controls) {
+    return batch_photo_count(module_env(), hwnd, batch_start_img, optional_controls_in(controls));
   });
   t.def("_photo_checkbox_click_pos", [](pyb::handle ctrl) {
     const ControlPtr c = optional_control_in(ctrl);
@@ -63,18 +63,18 @@ void bind_select_picker(ImplTable& t) {
   t.def("_find_select_page_scroll_target", [](Hwnd hwnd) {
     return kx::bind::control_to_python(find_select_page_scroll_target(module_env(), hwnd));
   });
-  t.def("_send_wm_mousewheel", [](pyb::handle hwnd_target, double screen_x, double screen_y, int delta) {
-    return send_wm_mousewheel(module_env(), handle_in(hwnd_target), screen_x, screen_y, delta);
+  t.def("_send_wm_mousewheel", [](Hwnd hwnd_target, double screen_x, double screen_y, int delta) {
+    return send_wm_mousewheel(module_env(), hwnd_target, screen_x, screen_y, delta);
   });
   t.def("_scroll_select_page_step", [](Hwnd hwnd, const std::string& direction, std::optional<int> wheel_times,
                                        std::optional<double> step_sleep) {
     return scroll_select_page_step(module_env(), hwnd, direction, wheel_times, step_sleep);
   });
-  t.def("_select_scroll_probe", [](pyb::handle hwnd, pyb::handle controls) {
-    return probe_out(select_scroll_probe(module_env(), handle_in(hwnd), optional_controls_in(controls)));
+  t.def("_select_scroll_probe", [](Hwnd hwnd, pyb::handle controls) {
+    return probe_out(select_scroll_probe(module_env(), hwnd, optional_controls_in(controls)));
   });
-  t.def("_select_list_at_bottom", [](pyb::handle hwnd, pyb::handle controls) {
-    return select_list_at_bottom(module_env(), handle_in(hwnd), optional_controls_in(controls));
+  t.def("_select_list_at_bottom", [](Hwnd hwnd, pyb::handle controls) {
+    return select_list_at_bottom(module_env(), hwnd, optional_controls_in(controls));
   });
   t.def("_scroll_list_stagnant", [](pyb::handle before, pyb::handle after, pyb::handle moved) {
     return scroll_list_stagnant(probe_in(before), probe_in(after), truthy(moved));

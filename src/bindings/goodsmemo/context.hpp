@@ -45,9 +45,6 @@ pyb::list controls_out(const Controls& controls);
 // A window handle, or None for 0.
 inline pyb::object handle_or_none(std::int64_t h) { return h != 0 ? pyb::object(pyb::int_(h)) : pyb::none(); }
 
-// A window handle from Python; None gives 0.
-inline std::int64_t handle_in(pyb::handle hwnd) { return kx::bind::window_handle_of(hwnd); }
-
 // A path string as a pathlib.Path; an empty string (or none) gives None.
 pyb::object path_out(const std::string& path);
 inline pyb::object optional_path_out(const std::optional<std::string>& path) {

@@ -56,11 +56,12 @@ void write_record(pyb::handle self, pyb::dict info, const PostRecord& r) {
 }
 
 void attach_post(pyb::object self, pyb::object control, pyb::object parent) {
+  const ControlPtr post = kx::bind::required_control_from_python(control, "Moments() parameter 'control'");
   self.attr("control") = control;
   self.attr("parent") = parent;
   self.attr("root") = parent.attr("root");
   PythonHost host(self);
-  self.attr("cmt") = control_to_python(comment_button(control_from_python(control), host));
+  self.attr("cmt") = control_to_python(comment_button(post, host));
   self.attr("_parse")();
 }
 
@@ -87,7 +88,7 @@ pyb::object record_field(pyb::object self, pyb::str name) {
     if (info.contains(name)) return info[name];
   }
   throw pyb::attribute_error("'" + std::string(kRecordOwnerName) + "' object has no attribute '" +
-                             name.cast<std::string>() + "'");
+                             kx::bind::utf8_of_str(name, "an attribute name") + "'");
 }
 
 pyb::object download_pic(pyb::object self, pyb::object picture, pyb::object dir_path) {

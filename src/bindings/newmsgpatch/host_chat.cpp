@@ -53,7 +53,11 @@ void raise_host(PyObject* type, const char* text) {
 }
 
 pyb::object PyChatBox::list_of(const Value& v) {
-  return host_call([&] { return pyb::reinterpret_steal<pyb::object>(PySequence_List(v.ptr())); });
+  return host_call([&] {
+    PyObject* list = PySequence_List(v.ptr());
+    if (!list) throw pyb::error_already_set();
+    return pyb::reinterpret_steal<pyb::object>(list);
+  });
 }
 
 std::vector<pyb::object> PyChatBox::elements(const Value& v) {

@@ -309,6 +309,11 @@ ControlPtr control_from_python(pyb::object control) {
 
 ControlPtr optional_control_from_python(pyb::object control) { return PyControl::wrap(std::move(control)); }
 
+ControlPtr required_control_from_python(pyb::object control, const char* parameter) {
+  if (control.is_none()) throw pyb::type_error(std::string(parameter) + " must be a control, not None");
+  return PyControl::wrap(std::move(control));
+}
+
 pyb::object control_to_python(const ControlPtr& control) {
   if (!control || dynamic_cast<MissingControl*>(control.get()) != nullptr) return pyb::none();
   return python_control(control, "control");

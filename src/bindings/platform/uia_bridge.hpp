@@ -23,6 +23,9 @@ void install_uia_bridge();
 // optional_control_from_python, which gives null for None.
 platform::uia::ControlPtr control_from_python(pyb::object control);
 platform::uia::ControlPtr optional_control_from_python(pyb::object control);
+// A control argument that nothing can stand for: None is a TypeError that
+// names `parameter` ("Moments() parameter 'control'").
+platform::uia::ControlPtr required_control_from_python(pyb::object control, const char* parameter);
 pyb::object control_to_python(const platform::uia::ControlPtr& control);
 
 }  // namespace kx::bind

@@ -40,7 +40,7 @@ auto as_host_call(Call&& call) -> decltype(call()) {
     return call();
   } catch (pyb::error_already_set& error) {
     if (!error.matches(PyExc_Exception)) throw;
-    throw HostError(pyb::str(error.value()).cast<std::string>());
+    throw HostError(kx::bind::utf8_of_str(pyb::str(error.value()), "an error message"));
   }
 }
 

@@ -5,7 +5,10 @@
 // function converts its arguments itself, one by one, and refuses the first
 // that does not convert with a TypeError or ValueError that names the
 // function, the parameter (as the module's Python function of the same name
-// calls it) and what the parameter needs.
+// calls it) and what the parameter needs.  Python errors met while
+// converting (a __bool__ or __index__ that raises) are raised as they came;
+// a whole number beyond the parameter's C++ integer is a ValueError; text
+// for a UTF-8 parameter refuses bytes and reads a lone surrogate as U+FFFD.
 #pragma once
 
 #include <functional>

@@ -1,4 +1,5 @@
 // Album windows and titles: the counter parser, listing, waiting, closing.
+#include "bindings/common/window_handle.hpp"
 #include "bindings/vendorgallery/natives.hpp"
 #include "vendorgallery/album_windows.hpp"
 #include "vendorgallery/counter.hpp"
@@ -25,8 +26,9 @@ void bind_windows(pyb::module_& m) {
   m.def("enum_hwnds", &enum_vendorgallery_hwnds);
   m.def("search_hwnd", [](double timeout) { return handle_or_none(search_vendorgallery_hwnd(timeout)); });
   m.def("search_all_hwnds", &search_all_vendorgallery_hwnds);
-  m.def("close_single", &close_single_vendorgallery_window);
-  m.def("close_all", &close_vendorgallery_window);
+  using kx::bind::WindowHandle;
+  m.def("close_single", [](WindowHandle target) { return close_single_vendorgallery_window(target); });
+  m.def("close_all", [](WindowHandle album, double timeout) { close_vendorgallery_window(album, timeout); });
 }
 
 }  // namespace kx::vendorgallery::bind

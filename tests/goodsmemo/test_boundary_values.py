@@ -1,12 +1,13 @@
 """Odd values at the module's boundary: a control of None or one that is
-gone, a window handle of None, arguments whose __bool__ or __fspath__ raise,
+gone, a window handle of None, arguments whose __bool__, __fspath__,
+__index__ or __float__ raise,
 bytes and lone surrogates where text is expected, integers beyond 64 bits,
 long multi-byte texts in refusals, and rectangles with fractional sides."""
 from types import SimpleNamespace
 
 import pytest
 
-from kestrix import sim, uia
+from kestrix import sim
 
 from fresh_interpreter import outcome
 from goodsmemo_support import EXAMPLE_WINDOW as WIN, window_with as controls_of
@@ -84,13 +85,19 @@ def test_long_press_without_a_window_still_presses_the_control(gm, desk):
 # -- Python errors met while converting are raised as met ----------------------
 
 class Raises:
-    """A value whose __bool__ and __fspath__ raise."""
+    """A value whose __bool__, __fspath__, __index__ and __float__ raise."""
 
     def __bool__(self):
         raise ZeroDivisionError("bool")
 
     def __fspath__(self):
         raise ZeroDivisionError("fspath")
+
+    def __index__(self):
+        raise ZeroDivisionError("index")
+
+    def __float__(self):
+        raise ZeroDivisionError("float")
 
 
 class PathRaises:
@@ -107,7 +114,12 @@ class PathRaises:
     lambda gm: gm._wait_zip_file_ready(PathRaises(), timeout=0.2),
     lambda gm: gm._latest_zip_under(PathRaises(), 0.0),
     lambda gm: gm._is_media_thumbnail_image(None, WIN, [], BOUNDS, quiet=Raises()),
-], ids=["moved", "stagnant-moved", "zip-bool", "zip-fspath", "dir-fspath", "quiet"])
+    lambda gm: gm._scroll_select_page_to_top(0, Raises()),
+    lambda gm: gm._list_children(Raises()),
+    lambda gm: gm._wait_window_ready(0, Raises()),
+    lambda gm: gm._wait_zip_download_complete("/no/such.zip", timeout=Raises()),
+], ids=["moved", "stagnant-moved", "zip-bool", "zip-fspath", "dir-fspath", "quiet", "rounds-index", "hwnd-index",
+        "timeout-float", "optional-timeout-float"])
 def test_an_error_inside_a_conversion_is_raised_as_met(gm, desk, call):
     with pytest.raises(ZeroDivisionError):
         call(gm)

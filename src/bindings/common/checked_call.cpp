@@ -95,6 +95,24 @@ bool truth_caster::load(pyb::handle src, bool) {
   return true;
 }
 
+bool index_value(pyb::handle src, long long& out) {
+  const std::optional<std::int64_t> whole = int64_by_value(src);
+  if (!whole) return false;
+  out = *whole;
+  return true;
+}
+
+bool real_caster::load(pyb::handle src, bool) {
+  if (!src) return false;
+  PyObject* v = src.ptr();
+  const PyNumberMethods* number = Py_TYPE(v)->tp_as_number;
+  if (!PyFloat_Check(v) && !(number && (number->nb_float || number->nb_index))) return false;
+  const double d = PyFloat_AsDouble(v);
+  if (d == -1.0 && PyErr_Occurred()) throw pyb::error_already_set();
+  value = d;
+  return true;
+}
+
 std::string CallSite::parameter(std::size_t index) const {
   return name + "() parameter '" + parameter_name(*this, index) + "'";
 }

@@ -59,12 +59,62 @@ struct takes_utf8<std::vector<T>> : takes_utf8<T> {};
 // other values are left for the caster to judge.
 pyb::object utf8_ready(pyb::handle value);
 
+// Casters of this file's own, for the parameter types whose pybind11
+// casters clear a Python error they meet: each holds its `value` and raises
+// the error it met as it came.
+struct own_caster {};
+
 // Truth values as Python reads them: None, True, False, or the object's own
-// __bool__, whose error is raised as it came.
-struct truth_caster {
+// __bool__.
+struct truth_caster : own_caster {
   static constexpr auto name = pyb::detail::const_name("bool");
   bool value = false;
   bool load(pyb::handle src, bool convert);
+};
+
+// operator.index(src) as a long long; false when it does not fit.
+bool index_value(pyb::handle src, long long& out);
+
+// An int parameter: anything with __index__ (but a float) by value, refused
+// when it does not fit the parameter; other values as pybind11 reads them.
+template <class T>
+struct whole_number_caster : own_caster {
+  static constexpr auto name = pyb::detail::make_caster<T>::name;
+  T value = 0;
+  bool load(pyb::handle src, bool convert) {
+    if (!src || PyFloat_Check(src.ptr()) || !PyIndex_Check(src.ptr())) {
+      pyb::detail::make_caster<T> plain;
+      if (!plain.load(src, convert)) return false;
+      value = pyb::detail::cast_op<T>(plain);
+      return true;
+    }
+    long long whole = 0;
+    if (!index_value(src, whole) || !std::in_range<T>(whole)) return false;
+    value = static_cast<T>(whole);
+    return true;
+  }
+};
+
+// A real number from a float, or from __float__ or __index__; other values
+// are refused.
+struct real_caster : own_caster {
+  static constexpr auto name = pyb::detail::const_name("float");
+  double value = 0.0;
+  bool load(pyb::handle src, bool convert);
+};
+
+// An optional parameter over one of the casters above: None is nullopt.
+template <class Inner, class T>
+struct optional_caster : own_caster {
+  static constexpr auto name = Inner::name + pyb::detail::const_name(" | None");
+  std::optional<T> value;
+  bool load(pyb::handle src, bool convert) {
+    if (src && src.is_none()) return true;
+    Inner inner;
+    if (!inner.load(src, convert)) return false;
+    value = static_cast<T>(inner.value);
+    return true;
+  }
 };
 
 // Parameters that take a C++ whole number (alone or as an optional).
@@ -73,13 +123,25 @@ struct takes_whole_number : std::bool_constant<std::is_integral_v<T> && !std::is
 template <class T>
 struct takes_whole_number<std::optional<T>> : takes_whole_number<T> {};
 
-template <class A>
+template <class A, class Enable = void>
 struct arg_caster {
   using type = pyb::detail::make_caster<A>;
 };
 template <>
 struct arg_caster<bool> {
   using type = truth_caster;
+};
+template <class T>
+struct arg_caster<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+  using type = whole_number_caster<T>;
+};
+template <class T>
+struct arg_caster<T, std::enable_if_t<std::is_floating_point_v<T>>> {
+  using type = real_caster;
+};
+template <class T>
+struct arg_caster<std::optional<T>, std::enable_if_t<std::is_arithmetic_v<T>>> {
+  using type = optional_caster<typename arg_caster<T>::type, T>;
 };
 template <class A>
 using arg_caster_t = typename arg_caster<std::remove_cvref_t<A>>::type;
@@ -137,8 +199,8 @@ void load_argument(const CallSite& site, C& caster, const pyb::args& args, std::
 // The converted value of parameter type A.
 template <class A, class C>
 decltype(auto) argument_value(C& caster) {
-  if constexpr (std::is_same_v<C, truth_caster>) {
-    return static_cast<bool>(caster.value);
+  if constexpr (std::is_base_of_v<own_caster, C>) {
+    return std::remove_cvref_t<A>(caster.value);
   } else {
     return pybind11::detail::cast_op<A>(std::move(caster));
   }

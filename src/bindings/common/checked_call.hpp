@@ -250,4 +250,12 @@ pyb::cpp_function checked_function(const char* module, const char* name, F&& f) 
       pyb::name(name));
 }
 
+// Registers `f` on a module's private native module as a checked function:
+// its arguments convert as above (errors met raised as they came), and a
+// refused one is named by its position.
+template <class F>
+void def_checked(pyb::module_& native, const char* name, F&& f) {
+  native.attr(name) = checked_function("", name, std::forward<F>(f));
+}
+
 }  // namespace kx::bind

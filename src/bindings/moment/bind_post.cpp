@@ -1,6 +1,7 @@
 // Moments: the post record (and its attribute fall-back), pictures, like,
 // comment and the sender's card.
 #include "bindings/common/pybind.hpp"
+#include "bindings/common/checked_call.hpp"
 
 #include <string>
 #include <vector>
@@ -159,14 +160,14 @@ pyb::object sender_info(pyb::object self) {
 }  // namespace
 
 void bind_post(pyb::module_& native) {
-  native.def("bind_post", &attach_post);
-  native.def("parse", &parse);
-  native.def("record_field", &record_field);
-  native.def("download_pic", &download_pic);
-  native.def("save_images", &save_images);
-  native.def("like", &like);
-  native.def("comment", &comment);
-  native.def("sender_info", &sender_info);
+  kx::bind::def_checked(native, "bind_post", &attach_post);
+  kx::bind::def_checked(native, "parse", &parse);
+  kx::bind::def_checked(native, "record_field", &record_field);
+  kx::bind::def_checked(native, "download_pic", &download_pic);
+  kx::bind::def_checked(native, "save_images", &save_images);
+  kx::bind::def_checked(native, "like", &like);
+  kx::bind::def_checked(native, "comment", &comment);
+  kx::bind::def_checked(native, "sender_info", &sender_info);
 }
 
 }  // namespace kx::uiwindows::bind

@@ -1,6 +1,7 @@
 // Page snapshot, page down, and a picture saved through the preview, whose
 // helpers (photostage's and the image component) are the module's imports.
 #include "bindings/common/python_values.hpp"
+#include "bindings/common/checked_call.hpp"
 #include "bindings/common/window_handle.hpp"
 #include "bindings/platform/uia_bridge.hpp"
 #include "bindings/vendorgallery/natives.hpp"
@@ -56,9 +57,9 @@ PreviewHooks preview_hooks() {
 
 void bind_page(pyb::module_& m) {
   using kx::bind::WindowHandle;
-  m.def("get_page_state", [](WindowHandle hwnd) { return get_page_state(hwnd); });
-  m.def("send_page_down", [](WindowHandle hwnd) { return send_page_down(hwnd); });
-  m.def("click_image_and_save", [](WindowHandle hwnd_main, pyb::object img_ctrl) -> pyb::object {
+  kx::bind::def_checked(m, "get_page_state", [](WindowHandle hwnd) { return get_page_state(hwnd); });
+  kx::bind::def_checked(m, "send_page_down", [](WindowHandle hwnd) { return send_page_down(hwnd); });
+  kx::bind::def_checked(m, "click_image_and_save", [](WindowHandle hwnd_main, pyb::object img_ctrl) -> pyb::object {
     auto saved = click_image_and_save(hwnd_main, kx::bind::control_from_python(img_ctrl), preview_hooks());
     if (!saved) return pyb::none();
     return pyb::module_::import("pathlib").attr("Path")(saved->string());

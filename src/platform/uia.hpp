@@ -115,6 +115,16 @@ struct ScrollState {
 class Control;
 using ControlPtr = std::shared_ptr<Control>;
 
+// Raised by every call on a missing control: one a caller handed in as None
+// where a control was needed.  It reads as a vanished element does, so the
+// steps that answer a vanished element with their failure value answer this
+// one alike.
+class NoControlError : public PlatformError {
+ public:
+  static constexpr const char* kMessage = "a control is needed, not None";
+  NoControlError() : PlatformError(kMessage) {}
+};
+
 class Control {
  public:
   virtual ~Control() = default;

@@ -1,6 +1,7 @@
 // ZoBrowser: binding the built-in browser window, opening a URL, forwarding
 // the page through the contact picker, both in one call, and closing.
 #include "bindings/browser/natives.hpp"
+#include "bindings/common/checked_call.hpp"
 
 #include "bindings/platform/uia_bridge.hpp"
 #include "bindings/uiwindows/python_host.hpp"
@@ -68,11 +69,11 @@ void close(pyb::object self) {
 }  // namespace
 
 void bind_browser(pyb::module_& native) {
-  native.def("bind_browser", &attach_browser);
-  native.def("search", &search);
-  native.def("forward", &forward);
-  native.def("send_card", &send_card);
-  native.def("close", &close);
+  kx::bind::def_checked(native, "bind_browser", &attach_browser);
+  kx::bind::def_checked(native, "search", &search);
+  kx::bind::def_checked(native, "forward", &forward);
+  kx::bind::def_checked(native, "send_card", &send_card);
+  kx::bind::def_checked(native, "close", &close);
 }
 
 }  // namespace kx::uiwindows::bind

@@ -125,7 +125,15 @@ Dyn to_dyn(pyb::handle obj) {
     int overflow = 0;
     const long long v = PyLong_AsLongLongAndOverflow(obj.ptr(), &overflow);
     if (overflow == 0) return Dyn(v);
-    return Dyn(PyLong_AsDouble(obj.ptr()));
+    // Beyond 64 bits: the nearest double, or an infinity of the int's sign
+    // beyond the doubles, so that comparisons keep the int's order.
+    const double d = PyLong_AsDouble(obj.ptr());
+    if (d == -1.0 && PyErr_Occurred()) {
+      if (!PyErr_ExceptionMatches(PyExc_OverflowError)) throw pyb::error_already_set();
+      PyErr_Clear();
+      return Dyn(overflow > 0 ? std::numeric_limits<double>::infinity() : -std::numeric_limits<double>::infinity());
+    }
+    return Dyn(d);
   }
   if (PyFloat_Check(obj.ptr())) return Dyn(PyFloat_AS_DOUBLE(obj.ptr()));
   if (PyUnicode_Check(obj.ptr())) return Dyn(obj.cast<py::Text>());
@@ -139,8 +147,11 @@ Dyn to_dyn(pyb::handle obj) {
     return to_dyn(arr.attr("tolist")());
   }
   // NumPy scalars and other numbers: integers by __index__, reals by __float__.
-  if (PyIndex_Check(obj.ptr()))
-    return to_dyn(pyb::reinterpret_steal<pyb::object>(PyNumber_Index(obj.ptr())));
+  if (PyIndex_Check(obj.ptr())) {
+    PyObject* whole = PyNumber_Index(obj.ptr());
+    if (!whole) throw pyb::error_already_set();
+    return to_dyn(pyb::reinterpret_steal<pyb::object>(whole));
+  }
   if (PyObject_HasAttrString(obj.ptr(), "__float__")) {
     const double d = PyFloat_AsDouble(obj.ptr());
     if (d == -1.0 && PyErr_Occurred()) throw pyb::error_already_set();

@@ -1,5 +1,7 @@
 #include "bindings/deskops/module_support.hpp"
 
+#include "bindings/common/python_values.hpp"
+
 namespace kx::bind::deskops {
 
 void route_debug_log(kx::deskops::DebugLog& log, const std::string& module_name) {
@@ -34,18 +36,13 @@ pyb::dict miniapp_result(const std::vector<kx::deskops::Text>& texts, const std:
   return record;
 }
 
-pyb::object path_object(const std::string& path) {
-  if (path.empty()) return pyb::none();
-  return pyb::module_::import("pathlib").attr("Path")(pyb::str(path));
-}
+pyb::object path_object(const std::string& path) { return kx::bind::pathlib_path(path); }
 
 pyb::object path_or_none(const std::optional<std::filesystem::path>& path) {
   if (!path) return pyb::none();
-  return pyb::str(path->string());
+  return kx::bind::str_of_utf8(path->string());
 }
 
-std::filesystem::path path_of(pyb::handle text) {
-  return std::filesystem::path(pyb::str(pyb::module_::import("os").attr("fspath")(text)).cast<std::string>());
-}
+std::filesystem::path path_of(pyb::handle text) { return std::filesystem::path(kx::bind::fspath_utf8(text)); }
 
 }  // namespace kx::bind::deskops

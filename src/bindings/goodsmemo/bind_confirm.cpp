@@ -12,12 +12,12 @@ void bind_confirm(ImplTable& t) {
   });
   // `begin_ts` and `close_miniapp` are accepted for the callers and change
   // nothing: freshness counts from the Save press, and the window stays.
-  t.def("_save_zip_from_dialog", [](pyb::handle /*begin_ts*/, pyb::handle /*close_miniapp*/, pyb::handle hwnd) {
-    return optional_path_out(save_zip_from_dialog(module_env(), handle_in(hwnd)));
+  t.def("_save_zip_from_dialog", [](pyb::handle /*begin_ts*/, pyb::handle /*close_miniapp*/, Hwnd hwnd) {
+    return optional_path_out(save_zip_from_dialog(module_env(), hwnd));
   });
-  t.def("_confirm_miniapp_download_then_save", [](pyb::handle hwnd, pyb::handle /*begin_ts*/,
+  t.def("_confirm_miniapp_download_then_save", [](Hwnd hwnd, pyb::handle /*begin_ts*/,
                                                   pyb::handle /*close_miniapp*/, std::optional<std::string> label) {
-    return optional_path_out(confirm_miniapp_download_then_save(module_env(), handle_in(hwnd), label.value_or(""),
+    return optional_path_out(confirm_miniapp_download_then_save(module_env(), hwnd, label.value_or(""),
                                                                 timing::kBatchSelectPageGrace));
   });
 }

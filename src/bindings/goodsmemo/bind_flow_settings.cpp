@@ -2,6 +2,7 @@
 // the module's switches and waits), and the batch size.
 #include <cstdlib>
 
+#include "bindings/common/python_values.hpp"
 #include "bindings/goodsmemo/bind_flow.hpp"
 #include "goodsmemo/flow_settings.hpp"
 
@@ -11,7 +12,7 @@ void bind_flow_settings(pyb::dict ns) {
   const FlowSettings s = read_flow_settings([](const std::string& name) -> std::optional<std::string> {
     pyb::object value = pyb::module_::import("os").attr("environ").attr("get")(name);
     if (value.is_none()) return std::nullopt;
-    return value.cast<std::string>();
+    return kx::bind::utf8_of_str(value, name.c_str());
   });
   set_flow_settings(s);
   ns["SELECT_DOWNLOAD_BATCH_SIZE"] = SELECT_DOWNLOAD_BATCH_SIZE;

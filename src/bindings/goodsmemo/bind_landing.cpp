@@ -1,4 +1,5 @@
 // The saved archive landing on disk.
+#include "bindings/common/python_values.hpp"
 #include "bindings/goodsmemo/bind_setup.hpp"
 #include "goodsmemo/landing.hpp"
 
@@ -22,22 +23,22 @@ void bind_landing(ImplTable& t) {
     return optional_path_out(find_fresh_zip_candidate(path_in(saved_path), search_dirs, since));
   });
   t.def("_wait_saved_zip_ready", [](pyb::handle saved_path, std::optional<Text> current_dir, double save_begin_ts,
-                                    pyb::handle miniapp_hwnd, std::optional<double> timeout) {
-    LandingRequest request{path_in(saved_path), current_dir.value_or(Text()), save_begin_ts, handle_in(miniapp_hwnd),
+                                    Hwnd miniapp_hwnd, std::optional<double> timeout) {
+    LandingRequest request{path_in(saved_path), current_dir.value_or(Text()), save_begin_ts, miniapp_hwnd,
                            timeout};
     return optional_path_out(wait_saved_zip_ready(module_env(), request));
   });
   t.def("_wait_zip_download_complete",
         [](pyb::handle path, std::optional<double> timeout, std::optional<double> stable_seconds,
-           std::optional<double> since, pyb::handle miniapp_hwnd) {
+           std::optional<double> since, Hwnd miniapp_hwnd) {
           return wait_zip_download_complete(module_env(), path_in(path).value_or(""), timeout, stable_seconds, since,
-                                            handle_in(miniapp_hwnd));
+                                            miniapp_hwnd);
         });
   t.def("_wait_zip_file_ready", [](pyb::handle path, std::optional<double> timeout, std::optional<double> since,
-                                   pyb::handle miniapp_hwnd) {
-    const bool empty = path.is_none() || PyObject_IsTrue(path.ptr()) != 1;
+                                   Hwnd miniapp_hwnd) {
+    const bool empty = path.is_none() || !kx::bind::truthy(path);
     if (empty) return false;
-    return wait_zip_file_ready(module_env(), path_in(path).value_or(""), timeout, since, handle_in(miniapp_hwnd));
+    return wait_zip_file_ready(module_env(), path_in(path).value_or(""), timeout, since, miniapp_hwnd);
   });
 }
 

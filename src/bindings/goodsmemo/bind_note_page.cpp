@@ -26,21 +26,21 @@ void bind_note_page(ImplTable& t) {
   t.def("_wait_for_content_load", [](Hwnd hwnd, double timeout, int stable_checks) {
     return wait_for_content_load(hwnd, timeout, stable_checks, module_env().log.debug);
   });
-  t.def("_collect_kept_controls_order", [](pyb::handle hwnd) {
+  t.def("_collect_kept_controls_order", [](Hwnd hwnd) {
     pyb::list out;
-    for (const PageItem& item : collect_kept_controls_order(handle_in(hwnd), module_page_filters().is_unwanted)) {
+    for (const PageItem& item : collect_kept_controls_order(hwnd, module_page_filters().is_unwanted)) {
       out.append(pyb::make_tuple(item.kind, item.value ? pyb::cast(*item.value) : pyb::none()));
     }
     return out;
   });
-  t.def("_debug_dump_all_controls", [](pyb::handle hwnd) {
-    debug_dump_all_controls(module_env(), handle_in(hwnd), module_page_filters().is_unwanted);
+  t.def("_debug_dump_all_controls", [](Hwnd hwnd) {
+    debug_dump_all_controls(module_env(), hwnd, module_page_filters().is_unwanted);
   });
-  t.def("_handle_restart_update_dialog", [](pyb::handle hwnd, double timeout) {
-    return handle_restart_update_dialog(module_env(), handle_in(hwnd), timeout);
+  t.def("_handle_restart_update_dialog", [](Hwnd hwnd, double timeout) {
+    return handle_restart_update_dialog(module_env(), hwnd, timeout);
   });
-  t.def("_close_miniapp_window", [](pyb::handle hwnd, double timeout) {
-    close_miniapp_window(module_env(), handle_in(hwnd), timeout);
+  t.def("_close_miniapp_window", [](Hwnd hwnd, double timeout) {
+    close_miniapp_window(module_env(), hwnd, timeout);
   });
   t.def("_scroll_to_bottom", [](Hwnd hwnd, int max_rounds) { scroll_to_bottom(module_env(), hwnd, max_rounds); });
 }

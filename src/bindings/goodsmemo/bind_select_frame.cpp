@@ -5,8 +5,8 @@
 namespace kx::goodsmemo::bind {
 
 void bind_select_frame(ImplTable& t) {
-  t.def("_miniapp_window_rect", [](pyb::handle hwnd) {
-    return hwnd.is_none() ? IRect{} : miniapp_window_rect(hwnd.cast<Hwnd>());
+  t.def("_miniapp_window_rect", [](std::optional<Hwnd> hwnd) {
+    return !hwnd ? IRect{} : miniapp_window_rect(*hwnd);
   });
   t.def("_get_select_content_y_bounds", [](Hwnd hwnd, pyb::handle controls) {
     const Env env = module_env();
@@ -26,15 +26,15 @@ void bind_select_frame(ImplTable& t) {
   t.def("_find_chrome_render_hwnd", [](Hwnd root) { return find_chrome_render_hwnd(root); });
   t.def("_focus_select_page", [](Hwnd hwnd) { return focus_select_page(module_env(), hwnd); });
   t.def("_click_control_center", [](pyb::handle ctrl, double wait_after) {
-    const ControlPtr c = control_in(ctrl);
+    const ControlPtr c = optional_control_in(ctrl);
     return c && click_control_center(*c, wait_after);
   });
   t.def("_control_rect_key", [](pyb::handle ctrl) {
-    const ControlPtr c = control_in(ctrl);
+    const ControlPtr c = optional_control_in(ctrl);
     return c ? control_rect_key(*c) : IRect{};
   });
   t.def("_control_type_name", [](pyb::handle ctrl) {
-    const ControlPtr c = control_in(ctrl);
+    const ControlPtr c = optional_control_in(ctrl);
     return c ? control_type_name(*c) : std::string("Unknown");
   });
 }

@@ -1,5 +1,6 @@
 #include "bindings/goodsmemo/context.hpp"
 
+#include "bindings/common/python_values.hpp"
 #include "bindings/platform/uia_bridge.hpp"
 
 namespace kx::goodsmemo::bind {
@@ -68,6 +69,10 @@ ControlPtr control_in(pyb::handle control) {
   return kx::bind::control_from_python(pyb::reinterpret_borrow<pyb::object>(control));
 }
 
+ControlPtr optional_control_in(pyb::handle control) {
+  return kx::bind::optional_control_from_python(pyb::reinterpret_borrow<pyb::object>(control));
+}
+
 Controls controls_in(pyb::handle controls) {
   Controls out;
   for (pyb::handle item : controls) out.push_back(control_in(item));
@@ -86,13 +91,12 @@ pyb::list controls_out(const Controls& controls) {
 }
 
 pyb::object path_out(const std::string& path) {
-  if (path.empty()) return pyb::none();
-  return pyb::module_::import("pathlib").attr("Path")(pyb::str(path));
+  return kx::bind::pathlib_path(path);
 }
 
 std::optional<std::string> path_in(pyb::handle path) {
   if (path.is_none()) return std::nullopt;
-  return pyb::str(pyb::module_::import("os").attr("fspath")(path)).cast<std::string>();
+  return kx::bind::fspath_utf8(path);
 }
 
 }  // namespace kx::goodsmemo::bind

@@ -9,6 +9,7 @@
 #include "bindings/common/casters.hpp"
 #include "bindings/common/impl_table.hpp"
 #include "bindings/common/pybind.hpp"
+#include "bindings/common/window_handle.hpp"
 #include "goodsmemo/env.hpp"
 #include "goodsmemo/text_filters.hpp"
 #include "platform/uia.hpp"
@@ -18,6 +19,8 @@ namespace kx::goodsmemo::bind {
 using kx::bind::ImplTable;
 using ControlPtr = kx::platform::uia::ControlPtr;
 using Controls = std::vector<ControlPtr>;
+// Window handles from callers: an int, or None for no window (0).
+using Hwnd = kx::bind::WindowHandle;
 
 void remember_namespace(pyb::dict ns);
 pyb::dict module_namespace();
@@ -30,8 +33,11 @@ Env module_env();
 // A set of text keys held in the module (str items only).
 KeySet module_key_set(const char* name);
 
-// Controls across the boundary. A None list stays None (nullopt).
+// Controls across the boundary. A None list stays None (nullopt). A control
+// of None is a missing control (see control_from_python); with
+// optional_control_in it is null, for the steps where None has an answer.
 ControlPtr control_in(pyb::handle control);
+ControlPtr optional_control_in(pyb::handle control);
 Controls controls_in(pyb::handle controls);
 std::optional<Controls> optional_controls_in(pyb::handle controls);
 pyb::list controls_out(const Controls& controls);
@@ -39,15 +45,13 @@ pyb::list controls_out(const Controls& controls);
 // A window handle, or None for 0.
 inline pyb::object handle_or_none(std::int64_t h) { return h != 0 ? pyb::object(pyb::int_(h)) : pyb::none(); }
 
-// A window handle from Python; None gives 0.
-inline std::int64_t handle_in(pyb::handle hwnd) { return hwnd.is_none() ? 0 : hwnd.cast<std::int64_t>(); }
-
 // A path string as a pathlib.Path; an empty string (or none) gives None.
 pyb::object path_out(const std::string& path);
 inline pyb::object optional_path_out(const std::optional<std::string>& path) {
   return path ? path_out(*path) : pyb::none();
 }
-// A path-like (or None) as a string; None gives nullopt.
+// A path-like (or None) as a string; None gives nullopt. A path must be text
+// (bytes are refused); a lone surrogate in it becomes U+FFFD.
 std::optional<std::string> path_in(pyb::handle path);
 
 }  // namespace kx::goodsmemo::bind

@@ -8,6 +8,7 @@
 
 #include "bindings/common/impl_table.hpp"
 #include "bindings/common/pybind.hpp"
+#include "bindings/common/window_handle.hpp"
 #include "goodsmemo/env.hpp"
 #include "platform/uia.hpp"
 
@@ -16,13 +17,14 @@ namespace kx::goodsmemo_max::bind {
 using kx::bind::ImplTable;
 using kx::goodsmemo::Env;
 using kx::goodsmemo::Text;
-using Hwnd = kx::platform::Hwnd;
+// Window handles from callers: an int, or None for no window (0).
+using Hwnd = kx::bind::WindowHandle;
 
 void remember_namespace(pyb::dict ns);
 // The environment of one call, with the "[GoodsMemoMax] " tag.
 Env module_env();
 
-inline pyb::object handle_or_none(Hwnd h) { return h != 0 ? pyb::object(pyb::int_(h)) : pyb::none(); }
+inline pyb::object handle_or_none(kx::platform::Hwnd h) { return h != 0 ? pyb::object(pyb::int_(h)) : pyb::none(); }
 pyb::object path_out(const std::string& path);  // pathlib.Path, None for ""
 std::optional<std::string> path_in(pyb::handle path);
 pyb::list controls_out(const std::vector<kx::platform::uia::ControlPtr>& controls);

@@ -1,6 +1,7 @@
 // Moments: the post record (and its attribute fall-back), pictures, like,
 // comment and the sender's card.
 #include "bindings/common/pybind.hpp"
+#include "bindings/common/checked_call.hpp"
 
 #include <string>
 #include <vector>
@@ -56,11 +57,12 @@ void write_record(pyb::handle self, pyb::dict info, const PostRecord& r) {
 }
 
 void attach_post(pyb::object self, pyb::object control, pyb::object parent) {
+  const ControlPtr post = kx::bind::required_control_from_python(control, "Moments() parameter 'control'");
   self.attr("control") = control;
   self.attr("parent") = parent;
   self.attr("root") = parent.attr("root");
   PythonHost host(self);
-  self.attr("cmt") = control_to_python(comment_button(control_from_python(control), host));
+  self.attr("cmt") = control_to_python(comment_button(post, host));
   self.attr("_parse")();
 }
 
@@ -87,7 +89,7 @@ pyb::object record_field(pyb::object self, pyb::str name) {
     if (info.contains(name)) return info[name];
   }
   throw pyb::attribute_error("'" + std::string(kRecordOwnerName) + "' object has no attribute '" +
-                             name.cast<std::string>() + "'");
+                             kx::bind::utf8_of_str(name, "an attribute name") + "'");
 }
 
 pyb::object download_pic(pyb::object self, pyb::object picture, pyb::object dir_path) {
@@ -158,14 +160,14 @@ pyb::object sender_info(pyb::object self) {
 }  // namespace
 
 void bind_post(pyb::module_& native) {
-  native.def("bind_post", &attach_post);
-  native.def("parse", &parse);
-  native.def("record_field", &record_field);
-  native.def("download_pic", &download_pic);
-  native.def("save_images", &save_images);
-  native.def("like", &like);
-  native.def("comment", &comment);
-  native.def("sender_info", &sender_info);
+  kx::bind::def_checked(native, "bind_post", &attach_post);
+  kx::bind::def_checked(native, "parse", &parse);
+  kx::bind::def_checked(native, "record_field", &record_field);
+  kx::bind::def_checked(native, "download_pic", &download_pic);
+  kx::bind::def_checked(native, "save_images", &save_images);
+  kx::bind::def_checked(native, "like", &like);
+  kx::bind::def_checked(native, "comment", &comment);
+  kx::bind::def_checked(native, "sender_info", &sender_info);
 }
 
 }  // namespace kx::uiwindows::bind

@@ -1,6 +1,7 @@
 // MomentsWnd: binding the Moments window, the refresh button, the listing
 // and the next-page scroll.
 #include "bindings/common/pybind.hpp"
+#include "bindings/common/checked_call.hpp"
 
 #include <stdexcept>
 
@@ -59,9 +60,9 @@ pyb::list get_moments(pyb::object self, pyb::object post_class, pyb::object next
 }  // namespace
 
 void bind_window(pyb::module_& native) {
-  native.def("bind_window", &bind_moments_window);
-  native.def("refresh", &refresh);
-  native.def("get_moments", &get_moments);
+  kx::bind::def_checked(native, "bind_window", &bind_moments_window);
+  kx::bind::def_checked(native, "refresh", &refresh);
+  kx::bind::def_checked(native, "get_moments", &get_moments);
 }
 
 }  // namespace kx::uiwindows::bind

@@ -1,10 +1,23 @@
 // Position-keyed delivery on one chat box: its key, its baseline, the
 // collection of new friend messages, and their marking.
+#include "bindings/common/python_values.hpp"
 #include "bindings/newmsgpatch/host_chat.hpp"
 #include "bindings/newmsgpatch/natives.hpp"
 #include "newmsgpatch/poll.hpp"
 
 namespace kx::newmsgpatch::bind {
+
+namespace {
+
+// A pick limit as the caller gave it: a whole number taken by value (one
+// beyond the range acts as the range's end); anything else is a TypeError.
+long pick_limit(pyb::handle max_pick) {
+  if (PyFloat_Check(max_pick.ptr()) || !PyIndex_Check(max_pick.ptr()))
+    throw pyb::type_error(std::string("max_pick must be int, not ") + Py_TYPE(max_pick.ptr())->tp_name);
+  return static_cast<long>(kx::bind::saturated_int64(max_pick));
+}
+
+}  // namespace
 
 void bind_delivery(pyb::module_& native) {
   native.def("chat_key", [](pyb::object chat) {
@@ -12,13 +25,15 @@ void bind_delivery(pyb::module_& native) {
     return chat_key(h);
   });
   native.def("bootstrapped_chats", [](pyb::object chat) { return PyChatBox(std::move(chat)).baseline_set(); });
-  native.def("try_cold_bootstrap", [](pyb::object chat, long max_pick) {
+  native.def("try_cold_bootstrap", [](pyb::object chat, pyb::handle max_pick) {
+    const long limit = pick_limit(max_pick);
     PyChatBox h(std::move(chat));
-    return try_cold_bootstrap(h, max_pick);
+    return try_cold_bootstrap(h, limit);
   });
-  native.def("collect_new_friend_msgs", [](pyb::object chat, long max_pick) {
+  native.def("collect_new_friend_msgs", [](pyb::object chat, pyb::handle max_pick) {
+    const long limit = pick_limit(max_pick);
     PyChatBox h(std::move(chat));
-    return collect_new_friend_msgs(h, max_pick);
+    return collect_new_friend_msgs(h, limit);
   });
   native.def("mark_consumed", [](pyb::object chat, pyb::object msgs, pyb::object quiet) {
     PyChatBox h(std::move(chat));

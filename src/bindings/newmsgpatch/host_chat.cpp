@@ -1,5 +1,6 @@
 #include "bindings/newmsgpatch/host_chat.hpp"
 
+#include "bindings/common/python_values.hpp"
 #include "newmsgpatch/constants.hpp"
 
 namespace kx::newmsgpatch::bind {
@@ -13,7 +14,12 @@ pyb::object setting(const char* name) {
   return pyb::module_::import("kestrix.param").attr("ZoParam").attr(name);
 }
 
-long host_int(pyb::handle v) { return pyb::int_(pyb::reinterpret_borrow<pyb::object>(v)).cast<long>(); }
+// int(v), saturated to the range of a long: the host's numbers here are a
+// per-round limit, a ring size and a position compared with positions, so
+// every value beyond the range acts as its end does.
+long host_int(pyb::handle v) {
+  return static_cast<long>(kx::bind::saturated_int64(pyb::int_(pyb::reinterpret_borrow<pyb::object>(v))));
+}
 
 }  // namespace
 
@@ -47,7 +53,11 @@ void raise_host(PyObject* type, const char* text) {
 }
 
 pyb::object PyChatBox::list_of(const Value& v) {
-  return host_call([&] { return pyb::reinterpret_steal<pyb::object>(PySequence_List(v.ptr())); });
+  return host_call([&] {
+    PyObject* list = PySequence_List(v.ptr());
+    if (!list) throw pyb::error_already_set();
+    return pyb::reinterpret_steal<pyb::object>(list);
+  });
 }
 
 std::vector<pyb::object> PyChatBox::elements(const Value& v) {

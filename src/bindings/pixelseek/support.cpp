@@ -44,12 +44,6 @@ std::string host_str(pyb::handle v) { return pyb::str(v).cast<std::string>(); }
 
 std::string host_repr(pyb::handle v) { return pyb::repr(v).cast<std::string>(); }
 
-bool truthy(pyb::handle v) {
-  const int r = PyObject_IsTrue(v.ptr());
-  if (r < 0) throw pyb::error_already_set();
-  return r == 1;
-}
-
 Region unpack_region(pyb::handle region) {
   constexpr std::size_t kValues = 4;
   std::vector<pyb::object> items;

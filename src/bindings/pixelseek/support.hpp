@@ -10,6 +10,7 @@
 #include <pybind11/numpy.h>
 
 #include "bindings/common/pybind.hpp"
+#include "bindings/common/python_values.hpp"
 
 #include "pixelseek/backend.hpp"
 #include "pixelseek/colour_scan.hpp"
@@ -29,7 +30,7 @@ long long host_int(pyb::handle v);
 double host_float(pyb::handle v);
 std::string host_str(pyb::handle v);
 std::string host_repr(pyb::handle v);
-bool truthy(pyb::handle v);
+using kx::bind::truthy;
 
 // `x, y, w, h = region` with each value through int(): a type error for a
 // region that cannot be iterated, a value error for the wrong count.

@@ -9,6 +9,7 @@
 
 #include "bindings/platform/python_call.hpp"
 #include "platform/platform.hpp"
+#include "platform/uia.hpp"
 
 namespace kx::bind {
 
@@ -198,6 +199,8 @@ void register_platform_errors() {
     } catch (const NoDesktopError& error) {
       pyb::object type = pyb::module_::import(detail::kPlatformModule).attr("NoDesktopError");
       PyErr_SetString(type.ptr(), error.what());
+    } catch (const uia::NoControlError& error) {
+      PyErr_SetString(PyExc_TypeError, error.what());
     }
   });
 }

@@ -13,7 +13,8 @@ namespace kx::bind {
 // module's init function.
 void install_desktop_bridge();
 
-// Maps NoDesktopError to kestrix._platform.NoDesktopError for the calling
+// Maps NoDesktopError to kestrix._platform.NoDesktopError, and a missing
+// control (a control argument of None) to TypeError, for the calling
 // module (other PlatformErrors reach Python as RuntimeError).
 void register_platform_errors();
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "bindings/common/pybind.hpp"
+#include "bindings/common/python_values.hpp"
 
 #include <string>
 #include <utility>
@@ -16,7 +17,7 @@ inline constexpr const char* kPlatformModule = "kestrix._platform";
 [[noreturn]] inline void rethrow_as_platform_error(pybind11::error_already_set& error) {
   const bool no_desktop = error.matches(pyb::module_::import(kPlatformModule).attr("NoDesktopError"));
   // The exception's own text, without the traceback pybind11 appends.
-  const std::string text = pyb::str(error.value()).cast<std::string>();
+  const std::string text = kx::bind::utf8_of_str(pyb::str(error.value()), "an error message");
   if (no_desktop) throw kx::platform::NoDesktopError(text);
   const std::string message = pyb::str(error.type().attr("__name__")).cast<std::string>() + ": " + text;
   throw kx::platform::PlatformError(message);

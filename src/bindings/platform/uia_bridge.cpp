@@ -9,7 +9,9 @@
 #include <tuple>
 #include <utility>
 
+#include "bindings/common/casters.hpp"
 #include "bindings/platform/python_call.hpp"
+#include "platform/missing_control.hpp"
 #include "platform/uia.hpp"
 
 namespace kx::bind {
@@ -52,6 +54,16 @@ pyb::dict wheel_kwargs(const Wheel& wheel) {
   return kw;
 }
 
+// One side of a BoundingRectangle as a whole pixel: a fraction is truncated
+// toward zero, as int() does; a side that is no finite number within 32 bits
+// is unreadable.
+int rect_side(const pyb::object& rect, const char* side) {
+  int out = 0;
+  if (kx::bind::read_coordinate(read(rect, side), true, out) != kx::bind::CoordinateRead::whole)
+    throw PlatformError(std::string("BoundingRectangle answered an unusable ") + side);
+  return out;
+}
+
 class PyControl final : public Control {
  public:
   explicit PyControl(pyb::object control) : control_(std::move(control)) {}
@@ -88,8 +100,7 @@ class PyControl final : public Control {
   IRect BoundingRectangle() override {
     pyb::gil_scoped_acquire gil;
     pyb::object r = read(control_, "BoundingRectangle");
-    return {cast<int>(r.attr("left"), "left"), cast<int>(r.attr("top"), "top"), cast<int>(r.attr("right"), "right"),
-            cast<int>(r.attr("bottom"), "bottom")};
+    return {rect_side(r, "left"), rect_side(r, "top"), rect_side(r, "right"), rect_side(r, "bottom")};
   }
   std::vector<std::int64_t> RuntimeId() override {
     pyb::gil_scoped_acquire gil;
@@ -221,6 +232,7 @@ class PyControl final : public Control {
 };
 
 const pyb::object& python_control(const ControlPtr& control, const char* what) {
+  if (dynamic_cast<MissingControl*>(control.get()) != nullptr) throw NoControlError();
   auto* py = dynamic_cast<PyControl*>(control.get());
   if (py == nullptr) throw std::invalid_argument(std::string(what) + " must be a control of this backend");
   return py->object();
@@ -252,10 +264,20 @@ class UiaBridge final : public Automation {
 
 void install_uia_bridge() { install_automation(std::make_shared<UiaBridge>()); }
 
-ControlPtr control_from_python(pyb::object control) { return PyControl::wrap(std::move(control)); }
+ControlPtr control_from_python(pyb::object control) {
+  if (control.is_none()) return std::make_shared<MissingControl>();
+  return PyControl::wrap(std::move(control));
+}
+
+ControlPtr optional_control_from_python(pyb::object control) { return PyControl::wrap(std::move(control)); }
+
+ControlPtr required_control_from_python(pyb::object control, const char* parameter) {
+  if (control.is_none()) throw pyb::type_error(std::string(parameter) + " must be a control, not None");
+  return PyControl::wrap(std::move(control));
+}
 
 pyb::object control_to_python(const ControlPtr& control) {
-  if (!control) return pyb::none();
+  if (!control || dynamic_cast<MissingControl*>(control.get()) != nullptr) return pyb::none();
   return python_control(control, "control");
 }
 

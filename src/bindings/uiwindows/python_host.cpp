@@ -35,12 +35,6 @@ pyb::object response_failure_msg(const Text& message) {
   return zo_response().attr("failure")(pyb::arg("msg") = message);
 }
 
-bool truthy(pyb::handle value) {
-  const int answer = PyObject_IsTrue(value.ptr());
-  if (answer < 0) throw pyb::error_already_set();
-  return answer == 1;
-}
-
 void set_up_window_module(pyb::module_& m, pyb::module_ native, std::string_view prelude, const char* filename) {
   kx::bind::install_desktop_bridge();
   kx::bind::install_uia_bridge();

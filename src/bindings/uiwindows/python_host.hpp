@@ -8,6 +8,7 @@
 
 #include "bindings/common/module_init.hpp"
 #include "bindings/common/pybind.hpp"
+#include "bindings/common/python_values.hpp"
 #include "uiwindows/host.hpp"
 
 namespace kx::uiwindows::bind {
@@ -39,12 +40,12 @@ auto as_host_call(Call&& call) -> decltype(call()) {
     return call();
   } catch (pyb::error_already_set& error) {
     if (!error.matches(PyExc_Exception)) throw;
-    throw HostError(pyb::str(error.value()).cast<std::string>());
+    throw HostError(kx::bind::utf8_of_str(pyb::str(error.value()), "an error message"));
   }
 }
 
-// Whether a Python value tests true.
-bool truthy(pyb::handle value);
+// Whether a Python value tests true (its __bool__'s error raised as met).
+using kx::bind::truthy;
 
 // A fresh module object `<module>._native` for a module's native operations.
 using kx::bind::native_module;

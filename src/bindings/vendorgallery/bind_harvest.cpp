@@ -1,5 +1,6 @@
 // The harvest of one album post and its result record.
 #include "bindings/deskops/module_support.hpp"
+#include "bindings/common/checked_call.hpp"
 #include "bindings/vendorgallery/natives.hpp"
 #include "vendorgallery/harvest.hpp"
 
@@ -7,7 +8,7 @@ namespace kx::vendorgallery::bind {
 
 
 void bind_harvest(pyb::module_& m) {
-  m.def("process", [] {
+  kx::bind::def_checked(m, "process", [] {
     HarvestHooks hooks;
     hooks.wait_for_content_load = [](kx::platform::Hwnd hwnd, double timeout) {
       return pyb::bool_(module_attr("_wait_for_content_load")(hwnd, pyb::arg("timeout") = timeout)).cast<bool>();

@@ -1,5 +1,8 @@
 // Page snapshot, page down, and a picture saved through the preview, whose
 // helpers (photostage's and the image component) are the module's imports.
+#include "bindings/common/python_values.hpp"
+#include "bindings/common/checked_call.hpp"
+#include "bindings/common/window_handle.hpp"
 #include "bindings/platform/uia_bridge.hpp"
 #include "bindings/vendorgallery/natives.hpp"
 #include "vendorgallery/page_helpers.hpp"
@@ -12,8 +15,8 @@ namespace {
 
 // A path-like result; nullopt for a false one.
 std::optional<fs::path> path_of(pyb::handle value) {
-  if (!pyb::bool_(pyb::reinterpret_borrow<pyb::object>(value))) return std::nullopt;
-  return fs::path(pyb::str(pyb::module_::import("os").attr("fspath")(value)).cast<std::string>());
+  if (!kx::bind::truthy(value)) return std::nullopt;
+  return fs::path(kx::bind::fspath_utf8(value));
 }
 
 std::optional<fs::path> save_with_component(double timeout) {
@@ -53,9 +56,10 @@ PreviewHooks preview_hooks() {
 }  // namespace
 
 void bind_page(pyb::module_& m) {
-  m.def("get_page_state", &get_page_state);
-  m.def("send_page_down", &send_page_down);
-  m.def("click_image_and_save", [](Hwnd hwnd_main, pyb::object img_ctrl) -> pyb::object {
+  using kx::bind::WindowHandle;
+  kx::bind::def_checked(m, "get_page_state", [](WindowHandle hwnd) { return get_page_state(hwnd); });
+  kx::bind::def_checked(m, "send_page_down", [](WindowHandle hwnd) { return send_page_down(hwnd); });
+  kx::bind::def_checked(m, "click_image_and_save", [](WindowHandle hwnd_main, pyb::object img_ctrl) -> pyb::object {
     auto saved = click_image_and_save(hwnd_main, kx::bind::control_from_python(img_ctrl), preview_hooks());
     if (!saved) return pyb::none();
     return pyb::module_::import("pathlib").attr("Path")(saved->string());

@@ -1,4 +1,6 @@
 // Album windows and titles: the counter parser, listing, waiting, closing.
+#include "bindings/common/window_handle.hpp"
+#include "bindings/common/checked_call.hpp"
 #include "bindings/vendorgallery/natives.hpp"
 #include "vendorgallery/album_windows.hpp"
 #include "vendorgallery/counter.hpp"
@@ -16,17 +18,18 @@ pyb::object module_attr(const char* name) {
 }
 
 void bind_windows(pyb::module_& m) {
-  m.def("titles", [] { return vendorgallery_titles(); });
-  m.def("titles_lower", [] { return vendorgallery_titles_lower(); });
-  m.def("parse_counter", [](const Text& text) -> pyb::object {
+  kx::bind::def_checked(m, "titles", [] { return vendorgallery_titles(); });
+  kx::bind::def_checked(m, "titles_lower", [] { return vendorgallery_titles_lower(); });
+  kx::bind::def_checked(m, "parse_counter", [](const Text& text) -> pyb::object {
     auto total = parse_vendor_gallery_counter(text);
     return total ? pyb::object(pyb::int_(*total)) : pyb::none();
   });
-  m.def("enum_hwnds", &enum_vendorgallery_hwnds);
-  m.def("search_hwnd", [](double timeout) { return handle_or_none(search_vendorgallery_hwnd(timeout)); });
-  m.def("search_all_hwnds", &search_all_vendorgallery_hwnds);
-  m.def("close_single", &close_single_vendorgallery_window);
-  m.def("close_all", &close_vendorgallery_window);
+  kx::bind::def_checked(m, "enum_hwnds", &enum_vendorgallery_hwnds);
+  kx::bind::def_checked(m, "search_hwnd", [](double timeout) { return handle_or_none(search_vendorgallery_hwnd(timeout)); });
+  kx::bind::def_checked(m, "search_all_hwnds", &search_all_vendorgallery_hwnds);
+  using kx::bind::WindowHandle;
+  kx::bind::def_checked(m, "close_single", [](WindowHandle target) { return close_single_vendorgallery_window(target); });
+  kx::bind::def_checked(m, "close_all", [](WindowHandle album, double timeout) { close_vendorgallery_window(album, timeout); });
 }
 
 }  // namespace kx::vendorgallery::bind

@@ -10,6 +10,7 @@
 #include "chatlens/bubbles/short_bubble_items.hpp"
 #include "chatlens/text/text_tests.hpp"
 #include "chatlens/items/item_rules.hpp"
+#include "chatlens/pixels/flat_fill.hpp"
 #include "chatlens/pixels/view_edges.hpp"
 #include "chatlens/intake/clustering.hpp"
 #include "chatlens/items/line_geometry.hpp"
@@ -100,6 +101,7 @@ std::optional<ItemSlots> inject_missing_image_items_slots(const Items& items, co
     if (rect_covered_by_media_items(candidate, so_far, origin)) continue;
     if (item_overlaps_file_message(so_far, candidate, origin)) continue;  // a file card or its icon
     const Boxes inside = boxes_in_rect(boxes, candidate);
+    if (ocr_rows_sit_on_flat_fill(image_bgr, candidate, inside)) continue;  // a bubble's lines, not a picture
     const bool cut_strip = is_cut_picture_strip(candidate, inside, image_bgr);
     if (!cut_strip && !rect_passes_image_inject_heuristic(candidate, inside, image_bgr, img_w)) continue;
     const IRect r = trim_media_rect_before_text_ocr(candidate, boxes, img_w);

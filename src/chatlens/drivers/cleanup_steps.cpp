@@ -200,7 +200,7 @@ Items prune_sender_inline_fragments(const Items& xs, CleanupInputs& in) {
 }
 
 Items inject_missing_image_items(const Items& xs, CleanupInputs& in) {
-  return chatlens::inject_missing_image_items(xs, in.image, in.boxes, in.io, in.w);
+  return chatlens::inject_missing_image_items(xs, in.image, in.boxes, in.io, in.w, known_file_cards(in));
 }
 
 Items promote_misclassified_image_messages(const Items& xs, CleanupInputs& in) {

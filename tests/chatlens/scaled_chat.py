@@ -31,3 +31,13 @@ def _style_at(scale: float) -> Iterator[None]:
 def render_scaled(scene: ChatScene, scale: float) -> RenderedScene:
     with _style_at(scale):
         return render(replace(scene, width=round(scene.width * scale)))
+
+
+def analysed_scaled(scene: ChatScene, scale: float) -> tuple[RenderedScene, list]:
+    """The scene at `scale` and the items of its pseudo tree from perfect rows."""
+    import kestrix.chatlens as cl
+    from scenes.scoring import perfect_rows
+
+    shown = render_scaled(scene, scale)
+    _text, meta = cl.build_pseudo_tree(shown.image, perfect_rows(shown), origin=shown.origin)
+    return shown, meta["items"]

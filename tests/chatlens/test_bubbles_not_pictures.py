@@ -6,10 +6,8 @@ from __future__ import annotations
 
 import pytest
 
-import kestrix.chatlens as cl
-from scaled_chat import render_scaled
+from scaled_chat import analysed_scaled
 from scenes import ChatScene, Picture, Text, Video, Voice
-from scenes.scoring import perfect_rows
 
 DENSE = ("另外麻烦把上周的销售报表再发我一份，我要核对一下第三季度华东区的数据，"
          "还有华南区的退货明细也一起发我，谢谢大家的配合")
@@ -23,16 +21,10 @@ def overlaps(a, b):
     return min(a[2], b[2]) > max(a[0], b[0]) and min(a[3], b[3]) > max(a[1], b[1])
 
 
-def analysed(scene, scale):
-    shown = render_scaled(scene, scale)
-    _text, meta = cl.build_pseudo_tree(shown.image, perfect_rows(shown), origin=shown.origin)
-    return shown, meta["items"]
-
-
 @pytest.mark.parametrize("scale", [1.0, 1.25, 1.5, 1.75])
 @pytest.mark.parametrize("avatars", [False, True])
 def test_no_bubble_comes_out_as_a_picture(scale, avatars):
-    shown, items = analysed(ChatScene(**{**BUBBLES.__dict__, "avatars": avatars}), scale)
+    shown, items = analysed_scaled(ChatScene(**{**BUBBLES.__dict__, "avatars": avatars}), scale)
     media = [it for it in items if it.kind in ("image", "video")]
     bubbles = [t for t in shown.truth if t.kind in ("message", "voice")]
     assert [t.text for t in bubbles if any(overlaps(m.rect, t.rect) for m in media)] == []
@@ -41,6 +33,6 @@ def test_no_bubble_comes_out_as_a_picture(scale, avatars):
 
 @pytest.mark.parametrize("scale", [1.5, 1.75])
 def test_voice_bubbles_keep_their_length(scale):
-    shown, items = analysed(BUBBLES, scale)
+    shown, items = analysed_scaled(BUBBLES, scale)
     voices = sorted((it.side, it.name.split()[1]) for it in items if it.kind == "voice")
     assert voices == [("left", '6"'), ("right", '12"'), ("right", '3"')]

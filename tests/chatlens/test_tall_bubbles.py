@@ -1,6 +1,6 @@
 """A message as tall as several ordinary ones is still one message: long
-paragraphs on either side and file cards at large display scales outgrow the
-height limit that drops items a crop read made from a whole chat column, but
+paragraphs on either side (and file cards at large display scales, see
+test_filecards_scaled_scenes) outgrow the height limit that drops items a crop read made from a whole chat column, but
 their rect is one bubble, crossed by no band of background."""
 from __future__ import annotations
 
@@ -8,39 +8,22 @@ import pytest
 
 import kestrix.chatlens as cl
 from chat_items import item
-from scaled_chat import render_scaled
-from scenes import ChatScene, File, Text
-from scenes.scoring import normalise_text, perfect_rows
+from scaled_chat import analysed_scaled, render_scaled
+from scenes import ChatScene, Text
+from scenes.scoring import normalise_text
 
 PARAGRAPH = ("另外麻烦把上周的销售报表再发我一份，我要核对一下第三季度华东区的数据，还有华南区的退货明细也一起"
              "发我，谢谢大家的配合，辛苦了。") * 3
 LONG = ChatScene(key="long", width=640, entries=(
     Text("left", "在吗"), Text("left", PARAGRAPH), Text("right", PARAGRAPH), Text("right", "好的")))
-FILES = ChatScene(key="files", width=700, entries=(
-    File("left", "合同扫描件.pdf", "1.2M"), Text("left", "请查收"), File("right", "设计稿终版.zip", "12.5M"),
-    File("left", "会议纪要.docx", "36K"), Text("left", "好的收到")))
-
-
-def analysed(scene, scale):
-    shown = render_scaled(scene, scale)
-    _text, meta = cl.build_pseudo_tree(shown.image, perfect_rows(shown), origin=shown.origin)
-    return shown, meta["items"]
 
 
 @pytest.mark.parametrize("scale", [1.0, 1.5])
 def test_long_paragraphs_stay_whole_on_both_sides(scale):
-    shown, items = analysed(LONG, scale)
+    shown, items = analysed_scaled(LONG, scale)
     assert max(t.rect[3] - t.rect[1] for t in shown.truth) > 144     # beyond the height limit
     found = [(it.side, normalise_text(it.name)) for it in items if it.kind == "message"]
     assert found == [(t.side, normalise_text(t.text)) for t in shown.truth]
-
-
-@pytest.mark.parametrize("scale", [1.5, 1.75])
-def test_file_cards_at_large_scales_stay(scale):
-    shown, items = analysed(FILES, scale)
-    names = [it.name for it in items if it.kind == "message"]
-    for card in (t for t in shown.truth if "file_name" in t.extras):
-        assert [n for n in names if card.extras["file_name"] in n], card.extras["file_name"]
 
 
 def test_an_item_across_two_bubbles_is_still_dropped():

@@ -36,3 +36,12 @@ def test_voice_bubbles_keep_their_length(scale):
     shown, items = analysed_scaled(BUBBLES, scale)
     voices = sorted((it.side, it.name.split()[1]) for it in items if it.kind == "voice")
     assert voices == [("left", '6"'), ("right", '12"'), ("right", '3"')]
+
+
+def test_a_recovered_voice_length_is_a_voice_message():
+    # Beside a picture avatar at 175 % the length line of a received voice is
+    # found only by the late recovery from the OCR lines.
+    scene = ChatScene(key="voice", width=640, avatars=True, entries=(
+        Voice("left", 32, sender="何琳 @ 启明电子股份有限公司"), Text("right", "这个地址对吗")))
+    _shown, items = analysed_scaled(scene, 1.75)
+    assert [it.kind for it in items if '32"' in it.name] == ["voice"]

@@ -36,6 +36,7 @@
 #include "chatlens/media/video_items.hpp"
 #include "chatlens/media/voice_merge.hpp"
 #include "chatlens/media/voice_names.hpp"
+#include "chatlens/text/text_forms.hpp"
 #include "chatlens/merge/bubble_merge.hpp"
 #include "chatlens/merge/false_tails.hpp"
 #include "chatlens/names/name_cleaning.hpp"
@@ -71,6 +72,13 @@ std::vector<IRect> valid_file_cards(const AnalysisContext& ctx, const Boxes& box
   const std::vector<IRect> cards =
       ctx.has_image() ? detect_file_card_rects(ctx.image(), img_w) : std::vector<IRect>();
   return filter_valid_file_cards(cards, boxes, ctx.image(), img_w);
+}
+
+// Does the text carry a seconds mark, as a voice message's length ('32"')
+// does and a one-character reply ("2") does not?
+bool carries_seconds_mark(const PseudoItem& it) {
+  const Text name = stripped_name(it);
+  return py::contains(name, U"\"") || py::contains(name, U"”") || py::contains(name, U"″");
 }
 
 }  // namespace
@@ -200,7 +208,7 @@ Items prune_sender_inline_fragments(const Items& xs, CleanupInputs& in) {
 }
 
 Items inject_missing_image_items(const Items& xs, CleanupInputs& in) {
-  return chatlens::inject_missing_image_items(xs, in.image, in.boxes, in.io, in.w);
+  return chatlens::inject_missing_image_items(xs, in.image, in.boxes, in.io, in.w, known_file_cards(in));
 }
 
 Items promote_misclassified_image_messages(const Items& xs, CleanupInputs& in) {
@@ -211,8 +219,18 @@ Items split_stacked_media_items_alone(const Items& xs, CleanupInputs& in) {
   return chatlens::split_stacked_media_items(xs, in.image, in.boxes, in.io, in.w, {});
 }
 
+// A recovered line that reads as a voice message's length with its seconds
+// mark is that voice message: each new item is named as the voice passes
+// name one.
 Items recover_missing_message_items_from_ocr(const Items& xs, CleanupInputs& in) {
-  return chatlens::recover_missing_message_items_from_ocr(xs, in.boxes, in.io, in.w, in.image);
+  Items out = chatlens::recover_missing_message_items_from_ocr(xs, in.boxes, in.io, in.w, in.image);
+  for (PseudoItem& it : out) {
+    if (it.kind != U"message" || !carries_seconds_mark(it) || std::find(xs.begin(), xs.end(), it) != xs.end())
+      continue;
+    Items alone = reclassify_voice_message_items(Items{it});
+    if (alone.size() == 1) it = std::move(alone.front());
+  }
+  return out;
 }
 
 Items reclassify_images_with_embedded_duration(const Items& xs, CleanupInputs& in) {
@@ -243,8 +261,12 @@ Items refine_fragmented_bubble_messages(const Items& xs, CleanupInputs& in) {
   return chatlens::refine_fragmented_bubble_messages(xs, in.ctx, in.origin, in.img_w, in.engine);
 }
 
+Items remove_items_inside_media(const Items& xs, CleanupInputs& in) {
+  return chatlens::remove_items_inside_media(xs, in.image, in.origin);
+}
+
 Items prune_mega_text_message_items_with_rows(const Items& xs, CleanupInputs& in) {
-  return in.image.rows > 0 ? chatlens::prune_mega_text_message_items(xs, in.image.rows) : xs;
+  return in.image.rows > 0 ? chatlens::prune_mega_text_message_items(xs, in.ctx, in.origin) : xs;
 }
 
 }  // namespace steps

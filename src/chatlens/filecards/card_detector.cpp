@@ -26,6 +26,10 @@ constexpr int kMinCardHeight = 28;
 constexpr int kMaxCardHeight = 120;
 constexpr double kMaxCardWidthShare = 0.72;
 constexpr double kMinCardRatio = 1.8;
+// A card drawn at a larger display scale (up to twice the size) is taller
+// than kMaxCardHeight but keeps a file card's own wide shape.
+constexpr int kMaxScaledCardHeight = 2 * kMaxCardHeight;
+constexpr double kMinScaledCardRatio = 2.4;
 
 // Too small to sample the background, or narrower than the caller says.
 bool image_too_small(const cv::Mat& bgr, int img_w) {
@@ -51,9 +55,10 @@ cv::Mat near_background_mask(const cv::Mat& bgr) {
 }
 
 bool has_card_shape(const cv::Rect& r, int image_w) {
-  if (r.width < kMinCardWidth || r.height < kMinCardHeight || r.height > kMaxCardHeight) return false;
+  if (r.width < kMinCardWidth || r.height < kMinCardHeight || r.height > kMaxScaledCardHeight) return false;
   if (r.width > image_w * kMaxCardWidthShare) return false;
-  return double(r.width) / std::max(r.height, 1) >= kMinCardRatio;
+  const double ratio = double(r.width) / std::max(r.height, 1);
+  return ratio >= (r.height > kMaxCardHeight ? kMinScaledCardRatio : kMinCardRatio);
 }
 
 bool contains(IRect outer, IRect inner) { return rect_contains(to_frect(outer), to_frect(inner)); }

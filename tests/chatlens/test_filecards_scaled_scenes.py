@@ -1,0 +1,45 @@
+"""File cards beside avatars and at large display scales: the card's icon is
+never a picture of its own, and the card stays one file message."""
+from __future__ import annotations
+
+import numpy as np
+import pytest
+
+import kestrix.chatlens as cl
+from scaled_chat import analysed_scaled, render_scaled
+from scenes import ChatScene, File, Text
+
+CARDS = ChatScene(key="cards", width=700, entries=(
+    File("left", "合同扫描件.pdf", "1.2M"), Text("left", "请查收"), File("right", "设计稿终版.zip", "12.5M"),
+    File("left", "会议纪要.docx", "36K"), Text("left", "好的收到")))
+
+
+@pytest.mark.parametrize("scale", [1.0, 1.25, 1.5])
+@pytest.mark.parametrize("avatars", [False, True])
+def test_a_file_icon_is_no_picture(scale, avatars):
+    _shown, items = analysed_scaled(ChatScene(**{**CARDS.__dict__, "avatars": avatars}), scale)
+    assert [it.rect for it in items if it.kind in ("image", "video")] == []
+    assert len([it for it in items if it.kind == "message" and "." in it.name]) == 3
+
+
+@pytest.mark.parametrize("scale", [1.5, 1.75])
+def test_file_cards_at_large_scales_stay(scale):
+    shown, items = analysed_scaled(CARDS, scale)
+    names = [it.name for it in items if it.kind == "message"]
+    for card in (t for t in shown.truth if "file_name" in t.extras):
+        assert [n for n in names if card.extras["file_name"] in n], card.extras["file_name"]
+
+
+@pytest.mark.parametrize("scale", [1.0, 1.5, 1.75])
+def test_cards_drawn_larger_keep_their_shape_and_are_found(scale):
+    # At 175 % a card is taller than the height limit of cards at 100 %.
+    shown = render_scaled(CARDS, scale)
+    cards = [t.rect for t in shown.truth if "file_name" in t.extras]
+    assert set(cards) <= set(cl._detect_file_card_rects(shown.bgr(), img_w=shown.width))
+
+
+@pytest.mark.parametrize("w, h, found", [(420, 133, True), (360, 150, True), (330, 150, False), (500, 241, False)])
+def test_tall_blocks_are_cards_only_with_a_cards_wide_shape(w, h, found):
+    img = np.full((400, 1000, 3), 237, np.uint8)
+    img[20:20 + h, 30:30 + w] = 255
+    assert (cl._detect_file_card_rects(img, img_w=1000) == [(30, 20, 30 + w, 20 + h)]) is found

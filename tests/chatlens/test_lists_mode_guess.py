@@ -93,3 +93,35 @@ def test_picture_blocks_count_when_at_least_70_high_and_48_wide(h, w):
     expected = sum(1 for x1, y1, x2, y2 in rects if y2 - y1 >= 70 and x2 - x1 >= 48)
     assert cl._message_visual_cues(img)["image_blobs"] == expected
     assert expected == (1 if h >= 70 and w >= 48 else 0)
+
+
+def titled_rows(n, w=380, time_x=0.9):
+    """n session rows: a title from 64 px and its time ending at `time_x` of the width, on one row."""
+    rows = []
+    for i in range(n):
+        top = 13 + 64 * i
+        rows += [box("项目群%d" % i, 64, top, 160, top + 18), box("12:3%d" % i, w * time_x - 34, top + 2, w * time_x, top + 16)]
+    return rows
+
+
+@pytest.mark.parametrize("rows, time_x, expected", [(3, 0.97, "session"), (5, 0.9, "session"), (2, 0.97, "message"),
+                                                    (3, 0.6, "message")])
+def test_titles_with_their_times_on_one_row_are_the_session_list(rows, time_x, expected):
+    # Green pixels (a selected row) and two columns of lines would speak for a message list.
+    img = page(64 * rows + 20, 380)
+    img[:64, :] = (200, 230, 190)
+    assert cl.guess_mode(titled_rows(rows, time_x=time_x), 380, 64 * rows + 20, img) == expected
+
+
+@pytest.mark.parametrize("scale, width", [(1.0, 350), (1.25, 375), (1.25, 400), (1.5, 350), (1.5, 400)])
+def test_session_lists_without_a_pinned_fold_are_guessed_at_every_scale(scale, width):
+    from scenes import SessionListScene, SessionRow, render
+    from scenes.scoring import perfect_rows
+
+    shown = render(SessionListScene(key="rows", width=width, scale=scale, rows=(
+        SessionRow("李强", "合同已经寄出", "11:58", selected=True, seed=2),
+        SessionRow("采购部通知", "下周一开始执行新的报销流程", "10:05", unread=12, seed=3),
+        SessionRow("客户服务群", "[图片]", "昨天", unread=128, seed=4),
+        SessionRow("张伟", "好的，周末见", "3月12日", seed=7))))
+    boxes = cl.parse_rapidocr_result(perfect_rows(shown))
+    assert cl.guess_mode(boxes, shown.width, shown.height, shown.bgr()) == "session"

@@ -60,7 +60,8 @@ void bind_crop_reads(ImplTable& t) {
                                                const kc::OcrEnginePtr& engine) {
     return kc::refine_text_items_with_crop_ocr(items_or_none(items), image_bgr, origin, engine);
   });
-  t.def("_prune_mega_text_message_items", loose(&kc::prune_mega_text_message_items));
+  t.def("_prune_mega_text_message_items",
+        loose(static_cast<kc::Items (*)(const kc::Items&, double)>(&kc::prune_mega_text_message_items)));
   t.def("_refine_fragmented_bubble_messages", [](const Opt<kc::Items>& items, const cv::Mat& image_bgr, FPoint origin,
                                                  double img_w, const kc::OcrEnginePtr& engine) {
     return kc::refine_fragmented_bubble_messages(items_or_none(items), image_bgr, origin, img_w, engine);

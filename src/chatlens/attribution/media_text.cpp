@@ -9,6 +9,8 @@
 #include "chatlens/layout/columns.hpp"
 #include "chatlens/layout/pruning.hpp"
 #include "chatlens/layout/system_notice.hpp"
+#include "chatlens/pixels/bubble_rects.hpp"
+#include "chatlens/pixels/flat_fill.hpp"
 #include "chatlens/senders/classify.hpp"
 #include "chatlens/setup/patterns.hpp"
 #include "chatlens/items/rects.hpp"
@@ -71,6 +73,25 @@ bool is_inside_media(const PseudoItem& it, const std::vector<const PseudoItem*>&
     if (!m->side.empty() && !it.side.empty() && m->side != it.side) return false;
     return lies_in_media(it, *m);
   });
+}
+
+// An item that reads text of its own: a message, voice or file line, not a
+// bare duration badge, a nickname row or a notice.
+bool holds_own_text(const PseudoItem& it) {
+  if (kind_is_any(it, {U"image", U"video", U"system", U"sender", U"time"})) return false;
+  return !py::strip(it.name).empty();
+}
+
+// Is the media item `m` a bubble (or a run of bubbles) read as a picture: the
+// text items it would swallow sit on a flat fill, not on a photo's texture?
+bool is_text_bubble_read_as_media(const PseudoItem& m, const Items& items, const cv::Mat& image_bgr, FPoint origin) {
+  std::vector<IRect> texts;
+  for (const auto& it : items) {
+    if (&it == &m || !holds_own_text(it)) continue;
+    if (!m.side.empty() && !it.side.empty() && m.side != it.side) continue;
+    if (lies_in_media(it, m)) texts.push_back(item_local_rect(it, origin));
+  }
+  return text_rows_sit_on_flat_fill(image_bgr, item_local_rect(m, origin), texts);
 }
 
 }  // namespace
@@ -141,5 +162,14 @@ PassResult remove_items_inside_media_pass(const Items& items) {
 }
 
 Items remove_items_inside_media(const Items& items) { return remove_items_inside_media_pass(items).to_items(items); }
+
+Items remove_items_inside_media(const Items& items, const cv::Mat& image_bgr, FPoint origin) {
+  if (image_bgr.empty()) return remove_items_inside_media(items);
+  Items kept;
+  kept.reserve(items.size());
+  for (const auto& it : items)
+    if (!is_media_kind(it) || !is_text_bubble_read_as_media(it, items, image_bgr, origin)) kept.push_back(it);
+  return remove_items_inside_media(kept);
+}
 
 }  // namespace kx::chatlens

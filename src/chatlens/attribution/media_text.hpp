@@ -4,6 +4,8 @@
 // from text inside a picture or video.
 #pragma once
 
+#include <opencv2/core.hpp>
+
 #include "chatlens/items/pass_result.hpp"
 
 namespace kx::chatlens {
@@ -20,5 +22,9 @@ double rect_fraction_inside_host(FRect inner, FRect host);
 
 PassResult remove_items_inside_media_pass(const Items& items);
 Items remove_items_inside_media(const Items& items);
+// With the screenshot, first: a picture or video over text items whose
+// lines sit on a flat fill is a text bubble read as media; it goes and the
+// items stay.  A media rect never swallows a bubble's text.
+Items remove_items_inside_media(const Items& items, const cv::Mat& image_bgr, FPoint origin);
 
 }  // namespace kx::chatlens

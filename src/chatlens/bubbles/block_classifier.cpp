@@ -12,6 +12,7 @@
 #include "chatlens/layout/columns.hpp"
 #include "chatlens/layout/system_notice.hpp"
 #include "chatlens/items/item_kinds.hpp"
+#include "chatlens/pixels/flat_fill.hpp"
 #include "chatlens/pixels/play_icon.hpp"
 #include "chatlens/items/line_geometry.hpp"
 #include "chatlens/senders/apply_sender.hpp"
@@ -233,15 +234,21 @@ Text video_name(const Block& blk, const VideoMeasures& vm) {
 
 bool is_picture_word(TextView text) { return text == U"图片" || text == U"[图片]"; }
 
-bool is_picture_candidate(const Block& blk, double density) {
-  if (is_text_line_bubble_shape(blk.w, blk.h)) return false;
+// Does the block's texture or shape make it a picture?  OCR lines on a flat
+// fill are a bubble's (text, voice), however its glyphs raise the texture.
+bool looks_pictorial(const Block& blk, double density) {
+  if (blk.has_image() && ocr_rows_sit_on_flat_fill(*blk.bgr, blk.rect, blk.core)) return false;
   if (rect_looks_like_chat_image(blk.rect, blk.core, *blk.bgr)) return true;
   if (blk.h >= kTexturedMinHeight && blk.w >= kTexturedMinWidth && blk.std_dev >= kTexturedMinStd &&
       density < kTexturedMaxDensity)
     return true;
-  if (blk.h >= kUprightMinHeight && blk.w >= kUprightMinWidth && blk.h >= blk.w * kUprightHeightShare &&
-      blk.std_dev >= kUprightMinStd)
-    return true;
+  return blk.h >= kUprightMinHeight && blk.w >= kUprightMinWidth && blk.h >= blk.w * kUprightHeightShare &&
+         blk.std_dev >= kUprightMinStd;
+}
+
+bool is_picture_candidate(const Block& blk, double density) {
+  if (is_text_line_bubble_shape(blk.w, blk.h)) return false;
+  if (looks_pictorial(blk, density)) return true;
   return is_picture_word(blk.text) || py::strip(blk.text) == kPictureName;
 }
 

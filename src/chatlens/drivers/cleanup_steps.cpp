@@ -200,7 +200,7 @@ Items prune_sender_inline_fragments(const Items& xs, CleanupInputs& in) {
 }
 
 Items inject_missing_image_items(const Items& xs, CleanupInputs& in) {
-  return chatlens::inject_missing_image_items(xs, in.image, in.boxes, in.io, in.w);
+  return chatlens::inject_missing_image_items(xs, in.image, in.boxes, in.io, in.w, known_file_cards(in));
 }
 
 Items promote_misclassified_image_messages(const Items& xs, CleanupInputs& in) {
@@ -243,8 +243,12 @@ Items refine_fragmented_bubble_messages(const Items& xs, CleanupInputs& in) {
   return chatlens::refine_fragmented_bubble_messages(xs, in.ctx, in.origin, in.img_w, in.engine);
 }
 
+Items remove_items_inside_media(const Items& xs, CleanupInputs& in) {
+  return chatlens::remove_items_inside_media(xs, in.image, in.origin);
+}
+
 Items prune_mega_text_message_items_with_rows(const Items& xs, CleanupInputs& in) {
-  return in.image.rows > 0 ? chatlens::prune_mega_text_message_items(xs, in.image.rows) : xs;
+  return in.image.rows > 0 ? chatlens::prune_mega_text_message_items(xs, in.ctx, in.origin) : xs;
 }
 
 }  // namespace steps

@@ -52,6 +52,8 @@ Items refine_text_items_with_crop_ocr(const Items& xs, CleanupInputs& in);
 Items merge_message_continuation_fragments(const Items& xs, CleanupInputs& in);
 Items apply_left_sender_segmentation(const Items& xs, CleanupInputs& in);
 Items refine_fragmented_bubble_messages(const Items& xs, CleanupInputs& in);
+// With the screenshot, media over a bubble's text lines goes first.
+Items remove_items_inside_media(const Items& xs, CleanupInputs& in);
 // Runs only with an image that has rows.
 Items prune_mega_text_message_items_with_rows(const Items& xs, CleanupInputs& in);
 

@@ -38,7 +38,7 @@ constexpr CleanupStep kFinalizeSteps[] = {
     {"_consolidate_overlapping_media", items_only<consolidate_overlapping_media>},
     {"_trim_tall_media_bottom_gaps", steps::trim_tall_media_bottom_gaps},
     {"_prune_media_overlay_durations", steps::prune_media_overlay_durations},
-    {"_remove_items_inside_media", items_only<remove_items_inside_media>},
+    {"_remove_items_inside_media", steps::remove_items_inside_media},
     {"_prune_pseudo_media_text_duplicates", items_only<prune_pseudo_media_text_duplicates>},
     {"_demote_text_line_fake_images", steps::demote_text_line_fake_images},
     {"_merge_voice_duration_fragments", items_only<merge_voice_duration_fragments>},

@@ -14,6 +14,10 @@ CleanupInputs cleanup_inputs(AnalysisContext& ctx, const Boxes& boxes, FPoint or
           IPoint{static_cast<int>(origin.x), static_cast<int>(origin.y)}, std::move(engine)};
 }
 
+const std::vector<IRect>& known_file_cards(const CleanupInputs& in) {
+  return in.ctx.file_cards.empty() ? in.ctx.list_file_cards : in.ctx.file_cards;
+}
+
 Items run_cleanup_steps(Items items, std::span<const CleanupStep> steps, CleanupInputs& in, const char* list) {
   StepTrace* trace = in.ctx.trace.get();
   for (const CleanupStep& step : steps) {

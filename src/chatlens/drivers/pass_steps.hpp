@@ -33,6 +33,10 @@ struct CleanupInputs {
 CleanupInputs cleanup_inputs(AnalysisContext& ctx, const Boxes& boxes, FPoint origin, double img_w,
                              OcrEnginePtr engine = nullptr);
 
+// The valid file cards known so far: those found before the message list's
+// first stage, else those a clean-up list noted.
+const std::vector<IRect>& known_file_cards(const CleanupInputs& in);
+
 struct CleanupStep {
   const char* pass;  // the module-level name of the pass (or of a working value)
   Items (*run)(const Items&, CleanupInputs&);

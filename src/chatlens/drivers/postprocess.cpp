@@ -67,7 +67,7 @@ constexpr CleanupStep kPostprocessSteps[] = {
     {"_merge_orphan_single_char_messages", items_only<merge_orphan_single_char_messages>},
     {"_clean_message_item_names", items_only<clean_message_item_names>},
     {"_reclassify_voice_message_items", items_only<reclassify_voice_message_items>},
-    {"_remove_items_inside_media", items_only<remove_items_inside_media>},
+    {"_remove_items_inside_media", steps::remove_items_inside_media},
     {"file_cards", steps::note_valid_file_cards},
     {"_split_multi_file_items", steps::split_multi_file_items},
     {"_ensure_file_items_from_cards", steps::ensure_file_items_from_cards},
@@ -116,7 +116,7 @@ constexpr CleanupStep kPostprocessSteps[] = {
     {"_normalize_layout_sides", steps::normalize_layout_sides},
     {"_prune_mid_media_mislabels", steps::prune_mid_media_mislabels},
     {"_prune_offcolumn_message_items", steps::prune_offcolumn_message_items},
-    {"_remove_items_inside_media", items_only<remove_items_inside_media>},
+    {"_remove_items_inside_media", steps::remove_items_inside_media},
 };
 
 }  // namespace

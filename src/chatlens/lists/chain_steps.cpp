@@ -73,7 +73,7 @@ Items normalize_quote_reply_items(const Items& xs, CleanupInputs& in) {
 }
 
 Items recover_stacked_image_items_from_visual(const Items& xs, CleanupInputs& in) {
-  return chatlens::recover_stacked_image_items_from_visual(xs, in.image, in.boxes, in.io, in.w);
+  return chatlens::recover_stacked_image_items_from_visual(xs, in.image, in.boxes, in.io, in.w, known_file_cards(in));
 }
 
 Items recover_orphan_short_bubbles(const Items& xs, CleanupInputs& in) {

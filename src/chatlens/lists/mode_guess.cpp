@@ -58,6 +58,13 @@ constexpr int kTwoColumnsMinRight = 1;
 constexpr double kNarrowAspect = 0.4;
 constexpr int kNarrowMinTimes = 3;
 
+// Session rows: a title left of the middle and its time at the right edge,
+// on one row (a chat centres its time rows and stacks its bubbles).
+constexpr double kRowEndShare = 0.8;      // a row's time ends right of this share of the width
+constexpr double kTitleStartShare = 0.5;  // its title starts left of this share
+constexpr double kSameRowOverlap = 0.5;   // of the lower line's height, shared by the two lines
+constexpr int kSessionRowsDecide = 3;
+
 constexpr TextView kStickyWord = U"置顶聊天";
 
 int share_level(double share, double level2, double level1) { return share > level2 ? 2 : share > level1 ? 1 : 0; }
@@ -82,6 +89,30 @@ bool is_sticky_text(TextView t) { return k::STICKY_RE.search(t).has_value() || p
 bool holds_session_hint(TextView t) {
   return std::any_of(k::SESSION_HINTS.begin(), k::SESSION_HINTS.end(), [&](const Text& h) { return py::contains(t, h); }) ||
          k::STICKY_RE.search(t).has_value();
+}
+
+bool share_a_row(const OcrBox& a, const OcrBox& b) {
+  const double overlap = std::min(a.y2, b.y2) - std::max(a.y1, b.y1);
+  return overlap > 0 && overlap >= kSameRowOverlap * std::min(a.h(), b.h());
+}
+
+// Is the line a session row's time: a time text at the right edge, beside a
+// line that starts left of the middle on the same row?
+bool is_row_end_time(const OcrBox& b, const Boxes& boxes, int image_w) {
+  if (b.x2 < kRowEndShare * image_w || !is_time_text(b.text)) return false;
+  return std::any_of(boxes.begin(), boxes.end(), [&](const OcrBox& o) {
+    return &o != &b && o.x2 <= b.x1 && o.x1 < kTitleStartShare * image_w && share_a_row(o, b) && !is_time_text(o.text);
+  });
+}
+
+// Several titles each with its time at the right edge: the session list,
+// whatever colours its selected row or avatars show.
+bool lines_form_session_rows(const Boxes& boxes, int image_w) {
+  if (image_w <= 0) return false;
+  int rows = 0;
+  for (const OcrBox& b : boxes)
+    if (is_row_end_time(b, boxes, image_w) && ++rows >= kSessionRowsDecide) return true;
+  return false;
 }
 
 int pixel_evidence(const cv::Mat& image_bgr) {
@@ -170,7 +201,7 @@ bool lines_name_session_list(const Boxes& boxes) {
 }
 
 Text guess_mode(const Boxes& boxes, int image_w, int image_h, const cv::Mat& image_bgr) {
-  if (lines_name_session_list(boxes)) return U"session";
+  if (lines_name_session_list(boxes) || lines_form_session_rows(boxes, image_w)) return U"session";
   int times = 0;
   int score = image_bgr.empty() ? 0 : pixel_evidence(image_bgr);
   score += layout_evidence(boxes, image_w);

@@ -70,7 +70,7 @@ constexpr CleanupStep kTimedSteps[] = {
     {"_normalize_layout_sides", steps::normalize_layout_sides},
     {"_prune_mid_media_mislabels", steps::prune_mid_media_mislabels},
     {"_prune_offcolumn_message_items", steps::prune_offcolumn_message_items},
-    {"_remove_items_inside_media", items_only<remove_items_inside_media>},
+    {"_remove_items_inside_media", steps::remove_items_inside_media},
     {"_recover_stacked_image_items_from_visual", steps::recover_stacked_image_items_from_visual},
     {"_recover_orphan_short_bubbles", steps::recover_orphan_short_bubbles},
     // Recovered short bubbles can continue a grey bubble.

@@ -8,8 +8,10 @@
 #include "chatlens/bubbles/message_blobs.hpp"
 #include "chatlens/intake/region_boxes.hpp"
 #include "chatlens/bubbles/short_bubble_items.hpp"
+#include "chatlens/filecards/card_zone.hpp"
 #include "chatlens/text/text_tests.hpp"
 #include "chatlens/items/item_rules.hpp"
+#include "chatlens/pixels/flat_fill.hpp"
 #include "chatlens/pixels/view_edges.hpp"
 #include "chatlens/intake/clustering.hpp"
 #include "chatlens/items/line_geometry.hpp"
@@ -87,8 +89,13 @@ PseudoItem recovered_picture_item(IRect local, IPoint origin, TextView detector)
   return it;
 }
 
+bool lies_on_file_card(IRect block, const std::vector<IRect>& file_cards) {
+  return rect_in_file_card_zone(to_frect(block), file_cards, false);
+}
+
 std::optional<ItemSlots> inject_missing_image_items_slots(const Items& items, const cv::Mat& image_bgr,
-                                                          const Boxes& boxes, IPoint origin, int img_w) {
+                                                          const Boxes& boxes, IPoint origin, int img_w,
+                                                          const std::vector<IRect>& file_cards) {
   if (image_bgr.empty()) return std::nullopt;
   std::vector<IRect> candidates = distinct_candidates(image_bgr);
   if (candidates.empty()) return std::nullopt;
@@ -99,7 +106,9 @@ std::optional<ItemSlots> inject_missing_image_items_slots(const Items& items, co
     const Items so_far = materialize_slots(out, items);
     if (rect_covered_by_media_items(candidate, so_far, origin)) continue;
     if (item_overlaps_file_message(so_far, candidate, origin)) continue;  // a file card or its icon
+    if (lies_on_file_card(candidate, file_cards)) continue;
     const Boxes inside = boxes_in_rect(boxes, candidate);
+    if (ocr_rows_sit_on_flat_fill(image_bgr, candidate, inside)) continue;  // a bubble's lines, not a picture
     const bool cut_strip = is_cut_picture_strip(candidate, inside, image_bgr);
     if (!cut_strip && !rect_passes_image_inject_heuristic(candidate, inside, image_bgr, img_w)) continue;
     const IRect r = trim_media_rect_before_text_ocr(candidate, boxes, img_w);
@@ -111,8 +120,8 @@ std::optional<ItemSlots> inject_missing_image_items_slots(const Items& items, co
 }
 
 Items inject_missing_image_items(const Items& items, const cv::Mat& image_bgr, const Boxes& boxes, IPoint origin,
-                                 int img_w) {
-  const auto slots = inject_missing_image_items_slots(items, image_bgr, boxes, origin, img_w);
+                                 int img_w, const std::vector<IRect>& file_cards) {
+  const auto slots = inject_missing_image_items_slots(items, image_bgr, boxes, origin, img_w, file_cards);
   return slots ? materialize_slots(*slots, items) : items;
 }
 

@@ -21,11 +21,16 @@ PseudoItem recovered_picture_item(IRect local, IPoint origin, TextView detector)
 
 // Detected blocks that pass the picture acceptance added as pictures, the
 // list sorted by (top, left); nullopt (the input itself) without an image
-// or without any detected block.
+// or without any detected block.  A block centred in one of the `file_cards`
+// (local) is that card's icon, never a picture.
 std::optional<ItemSlots> inject_missing_image_items_slots(const Items& items, const cv::Mat& image_bgr,
-                                                          const Boxes& boxes, IPoint origin, int img_w);
+                                                          const Boxes& boxes, IPoint origin, int img_w,
+                                                          const std::vector<IRect>& file_cards = {});
 Items inject_missing_image_items(const Items& items, const cv::Mat& image_bgr, const Boxes& boxes, IPoint origin,
-                                 int img_w);
+                                 int img_w, const std::vector<IRect>& file_cards = {});
+
+// Is the local block centred in one of the file cards: the card's icon?
+bool lies_on_file_card(IRect block, const std::vector<IRect>& file_cards);
 
 // Received text items of at most 18 characters (or nickname-row texts) over
 // a block that looks like a chat picture become picture items, in place;

@@ -53,7 +53,8 @@ bool passes_picture_tests(const IRect& r, const Boxes& inner, const cv::Mat& ima
 }  // namespace
 
 std::optional<ItemSlots> recover_stacked_image_items_from_visual_slots(const Items& items, const cv::Mat& image_bgr,
-                                                                       const Boxes& boxes, IPoint origin, int img_w) {
+                                                                       const Boxes& boxes, IPoint origin, int img_w,
+                                                                       const std::vector<IRect>& file_cards) {
   if (image_bgr.empty() || img_w <= 0) return std::nullopt;
   const std::vector<IRect> blocks = detect_image_like_rects(image_bgr);
   if (blocks.empty()) return std::nullopt;
@@ -65,6 +66,7 @@ std::optional<ItemSlots> recover_stacked_image_items_from_visual_slots(const Ite
     if (rect_covered_by_media_items(candidate, current, origin, kCoverOverlap)) continue;
     if (centre_near_media_item(candidate, current, origin)) continue;
     if (item_overlaps_file_message(current, candidate, origin)) continue;  // a file card or its icon
+    if (lies_on_file_card(candidate, file_cards)) continue;
     if (!passes_picture_tests(candidate, boxes_in_rect(boxes, candidate), image_bgr, img_w)) continue;
     const IRect r = trim_media_rect_before_text_ocr(candidate, boxes, img_w);
     if (!is_addable_picture_rect(r)) continue;
@@ -76,8 +78,8 @@ std::optional<ItemSlots> recover_stacked_image_items_from_visual_slots(const Ite
 }
 
 Items recover_stacked_image_items_from_visual(const Items& items, const cv::Mat& image_bgr, const Boxes& boxes,
-                                              IPoint origin, int img_w) {
-  const auto slots = recover_stacked_image_items_from_visual_slots(items, image_bgr, boxes, origin, img_w);
+                                              IPoint origin, int img_w, const std::vector<IRect>& file_cards) {
+  const auto slots = recover_stacked_image_items_from_visual_slots(items, image_bgr, boxes, origin, img_w, file_cards);
   return slots ? materialize_slots(*slots, items) : items;
 }
 

@@ -11,6 +11,8 @@
 #include "chatlens/geometry/pair_merge.hpp"
 #include "chatlens/text/text_forms.hpp"
 #include "chatlens/layout/columns.hpp"
+#include "chatlens/pixels/bubble_rects.hpp"
+#include "chatlens/pixels/flat_fill.hpp"
 #include "chatlens/names/wrapped_text.hpp"
 #include "chatlens/names/body_text.hpp"
 #include "chatlens/repairs/crop_geometry.hpp"
@@ -28,6 +30,7 @@ constexpr std::size_t kMaxGainedChars = 100;  // a longer crop reading took in m
 constexpr int kMegaTextMinLimit = 110;
 constexpr double kMegaTextHeightShare = 0.12;
 constexpr std::size_t kMegaTextMaxChars = 180;
+constexpr int kBubbleGapMinRows = 6;          // background rows this high part two bubbles
 constexpr std::size_t kMaxGroupSize = 3;
 constexpr int kFragmentMaxGap = 18;
 
@@ -98,6 +101,24 @@ PseudoItem reread_group(const PseudoItem& merged, AnalysisContext& ctx, FPoint o
   return out;
 }
 
+// Is a message item taller than `limit`, longer than a bubble's text, or does
+// its text read as several messages, as a crop read over a whole column does?
+bool looks_like_mega_text_item(const PseudoItem& it, int limit) {
+  if (it.kind != U"message") return false;
+  const Text name = stripped_name(it);
+  const int h = std::max(0, it.rect.y2 - it.rect.y1);
+  return h > limit || name.size() > kMegaTextMaxChars || crop_text_looks_like_multi_message(name);
+}
+
+// Is the item one bubble on the screenshot: no band of background rows
+// crosses its rect, as the gap between two bubbles of a column would?  A
+// long message or a file card at a large display scale is this tall.
+bool shows_one_bubble(const PseudoItem& it, AnalysisContext& ctx, FPoint origin) {
+  const int h = it.rect.y2 - it.rect.y1, w = it.rect.x2 - it.rect.x1;
+  if (h <= 0 || w <= 0) return false;
+  return !rect_has_background_gap(ctx.image(), item_local_rect(it, origin), ctx.chat_bg_bgr(), kBubbleGapMinRows);
+}
+
 }  // namespace
 
 Items refine_text_items_with_crop_ocr(const Items& items, const cv::Mat& image_bgr, FPoint origin,
@@ -134,14 +155,17 @@ Items refine_text_items_with_crop_ocr(const Items& items, AnalysisContext& ctx, 
 Items prune_mega_text_message_items(const Items& items, double img_h) {
   const int limit = std::max(kMegaTextMinLimit, static_cast<int>(img_h * kMegaTextHeightShare));
   Items out;
-  for (const auto& it : items) {
-    if (it.kind == U"message") {
-      const Text name = stripped_name(it);
-      const int h = std::max(0, it.rect.y2 - it.rect.y1);
-      if (h > limit || name.size() > kMegaTextMaxChars || crop_text_looks_like_multi_message(name)) continue;
-    }
-    out.push_back(it);
-  }
+  for (const auto& it : items)
+    if (!looks_like_mega_text_item(it, limit)) out.push_back(it);
+  return out;
+}
+
+Items prune_mega_text_message_items(const Items& items, AnalysisContext& ctx, FPoint origin) {
+  if (!ctx.has_image()) return items;
+  const int limit = std::max(kMegaTextMinLimit, static_cast<int>(ctx.image().rows * kMegaTextHeightShare));
+  Items out;
+  for (const auto& it : items)
+    if (!looks_like_mega_text_item(it, limit) || shows_one_bubble(it, ctx, origin)) out.push_back(it);
   return out;
 }
 
@@ -175,7 +199,7 @@ Items refine_fragmented_bubble_messages(const Items& items, AnalysisContext& ctx
     }
     out.push_back(reread_group(merged, ctx, origin, img_w, ocr_engine));
   }
-  return prune_mega_text_message_items(dedupe_message_items(out), ctx.image().rows);
+  return prune_mega_text_message_items(dedupe_message_items(out), ctx, origin);
 }
 
 }  // namespace kx::chatlens

@@ -18,6 +18,9 @@ Items refine_text_items_with_crop_ocr(const Items& items, const cv::Mat& image_b
 Items refine_text_items_with_crop_ocr(const Items& items, AnalysisContext& ctx, FPoint origin,
                                       const OcrEnginePtr& ocr_engine);
 Items prune_mega_text_message_items(const Items& items, double img_h);
+// With the screenshot: a message item that its rect shows to be one bubble
+// (a long message, a file card at a large scale) is kept whatever its size.
+Items prune_mega_text_message_items(const Items& items, AnalysisContext& ctx, FPoint origin);
 Items refine_fragmented_bubble_messages(const Items& items, const cv::Mat& image_bgr, FPoint origin, double img_w,
                                         const OcrEnginePtr& ocr_engine = nullptr);
 Items refine_fragmented_bubble_messages(const Items& items, AnalysisContext& ctx, FPoint origin, double img_w,

@@ -1,0 +1,141 @@
+#include "chatlens/pixels/flat_fill.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <unordered_map>
+
+#include "chatlens/pixels/colour_masks.hpp"
+
+namespace kx::chatlens {
+namespace {
+
+constexpr int kTextPad = 3;               // px around a text rect left out: anti-aliased ink
+constexpr int kMinJudgedPixels = 64;      // fewer pixels outside the text say nothing
+constexpr std::size_t kFillColours = 3;   // a bubble's fill, the background at its corners, an avatar
+constexpr int kFillTolerance = 30;        // summed |b|+|g|+|r| from a fill colour
+// A bubble's pixels outside its lines are flat to well above this share
+// (0.99 in practice, its icons and tail included); a photo's stay under 0.3.
+constexpr double kFlatFillMinShare = 0.8;
+constexpr float kBackgroundTolerance = 12.f;   // summed distance of a background pixel
+constexpr double kBackgroundRowShare = 0.97;   // of a row's pixels, for a background row
+
+cv::Rect clipped(const cv::Mat& bgr, IRect rect) {
+  return cv::Rect(rect.x1, rect.y1, std::max(0, rect.x2 - rect.x1), std::max(0, rect.y2 - rect.y1)) &
+         cv::Rect(0, 0, bgr.cols, bgr.rows);
+}
+
+// Which pixels of the clipped rect `r` lie outside every padded text rect.
+cv::Mat outside_text_mask(cv::Rect r, const std::vector<IRect>& text_rects) {
+  cv::Mat mask(r.height, r.width, CV_8U, cv::Scalar(1));
+  for (const IRect& t : text_rects) {
+    const cv::Rect padded = cv::Rect(t.x1 - kTextPad - r.x, t.y1 - kTextPad - r.y, t.x2 - t.x1 + 2 * kTextPad,
+                                     t.y2 - t.y1 + 2 * kTextPad) &
+                            cv::Rect(0, 0, r.width, r.height);
+    if (padded.area() > 0) mask(padded).setTo(0);
+  }
+  return mask;
+}
+
+std::uint32_t colour_key(const cv::Vec3b& p) { return (std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2]; }
+
+cv::Vec3b colour_of(std::uint32_t key) {
+  return {static_cast<std::uint8_t>(key >> 16), static_cast<std::uint8_t>(key >> 8), static_cast<std::uint8_t>(key)};
+}
+
+bool near_colour(const cv::Vec3b& p, const cv::Vec3b& c) {
+  return std::abs(int(p[0]) - int(c[0])) + std::abs(int(p[1]) - int(c[1])) + std::abs(int(p[2]) - int(c[2])) <=
+         kFillTolerance;
+}
+
+// The most frequent exact colours among the judged pixels, most frequent first.
+std::vector<cv::Vec3b> leading_colours(const cv::Mat& patch, const cv::Mat& mask) {
+  std::unordered_map<std::uint32_t, int> counts;
+  for (int y = 0; y < patch.rows; ++y) {
+    const auto* row = patch.ptr<cv::Vec3b>(y);
+    const auto* keep = mask.ptr<std::uint8_t>(y);
+    for (int x = 0; x < patch.cols; ++x)
+      if (keep[x]) ++counts[colour_key(row[x])];
+  }
+  std::vector<std::pair<int, std::uint32_t>> ranked;
+  ranked.reserve(counts.size());
+  for (const auto& [key, n] : counts) ranked.emplace_back(n, key);
+  const std::size_t n = std::min(kFillColours, ranked.size());
+  std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(n), ranked.end(),
+                    [](const auto& a, const auto& b) { return a.first != b.first ? a.first > b.first : a.second < b.second; });
+  std::vector<cv::Vec3b> out;
+  for (std::size_t i = 0; i < n; ++i) out.push_back(colour_of(ranked[i].second));
+  return out;
+}
+
+bool is_background_row(const cv::Mat& patch, int y, const BgrF& bg) {
+  const auto* row = patch.ptr<cv::Vec3b>(y);
+  int near = 0;
+  for (int x = 0; x < patch.cols; ++x)
+    if (background_distance(row[x][0], row[x][1], row[x][2], bg) <= kBackgroundTolerance) ++near;
+  return near >= kBackgroundRowShare * patch.cols;
+}
+
+}  // namespace
+
+double flat_fill_share(const cv::Mat& bgr, IRect rect, const std::vector<IRect>& text_rects) {
+  if (bgr.empty() || bgr.type() != CV_8UC3) return -1.0;
+  const cv::Rect r = clipped(bgr, rect);
+  if (r.area() <= 0) return -1.0;
+  const cv::Mat patch = bgr(r);
+  const cv::Mat mask = outside_text_mask(r, text_rects);
+  const int judged = cv::countNonZero(mask);
+  if (judged < kMinJudgedPixels) return -1.0;
+  const std::vector<cv::Vec3b> fills = leading_colours(patch, mask);
+  int flat = 0;
+  for (int y = 0; y < patch.rows; ++y) {
+    const auto* row = patch.ptr<cv::Vec3b>(y);
+    const auto* keep = mask.ptr<std::uint8_t>(y);
+    for (int x = 0; x < patch.cols; ++x)
+      if (keep[x] && std::any_of(fills.begin(), fills.end(), [&](const cv::Vec3b& c) { return near_colour(row[x], c); }))
+        ++flat;
+  }
+  return static_cast<double>(flat) / judged;
+}
+
+bool text_rows_sit_on_flat_fill(const cv::Mat& bgr, IRect rect, const std::vector<IRect>& text_rects) {
+  if (text_rects.empty()) return false;
+  return flat_fill_share(bgr, rect, text_rects) >= kFlatFillMinShare;
+}
+
+bool ocr_rows_sit_on_flat_fill(const cv::Mat& bgr, IRect rect, const Boxes& boxes) {
+  std::vector<IRect> rows;
+  for (const OcrBox& b : boxes) {
+    const bool inside = rect.x1 <= b.cx() && b.cx() < rect.x2 && rect.y1 <= b.cy() && b.cy() < rect.y2;
+    if (inside && !py::strip(b.text).empty())
+      rows.push_back({static_cast<int>(b.x1), static_cast<int>(b.y1), static_cast<int>(std::ceil(b.x2)),
+                      static_cast<int>(std::ceil(b.y2))});
+  }
+  return text_rows_sit_on_flat_fill(bgr, rect, rows);
+}
+
+bool rect_has_background_gap(const cv::Mat& bgr, IRect rect, const std::tuple<double, double, double>& chat_bg,
+                             int min_rows) {
+  if (bgr.empty() || bgr.type() != CV_8UC3) return false;
+  const cv::Rect r = clipped(bgr, rect);
+  if (r.area() <= 0) return false;
+  const auto [b, g, rd] = chat_bg;
+  const BgrF bg{static_cast<float>(b), static_cast<float>(g), static_cast<float>(rd)};
+  const cv::Mat patch = bgr(r);
+  bool seen_content = false;
+  int run = 0;
+  for (int y = 0; y < patch.rows; ++y) {
+    if (is_background_row(patch, y, bg)) {
+      if (seen_content) ++run;
+      continue;
+    }
+    if (seen_content && run >= min_rows) return true;
+    seen_content = true;
+    run = 0;
+  }
+  return false;
+}
+
+}  // namespace kx::chatlens

@@ -1,0 +1,38 @@
+// Rows of text on a flat fill: the pixel evidence that a block holding OCR
+// lines is a bubble (text, voice, a file card) rather than a picture, and
+// that a tall message item is one bubble rather than a column of several.
+#pragma once
+
+#include <tuple>
+#include <vector>
+
+#include <opencv2/core.hpp>
+
+#include "chatlens/core/records.hpp"
+#include "common/geom.hpp"
+
+namespace kx::chatlens {
+
+// Share of the pixels of `rect` (local, x2 and y2 exclusive, clipped to the
+// image) outside the `text_rects` (local, each padded a little) that lie
+// close to one of the few colours most frequent there: near 1.0 for a
+// bubble's fill with the chat background at its corners, low for a photo's
+// texture.  -1.0 when too few pixels are left to judge.
+double flat_fill_share(const cv::Mat& bgr, IRect rect, const std::vector<IRect>& text_rects);
+
+// Do the text rows inside `rect` sit on a flat fill, as a bubble's lines do
+// and a picture's caption does not?  False without any text rect.
+bool text_rows_sit_on_flat_fill(const cv::Mat& bgr, IRect rect, const std::vector<IRect>& text_rects);
+
+// The same for OCR lines (local): those whose centre lies inside `rect` and
+// that read some text are its rows.
+bool ocr_rows_sit_on_flat_fill(const cv::Mat& bgr, IRect rect, const Boxes& boxes);
+
+// Is `rect` crossed by a band of rows that are chat background (`chat_bg`,
+// blue, green, red) from edge to edge, at least `min_rows` high, between rows that are not: a gap between
+// two bubbles that one item's rect spans?  Background rows at the rect's
+// top and bottom are no gap.
+bool rect_has_background_gap(const cv::Mat& bgr, IRect rect, const std::tuple<double, double, double>& chat_bg,
+                             int min_rows);
+
+}  // namespace kx::chatlens

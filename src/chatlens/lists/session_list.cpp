@@ -9,6 +9,7 @@
 #include "chatlens/geometry/merge_gap.hpp"
 #include "chatlens/intake/clustering.hpp"
 #include "chatlens/text/text_tests.hpp"
+#include "chatlens/lists/session_avatars.hpp"
 #include "chatlens/lists/session_badges.hpp"
 #include "chatlens/setup/patterns.hpp"
 #include "chatlens/setup/words.hpp"
@@ -88,8 +89,11 @@ struct TimeSplit {
   Boxes rest;
 };
 
+// The x right of which a time text is a row's time (0: anywhere).
+double time_cut(int width) { return width > 0 ? width * kTimeColumnShare : 0.0; }
+
 TimeSplit split_time_line(const Boxes& row, int width) {
-  const double cut = width > 0 ? width * kTimeColumnShare : 0.0;
+  const double cut = time_cut(width);
   TimeSplit out;
   std::optional<std::size_t> time_index;
   for (std::size_t i = 0; i < row.size(); ++i) {
@@ -112,6 +116,39 @@ TimeSplit split_time_line(const Boxes& row, int width) {
   return out;
 }
 
+// Does `b` sit on the text line `line` (their vertical extents overlapping
+// by at least half the lower of the two heights)?
+bool on_same_text_line(const Boxes& line, const OcrBox& b) {
+  const FRect bb = cluster_bbox(line);
+  const double overlap = std::min(bb.y2, b.y2) - std::max(bb.y1, b.y1);
+  return overlap > 0.0 && overlap >= kSameLineOverlap * std::min(bb.y2 - bb.y1, b.h());
+}
+
+// The cluster's text lines: OCR lines side by side on one level, top to bottom.
+std::vector<Boxes> text_lines(const Boxes& cluster) {
+  std::vector<Boxes> lines;
+  for (const OcrBox& b : cluster) {
+    if (!lines.empty() && on_same_text_line(lines.back(), b)) {
+      lines.back().push_back(b);
+      continue;
+    }
+    lines.push_back({b});
+  }
+  return lines;
+}
+
+// The texts of `boxes` (in (y1, x1) order) as a reader reads them: line by
+// line, each line left to right ("免打扰" at the right end of the preview
+// line stands a pixel higher than the preview, yet follows it).
+std::vector<Text> reading_order_texts(const Boxes& boxes) {
+  std::vector<Text> texts;
+  for (Boxes line : text_lines(boxes)) {
+    std::stable_sort(line.begin(), line.end(), [](const OcrBox& a, const OcrBox& b) { return a.x1 < b.x1; });
+    for (const OcrBox& b : line) texts.push_back(b.text);
+  }
+  return texts;
+}
+
 struct TitlePreview {
   std::vector<Text> title;
   std::vector<Text> preview;
@@ -124,12 +161,14 @@ TitlePreview split_title_preview(const Boxes& rest) {
     return out;
   }
   const double mid = (rest.front().cy() + rest.back().cy()) * 0.5;
-  for (const OcrBox& b : rest) (b.cy() <= mid + kTitleBandSlack ? out.title : out.preview).push_back(b.text);
-  if (out.title.empty()) {
-    out.title.push_back(rest.front().text);
-    out.preview.clear();
-    for (std::size_t i = 1; i < rest.size(); ++i) out.preview.push_back(rest[i].text);
+  Boxes title, preview;
+  for (const OcrBox& b : rest) (b.cy() <= mid + kTitleBandSlack ? title : preview).push_back(b);
+  if (title.empty()) {
+    title.push_back(rest.front());
+    preview.assign(rest.begin() + 1, rest.end());
   }
+  out.title = reading_order_texts(title);
+  out.preview = reading_order_texts(preview);
   return out;
 }
 
@@ -201,30 +240,9 @@ PseudoItem session_cell(const Boxes& row, const RowBand& band, const Boxes& badg
   return it;
 }
 
-// Does `b` sit on the text line `line` (their vertical extents overlapping
-// by at least half the lower of the two heights)?
-bool on_same_text_line(const Boxes& line, const OcrBox& b) {
-  const FRect bb = cluster_bbox(line);
-  const double overlap = std::min(bb.y2, b.y2) - std::max(bb.y1, b.y1);
-  return overlap > 0.0 && overlap >= kSameLineOverlap * std::min(bb.y2 - bb.y1, b.h());
-}
-
-// The cluster's text lines: OCR lines side by side on one level, top to bottom.
-std::vector<Boxes> text_lines(const Boxes& cluster) {
-  std::vector<Boxes> lines;
-  for (const OcrBox& b : cluster) {
-    if (!lines.empty() && on_same_text_line(lines.back(), b)) {
-      lines.back().push_back(b);
-      continue;
-    }
-    lines.push_back({b});
-  }
-  return lines;
-}
-
 // Is this text line a row's upper line, the one with the time at its right end?
 bool is_title_line(const Boxes& line, int width) {
-  const double cut = width > 0 ? width * kTimeColumnShare : 0.0;
+  const double cut = time_cut(width);
   return std::any_of(line.begin(), line.end(),
                      [&](const OcrBox& b) { return (width == 0 || b.cx() > cut) && is_time_text(b.text); });
 }
@@ -262,7 +280,7 @@ Items analyze_session_list(const Boxes& boxes, const cv::Mat& image_bgr, FPoint 
   require_bgr_image_or_none(image_bgr, "image_bgr");
   if (boxes.empty()) return {};
   const ListSize size = list_size(image_bgr, image_size);
-  const auto [body, badges] = split_session_badge_boxes(boxes, size.w);
+  const auto [body, badges] = split_session_badge_boxes(drop_letter_avatar_glyphs(boxes, time_cut(size.w)), size.w);
   std::set<int> used;
   const double gap = std::max(kRowMinMergeGap, estimate_merge_gap(body, kRowMergeGapFallback));
   Items items;

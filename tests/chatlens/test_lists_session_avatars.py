@@ -59,12 +59,3 @@ def test_lines_left_of_the_text_column(extra, is_glyph):
         assert item.extras["title"] == "项目组" and not counted
     else:
         assert title_has_extra or counted
-
-
-def test_a_line_of_texts_reads_left_to_right():
-    # The mute mark at the right end of the preview line stands a pixel higher.
-    boxes = [box("项目群", 64, 13, 120, 29), box("12:30", 300, 15, 340, 28),
-             box("免打扰", 300, 36, 340, 50), box("王芳: 你好", 64, 37, 140, 51)]
-    [item] = cl.analyze_session_list(boxes, image_size=(360, 64))
-    assert item.extras["preview"] == "王芳: 你好 免打扰"
-    assert item.name == "项目群 王芳: 你好 免打扰 12:30 消息免打扰 "

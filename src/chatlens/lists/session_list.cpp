@@ -32,6 +32,8 @@ constexpr TextView kSessionAidPrefix = U"session_item_";
 constexpr TextView kStickyWord = U"置顶聊天";
 constexpr TextView kStickyMark = U"置顶";
 constexpr TextView kMuteName = U"消息免打扰";
+constexpr TextView kClockMark = U":";
+constexpr char32_t kStrayTimeDot = U'.';
 
 struct ListSize {
   int w = 0;
@@ -89,6 +91,22 @@ struct TimeSplit {
   Boxes rest;
 };
 
+// The time a line shows: its text when that is a time, or a clock time
+// with the dots OCR reads among its digits taken out ("2.3:22" for 23:22);
+// nullopt when the line shows no time.
+std::optional<Text> time_reading(TextView text) {
+  if (is_time_text(text)) return Text(text);
+  if (!py::contains(text, kClockMark)) return std::nullopt;
+  Text clock;
+  for (const char32_t c : text) {
+    if (c == kStrayTimeDot) continue;
+    if (c != kClockMark.front() && (c < U'0' || c > U'9')) return std::nullopt;
+    clock.push_back(c);
+  }
+  if (!is_time_text(clock)) return std::nullopt;
+  return clock;
+}
+
 // The x right of which a time text is a row's time (0: anywhere).
 double time_cut(int width) { return width > 0 ? width * kTimeColumnShare : 0.0; }
 
@@ -98,14 +116,17 @@ TimeSplit split_time_line(const Boxes& row, int width) {
   std::optional<std::size_t> time_index;
   for (std::size_t i = 0; i < row.size(); ++i) {
     const OcrBox& b = row[i];
-    const bool candidate = (width == 0 || b.cx() > cut) && is_time_text(b.text);
+    const bool candidate = (width == 0 || b.cx() > cut) && time_reading(b.text);
     if (!candidate) {
       out.rest.push_back(b);
       continue;
     }
     if (!time_index || b.x1 > row[*time_index].x1) time_index = i;
   }
-  if (time_index) out.time = row[*time_index];
+  if (time_index) {
+    out.time = row[*time_index];
+    out.time->text = *time_reading(out.time->text);
+  }
   if (out.rest.empty()) {
     for (std::size_t i = 0; i < row.size(); ++i)
       if (!time_index || i != *time_index) out.rest.push_back(row[i]);
@@ -244,7 +265,7 @@ PseudoItem session_cell(const Boxes& row, const RowBand& band, const Boxes& badg
 bool is_title_line(const Boxes& line, int width) {
   const double cut = time_cut(width);
   return std::any_of(line.begin(), line.end(),
-                     [&](const OcrBox& b) { return (width == 0 || b.cx() > cut) && is_time_text(b.text); });
+                     [&](const OcrBox& b) { return (width == 0 || b.cx() > cut) && time_reading(b.text); });
 }
 
 bool is_sticky_fold_line(const Boxes& line) { return is_sticky_fold_row(join_cluster_text(line)); }

@@ -121,3 +121,10 @@ def test_a_clock_time_read_with_a_stray_dot_is_the_rows_time(reading, title, tim
     boxes = [box("项目组", 64, 13, 120, 29), box(reading, 300, 15, 340, 28), box("你好", 64, 37, 100, 51)]
     [item] = analyse(boxes)
     assert (item.extras["title"], item.extras["time"]) == (title, time)
+
+
+@pytest.mark.parametrize("reading, unread", [("99+", 99), ("+99", 99), ("+66", 99), ("66", 66), ("12", 12)])
+def test_a_badge_read_with_the_cap_mark_counts_as_the_cap(reading, unread):
+    # The client draws the cap mark on its "99+" badge alone.
+    [item] = analyse(project_row(top=20) + [box(reading, 40, 10, 60, 24)])
+    assert item.extras["unread"] == unread and item.extras["title"] == "项目群"

@@ -302,6 +302,7 @@ Items analyze_session_list(const Boxes& boxes, const cv::Mat& image_bgr, FPoint 
   if (boxes.empty()) return {};
   const ListSize size = list_size(image_bgr, image_size);
   const auto [body, badges] = split_session_badge_boxes(drop_letter_avatar_glyphs(boxes, time_cut(size.w)), size.w);
+  const Boxes counted_badges = read_capped_badges_as_cap(badges);
   std::set<int> used;
   const double gap = std::max(kRowMinMergeGap, estimate_merge_gap(body, kRowMergeGapFallback));
   Items items;
@@ -315,7 +316,7 @@ Items analyze_session_list(const Boxes& boxes, const cv::Mat& image_bgr, FPoint 
       items.push_back(sticky_fold_cell(row, joined, band.rect));
       continue;
     }
-    items.push_back(session_cell(row, band, badges, used, size.w, image_bgr));
+    items.push_back(session_cell(row, band, counted_badges, used, size.w, image_bgr));
   }
   return items;
 }

@@ -101,3 +101,30 @@ def test_selected_row_from_the_image_decides_the_size_too():
 def test_image_must_be_three_channel_bgr(image):
     with pytest.raises(ValueError, match="image_bgr"):
         cl.analyze_session_list(project_row(), image_bgr=image)
+
+
+def test_a_line_of_texts_reads_left_to_right():
+    # The mute mark at the right end of the preview line stands a pixel higher.
+    boxes = [box("项目群", 64, 13, 120, 29), box("12:30", 300, 15, 340, 28),
+             box("免打扰", 300, 36, 340, 50), box("王芳: 你好", 64, 37, 140, 51)]
+    [item] = analyse(boxes)
+    assert item.extras["preview"] == "王芳: 你好 免打扰"
+    assert item.name == "项目群 王芳: 你好 免打扰 12:30 消息免打扰 "
+
+
+@pytest.mark.parametrize("reading, title, time", [
+    ("2.3:22", "项目组", "23:22"),      # a dot read among the digits of the row's time
+    ("23:22", "项目组", "23:22"),
+    ("2.3:2x", "项目组 2.3:2x", ""),    # no clock time: stays in the title
+])
+def test_a_clock_time_read_with_a_stray_dot_is_the_rows_time(reading, title, time):
+    boxes = [box("项目组", 64, 13, 120, 29), box(reading, 300, 15, 340, 28), box("你好", 64, 37, 100, 51)]
+    [item] = analyse(boxes)
+    assert (item.extras["title"], item.extras["time"]) == (title, time)
+
+
+@pytest.mark.parametrize("reading, unread", [("99+", 99), ("+99", 99), ("+66", 99), ("66", 66), ("12", 12)])
+def test_a_badge_read_with_the_cap_mark_counts_as_the_cap(reading, unread):
+    # The client draws the cap mark on its "99+" badge alone.
+    [item] = analyse(project_row(top=20) + [box(reading, 40, 10, 60, 24)])
+    assert item.extras["unread"] == unread and item.extras["title"] == "项目群"

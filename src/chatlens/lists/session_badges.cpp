@@ -31,6 +31,7 @@ constexpr double kSelectedGreenOverRed = 25.0;
 constexpr double kSelectedGreenOverBlue = 15.0;
 
 constexpr char32_t kBadgeCapMark = U'+';
+constexpr TextView kCappedBadge = U"99+";
 
 const py::Regex& blank_runs() {
   static const py::Regex re(UR"(\s+)");
@@ -82,6 +83,23 @@ bool is_badge_num_box(const OcrBox& b, int img_w, double left_ratio) {
 std::pair<Boxes, Boxes> split_session_badge_boxes(const Boxes& boxes, int img_w) {
   std::pair<Boxes, Boxes> out;
   for (const OcrBox& b : boxes) (is_badge_num_box(b, img_w) ? out.second : out.first).push_back(b);
+  return out;
+}
+
+namespace {
+
+// "99+" or "+99": the cap mark at either end of a count.
+bool has_cap_mark(TextView text) {
+  const Text t = py::strip(text);
+  return t.size() > 1 && (t.front() == kBadgeCapMark || t.back() == kBadgeCapMark);
+}
+
+}  // namespace
+
+Boxes read_capped_badges_as_cap(const Boxes& badges) {
+  Boxes out = badges;
+  for (OcrBox& b : out)
+    if (has_cap_mark(b.text) && parse_badge_count(b.text)) b.text = Text(kCappedBadge);
   return out;
 }
 

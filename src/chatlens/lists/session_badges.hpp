@@ -29,6 +29,10 @@ bool is_badge_num_box(const OcrBox& b, int img_w, double left_ratio = kBadgeLeft
 // (body lines, badge lines), each in input order.
 std::pair<Boxes, Boxes> split_session_badge_boxes(const Boxes& boxes, int img_w);
 
+// The badges with the cap mark read as the capped badge "99+": the client
+// draws the mark on that badge alone, so "+66" is a misread 99+.
+Boxes read_capped_badges_as_cap(const Boxes& badges);
+
 // Badges are identified by their index in `badges`; `used` holds the
 // indices already attached to a row (one set for one list).  The free badge
 // that best overlaps the row (or whose centre lies within 8 px of it) is

@@ -9,6 +9,7 @@
 #include "chatlens/geometry/merge_gap.hpp"
 #include "chatlens/intake/clustering.hpp"
 #include "chatlens/text/text_tests.hpp"
+#include "chatlens/lists/session_avatars.hpp"
 #include "chatlens/lists/session_badges.hpp"
 #include "chatlens/setup/patterns.hpp"
 #include "chatlens/setup/words.hpp"
@@ -31,6 +32,8 @@ constexpr TextView kSessionAidPrefix = U"session_item_";
 constexpr TextView kStickyWord = U"置顶聊天";
 constexpr TextView kStickyMark = U"置顶";
 constexpr TextView kMuteName = U"消息免打扰";
+constexpr TextView kClockMark = U":";
+constexpr char32_t kStrayTimeDot = U'.';
 
 struct ListSize {
   int w = 0;
@@ -88,20 +91,42 @@ struct TimeSplit {
   Boxes rest;
 };
 
+// The time a line shows: its text when that is a time, or a clock time
+// with the dots OCR reads among its digits taken out ("2.3:22" for 23:22);
+// nullopt when the line shows no time.
+std::optional<Text> time_reading(TextView text) {
+  if (is_time_text(text)) return Text(text);
+  if (!py::contains(text, kClockMark)) return std::nullopt;
+  Text clock;
+  for (const char32_t c : text) {
+    if (c == kStrayTimeDot) continue;
+    if (c != kClockMark.front() && (c < U'0' || c > U'9')) return std::nullopt;
+    clock.push_back(c);
+  }
+  if (!is_time_text(clock)) return std::nullopt;
+  return clock;
+}
+
+// The x right of which a time text is a row's time (0: anywhere).
+double time_cut(int width) { return width > 0 ? width * kTimeColumnShare : 0.0; }
+
 TimeSplit split_time_line(const Boxes& row, int width) {
-  const double cut = width > 0 ? width * kTimeColumnShare : 0.0;
+  const double cut = time_cut(width);
   TimeSplit out;
   std::optional<std::size_t> time_index;
   for (std::size_t i = 0; i < row.size(); ++i) {
     const OcrBox& b = row[i];
-    const bool candidate = (width == 0 || b.cx() > cut) && is_time_text(b.text);
+    const bool candidate = (width == 0 || b.cx() > cut) && time_reading(b.text);
     if (!candidate) {
       out.rest.push_back(b);
       continue;
     }
     if (!time_index || b.x1 > row[*time_index].x1) time_index = i;
   }
-  if (time_index) out.time = row[*time_index];
+  if (time_index) {
+    out.time = row[*time_index];
+    out.time->text = *time_reading(out.time->text);
+  }
   if (out.rest.empty()) {
     for (std::size_t i = 0; i < row.size(); ++i)
       if (!time_index || i != *time_index) out.rest.push_back(row[i]);
@@ -110,6 +135,39 @@ TimeSplit split_time_line(const Boxes& row, int width) {
   std::stable_sort(out.rest.begin(), out.rest.end(),
                    [](const OcrBox& a, const OcrBox& b) { return a.y1 != b.y1 ? a.y1 < b.y1 : a.x1 < b.x1; });
   return out;
+}
+
+// Does `b` sit on the text line `line` (their vertical extents overlapping
+// by at least half the lower of the two heights)?
+bool on_same_text_line(const Boxes& line, const OcrBox& b) {
+  const FRect bb = cluster_bbox(line);
+  const double overlap = std::min(bb.y2, b.y2) - std::max(bb.y1, b.y1);
+  return overlap > 0.0 && overlap >= kSameLineOverlap * std::min(bb.y2 - bb.y1, b.h());
+}
+
+// The cluster's text lines: OCR lines side by side on one level, top to bottom.
+std::vector<Boxes> text_lines(const Boxes& cluster) {
+  std::vector<Boxes> lines;
+  for (const OcrBox& b : cluster) {
+    if (!lines.empty() && on_same_text_line(lines.back(), b)) {
+      lines.back().push_back(b);
+      continue;
+    }
+    lines.push_back({b});
+  }
+  return lines;
+}
+
+// The texts of `boxes` (in (y1, x1) order) as a reader reads them: line by
+// line, each line left to right ("免打扰" at the right end of the preview
+// line stands a pixel higher than the preview, yet follows it).
+std::vector<Text> reading_order_texts(const Boxes& boxes) {
+  std::vector<Text> texts;
+  for (Boxes line : text_lines(boxes)) {
+    std::stable_sort(line.begin(), line.end(), [](const OcrBox& a, const OcrBox& b) { return a.x1 < b.x1; });
+    for (const OcrBox& b : line) texts.push_back(b.text);
+  }
+  return texts;
 }
 
 struct TitlePreview {
@@ -124,12 +182,14 @@ TitlePreview split_title_preview(const Boxes& rest) {
     return out;
   }
   const double mid = (rest.front().cy() + rest.back().cy()) * 0.5;
-  for (const OcrBox& b : rest) (b.cy() <= mid + kTitleBandSlack ? out.title : out.preview).push_back(b.text);
-  if (out.title.empty()) {
-    out.title.push_back(rest.front().text);
-    out.preview.clear();
-    for (std::size_t i = 1; i < rest.size(); ++i) out.preview.push_back(rest[i].text);
+  Boxes title, preview;
+  for (const OcrBox& b : rest) (b.cy() <= mid + kTitleBandSlack ? title : preview).push_back(b);
+  if (title.empty()) {
+    title.push_back(rest.front());
+    preview.assign(rest.begin() + 1, rest.end());
   }
+  out.title = reading_order_texts(title);
+  out.preview = reading_order_texts(preview);
   return out;
 }
 
@@ -201,32 +261,11 @@ PseudoItem session_cell(const Boxes& row, const RowBand& band, const Boxes& badg
   return it;
 }
 
-// Does `b` sit on the text line `line` (their vertical extents overlapping
-// by at least half the lower of the two heights)?
-bool on_same_text_line(const Boxes& line, const OcrBox& b) {
-  const FRect bb = cluster_bbox(line);
-  const double overlap = std::min(bb.y2, b.y2) - std::max(bb.y1, b.y1);
-  return overlap > 0.0 && overlap >= kSameLineOverlap * std::min(bb.y2 - bb.y1, b.h());
-}
-
-// The cluster's text lines: OCR lines side by side on one level, top to bottom.
-std::vector<Boxes> text_lines(const Boxes& cluster) {
-  std::vector<Boxes> lines;
-  for (const OcrBox& b : cluster) {
-    if (!lines.empty() && on_same_text_line(lines.back(), b)) {
-      lines.back().push_back(b);
-      continue;
-    }
-    lines.push_back({b});
-  }
-  return lines;
-}
-
 // Is this text line a row's upper line, the one with the time at its right end?
 bool is_title_line(const Boxes& line, int width) {
-  const double cut = width > 0 ? width * kTimeColumnShare : 0.0;
+  const double cut = time_cut(width);
   return std::any_of(line.begin(), line.end(),
-                     [&](const OcrBox& b) { return (width == 0 || b.cx() > cut) && is_time_text(b.text); });
+                     [&](const OcrBox& b) { return (width == 0 || b.cx() > cut) && time_reading(b.text); });
 }
 
 bool is_sticky_fold_line(const Boxes& line) { return is_sticky_fold_row(join_cluster_text(line)); }
@@ -262,7 +301,8 @@ Items analyze_session_list(const Boxes& boxes, const cv::Mat& image_bgr, FPoint 
   require_bgr_image_or_none(image_bgr, "image_bgr");
   if (boxes.empty()) return {};
   const ListSize size = list_size(image_bgr, image_size);
-  const auto [body, badges] = split_session_badge_boxes(boxes, size.w);
+  const auto [body, badges] = split_session_badge_boxes(drop_letter_avatar_glyphs(boxes, time_cut(size.w)), size.w);
+  const Boxes counted_badges = read_capped_badges_as_cap(badges);
   std::set<int> used;
   const double gap = std::max(kRowMinMergeGap, estimate_merge_gap(body, kRowMergeGapFallback));
   Items items;
@@ -276,7 +316,7 @@ Items analyze_session_list(const Boxes& boxes, const cv::Mat& image_bgr, FPoint 
       items.push_back(sticky_fold_cell(row, joined, band.rect));
       continue;
     }
-    items.push_back(session_cell(row, band, badges, used, size.w, image_bgr));
+    items.push_back(session_cell(row, band, counted_badges, used, size.w, image_bgr));
   }
   return items;
 }

@@ -14,6 +14,7 @@
 
 #include "chatlens/core/analysis_scope.hpp"
 #include "chatlens/core/crop_engine.hpp"
+#include "chatlens/context/step_trace.hpp"
 #include "chatlens/cropocr/short_reply_fix.hpp"
 #include "chatlens/setup/ocr_fixes.hpp"
 #include "chatlens/setup/tuning.hpp"
@@ -95,6 +96,7 @@ EngineRows run_engine(const PreparedCrop& prepared, double scale) {
   cv::Mat input = engine_input(prepared.crop, scale);  // a bad scale reaches the caller
   Dyn result;
   try {
+    const CropReadTimer timer(prepared.width, prepared.height, input.cols, input.rows);
     result = prepared.engine->run(input);
   } catch (const std::exception&) {
     return {std::nullopt, false};

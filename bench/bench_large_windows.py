@@ -8,14 +8,20 @@ Windows of 900 x 1100 px at display scale 1.0, 1.25, 1.5 and 1.75 (see
 tests/scenes/large_windows.py), five per scale.  Per scene: the real OCR
 engine on the whole image (the baseline of this run), then
 `build_pseudo_tree` on the scene's perfect rows with the analyser's own crop
-engine, each crop read counted, sized and timed.  All figures are medians of
+engine, each crop read counted, sized and timed (crop time is the
+wall-clock time during which a read ran, so reads side by side count once).  All figures are medians of
 N runs after one warm-up.  Per scale and over all scenes it prints the median
 and the largest analyser/OCR ratio, the crop share of the analyser's time,
 the crop reads per screenshot and the analyser's own work as a share of the
 OCR time; the machine's load (os.getloadavg) goes with the figures, since
 under load the page engine, which uses every core, slows more than the crop
 engine.  With --crops every crop read is listed (input size after
-enlargement and its time).  Then the trees are scored against the truth.
+enlargement and its time; with reads ahead, a read a worker made shows as
+the time waited for it, 0 x 0 px).  With --ab each scene is analysed with the
+crop reads as they are ("after") and with every crop read one by one
+(KESTRIX_CROP_READS=every, "before"), alternating within each run; both sets
+of figures are printed, with whether the trees agree, and both sets of trees
+are scored against the truth.
 """
 from __future__ import annotations
 
@@ -45,18 +51,34 @@ TARGET_OWN_RATIO = 0.05
 
 
 class SizedEngine(TimedEngine):
-    """A timed engine that also notes each input's size and time."""
+    """A timed engine that also notes each input's size and time, and the
+    wall-clock time during which at least one read ran (reads side by side
+    overlap: their summed time exceeds it)."""
 
     def __init__(self, engine: Any) -> None:
         super().__init__(engine)
         self.reads: list[tuple[int, int, float]] = []   # (width, height, ms)
+        self.spans: list[tuple[float, float]] = []
 
     def __call__(self, image: Any, **options: Any) -> Any:
-        before = self.seconds
+        started = time.perf_counter()
         try:
-            return super().__call__(image, **options)
+            return self._engine(image, **options)
         finally:
-            self.reads.append((int(image.shape[1]), int(image.shape[0]), (self.seconds - before) * 1000.0))
+            ended = time.perf_counter()
+            self.spans.append((started, ended))
+            self.reads.append((int(image.shape[1]), int(image.shape[0]), (ended - started) * 1000.0))
+            self.calls += 1
+            self.seconds += ended - started
+
+    @property
+    def wall_seconds(self) -> float:
+        total, reach = 0.0, float("-inf")
+        for start, end in sorted(self.spans):
+            if end > reach:
+                total += end - max(start, reach)
+                reach = end
+        return total
 
 
 @dataclass
@@ -85,26 +107,64 @@ def load() -> str:
     return f"load {one:.1f} / {five:.1f} / {fifteen:.1f} (1, 5, 15 min; {os.cpu_count()} cores)"
 
 
-def time_scene(name: str, scene, page_engine, crop_engine, runs: int) -> tuple[SceneTiming, dict]:
+READS = "KESTRIX_CROP_READS"
+# The variants an A/B run compares, by the setting of KESTRIX_CROP_READS:
+# crops read side by side and spared where the rows read them already (the
+# default), and every crop read one by one (the rules as written).
+VARIANTS = {"after": None, "before": "every"}
+
+
+def analyse_as(variant: str | None, scene, rows, engine) -> tuple[float, dict]:
+    """ms of one analysis with the read-ahead set as `variant` says, and its meta."""
+    setting = VARIANTS[variant] if variant else os.environ.get(READS)
+    previous = os.environ.pop(READS, None)
+    if setting is not None:
+        os.environ[READS] = setting
+    try:
+        started = time.perf_counter()
+        _text, meta = analyse_scene(scene, rows, engine)
+        return (time.perf_counter() - started) * 1000.0, meta
+    finally:
+        os.environ.pop(READS, None)
+        if previous is not None:
+            os.environ[READS] = previous
+
+
+def tree_rows(meta: dict) -> list[tuple]:
+    return [(it.name, it.kind, it.side, tuple(it.rect), str(it.extras.get("sender") or "")) for it in meta["items"]]
+
+
+def time_scene(name: str, scene, page_engine, crop_engine, runs: int,
+               variants: list[str | None]) -> tuple[dict[str | None, SceneTiming], dict, bool]:
+    """Per variant the scene's timing and meta; whether every variant built
+    the same tree.  Variants alternate within each run."""
     rgb = scene.rgb()
     rows = (perfect_rows(scene), 0.0)
     page_engine(rgb)
-    analyse_scene(scene, rows, crop_engine)   # warm-up
-    ocr, analyser, crop, reads = [], [], [], []
-    meta: dict = {}
-    for _ in range(runs):
+    metas = {v: analyse_as(v, scene, rows, crop_engine)[1] for v in variants}   # warm-up
+    same = all(tree_rows(m) == tree_rows(metas[variants[0]]) for m in metas.values())
+    ocr: list[float] = []
+    analyser: dict = {v: [] for v in variants}
+    crop: dict = {v: [] for v in variants}
+    reads: dict = {v: [] for v in variants}
+    for run in range(runs):
         started = time.perf_counter()
         page_engine(rgb)
         ocr.append((time.perf_counter() - started) * 1000.0)
-        sized = SizedEngine(crop_engine)
-        started = time.perf_counter()
-        _text, meta = analyse_scene(scene, rows, sized)
-        analyser.append((time.perf_counter() - started) * 1000.0)
-        crop.append(sized.seconds * 1000.0)
-        reads.append(sized.reads)
+        order = variants if run % 2 == 0 else variants[::-1]
+        for v in order:
+            sized = SizedEngine(crop_engine)
+            ms, meta = analyse_as(v, scene, rows, sized)
+            same = same and tree_rows(meta) == tree_rows(metas[variants[0]])
+            analyser[v].append(ms)
+            crop[v].append(sized.wall_seconds * 1000.0)
+            reads[v].append(sized.reads)
     med = statistics.median
-    middle = sorted(range(runs), key=lambda i: analyser[i])[runs // 2]
-    return SceneTiming(name, med(ocr), med(analyser), med(crop), reads[middle]), meta
+    out = {}
+    for v in variants:
+        middle = sorted(range(runs), key=lambda i: analyser[v][i])[runs // 2]
+        out[v] = SceneTiming(name, med(ocr), med(analyser[v]), med(crop[v]), reads[v][middle])
+    return out, metas, same
 
 
 def summary(label: str, timings: list[SceneTiming]) -> str:
@@ -126,6 +186,9 @@ def main(argv: list[str] | None = None) -> int:
                         help=f"timed runs per measurement (default {DEFAULT_RUNS})")
     parser.add_argument("--crops", action="store_true", help="list every crop read of each scene")
     parser.add_argument("--details", action="store_true", help="list every miss of the scores")
+    parser.add_argument("--ab", action="store_true",
+                        help="compare crop reads ahead with reads one by one (KESTRIX_CROP_READS=off), "
+                             "alternating within each run")
     args = parser.parse_args(argv)
     if args.runs < 1:
         parser.error("--runs must be at least 1")
@@ -138,29 +201,43 @@ def main(argv: list[str] | None = None) -> int:
     crop_engine = chatlens._get_crop_ocr_engine()
     scales = args.scale or LARGE_WINDOW_SCALES
     names = [n for n in large_window_names() if large_window_scale(n) in scales]
+    variants: list[str | None] = list(VARIANTS) if args.ab else [None]
     print(f"{len(names)} windows of 900 x 1100 px, perfect rows; runs per measurement: {args.runs}"
-          f" (median, after one warm-up)")
+          f" (median, after one warm-up)" + ("; A/B: " + " vs ".join(VARIANTS) + ", alternating" if args.ab else ""))
     print(f"at the start: {load()}")
-    timings: list[SceneTiming] = []
-    scores = []
+    timings: dict = {v: [] for v in variants}
+    scores: dict = {v: [] for v in variants}
+    all_same = True
     for name in names:
         scene = render_large_window(name)
-        timing, meta = time_scene(name, scene, page_engine, crop_engine, args.runs)
-        timings.append(timing)
-        scores.append(score_tree(scene, meta))
-        print(f"{name:14s} OCR {timing.ocr_ms:7.1f} ms  analyser {timing.analyser_ms:7.1f} ms"
-              f" = {timing.ratio:6.3f} x OCR  crop {len(timing.reads):2d} reads {timing.crop_ms:7.1f} ms"
-              f"  own {timing.own_ratio:6.3f} x OCR")
-        if args.crops:
-            for w, h, ms in sorted(timing.reads, key=lambda r: -r[2]):
-                print(f"      {w:5d} x {h:5d} px  {ms:7.1f} ms")
+        per_variant, metas, same = time_scene(name, scene, page_engine, crop_engine, args.runs, variants)
+        all_same = all_same and same
+        for v, meta in metas.items():
+            scores[v].append(score_tree(scene, meta))
+        for v, timing in per_variant.items():
+            timings[v].append(timing)
+            label = f"{name:14s}" + (f" {v:11s}" if args.ab else "")
+            print(f"{label} OCR {timing.ocr_ms:7.1f} ms  analyser {timing.analyser_ms:7.1f} ms"
+                  f" = {timing.ratio:6.3f} x OCR  crop {len(timing.reads):2d} reads {timing.crop_ms:7.1f} ms"
+                  f"  own {timing.own_ratio:6.3f} x OCR" + ("" if same else "  TREES DIFFER"))
+            if args.crops:
+                for w, h, ms in sorted(timing.reads, key=lambda r: -r[2]):
+                    print(f"      {w:5d} x {h:5d} px  {ms:7.1f} ms")
     print(f"at the end: {load()}")
-    for scale in scales:
-        print(summary(f"scale {scale:4.2f}", [t for t in timings if large_window_scale(t.name) == scale]))
-    print(summary("all", timings))
+    for v in variants:
+        if args.ab:
+            print(f"{v}:")
+        for scale in scales:
+            print(summary(f"scale {scale:4.2f}", [t for t in timings[v] if large_window_scale(t.name) == scale]))
+        print(summary("all", timings[v]))
+    if args.ab:
+        print("trees: " + ("the same in every variant" if all_same else "DIFFERENT between variants"))
     print(f"targets: median <= {TARGET_MEDIAN_RATIO}, max <= {TARGET_MAX_RATIO}, own <= {TARGET_OWN_RATIO}")
-    print()
-    print(format_scores(scores, details=args.details))
+    for v in variants:
+        print()
+        if args.ab:
+            print(f"scores, {v}:")
+        print(format_scores(scores[v], details=args.details))
     return 0
 
 

@@ -149,8 +149,9 @@ def test_step_trace_times_each_step_and_its_crop_reads(scenes, tmp_path, monkeyp
     assert len(reads) == len(engine.inputs) > 0
     for r in reads:
         (cw, ch), (iw, ih) = r["crop"], r["input"]
-        assert 8 <= cw <= scene.width and 8 <= ch <= scene.height
-        assert iw >= cw and ih >= ch and r["ms"] >= 0
+        assert 8 <= cw <= scene.width and 8 <= ch <= scene.height and r["ms"] >= 0
+        # A read a worker made ahead shows the wait for it, without an input.
+        assert (iw, ih) == (0, 0) if r["read_ahead"] else (iw >= cw and ih >= ch)
 
 
 def test_no_trace_without_the_setting(scenes, tmp_path, monkeypatch):

@@ -35,7 +35,8 @@ void append_crop_reads(std::string& out, const std::vector<TracedCropRead>& read
     append_size(out, reads[i].crop_width, reads[i].crop_height);
     out += ", \"input\": ";
     append_size(out, reads[i].input_width, reads[i].input_height);
-    out += ", \"ms\": " + milliseconds(reads[i].ms) + "}";
+    out += ", \"ms\": " + milliseconds(reads[i].ms);
+    out += reads[i].read_ahead ? ", \"read_ahead\": true}" : ", \"read_ahead\": false}";
   }
   out += "]}";
 }

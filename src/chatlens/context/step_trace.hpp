@@ -4,7 +4,7 @@
 // where its time went.  One JSON object per line:
 // {"analysis": n, "step": "...", "ms": step time,
 //  "crop_reads": {"count": k, "engine_ms": t, "reads": [{"crop": [w, h],
-//  "input": [w, h], "ms": t}, ...]},
+//  "input": [w, h], "ms": t, "read_ahead": false}, ...]},
 //  "items": [{"name", "kind", "side", "rect", "sender"}, ...]}.
 // A step's time runs from the previous line (or the trace's opening) to its
 // own; its crop reads are the engine runs made on the analysing thread in
@@ -27,10 +27,13 @@ namespace kx::chatlens {
 inline constexpr const char* kTraceVariable = "KESTRIX_TRACE";
 
 // One run of the crop engine: the crop's size, the engine's input size, ms.
+// A read made ahead on a worker thread (cropocr/crop_read_ahead.hpp) shows
+// as the time the analysing thread waited for it, without an input size.
 struct TracedCropRead {
   int crop_width = 0, crop_height = 0;
   int input_width = 0, input_height = 0;
   double ms = 0.0;
+  bool read_ahead = false;
 };
 
 class StepTrace {
@@ -74,7 +77,7 @@ class CropReadTimer {
   CropReadTimer(int crop_width, int crop_height, int input_width, int input_height)
       : trace_(StepTrace::current()) {
     if (!trace_) return;
-    read_ = {crop_width, crop_height, input_width, input_height, 0.0};
+    read_ = {crop_width, crop_height, input_width, input_height, 0.0, false};
     started_ = StepTrace::Clock::now();
   }
   ~CropReadTimer() {

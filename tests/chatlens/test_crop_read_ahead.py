@@ -96,10 +96,11 @@ def test_a_failing_engine_fails_alike(large_window, monkeypatch):
     assert alone.calls > 0 and ahead.calls >= alone.calls
 
 
-@pytest.mark.parametrize("name", ["one_to_one", "group", "cut_edges"])
+@pytest.mark.parametrize("name", ["one_to_one", "group", "cut_edges", "short_replies"])
 @pytest.mark.parametrize("source", ["perfect", "engine"])
 def test_rows_spare_the_bubbles_they_read_already(name, source, scene_ocr, monkeypatch):
-    # Received messages whose lines the page read whole are not read again;
+    # Received messages whose lines the page read whole are not read again,
+    # nor the band under the last message when its lines are items already;
     # the tree is the one every read gives.
     scene = render(scoring_scene(name))
     rows = perfect_rows(scene) if source == "perfect" else scene_ocr(scene)[0]

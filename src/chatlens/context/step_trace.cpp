@@ -9,7 +9,6 @@ namespace {
 
 // Each analysis that traces gets its own number within the process.
 std::atomic<long> next_analysis{1};
-thread_local StepTrace* open_trace = nullptr;
 
 void append_size(std::string& out, int width, int height) {
   char text[32];
@@ -24,9 +23,9 @@ std::string milliseconds(double ms) {
 }
 
 // {"count": k, "engine_ms": t, "reads": [...]}
-void append_crop_reads(std::string& out, const std::vector<TracedCropRead>& reads) {
+void append_crop_reads(std::string& out, const CropReadNotes& reads) {
   double total = 0.0;
-  for (const TracedCropRead& r : reads) total += r.ms;
+  for (const NotedCropRead& r : reads) total += r.ms;
   out += "{\"count\": " + std::to_string(reads.size()) + ", \"engine_ms\": " + milliseconds(total) +
          ", \"reads\": [";
   for (std::size_t i = 0; i < reads.size(); ++i) {
@@ -82,15 +81,12 @@ std::unique_ptr<StepTrace> StepTrace::from_environment() {
   return std::make_unique<StepTrace>(file);
 }
 
-StepTrace* StepTrace::current() { return open_trace; }
-
 StepTrace::StepTrace(std::FILE* file)
-    : file_(file), analysis_(next_analysis++), previous_(open_trace), step_started_(Clock::now()) {
-  open_trace = this;
-}
+    : file_(file), analysis_(next_analysis++), step_started_(Clock::now()),
+      notes_before_(set_crop_read_notes(&crop_reads_)) {}
 
 StepTrace::~StepTrace() {
-  if (open_trace == this) open_trace = previous_;
+  if (open_crop_read_notes() == &crop_reads_) set_crop_read_notes(notes_before_);
   std::fclose(file_);
 }
 

@@ -15,7 +15,7 @@
 
 #include "chatlens/core/analysis_scope.hpp"
 #include "chatlens/core/crop_engine.hpp"
-#include "chatlens/context/step_trace.hpp"
+#include "chatlens/core/crop_read_notes.hpp"
 #include "chatlens/cropocr/crop_read_ahead.hpp"
 #include "chatlens/cropocr/short_reply_fix.hpp"
 #include "chatlens/setup/ocr_fixes.hpp"
@@ -132,13 +132,10 @@ std::optional<Dyn> answer_read_ahead(const std::string& question, const Prepared
   if (!scope) return std::nullopt;
   const std::string key = read_ahead_key(question, *scope, prepared.crop);
   if (!ahead->holds(key)) return std::nullopt;
-  const auto started = StepTrace::Clock::now();
+  const auto started = CropReadClock::now();
   std::optional<Dyn> answer = ahead->take(key);
-  StepTrace* trace = StepTrace::current();
-  if (answer && trace) {
-    const double waited = std::chrono::duration<double, std::milli>(StepTrace::Clock::now() - started).count();
-    trace->note_crop_read({prepared.width, prepared.height, 0, 0, waited, /*read_ahead=*/true});
-  }
+  if (CropReadNotes* notes = open_crop_read_notes(); answer && notes)
+    notes->push_back({prepared.width, prepared.height, 0, 0, crop_ms_since(started), /*read_ahead=*/true});
   return answer;
 }
 

@@ -26,7 +26,6 @@ are scored against the truth.
 from __future__ import annotations
 
 import argparse
-import os
 import statistics
 import sys
 import time
@@ -39,7 +38,7 @@ sys.path.insert(0, str(REPO_ROOT / "tests"))
 sys.path.insert(0, str(REPO_ROOT))
 sys.path.insert(0, str(REPO_ROOT / "bench"))
 
-from bench_tree_scores import TimedEngine  # noqa: E402
+from bench_tree_scores import VARIANTS, TimedEngine, load, with_reads  # noqa: E402
 from scenes.large_windows import (LARGE_WINDOW_SCALES, large_window_names, large_window_scale,  # noqa: E402
                                   render_large_window)
 from scenes.scoring import analyse_scene, format_scores, perfect_rows, score_tree  # noqa: E402
@@ -66,10 +65,11 @@ class SizedEngine(TimedEngine):
             return self._engine(image, **options)
         finally:
             ended = time.perf_counter()
-            self.spans.append((started, ended))
-            self.reads.append((int(image.shape[1]), int(image.shape[0]), (ended - started) * 1000.0))
-            self.calls += 1
-            self.seconds += ended - started
+            with self._lock:
+                self.spans.append((started, ended))
+                self.reads.append((int(image.shape[1]), int(image.shape[0]), (ended - started) * 1000.0))
+                self.calls += 1
+                self.seconds += ended - started
 
     @property
     def wall_seconds(self) -> float:
@@ -102,32 +102,11 @@ class SceneTiming:
         return self.crop_ms / self.analyser_ms if self.analyser_ms > 0 else 0.0
 
 
-def load() -> str:
-    one, five, fifteen = os.getloadavg()
-    return f"load {one:.1f} / {five:.1f} / {fifteen:.1f} (1, 5, 15 min; {os.cpu_count()} cores)"
-
-
-READS = "KESTRIX_CROP_READS"
-# The variants an A/B run compares, by the setting of KESTRIX_CROP_READS:
-# crops read side by side and spared where the rows read them already (the
-# default), and every crop read one by one (the rules as written).
-VARIANTS = {"after": None, "before": "every"}
-
-
 def analyse_as(variant: str | None, scene, rows, engine) -> tuple[float, dict]:
-    """ms of one analysis with the read-ahead set as `variant` says, and its meta."""
-    setting = VARIANTS[variant] if variant else os.environ.get(READS)
-    previous = os.environ.pop(READS, None)
-    if setting is not None:
-        os.environ[READS] = setting
-    try:
-        started = time.perf_counter()
-        _text, meta = analyse_scene(scene, rows, engine)
-        return (time.perf_counter() - started) * 1000.0, meta
-    finally:
-        os.environ.pop(READS, None)
-        if previous is not None:
-            os.environ[READS] = previous
+    """ms of one analysis with the crop reads set as `variant` says, and its meta."""
+    started = time.perf_counter()
+    _text, meta = with_reads(variant, lambda: analyse_scene(scene, rows, engine))
+    return (time.perf_counter() - started) * 1000.0, meta
 
 
 def tree_rows(meta: dict) -> list[tuple]:
@@ -187,8 +166,8 @@ def main(argv: list[str] | None = None) -> int:
     parser.add_argument("--crops", action="store_true", help="list every crop read of each scene")
     parser.add_argument("--details", action="store_true", help="list every miss of the scores")
     parser.add_argument("--ab", action="store_true",
-                        help="compare crop reads ahead with reads one by one (KESTRIX_CROP_READS=off), "
-                             "alternating within each run")
+                        help="compare the crop reads as they are with every crop read one by one "
+                             "(KESTRIX_CROP_READS=every), alternating within each run")
     args = parser.parse_args(argv)
     if args.runs < 1:
         parser.error("--runs must be at least 1")

@@ -144,10 +144,10 @@ def large_window_scale(name: str) -> float:
 def render_large_window(name: str) -> RenderedScene:
     """Large window `name` ("large_<scale in percent>_<index>") as the screen shows it."""
     try:
-        _, percent, index = name.split("_")
+        prefix, percent, index = name.split("_")
         scale, i = int(percent) / 100.0, int(index)
     except ValueError:
         raise KeyError(f"no large window {name!r}; names read large_<percent>_<index>") from None
-    if scale not in LARGE_WINDOW_SCALES or not 0 <= i < SCENES_PER_SCALE:
+    if prefix != "large" or scale not in LARGE_WINDOW_SCALES or not 0 <= i < SCENES_PER_SCALE:
         raise KeyError(f"no large window {name!r}; known: {', '.join(large_window_names())}")
     return enlarged(render(large_window_chat(scale, i)), scale)

@@ -1,25 +1,22 @@
 """Large chat windows at the display scales a desktop offers.
 
-A window of `LARGE_WINDOW_SIZE` screen pixels at display scale s shows a
-chat laid out in 1/s as many logical pixels: the scene is drawn at its
-logical size and enlarged s times (Lanczos), its truth and text lines with
-it.  Each scene is a view scrolled to the chat's latest messages and filled
-from a seeded mix of what a busy chat shows: long received paragraphs,
-wrapped own messages, short replies, quote replies, pictures, videos, voice
-messages, file cards, times and notices, in group and private chats, with
-and without avatars.  The same name always renders the same pixels.
+A window of `LARGE_WINDOW_SIZE` screen pixels drawn at display scale s
+(every size of the client's look s times larger, see `look`), in either of
+the scene fonts.  Each scene is a view scrolled to the chat's latest
+messages and filled from a seeded mix of what a busy chat shows: long
+received paragraphs, wrapped own messages, short replies, quote replies,
+pictures, videos, voice messages, file cards, times and notices, in group
+and private chats, with and without avatars.  The same name always renders
+the same pixels.
 """
 from __future__ import annotations
 
 import dataclasses
 import random
 
-from PIL import Image
-
-from . import style
-from .chat import _content_height, _layout
-from .model import (ChatScene, Entry, File, Notice, Picture, Quote, RenderedScene, Text, TextBox, Time,
-                    Truth, Video, Voice)
+from .chat import page_height
+from .fonts import FACE_NAMES
+from .model import ChatScene, Entry, File, Notice, Picture, Quote, RenderedScene, Text, Time, Video, Voice
 from .render import render
 
 LARGE_WINDOW_SIZE = (900, 1100)             # px on screen: width, height
@@ -94,43 +91,20 @@ def _entry(rng: random.Random, group: bool) -> Entry:
     return Notice("陈静 撤回了一条消息")
 
 
-def _page_height(scene: ChatScene) -> int:
-    return _content_height(_layout(scene)) + style.TOP_PADDING + style.BOTTOM_PADDING
-
-
 def large_window_chat(scale: float, index: int) -> ChatScene:
-    """The logical chat behind large window `index` at `scale`: entries enough to
-    fill the view, which shows the page's bottom (the latest messages)."""
+    """Large window `index` at `scale`: entries enough to fill the view, which
+    shows the page's bottom (the latest messages)."""
     rng = random.Random(f"large-window/{scale}/{index}")
-    width = round(LARGE_WINDOW_SIZE[0] / scale)
-    height = round(LARGE_WINDOW_SIZE[1] / scale)
+    width, height = LARGE_WINDOW_SIZE
     group = index % 2 == 0
     entries: list[Entry] = [Time(rng.choice(_TIMES)), _received(rng, group, rng.choice(_LONG_TEXTS))]
-    key = f"large_{int(scale * 100)}_{index}"
-    scene = ChatScene(key=key, width=width, entries=tuple(entries), avatars=index % 3 == 1,
-                      theme="wecom" if index == 3 else "wechat")
-    while _page_height(scene) < height:
+    scene = ChatScene(key=f"large_{int(scale * 100)}_{index}", width=width, entries=tuple(entries),
+                      avatars=index % 3 == 1, theme="wecom" if index == 3 else "wechat", scale=scale,
+                      font=FACE_NAMES[index % len(FACE_NAMES)])
+    while page_height(scene) < height:
         entries.append(_entry(rng, group))
         scene = dataclasses.replace(scene, entries=tuple(entries))
-    return dataclasses.replace(scene, height=height, scroll=_page_height(scene) - height)
-
-
-def _scaled_rect(rect: tuple[int, int, int, int], scale: float) -> tuple[int, int, int, int]:
-    return tuple(int(round(v * scale)) for v in rect)
-
-
-def enlarged(rendered: RenderedScene, scale: float) -> RenderedScene:
-    """The scene as a display at `scale` shows it: pixels, truth and lines enlarged."""
-    if scale == 1.0:
-        return rendered
-    if rendered.origin != (0, 0):
-        raise ValueError("only scenes at the screen's origin are enlarged")
-    size = (round(rendered.width * scale), round(rendered.height * scale))
-    image = rendered.image.resize(size, Image.Resampling.LANCZOS)
-    truth = tuple(Truth(t.kind, t.side, t.sender, t.text, _scaled_rect(t.rect, scale), t.extras)
-                  for t in rendered.truth)
-    boxes = tuple(TextBox(b.text, _scaled_rect(b.rect, scale)) for b in rendered.text_boxes)
-    return RenderedScene(rendered.key, image, truth, rendered.origin, boxes)
+    return dataclasses.replace(scene, height=height, scroll=page_height(scene) - height)
 
 
 def large_window_names() -> tuple[str, ...]:
@@ -150,4 +124,4 @@ def render_large_window(name: str) -> RenderedScene:
         raise KeyError(f"no large window {name!r}; names read large_<percent>_<index>") from None
     if prefix != "large" or scale not in LARGE_WINDOW_SCALES or not 0 <= i < SCENES_PER_SCALE:
         raise KeyError(f"no large window {name!r}; known: {', '.join(large_window_names())}")
-    return enlarged(render(large_window_chat(scale, i)), scale)
+    return render(large_window_chat(scale, i))

@@ -1,12 +1,12 @@
-"""Large chat windows at four display scales: the screen size, the truth
-and the drawn lines enlarged with the pixels, a view full to its edges."""
+"""Large chat windows at four display scales: the screen size, a view full
+to its edges with its truth inside, both fonts."""
 from __future__ import annotations
 
 import pytest
 
-from scenes.large_windows import (LARGE_WINDOW_SCALES, LARGE_WINDOW_SIZE, SCENES_PER_SCALE, enlarged,
-                                  large_window_chat, large_window_names, render_large_window)
-from scenes.render import render
+from scenes.fonts import FACE_NAMES
+from scenes.large_windows import (LARGE_WINDOW_SCALES, LARGE_WINDOW_SIZE, SCENES_PER_SCALE, large_window_chat,
+                                  large_window_names, render_large_window)
 
 NAMES = [f"large_{int(s * 100)}_0" for s in LARGE_WINDOW_SCALES]
 
@@ -20,20 +20,18 @@ def test_twenty_windows_five_per_scale():
 def test_window_fills_the_screen_size_with_truth_inside(name):
     scene = render_large_window(name)
     w, h = LARGE_WINDOW_SIZE
-    assert abs(scene.width - w) <= 1 and abs(scene.height - h) <= 1
+    assert (scene.width, scene.height) == (w, h)
     assert len(scene.truth) >= 2 and scene.text_boxes
     for item in (*scene.truth, *scene.text_boxes):
         x1, y1, x2, y2 = item.rect
         assert 0 <= x1 < x2 <= scene.width and 0 <= y1 < y2 <= scene.height
 
 
-def test_enlarging_scales_pixels_truth_and_lines_alike():
-    base = render(large_window_chat(1.5, 1))
-    big = enlarged(base, 1.5)
-    assert (big.width, big.height) == (round(base.width * 1.5), round(base.height * 1.5))
-    assert [t.text for t in big.truth] == [t.text for t in base.truth]
-    for small, large in zip(base.text_boxes, big.text_boxes):
-        assert large.rect == tuple(round(v * 1.5) for v in small.rect)
+def test_windows_draw_their_scale_in_both_fonts():
+    chats = [large_window_chat(s, i) for s in LARGE_WINDOW_SCALES for i in range(SCENES_PER_SCALE)]
+    assert {c.scale for c in chats} == set(LARGE_WINDOW_SCALES)
+    assert {c.font for c in chats} == set(FACE_NAMES)
+    assert all((c.width, c.height) == LARGE_WINDOW_SIZE for c in chats)
 
 
 def test_the_same_name_renders_the_same_pixels():

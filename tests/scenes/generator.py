@@ -1,0 +1,65 @@
+"""Seeded random scenes: chats and session lists drawn from parameters.
+
+`generate_scene(seed)` always gives the same scene for the same seed.  A
+scene draws its look at random — display scale 100 % to 175 %, the font
+(WenQuanYi Micro Hei or Noto Sans CJK SC), the window's size, the avatars'
+size, offset, colour and kind, the own bubble's colour — and its content:
+group or one-to-one chats with messages of every kind, or session lists.
+A chat longer than its window is seen scrolled, its items cut at the
+view's top and bottom edges; the truth keeps what a reader sees (see
+`viewport`).
+
+Two seed sets serve the analyser's tuning and its check: `gen-tune` is
+studied scene by scene, `gen-check` read by its totals only, to see that a
+mend holds on scenes it was not made on.
+"""
+from __future__ import annotations
+
+import random
+
+from .model import Scene
+from .random_chats import random_chat
+from .random_sessions import random_session_list
+
+SESSION_LIST_SHARE = 0.17
+
+SEED_SETS: dict[str, range] = {
+    "gen-tune": range(1000, 1120),
+    "gen-check": range(5000, 5120),
+}
+
+
+def set_names() -> tuple[str, ...]:
+    return tuple(SEED_SETS)
+
+
+def set_seeds(name: str) -> range:
+    try:
+        return SEED_SETS[name]
+    except KeyError:
+        raise KeyError(f"no scene set {name!r}; known: {', '.join(SEED_SETS)}") from None
+
+
+def scene_key(seed: int) -> str:
+    return f"gen-{seed}"
+
+
+def _is_session_list(rng: random.Random) -> bool:
+    return rng.random() < SESSION_LIST_SHARE
+
+
+def is_session_list_seed(seed: int) -> bool:
+    """Whether the scene of `seed` is a session list (without drawing the rest)."""
+    return _is_session_list(random.Random(seed))
+
+
+def generate_scene(seed: int) -> Scene:
+    """The scene of `seed`: a chat or a session list, its look and content drawn at random."""
+    rng = random.Random(seed)
+    if _is_session_list(rng):
+        return random_session_list(rng, scene_key(seed))
+    return random_chat(rng, scene_key(seed))
+
+
+def generate_set(name: str) -> list[tuple[int, Scene]]:
+    return [(seed, generate_scene(seed)) for seed in set_seeds(name)]

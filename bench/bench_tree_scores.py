@@ -11,19 +11,23 @@ analyser's own crop engine, counting and timing each crop read.  Per scene
 and as medians over the scenes it prints: OCR time, analyser time (crop
 reads included), crop calls, crop time, the analyser's own work (analyser
 less crop time) and the ratios of analyser and own time to the OCR time;
-all figures are medians of N runs after one warm-up.  Then it scores each
-tree against the scene's truth: precision and recall per kind on side,
-sender and text.
+all figures are medians of N runs after one warm-up, with the machine's
+load.  With --ab each scene is also analysed with every crop read one by
+one (KESTRIX_CROP_READS=every), alternating within each run.  Then it
+scores each tree against the scene's truth: precision and recall per kind
+on side, sender and text.
 """
 from __future__ import annotations
 
 import argparse
+import os
 import statistics
 import sys
+import threading
 import time
 from dataclasses import dataclass
 from pathlib import Path
-from typing import Any
+from typing import Any, Callable
 
 REPO_ROOT = Path(__file__).resolve().parent.parent
 sys.path.insert(0, str(REPO_ROOT / "tests"))
@@ -40,10 +44,12 @@ TARGET_OWN_RATIO = 0.05
 
 
 class TimedEngine:
-    """Passes each call on to the engine, counting calls and their time."""
+    """Passes each call on to the engine, counting calls and their time
+    (summed over the threads that read side by side)."""
 
     def __init__(self, engine: Any) -> None:
         self._engine = engine
+        self._lock = threading.Lock()
         self.calls = 0
         self.seconds = 0.0
 
@@ -52,8 +58,31 @@ class TimedEngine:
         try:
             return self._engine(image, **options)
         finally:
-            self.seconds += time.perf_counter() - started
-            self.calls += 1
+            with self._lock:
+                self.seconds += time.perf_counter() - started
+                self.calls += 1
+
+
+READS = "KESTRIX_CROP_READS"
+# The variants an A/B run compares, by the setting of KESTRIX_CROP_READS:
+# crops read side by side and spared where the rows read them already (the
+# default, "after"), and every crop read one by one (the rules as written).
+VARIANTS = {"after": None, "before": "every"}
+
+
+def with_reads(variant: str | None, run: Callable[[], Any]) -> Any:
+    """`run()` with KESTRIX_CROP_READS set as `variant` says (None: as it is)."""
+    if variant is None:
+        return run()
+    previous = os.environ.pop(READS, None)
+    if VARIANTS[variant] is not None:
+        os.environ[READS] = VARIANTS[variant]
+    try:
+        return run()
+    finally:
+        os.environ.pop(READS, None)
+        if previous is not None:
+            os.environ[READS] = previous
 
 
 @dataclass
@@ -71,24 +100,39 @@ class Timing:
         return ms / self.ocr_ms if self.ocr_ms > 0 else float("nan")
 
 
-def time_scene(scene, page_engine, crop_engine, runs: int) -> tuple[Timing, dict]:
+def time_scene(scene, page_engine, crop_engine, runs: int,
+               variants: list[str | None]) -> tuple[dict[str | None, Timing], dict]:
+    """Per variant the scene's timing (variants alternate within each run), and
+    the meta of the first."""
     rgb = scene.rgb()
     result = page_engine(rgb)  # warm-up and the rows the analyser gets
-    ocr, analyser, calls, crop = [], [], [], []
+    ocr: list[float] = []
+    analyser: dict = {v: [] for v in variants}
+    calls: dict = {v: [] for v in variants}
+    crop: dict = {v: [] for v in variants}
     meta: dict = {}
-    analyse_scene(scene, result, TimedEngine(crop_engine))  # warm-up
-    for _ in range(runs):
+    for v in variants:
+        with_reads(v, lambda: analyse_scene(scene, result, TimedEngine(crop_engine)))  # warm-up
+    for run in range(runs):
         started = time.perf_counter()
         page_engine(rgb)
         ocr.append((time.perf_counter() - started) * 1000.0)
-        timed = TimedEngine(crop_engine)
-        started = time.perf_counter()
-        _text, meta = analyse_scene(scene, result, timed)
-        analyser.append((time.perf_counter() - started) * 1000.0)
-        calls.append(timed.calls)
-        crop.append(timed.seconds * 1000.0)
+        for v in (variants if run % 2 == 0 else variants[::-1]):
+            timed = TimedEngine(crop_engine)
+            started = time.perf_counter()
+            _text, got = with_reads(v, lambda: analyse_scene(scene, result, timed))
+            analyser[v].append((time.perf_counter() - started) * 1000.0)
+            calls[v].append(timed.calls)
+            crop[v].append(timed.seconds * 1000.0)
+            if v == variants[0]:
+                meta = got
     med = statistics.median
-    return Timing(med(ocr), med(analyser), med(calls), med(crop)), meta
+    return {v: Timing(med(ocr), med(analyser[v]), med(calls[v]), med(crop[v])) for v in variants}, meta
+
+
+def load() -> str:
+    one, five, fifteen = os.getloadavg()
+    return f"load {one:.1f} / {five:.1f} / {fifteen:.1f} (1, 5, 15 min; {os.cpu_count()} cores)"
 
 
 def timing_line(label: str, t: Timing) -> str:
@@ -104,6 +148,9 @@ def main(argv: list[str] | None = None) -> int:
     parser.add_argument("--runs", type=int, default=DEFAULT_RUNS,
                         help=f"timed runs per measurement (default {DEFAULT_RUNS})")
     parser.add_argument("--details", action="store_true", help="list every miss of the scores")
+    parser.add_argument("--ab", action="store_true",
+                        help="also time every crop read one by one (KESTRIX_CROP_READS=every), "
+                             "alternating with the reads as they are within each run")
     args = parser.parse_args(argv)
     if args.runs < 1:
         parser.error("--runs must be at least 1")
@@ -114,22 +161,31 @@ def main(argv: list[str] | None = None) -> int:
 
     page_engine = RapidOCR()
     crop_engine = chatlens._get_crop_ocr_engine()
-    print(f"runs per measurement: {args.runs} (median, after one warm-up); crops read by the crop engine")
-    scores, timings = [], []
+    variants: list[str | None] = list(VARIANTS) if args.ab else [None]
+    print(f"runs per measurement: {args.runs} (median, after one warm-up); crops read by the crop engine"
+          + ("; A/B: " + " vs ".join(VARIANTS) + " (KESTRIX_CROP_READS=every), alternating" if args.ab else ""))
+    print(f"at the start: {load()}")
+    scores = []
+    timings: dict = {v: [] for v in variants}
     for name in args.scene or SCORING_SCENES:
         scene = render(scoring_scene(name))
-        timing, meta = time_scene(scene, page_engine, crop_engine, args.runs)
-        timings.append(timing)
-        print(timing_line(name, timing))
+        per_variant, meta = time_scene(scene, page_engine, crop_engine, args.runs, variants)
+        for v, timing in per_variant.items():
+            timings[v].append(timing)
+            print(timing_line(name if v is None else f"{name[:7]} {v[:6]}", timing))
         scores.append(score_tree(scene, meta))
-    ratios = [t.ratio(t.analyser_ms) for t in timings]
-    own = [t.ratio(t.own_ms) for t in timings]
+    print(f"at the end: {load()}")
     med = statistics.median
-    print(timing_line("median", Timing(med(t.ocr_ms for t in timings), med(t.analyser_ms for t in timings),
-                                       med(t.crop_calls for t in timings), med(t.crop_ms for t in timings))))
-    print(f"ratios: analyser/OCR median {med(ratios):.3f} (target <= {TARGET_MEDIAN_RATIO}), "
-          f"max {max(ratios):.3f} (target <= {TARGET_MAX_RATIO}); "
-          f"own/OCR median {med(own):.3f} (target <= {TARGET_OWN_RATIO})")
+    for v in variants:
+        ts = timings[v]
+        ratios = [t.ratio(t.analyser_ms) for t in ts]
+        own = [t.ratio(t.own_ms) for t in ts]
+        print(timing_line("median" if v is None else f"median {v[:6]}",
+                          Timing(med(t.ocr_ms for t in ts), med(t.analyser_ms for t in ts),
+                                 med(t.crop_calls for t in ts), med(t.crop_ms for t in ts))))
+        print(("" if v is None else f"{v}: ") + f"ratios: analyser/OCR median {med(ratios):.3f} "
+              f"(target <= {TARGET_MEDIAN_RATIO}), max {max(ratios):.3f} (target <= {TARGET_MAX_RATIO}); "
+              f"own/OCR median {med(own):.3f} (target <= {TARGET_OWN_RATIO})")
     print()
     print(format_scores(scores, details=args.details))
     return 0

@@ -132,6 +132,28 @@ def test_step_trace_follows_every_step(scenes, tmp_path, monkeypatch):
     assert last == [(n, k, s, tuple(r), snd or None) for n, k, s, r, snd in items]
 
 
+def test_step_trace_times_each_step_and_its_crop_reads(scenes, tmp_path, monkeypatch):
+    # Every engine run of the analysis shows in the step that made it, with
+    # the crop's size, the enlarged input's size and the engine's time.
+    scene, rows = scenes["demo"]
+    path = tmp_path / "trace.jsonl"
+    monkeypatch.setenv(TRACE, str(path))
+    engine = RecordingEngine()
+    tree_of(scene, rows, engine)
+    lines = [json.loads(line) for line in path.read_text(encoding="utf-8").splitlines()]
+    reads = [r for line in lines for r in line["crop_reads"]["reads"]]
+    assert all(line["ms"] >= 0 for line in lines)
+    assert all(line["crop_reads"]["count"] == len(line["crop_reads"]["reads"]) for line in lines)
+    assert all(line["crop_reads"]["engine_ms"] == pytest.approx(sum(r["ms"] for r in line["crop_reads"]["reads"]),
+                                                                abs=0.01) for line in lines)
+    assert len(reads) == len(engine.inputs) > 0
+    for r in reads:
+        (cw, ch), (iw, ih) = r["crop"], r["input"]
+        assert 8 <= cw <= scene.width and 8 <= ch <= scene.height and r["ms"] >= 0
+        # A read a worker made ahead shows the wait for it, without an input.
+        assert (iw, ih) == (0, 0) if r["read_ahead"] else (iw >= cw and ih >= ch)
+
+
 def test_no_trace_without_the_setting(scenes, tmp_path, monkeypatch):
     monkeypatch.delenv(TRACE, raising=False)
     monkeypatch.chdir(tmp_path)

@@ -25,6 +25,7 @@
 #include "chatlens/core/ocr_engine.hpp"
 #include "chatlens/core/records.hpp"
 #include "chatlens/context/step_trace.hpp"
+#include "chatlens/cropocr/crop_read_ahead.hpp"
 #include "common/geom.hpp"
 #include "common/pysem/text.hpp"
 
@@ -81,6 +82,12 @@ class AnalysisContext {
 
   // Open when KESTRIX_TRACE asks for a trace; nullptr otherwise.
   std::unique_ptr<StepTrace> trace;
+  // How the message-list analysis reads its crops (cropocr/crop_read_plan.hpp):
+  // side by side while `read_ahead` is open; the page's rows spare the
+  // crops they read already when `rows_spare_reads`.  A pass called on its
+  // own reads every crop one by one.
+  std::unique_ptr<CropReadAhead> read_ahead;
+  bool rows_spare_reads = false;
 
  private:
   cv::Mat image_;

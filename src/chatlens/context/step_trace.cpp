@@ -2,12 +2,43 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <vector>
 
 namespace kx::chatlens {
 namespace {
 
 // Each analysis that traces gets its own number within the process.
 std::atomic<long> next_analysis{1};
+
+void append_size(std::string& out, int width, int height) {
+  char text[32];
+  std::snprintf(text, sizeof text, "[%d, %d]", width, height);
+  out += text;
+}
+
+std::string milliseconds(double ms) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f", ms);
+  return text;
+}
+
+// {"count": k, "engine_ms": t, "reads": [...]}
+void append_crop_reads(std::string& out, const CropReadNotes& reads) {
+  double total = 0.0;
+  for (const NotedCropRead& r : reads) total += r.ms;
+  out += "{\"count\": " + std::to_string(reads.size()) + ", \"engine_ms\": " + milliseconds(total) +
+         ", \"reads\": [";
+  for (std::size_t i = 0; i < reads.size(); ++i) {
+    if (i) out += ", ";
+    out += "{\"crop\": ";
+    append_size(out, reads[i].crop_width, reads[i].crop_height);
+    out += ", \"input\": ";
+    append_size(out, reads[i].input_width, reads[i].input_height);
+    out += ", \"ms\": " + milliseconds(reads[i].ms);
+    out += reads[i].read_ahead ? ", \"read_ahead\": true}" : ", \"read_ahead\": false}";
+  }
+  out += "]}";
+}
 
 void append_json_string(std::string& out, const std::string& utf8) {
   out += '"';
@@ -50,13 +81,22 @@ std::unique_ptr<StepTrace> StepTrace::from_environment() {
   return std::make_unique<StepTrace>(file);
 }
 
-StepTrace::StepTrace(std::FILE* file) : file_(file), analysis_(next_analysis++) {}
+StepTrace::StepTrace(std::FILE* file)
+    : file_(file), analysis_(next_analysis++), step_started_(Clock::now()),
+      notes_before_(set_crop_read_notes(&crop_reads_)) {}
 
-StepTrace::~StepTrace() { std::fclose(file_); }
+StepTrace::~StepTrace() {
+  if (open_crop_read_notes() == &crop_reads_) set_crop_read_notes(notes_before_);
+  std::fclose(file_);
+}
 
 void StepTrace::write(const std::string& step, const Items& items) {
   std::string line = "{\"analysis\": " + std::to_string(analysis_) + ", \"step\": ";
   append_json_string(line, step);
+  const Clock::time_point now = Clock::now();
+  line += ", \"ms\": " + milliseconds(std::chrono::duration<double, std::milli>(now - step_started_).count());
+  line += ", \"crop_reads\": ";
+  append_crop_reads(line, crop_reads_);
   line += ", \"items\": [";
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (i) line += ", ";
@@ -65,6 +105,8 @@ void StepTrace::write(const std::string& step, const Items& items) {
   line += "]}\n";
   std::fwrite(line.data(), 1, line.size(), file_);
   std::fflush(file_);
+  crop_reads_.clear();
+  step_started_ = Clock::now();  // the line's own writing is no step's time
 }
 
 }  // namespace kx::chatlens

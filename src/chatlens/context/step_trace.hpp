@@ -1,15 +1,25 @@
 // The step trace: with KESTRIX_TRACE set to a file path, the message-list
 // analysis appends its item list to that file after every step, so that a
-// misread screenshot can be followed pass by pass.  One JSON object per line:
-// {"analysis": n, "step": "...", "items": [{"name", "kind", "side", "rect",
-// "sender"}, ...]}.  Unset (the default), no trace is opened and a step pays
-// one null test.
+// misread screenshot can be followed pass by pass, and a slow one shows
+// where its time went.  One JSON object per line:
+// {"analysis": n, "step": "...", "ms": step time,
+//  "crop_reads": {"count": k, "engine_ms": t, "reads": [{"crop": [w, h],
+//  "input": [w, h], "ms": t, "read_ahead": false}, ...]},
+//  "items": [{"name", "kind", "side", "rect", "sender"}, ...]}.
+// A step's time runs from the previous line (or the trace's opening) to its
+// own; its crop reads are the engine runs noted on the analysing thread in
+// that time (core/crop_read_notes.hpp; a crop read before answers from the
+// analysis' memory and runs no engine): the crop's size in the screenshot,
+// the enlarged input's size and the engine's time.  Unset (the default), no
+// trace is opened, a step pays one null test and a crop read one
+// thread-local read.
 #pragma once
 
 #include <cstdio>
 #include <memory>
 #include <string>
 
+#include "chatlens/core/crop_read_notes.hpp"
 #include "chatlens/core/records.hpp"
 
 namespace kx::chatlens {
@@ -18,21 +28,26 @@ inline constexpr const char* kTraceVariable = "KESTRIX_TRACE";
 
 class StepTrace {
  public:
+  using Clock = CropReadClock;
+
   // The trace the environment asks for, or nullptr (unset, empty, or a file
   // that cannot be opened for appending).
   static std::unique_ptr<StepTrace> from_environment();
-
   explicit StepTrace(std::FILE* file);
   ~StepTrace();
   StepTrace(const StepTrace&) = delete;
   StepTrace& operator=(const StepTrace&) = delete;
 
-  // One line: the items after `step` (a list's own steps read "list/step").
+  // One line: the items after `step` (a list's own steps read "list/step"),
+  // the step's time and crop reads; the next step starts now.
   void write(const std::string& step, const Items& items);
 
  private:
   std::FILE* file_;
   long analysis_;
+  Clock::time_point step_started_;
+  CropReadNotes crop_reads_;  // open on the thread that opened the trace
+  CropReadNotes* notes_before_;
 };
 
 // Writes when a trace is open; nothing otherwise.

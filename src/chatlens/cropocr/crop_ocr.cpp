@@ -8,12 +8,15 @@
 #include <cstdio>
 #include <string>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include <opencv2/imgproc.hpp>
 
 #include "chatlens/core/analysis_scope.hpp"
 #include "chatlens/core/crop_engine.hpp"
+#include "chatlens/core/crop_read_notes.hpp"
+#include "chatlens/cropocr/crop_read_ahead.hpp"
 #include "chatlens/cropocr/short_reply_fix.hpp"
 #include "chatlens/setup/ocr_fixes.hpp"
 #include "chatlens/setup/tuning.hpp"
@@ -91,30 +94,68 @@ struct EngineRows {
   bool answered = true;
 };
 
-EngineRows run_engine(const PreparedCrop& prepared, double scale) {
-  cv::Mat input = engine_input(prepared.crop, scale);  // a bad scale reaches the caller
-  Dyn result;
-  try {
-    result = prepared.engine->run(input);
-  } catch (const std::exception&) {
-    return {std::nullopt, false};
-  }
+EngineRows rows_of(const Dyn& result) {
   if (!result.is_list() || result.as_list().size() != 2) return {};
   const Dyn& rows = result.as_list()[0];
   if (!rows.is_list() || rows.as_list().empty()) return {};
   return {rows.as_list(), true};
 }
 
+// The engine's whole answer for the crop enlarged `scale` times, as a worker
+// of the read-ahead reads it; what the engine raises passes on.
+Dyn engine_answer(const PreparedCrop& prepared, double scale) {
+  return prepared.engine->run(engine_input(prepared.crop, scale));
+}
+
 // The engine's input is fixed by the crop's region, the enlargement and the
 // engine, so within one analysis the text and the box readers of a region
 // share one run of the engine.  The enlargement is keyed exactly (hex float).
-std::optional<DynList> read_rows(const PreparedCrop& prepared, double scale, bool& answered) {
+std::string rows_question(const PreparedCrop& prepared, double scale) {
   char exact_scale[40];
   std::snprintf(exact_scale, sizeof exact_scale, "%a", scale);
-  const std::string question = std::string("engine rows@") + exact_scale + "@" +
-                               std::to_string(reinterpret_cast<std::uintptr_t>(prepared.engine->identity()));
-  const EngineRows read =
-      detect_once<EngineRows>(question.c_str(), prepared.crop, [&] { return run_engine(prepared, scale); });
+  return std::string("engine rows@") + exact_scale + "@" +
+         std::to_string(reinterpret_cast<std::uintptr_t>(prepared.engine->identity()));
+}
+
+// What a read-ahead knows the read by: its question and the crop's region.
+std::string read_ahead_key(const std::string& question, const AnalysisScope& scope, const cv::Mat& crop) {
+  const auto [offset, rows, cols, type] = scope.region_of(crop);
+  return question + "#" + std::to_string(offset) + "," + std::to_string(rows) + "," + std::to_string(cols) + "," +
+         std::to_string(type);
+}
+
+// The answer a read-ahead made for this read, if any; the trace shows the
+// time spent waiting for it.
+std::optional<Dyn> answer_read_ahead(const std::string& question, const PreparedCrop& prepared) {
+  CropReadAhead* ahead = CropReadAhead::current();
+  const AnalysisScope* scope = ahead ? AnalysisScope::covering(prepared.crop) : nullptr;
+  if (!scope) return std::nullopt;
+  const std::string key = read_ahead_key(question, *scope, prepared.crop);
+  if (!ahead->holds(key)) return std::nullopt;
+  const auto started = CropReadClock::now();
+  std::optional<Dyn> answer = ahead->take(key);
+  if (CropReadNotes* notes = open_crop_read_notes(); answer && notes)
+    notes->push_back({prepared.width, prepared.height, 0, 0, crop_ms_since(started), /*read_ahead=*/true});
+  return answer;
+}
+
+EngineRows run_engine(const PreparedCrop& prepared, double scale, const std::string& question) {
+  if (std::optional<Dyn> ahead = answer_read_ahead(question, prepared)) return rows_of(*ahead);
+  cv::Mat input = engine_input(prepared.crop, scale);  // a bad scale reaches the caller
+  Dyn result;
+  try {
+    const CropReadTimer timer(prepared.width, prepared.height, input.cols, input.rows);
+    result = prepared.engine->run(input);
+  } catch (const std::exception&) {
+    return {std::nullopt, false};
+  }
+  return rows_of(result);
+}
+
+std::optional<DynList> read_rows(const PreparedCrop& prepared, double scale, bool& answered) {
+  const std::string question = rows_question(prepared, scale);
+  const EngineRows read = detect_once<EngineRows>(question.c_str(), prepared.crop,
+                                                  [&] { return run_engine(prepared, scale, question); });
   answered = answered && read.answered;
   return read.rows;
 }
@@ -163,6 +204,17 @@ std::optional<OcrBox> row_box(const Dyn& row, double inv_scale, int x0, int y0) 
   return OcrBox{std::move(text), score, lo_x, lo_y, hi_x, hi_y};
 }
 
+// The enlargement each reader gives a crop: `scale` when given, else the
+// text reader's by the crop's size and the box reader's 2.0 times; bounded.
+double text_enlargement(const PreparedCrop& prepared, std::optional<double> scale) {
+  return bounded_enlargement(scale ? *scale : text_crop_scale(prepared.width, prepared.height), prepared.width,
+                             prepared.height);
+}
+
+double boxes_enlargement(const PreparedCrop& prepared, std::optional<double> scale) {
+  return bounded_enlargement(scale ? *scale : k::SHORT_BUBBLE_OCR_SCALE, prepared.width, prepared.height);
+}
+
 // A one-character reading that is a known misreading of a short reply.
 bool is_misread_reply(const Text& text) {
   return text.size() == 1 && k::SHORT_REPLY_OCR_FIX.contains(text) && !k::VALID_SHORT_REPLY.contains(text);
@@ -187,9 +239,7 @@ CropReading read_text(const cv::Mat& bgr, IRect rect, std::optional<double> scal
   if (!prepared) return {};
   return read_once<CropReading>("text", *prepared, scale, [&] {
     CropReading reading{Text(), true};
-    const double s = bounded_enlargement(scale ? *scale : text_crop_scale(prepared->width, prepared->height),
-                                         prepared->width, prepared->height);
-    std::optional<DynList> rows = read_rows(*prepared, s, reading.answered);
+    std::optional<DynList> rows = read_rows(*prepared, text_enlargement(*prepared, scale), reading.answered);
     if (!rows) return reading;
     Text text = join_row_texts(*rows);
     if (!scale && is_misread_reply(text)) {
@@ -206,7 +256,30 @@ CropReading read_text(const cv::Mat& bgr, IRect rect, std::optional<double> scal
   });
 }
 
+// Hands one read over to the analysis' read-ahead unless it is known.
+void read_ahead(CropReadAhead& ahead, AnalysisScope& scope, const PreparedCrop& prepared, double scale) {
+  const std::string question = rows_question(prepared, scale);
+  if (scope.find<EngineRows>(question, scope.region_of(prepared.crop))) return;
+  ahead.queue(read_ahead_key(question, scope, prepared.crop),
+              [prepared, scale] { return engine_answer(prepared, scale); });
+}
+
 }  // namespace
+
+void read_crops_ahead(const cv::Mat& bgr, const std::vector<IRect>& rects, std::optional<double> scale,
+                      const OcrEnginePtr& ocr_engine, CropReader reader) {
+  CropReadAhead* ahead = CropReadAhead::current();
+  AnalysisScope* scope = ahead ? AnalysisScope::covering(bgr) : nullptr;
+  if (!scope || (scale && !(*scale > 0.0))) return;
+  bool first = true;
+  for (const IRect& rect : rects) {
+    std::optional<PreparedCrop> prepared = cut_crop(bgr, rect, scale, ocr_engine);
+    if (!prepared) continue;
+    if (std::exchange(first, false)) continue;  // the caller reads it while the workers read on
+    const double s = reader == CropReader::text ? text_enlargement(*prepared, scale) : boxes_enlargement(*prepared, scale);
+    read_ahead(*ahead, *scope, *prepared, s);
+  }
+}
 
 Text ocr_crop_text(const cv::Mat& bgr, IRect rect, std::optional<double> scale, OcrEnginePtr ocr_engine) {
   return read_text(bgr, rect, scale, ocr_engine).text;
@@ -221,7 +294,7 @@ Boxes ocr_crop_boxes(const cv::Mat& bgr, IRect rect, std::optional<double> scale
   std::optional<PreparedCrop> prepared = cut_crop(bgr, rect, scale, ocr_engine);
   if (!prepared) return {};
   return read_once<Boxes>("boxes", *prepared, scale, [&] {
-    const double s = bounded_enlargement(scale ? *scale : k::SHORT_BUBBLE_OCR_SCALE, prepared->width, prepared->height);
+    const double s = boxes_enlargement(*prepared, scale);
     bool answered = true;
     std::optional<DynList> rows = read_rows(*prepared, s, answered);
     if (!rows) return Boxes();

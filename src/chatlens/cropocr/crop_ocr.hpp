@@ -6,6 +6,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include <opencv2/core.hpp>
 
@@ -35,5 +36,18 @@ CropReading ocr_crop_reading(const cv::Mat& bgr, IRect rect, std::optional<doubl
 // (then left to right).  Without a scale the crop is enlarged 2.0 times.
 Boxes ocr_crop_boxes(const cv::Mat& bgr, IRect rect, std::optional<double> scale = std::nullopt,
                      OcrEnginePtr ocr_engine = nullptr);
+
+// Which reader a crop read ahead is meant for (their enlargements differ
+// when no scale is given).
+enum class CropReader { text, boxes };
+
+// Hands the reads of `rects` over to the analysis' read-ahead
+// (cropocr/crop_read_ahead.hpp), as `reader` with `scale` and `ocr_engine`
+// will ask for them, so that worker threads read them while the caller goes
+// on and reads the first of them itself.  The caller must then read every
+// one of them, in their order: the answers are taken by those reads.  Nothing happens outside an analysis that reads
+// ahead; crops with nothing to read and crops known already are left out.
+void read_crops_ahead(const cv::Mat& bgr, const std::vector<IRect>& rects, std::optional<double> scale,
+                      const OcrEnginePtr& ocr_engine, CropReader reader = CropReader::text);
 
 }  // namespace kx::chatlens

@@ -245,8 +245,14 @@ Items demote_text_line_fake_images(const Items& xs, CleanupInputs& in) {
   return chatlens::demote_text_line_fake_images(xs, in.boxes, in.origin, in.image, in.engine);
 }
 
+// The page's rows for the passes they may spare a crop read, or none.
+const Boxes& sparing_rows(const CleanupInputs& in) {
+  static const Boxes none;
+  return in.ctx.rows_spare_reads ? in.boxes : none;
+}
+
 Items refine_text_items_with_crop_ocr(const Items& xs, CleanupInputs& in) {
-  return chatlens::refine_text_items_with_crop_ocr(xs, in.ctx, in.origin, in.engine);
+  return chatlens::refine_text_items_with_crop_ocr(xs, in.ctx, in.origin, in.engine, sparing_rows(in));
 }
 
 Items merge_message_continuation_fragments(const Items& xs, CleanupInputs& in) {
@@ -258,7 +264,7 @@ Items apply_left_sender_segmentation(const Items& xs, CleanupInputs& in) {
 }
 
 Items refine_fragmented_bubble_messages(const Items& xs, CleanupInputs& in) {
-  return chatlens::refine_fragmented_bubble_messages(xs, in.ctx, in.origin, in.img_w, in.engine);
+  return chatlens::refine_fragmented_bubble_messages(xs, in.ctx, in.origin, in.img_w, in.engine, sparing_rows(in));
 }
 
 Items remove_items_inside_media(const Items& xs, CleanupInputs& in) {

@@ -57,7 +57,8 @@ Items prune_absurd_item_rects_with_image(const Items& xs, CleanupInputs& in) {
 }
 
 Items recover_bottom_tail_messages(const Items& xs, CleanupInputs& in) {
-  return chatlens::recover_bottom_tail_messages(xs, in.image, in.boxes, in.io, in.w, in.engine);
+  return chatlens::recover_bottom_tail_messages(xs, in.image, in.boxes, in.io, in.w, in.engine,
+                                               in.ctx.rows_spare_reads);
 }
 
 Items merge_quote_bar_image_text_pairs(const Items& xs, CleanupInputs& in) {

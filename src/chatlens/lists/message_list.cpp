@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "chatlens/bubbles/message_blobs.hpp"
 #include "chatlens/intake/region_boxes.hpp"
 #include "chatlens/context/analysis_context.hpp"
+#include "chatlens/cropocr/crop_read_plan.hpp"
 #include "chatlens/filecards/card_detector.hpp"
 #include "chatlens/filecards/card_signals.hpp"
 #include "chatlens/intake/clustering.hpp"
@@ -145,6 +147,9 @@ Items analyze_message_list(const Boxes& boxes, const cv::Mat& image_bgr, FPoint 
   const std::vector<IRect> avatars = find_avatar_tiles(image_bgr);
   AnalysisContext a(image_bgr);
   a.trace = StepTrace::from_environment();
+  const CropReadPlan reads = crop_read_plan_from_environment();
+  if (reads.side_by_side) a.read_ahead = std::make_unique<CropReadAhead>();
+  a.rows_spare_reads = reads.rows_spare_reads;
   a.shares_region_reads = true;
   a.set_origin(origin);
   a.engine = ocr_engine;

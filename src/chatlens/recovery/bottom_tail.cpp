@@ -88,19 +88,19 @@ class BottomTail {
 }  // namespace
 
 bool append_bottom_tail_messages(Items& items, const cv::Mat& image_bgr, const Boxes& boxes, IPoint origin,
-                                 int img_w, OcrEnginePtr ocr_engine) {
+                                 int img_w, OcrEnginePtr ocr_engine, bool rows_spare_reads) {
   if (image_bgr.empty() || image_bgr.rows < kMinImageRows || img_w <= 0) return false;
   BottomTail tail(items, image_bgr, boxes, origin, img_w, ocr_engine);
   tail.bubble_pass();
   if (!boxes.empty()) tail.line_pass();
-  append_gap_below_last_message(items, image_bgr, boxes, origin, img_w, std::move(ocr_engine));
+  append_gap_below_last_message(items, image_bgr, boxes, origin, img_w, std::move(ocr_engine), rows_spare_reads);
   return true;
 }
 
 Items recover_bottom_tail_messages(const Items& items, const cv::Mat& image_bgr, const Boxes& boxes, IPoint origin,
-                                   int img_w, OcrEnginePtr ocr_engine) {
+                                   int img_w, OcrEnginePtr ocr_engine, bool rows_spare_reads) {
   return appended_in_position_order(items, [&](Items& all) {
-    return append_bottom_tail_messages(all, image_bgr, boxes, origin, img_w, std::move(ocr_engine));
+    return append_bottom_tail_messages(all, image_bgr, boxes, origin, img_w, std::move(ocr_engine), rows_spare_reads);
   });
 }
 

@@ -13,11 +13,11 @@ namespace kx::chatlens {
 // Appends the bottom band's messages and those of the gap recovery to
 // `items`; true when the pass ran (the caller then sorts the list by
 // position), false when a guard stopped it (no image, under 80 rows, a
-// width of 0 or less).
+// width of 0 or less).  `rows_spare_reads` as for the gap recovery.
 bool append_bottom_tail_messages(Items& items, const cv::Mat& image_bgr, const Boxes& boxes, IPoint origin,
-                                 int img_w, OcrEnginePtr ocr_engine);
+                                 int img_w, OcrEnginePtr ocr_engine, bool rows_spare_reads = false);
 
 Items recover_bottom_tail_messages(const Items& items, const cv::Mat& image_bgr, const Boxes& boxes, IPoint origin,
-                                   int img_w, OcrEnginePtr ocr_engine = nullptr);
+                                   int img_w, OcrEnginePtr ocr_engine = nullptr, bool rows_spare_reads = false);
 
 }  // namespace kx::chatlens

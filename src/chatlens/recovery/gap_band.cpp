@@ -10,6 +10,7 @@
 #include "chatlens/bubbles/short_bubble_items.hpp"
 #include "chatlens/bubbles/short_bubbles.hpp"
 #include "chatlens/cropocr/crop_ocr.hpp"
+#include "chatlens/cropocr/row_coverage.hpp"
 #include "chatlens/items/item_rules.hpp"
 #include "chatlens/intake/clustering.hpp"
 #include "chatlens/layout/columns.hpp"
@@ -99,8 +100,11 @@ class GapPass {
     for (const Boxes& line : cluster_ocr_lines_by_y(candidates)) read_under_nickname(line);
   }
 
+  // Whether the rows read every mark of the band, each within an item.
+  bool rows_cover_band() const { return rows_cover_crop(image_, band_rect(), boxes_, items_, origin_); }
+
   void band_read_stage() {
-    const Boxes read = ocr_crop_boxes(image_, {band_.left, band_.top, band_.right, band_.img_h}, kBandScale, engine_);
+    const Boxes read = ocr_crop_boxes(image_, band_rect(), kBandScale, engine_);
     Text sender;
     for (const Boxes& line : cluster_ocr_lines_by_y(read)) {
       const Text text = join_sender_line_boxes(line);
@@ -131,6 +135,8 @@ class GapPass {
   }
 
  private:
+  IRect band_rect() const { return {band_.left, band_.top, band_.right, band_.img_h}; }
+
   void read_under_nickname(const Boxes& line) {
     const Text text = join_sender_line_boxes(line);
     if (!line_looks_like_sender(text, line, image_)) return;
@@ -188,7 +194,7 @@ bool gap_has_message_near(const Items& items, IPoint origin, double local_y1, do
 }
 
 bool append_gap_below_last_message(Items& items, const cv::Mat& image_bgr, const Boxes& boxes, IPoint origin,
-                                   int img_w, OcrEnginePtr ocr_engine) {
+                                   int img_w, OcrEnginePtr ocr_engine, bool rows_spare_reads) {
   if (image_bgr.empty() || img_w <= 0 || image_bgr.rows < kMinImageRows) return false;
   const int img_h = image_bgr.rows;
   const double last = last_message_local_bottom(items, origin);
@@ -198,7 +204,7 @@ bool append_gap_below_last_message(Items& items, const cv::Mat& image_bgr, const
                   img_h};
   GapPass pass(items, image_bgr, boxes, origin, img_w, std::move(ocr_engine), band);
   if (!boxes.empty()) pass.nickname_stage();
-  pass.band_read_stage();
+  if (!rows_spare_reads || !pass.rows_cover_band()) pass.band_read_stage();
   pass.bubble_stage();
   return true;
 }

@@ -21,9 +21,12 @@ bool gap_has_message_near(const Items& items, IPoint origin, double local_y1, do
 
 // Appends what the band shows to `items`; true when the pass ran (the
 // caller then sorts the list by position), false when a guard stopped it
-// (no image, a width of 0 or less, under 80 rows, a gap under 22 px).
+// (no image, a width of 0 or less, under 80 rows, a gap under 22 px).  With
+// `rows_spare_reads` the enlarged read of the whole band is left out when
+// every mark in it lies in an OCR row read with a high score whose text an
+// item over it holds (cropocr/row_coverage.hpp): it would find only those.
 bool append_gap_below_last_message(Items& items, const cv::Mat& image_bgr, const Boxes& boxes, IPoint origin,
-                                   int img_w, OcrEnginePtr ocr_engine);
+                                   int img_w, OcrEnginePtr ocr_engine, bool rows_spare_reads = false);
 
 // The list with the band's messages added and, when the pass ran, sorted
 // by (top, left).

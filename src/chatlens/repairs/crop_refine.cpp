@@ -7,6 +7,8 @@
 
 #include "chatlens/attribution/dedupe.hpp"
 #include "chatlens/context/analysis_context.hpp"
+#include "chatlens/cropocr/crop_ocr.hpp"
+#include "chatlens/cropocr/row_coverage.hpp"
 #include "chatlens/filecards/card_signals.hpp"
 #include "chatlens/geometry/pair_merge.hpp"
 #include "chatlens/text/text_forms.hpp"
@@ -119,32 +121,54 @@ bool shows_one_bubble(const PseudoItem& it, AnalysisContext& ctx, FPoint origin)
   return !rect_has_background_gap(ctx.image(), item_local_rect(it, origin), ctx.chat_bg_bgr(), kBubbleGapMinRows);
 }
 
+// The crop a group is re-read over (local pixels), or nullopt when its
+// bubble is no reasonable single-bubble crop.
+std::optional<IRect> group_crop(const PseudoItem& merged, AnalysisContext& ctx, FPoint origin, double img_w) {
+  const IRect crop = expand_message_crop_rect(to_frect(merged.rect), ctx, origin);
+  if (!is_reasonable_single_bubble_crop_rect(to_frect(crop), img_w, ctx.image().rows)) return std::nullopt;
+  return local_crop_rect(crop, origin);
+}
+
 }  // namespace
 
 Items refine_text_items_with_crop_ocr(const Items& items, const cv::Mat& image_bgr, FPoint origin,
                                       const OcrEnginePtr& ocr_engine) {
   AnalysisContext ctx(image_bgr);
-  return refine_text_items_with_crop_ocr(items, ctx, origin, ocr_engine);
+  return refine_text_items_with_crop_ocr(items, ctx, origin, ocr_engine, Boxes());
 }
 
 Items refine_text_items_with_crop_ocr(const Items& items, AnalysisContext& ctx, FPoint origin,
-                                      const OcrEnginePtr& ocr_engine) {
+                                      const OcrEnginePtr& ocr_engine, const Boxes& rows) {
   if (!ctx.has_image()) return items;
   const double img_h = ctx.image().rows;
-  Items out;
-  out.reserve(items.size());
+  // The crop of each candidate that needs a read, read side by side;
+  // nullopt for the others (a crop that is no single bubble, or whose marks
+  // the rows read already, reads nothing new: the item stays).
+  std::vector<std::optional<IRect>> crops;
+  std::vector<IRect> reads;
   for (const auto& it : items) {
     const Text text = stripped_name(it);
     const bool candidate = is_left_message(it) && !text.empty() && !is_file_message_name(text) &&
                            message_seems_truncated(text, to_frect(it.rect));
-    if (!candidate) {
+    crops.emplace_back();
+    if (!candidate) continue;
+    const IRect crop = text_item_crop_rect(it, ctx, origin);
+    if (!is_reasonable_single_bubble_crop_rect(to_frect(crop), 0, img_h)) continue;
+    if (rows_cover_crop(ctx.image(), local_crop_rect(crop, origin), rows, text)) continue;
+    crops.back() = crop;
+    reads.push_back(local_crop_rect(crop, origin));
+  }
+  read_crops_ahead(ctx.image(), reads, kCropScale, ocr_engine);
+  Items out;
+  out.reserve(items.size());
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const PseudoItem& it = items[i];
+    if (!crops[i]) {
       out.push_back(it);
       continue;
     }
-    const IRect crop = text_item_crop_rect(it, ctx, origin);
-    std::optional<Text> reading;
-    if (is_reasonable_single_bubble_crop_rect(to_frect(crop), 0, img_h))
-      reading = cleaned_bubble_reading(ctx, crop, origin, ocr_engine);
+    const Text text = stripped_name(it);
+    const std::optional<Text> reading = cleaned_bubble_reading(ctx, *crops[i], origin, ocr_engine);
     const Text best = reading ? pick_better_message_text(text, *reading) : text;
     const bool keep = best == text || best.size() > text.size() + kMaxGainedChars;
     out.push_back(keep ? it : renamed(it, best));
@@ -172,21 +196,23 @@ Items prune_mega_text_message_items(const Items& items, AnalysisContext& ctx, FP
 Items refine_fragmented_bubble_messages(const Items& items, const cv::Mat& image_bgr, FPoint origin, double img_w,
                                         const OcrEnginePtr& ocr_engine) {
   AnalysisContext ctx(image_bgr);
-  return refine_fragmented_bubble_messages(items, ctx, origin, img_w, ocr_engine);
+  return refine_fragmented_bubble_messages(items, ctx, origin, img_w, ocr_engine, Boxes());
 }
 
 Items refine_fragmented_bubble_messages(const Items& items, AnalysisContext& ctx, FPoint origin, double img_w,
-                                        const OcrEnginePtr& ocr_engine) {
+                                        const OcrEnginePtr& ocr_engine, const Boxes& rows) {
   if (items.empty() || !ctx.has_image()) return items;
   Items ordered = items;
   sort_items_top_left(ordered);
   std::set<std::size_t> absorbed;
   Items out;
+  std::vector<bool> reread;  // per item of `out`: a group to re-read
   for (std::size_t i = 0; i < ordered.size(); ++i) {
     if (absorbed.count(i)) continue;
     const PseudoItem& it = ordered[i];
     const bool thin = is_left_message(it) && item_is_thin_ocr_fragment(it);
     const bool incomplete = is_left_message(it) && looks_like_incomplete_address(stripped_name(it));
+    reread.push_back(thin || incomplete);
     if (!thin && !incomplete) {
       out.push_back(it);
       continue;
@@ -197,8 +223,23 @@ Items refine_fragmented_bubble_messages(const Items& items, AnalysisContext& ctx
       absorbed.insert(group[g]);
       merged = merge_message_pair(merged, ordered[group[g]]);
     }
-    out.push_back(reread_group(merged, ctx, origin, img_w, ocr_engine));
+    out.push_back(std::move(merged));
   }
+  // Each group costs one read of its bubble, all of them side by side; a
+  // bubble whose marks the rows read already reads nothing new.
+  std::vector<IRect> crops;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    if (!reread[i]) continue;
+    const auto crop = group_crop(out[i], ctx, origin, img_w);
+    if (!crop) continue;
+    if (rows_cover_crop(ctx.image(), *crop, rows, stripped_name(out[i])))
+      reread[i] = false;
+    else
+      crops.push_back(*crop);
+  }
+  read_crops_ahead(ctx.image(), crops, kCropScale, ocr_engine);
+  for (std::size_t i = 0; i < out.size(); ++i)
+    if (reread[i]) out[i] = reread_group(out[i], ctx, origin, img_w, ocr_engine);
   return prune_mega_text_message_items(dedupe_message_items(out), ctx, origin);
 }
 

@@ -1,0 +1,98 @@
+#include "chatlens/cropocr/row_coverage.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "chatlens/text/text_forms.hpp"
+#include "common/pysem/text.hpp"
+
+namespace kx::chatlens {
+namespace {
+
+constexpr int kMinCropSide = 8;          // px: the crop reader reads nothing smaller
+constexpr int kInkContrast = 64;         // a grey level this far from the fill's marks ink
+constexpr int kRowPad = 3;               // px a glyph's soft edge may reach beyond its row's box
+constexpr int kStrayInkPixels = 4;       // uncovered ink pixels taken for noise
+
+// A pixel's grey level (ITU-R 601 weights, in thousandths) of blue, green, red.
+int grey_level(const cv::Vec3b& px) { return (114 * px[0] + 587 * px[1] + 299 * px[2]) / 1000; }
+
+// The region's fill: the median grey level (text covers far less than half
+// of a bubble or a strip of chat).  Grey levels let a bubble's fill (white,
+// green, pale blue) and the chat background pass as fill alike.
+int fill_grey_level(const cv::Mat& crop) {
+  std::vector<int> levels;
+  levels.reserve(static_cast<std::size_t>(crop.total()));
+  for (int y = 0; y < crop.rows; ++y) {
+    const auto* px = crop.ptr<cv::Vec3b>(y);
+    for (int x = 0; x < crop.cols; ++x) levels.push_back(grey_level(px[x]));
+  }
+  std::nth_element(levels.begin(), levels.begin() + levels.size() / 2, levels.end());
+  return levels[levels.size() / 2];
+}
+
+bool is_ink(const cv::Vec3b& px, int fill) { return std::abs(grey_level(px) - fill) > kInkContrast; }
+
+// Marks in `covered` (crop pixels) the part of the crop that rows read right
+// and whose text `held` accepts (blanks removed); any other row leaves its
+// marks uncovered.
+template <class Held>
+void mark_covering_rows(cv::Mat& covered, IRect crop, const Boxes& rows, const Held& held) {
+  for (const OcrBox& row : rows) {
+    const int x1 = std::max(crop.x1, static_cast<int>(row.x1) - kRowPad);
+    const int y1 = std::max(crop.y1, static_cast<int>(row.y1) - kRowPad);
+    const int x2 = std::min(crop.x2, static_cast<int>(row.x2) + kRowPad + 1);
+    const int y2 = std::min(crop.y2, static_cast<int>(row.y2) + kRowPad + 1);
+    if (x2 <= x1 || y2 <= y1) continue;
+    const Text own = remove_ws(row.text);
+    if (row.score < kCoveringRowScore || own.empty() || !held(row, own)) continue;
+    covered(cv::Rect(x1 - crop.x1, y1 - crop.y1, x2 - x1, y2 - y1)).setTo(1);
+  }
+}
+
+// Whether every ink pixel of the crop lies in a row `held` accepts.
+template <class Held>
+bool marks_covered(const cv::Mat& bgr, IRect crop, const Boxes& rows, const Held& held) {
+  if (bgr.empty() || bgr.type() != CV_8UC3 || rows.empty()) return false;
+  const IRect r{std::max(0, crop.x1), std::max(0, crop.y1), std::min(bgr.cols, crop.x2), std::min(bgr.rows, crop.y2)};
+  if (r.x2 - r.x1 < kMinCropSide || r.y2 - r.y1 < kMinCropSide) return false;
+  const cv::Mat region = bgr(cv::Rect(r.x1, r.y1, r.x2 - r.x1, r.y2 - r.y1));
+  cv::Mat covered = cv::Mat::zeros(region.size(), CV_8U);
+  mark_covering_rows(covered, r, rows, held);
+  const int fill = fill_grey_level(region);
+  int stray = 0, ink = 0;
+  for (int y = 0; y < region.rows; ++y) {
+    const auto* px = region.ptr<cv::Vec3b>(y);
+    const auto* cover = covered.ptr<unsigned char>(y);
+    for (int x = 0; x < region.cols; ++x) {
+      if (!is_ink(px[x], fill)) continue;
+      ++ink;
+      if (!cover[x] && ++stray > kStrayInkPixels) return false;
+    }
+  }
+  return ink > 0;
+}
+
+// Whether an item reaching over the row's centre holds its text.
+bool item_holds_row(const Items& items, IPoint origin, const OcrBox& row, const Text& own) {
+  const double cx = row.cx() + origin.x, cy = row.cy() + origin.y;
+  return std::any_of(items.begin(), items.end(), [&](const PseudoItem& it) {
+    return it.rect.x1 <= cx && cx <= it.rect.x2 && it.rect.y1 <= cy && cy <= it.rect.y2 &&
+           py::contains(remove_ws(it.name), own);
+  });
+}
+
+}  // namespace
+
+bool rows_cover_crop(const cv::Mat& bgr, IRect crop, const Boxes& rows, TextView text) {
+  const Text held = remove_ws(text);
+  return marks_covered(bgr, crop, rows, [&](const OcrBox&, const Text& own) { return py::contains(held, own); });
+}
+
+bool rows_cover_crop(const cv::Mat& bgr, IRect crop, const Boxes& rows, const Items& items, IPoint origin) {
+  return marks_covered(bgr, crop, rows,
+                       [&](const OcrBox& row, const Text& own) { return item_holds_row(items, origin, row, own); });
+}
+
+}  // namespace kx::chatlens

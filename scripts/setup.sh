@@ -11,7 +11,7 @@ apt_packages=(
   libzip-dev                                 # unpacking downloaded archives
   xvfb x11-utils                             # an X server for capture tests
   libtk8.6                                   # Tk windows that paint known pixels on it
-  fonts-wqy-microhei                         # CJK font for rendered test scenes
+  fonts-wqy-microhei fonts-noto-cjk          # CJK fonts for rendered test scenes
 )
 missing=()
 for p in "${apt_packages[@]}"; do

@@ -9,9 +9,11 @@ import re
 from dataclasses import dataclass
 from typing import Callable
 
-from . import fonts, style
+from . import style
 from .canvas import Canvas, union_rect
+from .look import Look
 from .model import Notice, Quote, Rect, Text, Time, Truth
+from .photos import photo_texture, rounded_mask
 from .style import RGB
 
 _EXTERNAL_MARKER_RE = re.compile(r"@\s*微信")
@@ -25,21 +27,22 @@ class Block:
     paint: Callable[[Canvas, int], list[Truth]]
 
 
-def bubble_max_text_width(view_width: int) -> int:
-    bubble_w = min(int(view_width * style.BUBBLE_MAX_WIDTH_RATIO), style.BUBBLE_MAX_WIDTH)
-    return bubble_w - 2 * style.BUBBLE_PAD_X
+def bubble_max_text_width(view_width: int, m: Look) -> int:
+    bubble_w = min(int(view_width * style.BUBBLE_MAX_WIDTH_RATIO), m.BUBBLE_MAX_WIDTH)
+    return bubble_w - 2 * m.BUBBLE_PAD_X
 
 
 def draw_bubble_shape(canvas: Canvas, rect: Rect, fill: RGB, side: str) -> None:
     """A rounded bubble with the small tail pointing at its own column's edge."""
+    m = canvas.look
     x1, y1, x2, y2 = rect
-    canvas.draw.rounded_rectangle((x1, y1, x2 - 1, y2 - 1), style.BUBBLE_RADIUS, fill=fill)
-    ty = y1 + style.TAIL_TOP
-    mid = ty + style.TAIL_HEIGHT // 2
+    canvas.draw.rounded_rectangle((x1, y1, x2 - 1, y2 - 1), m.BUBBLE_RADIUS, fill=fill)
+    ty = y1 + m.TAIL_TOP
+    mid = ty + m.TAIL_HEIGHT // 2
     if side == "left":
-        tail = [(x1, ty), (x1 - style.TAIL_WIDTH, mid), (x1, ty + style.TAIL_HEIGHT)]
+        tail = [(x1, ty), (x1 - m.TAIL_WIDTH, mid), (x1, ty + m.TAIL_HEIGHT)]
     else:
-        tail = [(x2 - 1, ty), (x2 - 1 + style.TAIL_WIDTH, mid), (x2 - 1, ty + style.TAIL_HEIGHT)]
+        tail = [(x2 - 1, ty), (x2 - 1 + m.TAIL_WIDTH, mid), (x2 - 1, ty + m.TAIL_HEIGHT)]
     canvas.draw.polygon(tail, fill=fill)
 
 
@@ -48,23 +51,23 @@ def collapse_blanks(text: str) -> str:
     return " ".join(text.split())
 
 
-def _lines_width(lines: list[str], size: int) -> int:
-    return max(fonts.text_width(line, size) for line in lines)
+def _lines_width(lines: list[str], size: int, m: Look) -> int:
+    return max(m.text_width(line, size) for line in lines)
 
 
 # --- text bubbles ---------------------------------------------------------------
-def text_bubble_block(entry: Text, view_width: int) -> Block:
-    lines = fonts.wrap_text(entry.text, style.BODY_FONT, bubble_max_text_width(view_width))
-    w = max(_lines_width(lines, style.BODY_FONT) + 2 * style.BUBBLE_PAD_X, style.BUBBLE_MIN_WIDTH)
-    h = len(lines) * style.BODY_LINE_HEIGHT + 2 * style.BUBBLE_PAD_Y
+def text_bubble_block(entry: Text, view_width: int, m: Look) -> Block:
+    lines = m.wrap(entry.text, m.BODY_FONT, bubble_max_text_width(view_width, m))
+    w = max(_lines_width(lines, m.BODY_FONT, m) + 2 * m.BUBBLE_PAD_X, m.BUBBLE_MIN_WIDTH)
+    h = len(lines) * m.BODY_LINE_HEIGHT + 2 * m.BUBBLE_PAD_Y
 
     def paint(canvas: Canvas, top: int) -> list[Truth]:
         bubble = style.bubble_style(entry.side, canvas.theme)
         x = canvas.column_x(entry.side, w)
         rect = (x, top, x + w, top + h)
         draw_bubble_shape(canvas, rect, bubble.fill, entry.side)
-        canvas.text_lines(x + style.BUBBLE_PAD_X, top + style.BUBBLE_PAD_Y, lines,
-                          style.BODY_FONT, bubble.text, style.BODY_LINE_HEIGHT)
+        canvas.text_lines(x + m.BUBBLE_PAD_X, top + m.BUBBLE_PAD_Y, lines,
+                          m.BODY_FONT, bubble.text, m.BODY_LINE_HEIGHT)
         return [canvas.truth("message", entry.side, collapse_blanks(entry.text), rect,
                              sender=entry.sender or "", lines=tuple(lines))]
 
@@ -77,36 +80,43 @@ def quote_name(reply: str, author: str, quoted: str) -> str:
     return f"{reply} 引用 {author} 的消息 : {quoted}"
 
 
-def quote_bubble_block(entry: Quote, view_width: int) -> Block:
-    """One bubble: a quote block (grey bar, author line, quoted text) above the reply."""
-    max_text = bubble_max_text_width(view_width)
-    indent = style.QUOTE_BAR_WIDTH + style.QUOTE_BAR_TEXT_GAP
-    quote_lines = [f"{entry.quoted_author}:"] + fonts.wrap_text(
-        entry.quoted_text, style.QUOTE_FONT, max_text - indent)
-    reply_lines = fonts.wrap_text(entry.reply, style.BODY_FONT, max_text)
-    inner_w = max(_lines_width(quote_lines, style.QUOTE_FONT) + indent,
-                  _lines_width(reply_lines, style.BODY_FONT))
-    w = inner_w + 2 * style.BUBBLE_PAD_X
-    quote_h = len(quote_lines) * style.QUOTE_LINE_HEIGHT
-    h = (2 * style.BUBBLE_PAD_Y + quote_h + style.QUOTE_REPLY_GAP
-         + len(reply_lines) * style.BODY_LINE_HEIGHT)
+def quote_bubble_block(entry: Quote, view_width: int, m: Look) -> Block:
+    """One bubble: a quote block (grey bar, author line, quoted text or a
+    thumbnail of the quoted picture) above the reply."""
+    max_text = bubble_max_text_width(view_width, m)
+    indent = m.QUOTE_BAR_WIDTH + m.QUOTE_BAR_TEXT_GAP
+    quote_lines = [f"{entry.quoted_author}:"]
+    if not entry.quoted_picture:
+        quote_lines += m.wrap(entry.quoted_text, m.QUOTE_FONT, max_text - indent)
+    thumb = m.QUOTE_THUMB_SIZE if entry.quoted_picture else 0
+    reply_lines = m.wrap(entry.reply, m.BODY_FONT, max_text)
+    inner_w = max(_lines_width(quote_lines, m.QUOTE_FONT, m) + indent, indent + thumb,
+                  _lines_width(reply_lines, m.BODY_FONT, m))
+    w = inner_w + 2 * m.BUBBLE_PAD_X
+    quote_h = len(quote_lines) * m.QUOTE_LINE_HEIGHT + (thumb + m.QUOTE_THUMB_GAP if thumb else 0)
+    h = (2 * m.BUBBLE_PAD_Y + quote_h + m.QUOTE_REPLY_GAP
+         + len(reply_lines) * m.BODY_LINE_HEIGHT)
 
     def paint(canvas: Canvas, top: int) -> list[Truth]:
         bubble = style.bubble_style(entry.side, canvas.theme)
         x = canvas.column_x(entry.side, w)
         rect = (x, top, x + w, top + h)
         draw_bubble_shape(canvas, rect, bubble.fill, entry.side)
-        qx, qy = x + style.BUBBLE_PAD_X, top + style.BUBBLE_PAD_Y
-        pad = style.QUOTE_PANEL_PAD
+        qx, qy = x + m.BUBBLE_PAD_X, top + m.BUBBLE_PAD_Y
+        pad = m.QUOTE_PANEL_PAD
         canvas.draw.rounded_rectangle(
-            (qx - pad, qy - pad, x + w - style.BUBBLE_PAD_X + pad - 1, qy + quote_h + pad - 1),
+            (qx - pad, qy - pad, x + w - m.BUBBLE_PAD_X + pad - 1, qy + quote_h + pad - 1),
             2, fill=bubble.quote_panel)
-        canvas.draw.rectangle((qx, qy, qx + style.QUOTE_BAR_WIDTH - 1, qy + quote_h - 1),
+        canvas.draw.rectangle((qx, qy, qx + m.QUOTE_BAR_WIDTH - 1, qy + quote_h - 1),
                               fill=bubble.quote_bar)
-        canvas.text_lines(qx + indent, qy, quote_lines, style.QUOTE_FONT, style.QUOTE_TEXT,
-                          style.QUOTE_LINE_HEIGHT)
-        canvas.text_lines(qx, qy + quote_h + style.QUOTE_REPLY_GAP, reply_lines,
-                          style.BODY_FONT, bubble.text, style.BODY_LINE_HEIGHT)
+        canvas.text_lines(qx + indent, qy, quote_lines, m.QUOTE_FONT, style.QUOTE_TEXT,
+                          m.QUOTE_LINE_HEIGHT)
+        if thumb:
+            tile = photo_texture(thumb, thumb, entry.picture_seed)
+            canvas.image.paste(tile, (qx + indent, qy + len(quote_lines) * m.QUOTE_LINE_HEIGHT),
+                               rounded_mask(thumb, thumb, m.px(2)))
+        canvas.text_lines(qx, qy + quote_h + m.QUOTE_REPLY_GAP, reply_lines,
+                          m.BODY_FONT, bubble.text, m.BODY_LINE_HEIGHT)
         name = quote_name(entry.reply, entry.quoted_author, entry.quoted_text)
         bar_x, quote_bottom, _, _ = canvas.to_screen((qx, qy + quote_h, 0, 0))
         return [canvas.truth("message", entry.side, name, rect, sender=entry.sender or "",
@@ -134,19 +144,19 @@ def nickname_parts(sender: str) -> tuple[str, str, RGB]:
     return sender[:at], suffix, colour
 
 
-def nickname_block(sender: str) -> Block:
-    h = fonts.line_box_height(style.NICKNAME_FONT)
+def nickname_block(sender: str, m: Look) -> Block:
+    h = m.line_box_height(m.NICKNAME_FONT)
 
     def paint(canvas: Canvas, top: int) -> list[Truth]:
         nick, suffix, suffix_colour = nickname_parts(sender)
         x = canvas.column_x("left", 0)
         rects = []
         if nick:
-            rects.append(canvas.text(x, top, nick, style.NICKNAME_FONT, style.NICKNAME_TEXT,
+            rects.append(canvas.text(x, top, nick, m.NICKNAME_FONT, style.NICKNAME_TEXT,
                                      record=False))
         if suffix:
-            sx = x + fonts.text_width(nick, style.NICKNAME_FONT)
-            rects.append(canvas.text(sx, top, suffix, style.NICKNAME_FONT, suffix_colour,
+            sx = x + m.text_width(nick, m.NICKNAME_FONT)
+            rects.append(canvas.text(sx, top, suffix, m.NICKNAME_FONT, suffix_colour,
                                      record=False))
         canvas.record_text(sender, union_rect(rects))
         return [canvas.truth("sender", "left", sender, union_rect(rects), sender=sender)]
@@ -156,23 +166,23 @@ def nickname_block(sender: str) -> Block:
 
 # --- centred rows ---------------------------------------------------------------
 def _centred_block(text: str, kind: str, side: str, size: int, colour: RGB,
-                   view_width: int) -> Block:
+                   view_width: int, m: Look) -> Block:
     max_w = int(view_width * style.NOTICE_MAX_WIDTH_RATIO)
-    lines = fonts.wrap_text(text, size, max_w)
-    line_h = fonts.line_box_height(size) + 2
-    h = len(lines) * line_h + 2 * style.CENTER_ROW_GAP
+    lines = m.wrap(text, size, max_w)
+    line_h = m.line_box_height(size) + 2
+    h = len(lines) * line_h + 2 * m.CENTER_ROW_GAP
 
     def paint(canvas: Canvas, top: int) -> list[Truth]:
-        rect = canvas.centred_text_lines(top + style.CENTER_ROW_GAP, lines, size, colour, line_h)
+        rect = canvas.centred_text_lines(top + m.CENTER_ROW_GAP, lines, size, colour, line_h)
         return [canvas.truth(kind, side, collapse_blanks(text), rect)]
 
     return Block(h, paint)
 
 
-def time_block(entry: Time, view_width: int) -> Block:
-    return _centred_block(entry.text, "time", "", style.TIME_FONT, style.TIME_TEXT, view_width)
+def time_block(entry: Time, view_width: int, m: Look) -> Block:
+    return _centred_block(entry.text, "time", "", m.TIME_FONT, style.TIME_TEXT, view_width, m)
 
 
-def notice_block(entry: Notice, view_width: int) -> Block:
-    return _centred_block(entry.text, "system", "center", style.NOTICE_FONT, style.NOTICE_TEXT,
-                          view_width)
+def notice_block(entry: Notice, view_width: int, m: Look) -> Block:
+    return _centred_block(entry.text, "system", "center", m.NOTICE_FONT, style.NOTICE_TEXT,
+                          view_width, m)

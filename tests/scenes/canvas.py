@@ -5,16 +5,23 @@ from typing import Any
 
 from PIL import Image, ImageDraw
 
-from . import fonts, style
+from . import style
+from .look import DEFAULT_LOOK, Look
 from .model import Origin, Rect, RenderedScene, TextBox, Truth
 from .style import RGB
 
 
 class Canvas:
-    """An RGB image being drawn, with the scene's width, theme and origin."""
+    """An RGB image being drawn, with the scene's width, theme, origin and look.
+
+    `side_margin` is the view edge to a bubble's body: the look's side
+    margin, or with `avatar_room` (the avatar's margin, size and gap at
+    100 %) room for the avatars beside the messages.
+    """
 
     def __init__(self, width: int, height: int, background: RGB, *,
-                 origin: Origin = (0, 0), theme: str = "wechat", avatars: bool = False) -> None:
+                 origin: Origin = (0, 0), theme: str = "wechat", avatars: bool = False,
+                 look: Look = DEFAULT_LOOK, avatar_room: int | None = None) -> None:
         self.image = Image.new("RGB", (width, height), background)
         self.draw = ImageDraw.Draw(self.image)
         self.width = width
@@ -22,8 +29,10 @@ class Canvas:
         self.origin = origin
         self.theme = theme
         self.text_boxes: list[TextBox] = []
-        self.side_margin = (style.CHAT_AVATAR_MARGIN + style.CHAT_AVATAR_SIZE + style.CHAT_AVATAR_GAP
-                            if avatars else style.SIDE_MARGIN)
+        self.look = look
+        if avatars and avatar_room is None:
+            avatar_room = style.CHAT_AVATAR_MARGIN + style.CHAT_AVATAR_SIZE + style.CHAT_AVATAR_GAP
+        self.side_margin = look.px(avatar_room) if avatars else look.SIDE_MARGIN
 
     # --- coordinates ----------------------------------------------------------
     def to_screen(self, rect: Rect) -> Rect:
@@ -58,9 +67,9 @@ class Canvas:
         With `line_height` the glyphs are centred vertically in a line box of
         that height, else the line box is the font's own.
         """
-        box_h = fonts.line_box_height(size)
+        box_h = self.look.line_box_height(size)
         y = line_top + ((line_height - box_h) // 2 if line_height else 0)
-        font = fonts.font(size)
+        font = self.look.font(size)
         self.draw.text((x, y), text, font=font, fill=fill, anchor="la")
         rect = tuple(int(v) for v in self.draw.textbbox((x, y), text, font=font, anchor="la"))
         if record:
@@ -79,7 +88,7 @@ class Canvas:
         """Draw lines centred on the view's middle; returns their ink rect."""
         rects = []
         for i, line in enumerate(lines):
-            x = (self.width - fonts.text_width(line, size)) // 2
+            x = (self.width - self.look.text_width(line, size)) // 2
             rects.append(self.text(x, top + i * line_height, line, size, fill,
                                    line_height=line_height))
         return union_rect(rects)

@@ -1,34 +1,36 @@
 """Lays out and renders a chat scene: entries top to bottom, with nickname rows."""
 from __future__ import annotations
 
-from . import fonts, style
+from . import style
 from .bubbles import (Block, nickname_block, notice_block, quote_bubble_block,
                       text_bubble_block, time_block)
 from .canvas import Canvas
+from .look import DEFAULT_LOOK, Look
 from .media import file_block, picture_block, video_block, voice_block
+from .photos import avatar_tile, rounded_mask
+from .model import (AvatarLook, ChatScene, Entry, File, Notice, Picture, Quote, RenderedScene, Text,
+                    Time, Truth, Video, Voice)
 from .viewport import render_scrolled
-from .model import (ChatScene, Entry, File, Notice, Picture, Quote, RenderedScene, Text, Time,
-                    Truth, Video, Voice)
 
 
-def entry_block(entry: Entry, view_width: int) -> Block:
+def entry_block(entry: Entry, view_width: int, m: Look = DEFAULT_LOOK) -> Block:
     """The measured block of one entry (without its nickname row)."""
     if isinstance(entry, Time):
-        return time_block(entry, view_width)
+        return time_block(entry, view_width, m)
     if isinstance(entry, Notice):
-        return notice_block(entry, view_width)
+        return notice_block(entry, view_width, m)
     if isinstance(entry, Text):
-        return text_bubble_block(entry, view_width)
+        return text_bubble_block(entry, view_width, m)
     if isinstance(entry, Quote):
-        return quote_bubble_block(entry, view_width)
+        return quote_bubble_block(entry, view_width, m)
     if isinstance(entry, Picture):
-        return picture_block(entry)
+        return picture_block(entry, m)
     if isinstance(entry, Video):
-        return video_block(entry)
+        return video_block(entry, m)
     if isinstance(entry, Voice):
-        return voice_block(entry, view_width)
+        return voice_block(entry, view_width, m)
     if isinstance(entry, File):
-        return file_block(entry)
+        return file_block(entry, m)
     raise TypeError(f"not a chat entry: {entry!r}")
 
 
@@ -55,39 +57,60 @@ def avatar_letter(entry: Entry) -> str:
     return sender.strip()[0].upper() if sender else "A"
 
 
-def avatar_block(entry: Entry) -> Block:
-    """The avatar beside a message: a letter on a coloured square, at the column's edge."""
-    size = style.CHAT_AVATAR_SIZE
+def avatar_block(entry: Entry, avatar: AvatarLook, m: Look) -> Block:
+    """The avatar beside a message at the column's edge: a letter on a
+    coloured square, or a picture tile."""
+    size = m.px(avatar.size)
     letter = avatar_letter(entry)
 
     def paint(canvas: Canvas, top: int) -> list[Truth]:
-        x = style.CHAT_AVATAR_MARGIN if entry.side == "left" else canvas.width - style.CHAT_AVATAR_MARGIN - size
-        colour = style.CHAT_AVATAR_COLOURS[ord(letter) % len(style.CHAT_AVATAR_COLOURS)]
-        canvas.draw.rounded_rectangle((x, top, x + size - 1, top + size - 1), 3, fill=colour)
-        tw = fonts.text_width(letter, style.CHAT_AVATAR_FONT)
-        canvas.text(x + (size - tw) // 2, top, letter, style.CHAT_AVATAR_FONT, style.CHAT_AVATAR_LETTER,
+        margin = m.px(avatar.margin)
+        x = margin if entry.side == "left" else canvas.width - margin - size
+        if avatar.picture:
+            owner = getattr(entry, "sender", None) or entry.side
+            tile = avatar_tile(avatar.seed * 7919 + sum(map(ord, owner)), size)
+            canvas.image.paste(tile, (x, top), rounded_mask(size, size, m.px(3)))
+            return []
+        colour = avatar.colours[ord(letter) % len(avatar.colours)]
+        canvas.draw.rounded_rectangle((x, top, x + size - 1, top + size - 1), m.px(3), fill=colour)
+        font_size = round(size * style.CHAT_AVATAR_FONT / style.CHAT_AVATAR_SIZE)
+        tw = m.text_width(letter, font_size)
+        canvas.text(x + (size - tw) // 2, top, letter, font_size, style.CHAT_AVATAR_LETTER,
                     line_height=size)
         return []          # an avatar is no item of the message list
 
     return Block(size, paint)
 
 
+def scene_look(scene: ChatScene) -> Look:
+    return Look(scene.scale, scene.font)
+
+
 def _layout(scene: ChatScene) -> list[tuple[int, Block]]:
-    """(top, block) for every block, nickname rows and avatars included, from y = 0."""
+    """(top, block) for every block, nickname rows and avatars included, from y = 0.
+
+    A message's row is as tall as its blocks or its avatar, whichever
+    reaches lower.
+    """
+    m = scene_look(scene)
     placed: list[tuple[int, Block]] = []
     y = 0
     for i, entry in enumerate(scene.entries):
         if i:
-            y += style.ENTRY_GAP
+            y += m.ENTRY_GAP
+        row_bottom = y
         if scene.avatars and hasattr(entry, "side"):
-            placed.append((y, avatar_block(entry)))
+            avatar = avatar_block(entry, scene.avatar_look, m)
+            avatar_top = y + m.px(scene.avatar_look.top)
+            placed.append((avatar_top, avatar))
+            row_bottom = avatar_top + avatar.height
         if starts_sender_run(scene.entries, i):
-            nick = nickname_block(entry.sender)
+            nick = nickname_block(entry.sender, m)
             placed.append((y, nick))
-            y += nick.height + style.NICKNAME_GAP
-        block = entry_block(entry, scene.width)
+            y += nick.height + m.NICKNAME_GAP
+        block = entry_block(entry, scene.width, m)
         placed.append((y, block))
-        y += block.height
+        y = max(y + block.height, row_bottom)
     return placed
 
 
@@ -95,19 +118,26 @@ def _content_height(placed: list[tuple[int, Block]]) -> int:
     return max((top + block.height for top, block in placed), default=0)
 
 
+def page_height(scene: ChatScene) -> int:
+    """The laid-out page's height: the content with its paddings."""
+    m = scene_look(scene)
+    return _content_height(_layout(scene)) + m.TOP_PADDING + m.BOTTOM_PADDING
+
+
 def render_chat(scene: ChatScene) -> RenderedScene:
+    m = scene_look(scene)
     placed = _layout(scene)
     content = _content_height(placed)
-    needed = content + style.TOP_PADDING + style.BOTTOM_PADDING
+    needed = content + m.TOP_PADDING + m.BOTTOM_PADDING
     if scene.scroll is not None:
-        return render_scrolled(scene, placed, needed)
+        return render_scrolled(scene, placed, needed, m)
     height = needed if scene.height is None else scene.height
     if height < needed:
         raise ValueError(f"scene {scene.key!r} needs {needed} px of height, "
                          f"more than its height {height}")
-    offset = style.TOP_PADDING if scene.anchor == "top" else height - style.BOTTOM_PADDING - content
+    offset = m.TOP_PADDING if scene.anchor == "top" else height - m.BOTTOM_PADDING - content
     canvas = Canvas(scene.width, height, style.CHAT_BG, origin=scene.origin, theme=scene.theme,
-                    avatars=scene.avatars)
+                    avatars=scene.avatars, look=m, avatar_room=scene.avatar_look.room)
     truth: list[Truth] = []
     for top, block in placed:
         truth.extend(block.paint(canvas, offset + top))

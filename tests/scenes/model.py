@@ -15,7 +15,9 @@ from typing import Any, Mapping, Union
 import numpy as np
 from PIL import Image
 
-from .style import THEMES
+from . import fonts, style
+from .look import check_face, check_scale
+from .style import RGB, THEMES
 
 SIDES = ("left", "right")
 ANCHORS = ("top", "bottom")
@@ -76,20 +78,32 @@ class Text:
             raise ValueError("a text message needs visible text")
 
 
+QUOTED_PICTURE_TEXT = "图片"   # the quoted text of a quoted picture
+
+
 @dataclass(frozen=True)
 class Quote:
-    """A quote reply: one bubble whose upper block quotes another message."""
+    """A quote reply: one bubble whose upper block quotes another message.
+
+    With `quoted_picture` the quote block shows the author line and a small
+    thumbnail (seeded by `picture_seed`) of the quoted picture; its quoted
+    text is then "图片".
+    """
 
     side: str
     reply: str
     quoted_author: str
     quoted_text: str
     sender: str | None = None
+    quoted_picture: bool = False
+    picture_seed: int = 0
 
     def __post_init__(self) -> None:
         _check_sender(self.side, self.sender)
         if not (self.reply.strip() and self.quoted_author.strip() and self.quoted_text.strip()):
             raise ValueError("a quote reply needs a reply, a quoted author and a quoted text")
+        if self.quoted_picture and self.quoted_text != QUOTED_PICTURE_TEXT:
+            raise ValueError(f"a quoted picture's quoted text is {QUOTED_PICTURE_TEXT!r}")
 
 
 @dataclass(frozen=True)
@@ -166,6 +180,39 @@ ENTRY_TYPES = (Time, Notice, Text, Quote, Picture, Video, Voice, File)
 
 
 @dataclass(frozen=True)
+class AvatarLook:
+    """How the avatars beside the messages look, in px at 100 % scale.
+
+    `margin` is the view edge to the avatar, `gap` the avatar to the
+    bubble's body, `top` how far the avatar sits below the top of its
+    message (its nickname row, where there is one).  A letter avatar is the
+    sender's first letter on one of `colours`; a picture avatar a seeded
+    photo-like tile (`seed` varies them per scene).
+    """
+
+    size: int = style.CHAT_AVATAR_SIZE
+    margin: int = style.CHAT_AVATAR_MARGIN
+    gap: int = style.CHAT_AVATAR_GAP
+    top: int = 0
+    picture: bool = False
+    colours: tuple[RGB, ...] = style.CHAT_AVATAR_COLOURS
+    seed: int = 0
+
+    def __post_init__(self) -> None:
+        object.__setattr__(self, "colours", tuple(tuple(c) for c in self.colours))
+        _check_positive(size=self.size, gap=self.gap)
+        if self.margin < 0 or self.top < 0:
+            raise ValueError("an avatar's margin and top must be 0 px or more")
+        if not self.colours:
+            raise ValueError("letter avatars need at least one colour")
+
+    @property
+    def room(self) -> int:
+        """The view edge to a bubble's body, at 100 %."""
+        return self.margin + self.size + self.gap
+
+
+@dataclass(frozen=True)
 class ChatScene:
     """A chat's message list: `entries` drawn top to bottom.
 
@@ -188,6 +235,9 @@ class ChatScene:
     key: str = "chat"
     avatars: bool = False       # an avatar (a letter on a coloured square) beside each message
     scroll: int | None = None   # px of the page above the view's top edge
+    scale: float = 1.0          # display scale: 1.25 draws every size 25 % larger
+    font: str = fonts.FONT_FAMILY
+    avatar_look: AvatarLook = AvatarLook()
 
     def __post_init__(self) -> None:
         object.__setattr__(self, "entries", tuple(self.entries))
@@ -205,6 +255,10 @@ class ChatScene:
             raise ValueError("origin must be an (x, y) pair")
         if self.scroll is not None and (self.scroll < 0 or self.height is None):
             raise ValueError("a scrolled view needs a fixed height and a scroll of 0 px or more")
+        check_scale(self.scale)
+        check_face(self.font)
+        if not isinstance(self.avatar_look, AvatarLook):
+            raise TypeError(f"avatar_look must be an AvatarLook, not {self.avatar_look!r}")
 
 
 # --- session list ---------------------------------------------------------------
@@ -220,6 +274,7 @@ class SessionRow:
     pinned: bool = False
     selected: bool = False
     seed: int = 0
+    letter: str = ""            # a letter avatar (this letter on a colour tile) instead of a picture
 
     def __post_init__(self) -> None:
         if not self.title.strip():
@@ -252,6 +307,7 @@ class SessionListScene:
     origin: Origin = (0, 0)
     key: str = "sessions"
     scale: float = 1.0          # display scale: 1.25 draws every size 25 % larger
+    font: str = fonts.FONT_FAMILY
 
     def __post_init__(self) -> None:
         object.__setattr__(self, "rows", tuple(self.rows))
@@ -263,8 +319,8 @@ class SessionListScene:
             raise ValueError(f"width must be at least 200 px, not {self.width}")
         if len(self.origin) != 2:
             raise ValueError("origin must be an (x, y) pair")
-        if not 1.0 <= self.scale <= 2.0:
-            raise ValueError(f"scale must be within 1.0..2.0, not {self.scale}")
+        check_scale(self.scale)
+        check_face(self.font)
 
 
 Scene = Union[ChatScene, SessionListScene]

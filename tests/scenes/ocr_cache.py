@@ -102,3 +102,59 @@ class SceneOcr:
         tmp.write_text(json.dumps({"rows": rows, "elapsed": elapsed}, ensure_ascii=False),
                        encoding="utf-8")
         tmp.replace(path)
+
+
+class CachedEngine:
+    """An OCR engine whose answers are kept on disk, keyed by the image's
+    pixels, the call's options and the engine's version: the crops an
+    analysis reads are read by the engine once per machine.
+
+    Answers come back as JSON gives them (lists for tuples), as the cached
+    page rows do.  Any other attribute is the engine's own.
+    """
+
+    def __init__(self, engine: Callable[..., OcrResult], cache_dir: Path | None) -> None:
+        self._engine = engine
+        self._cache_dir = cache_dir
+        self._fingerprint = engine_fingerprint()
+        self.engine_calls = 0
+
+    def __getattr__(self, name: str) -> Any:
+        return getattr(self._engine, name)
+
+    def _key(self, image: Any, options: dict[str, Any]) -> str:
+        import numpy as np
+
+        arr = np.ascontiguousarray(image)
+        h = hashlib.sha256(f"{self._fingerprint}|{arr.shape}|{arr.dtype}|{sorted(options.items())}".encode())
+        h.update(arr.tobytes())
+        return h.hexdigest()
+
+    def __call__(self, image: Any, **options: Any) -> Any:
+        key = self._key(image, options)
+        path = None if self._cache_dir is None else self._cache_dir / f"{key}.json"
+        if path is not None and path.is_file():
+            try:
+                return json.loads(path.read_text(encoding="utf-8"))["answer"]
+            except (OSError, ValueError, KeyError, TypeError):
+                pass             # a damaged entry is recomputed and rewritten
+        self.engine_calls += 1
+        answer = self._engine(image, **options)
+        if path is not None:
+            try:
+                text = json.dumps({"answer": answer}, ensure_ascii=False, default=_plain)
+            except TypeError:
+                return answer    # an answer JSON cannot hold is not kept
+            path.parent.mkdir(parents=True, exist_ok=True)
+            tmp = path.with_suffix(f".{os.getpid()}.tmp")
+            tmp.write_text(text, encoding="utf-8")
+            tmp.replace(path)
+            return json.loads(text)["answer"]
+        return answer
+
+
+def _plain(value: Any) -> Any:
+    """numpy numbers and arrays as plain Python values, for JSON."""
+    if hasattr(value, "tolist"):
+        return value.tolist()
+    raise TypeError(f"not JSON: {type(value).__name__}")

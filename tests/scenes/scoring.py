@@ -153,6 +153,22 @@ class KindScore:
         self.sender_right += other.sender_right
 
 
+def pair_items(preds: Sequence[Scored], truths: Sequence[Scored]) -> list[tuple[int, int]]:
+    """(prediction index, truth index) pairs by largest overlap, one-to-one."""
+    pairs = sorted(((_overlap(p.rect, t.rect), i, j) for i, p in enumerate(preds)
+                    for j, t in enumerate(truths)), reverse=True)
+    used_p: set[int] = set()
+    used_t: set[int] = set()
+    out = []
+    for ov, i, j in pairs:
+        if ov <= 0 or i in used_p or j in used_t:
+            continue
+        used_p.add(i)
+        used_t.add(j)
+        out.append((i, j))
+    return out
+
+
 def score_items(predicted: Sequence[Scored], truth: Sequence[Scored]) -> dict[str, KindScore]:
     """Per kind: pairs by largest overlap (one-to-one), then field checks."""
     scores: dict[str, KindScore] = {}
@@ -160,14 +176,8 @@ def score_items(predicted: Sequence[Scored], truth: Sequence[Scored]) -> dict[st
         preds = [p for p in predicted if p.kind == kind]
         truths = [t for t in truth if t.kind == kind]
         ks = KindScore(predicted=len(preds), expected=len(truths))
-        pairs = sorted(((_overlap(p.rect, t.rect), i, j) for i, p in enumerate(preds)
-                        for j, t in enumerate(truths)), reverse=True)
-        used_p: set[int] = set()
         used_t: set[int] = set()
-        for ov, i, j in pairs:
-            if ov <= 0 or i in used_p or j in used_t:
-                continue
-            used_p.add(i)
+        for i, j in pair_items(preds, truths):
             used_t.add(j)
             ks.paired += 1
             ks.text_exact += normalise_text(preds[i].text) == normalise_text(truths[j].text)

@@ -4,30 +4,21 @@ from __future__ import annotations
 
 from dataclasses import dataclass
 
-import numpy as np
 from PIL import Image, ImageDraw
 
-from . import fonts, style
+from . import style
 from .canvas import Canvas
-from .media import photo_colour
+from .look import Look
+from .photos import avatar_tile
 from .model import RenderedScene, SessionListScene, SessionRow, StickyFold, Truth
 
 MUTE_HINT = "免打扰"
 ELLIPSIS = "…"
 
 
-@dataclass(frozen=True)
-class Metrics:
-    """The list's sizes at one display scale (every size of `style` times the scale)."""
-
-    scale: float = 1.0
-
-    def px(self, value: float) -> int:
-        return int(round(value * self.scale))
-
-    def __getattr__(self, name: str) -> int:
-        # SESSION_ROW_HEIGHT, AVATAR_SIZE, SESSION_TITLE_FONT, ... scaled
-        return self.px(getattr(style, name))
+# The list's sizes at one display scale (every size of `style` times the
+# scale) and its text in the scene's face.
+Metrics = Look
 
 
 def row_height(row: SessionRow | StickyFold, m: Metrics = Metrics()) -> int:
@@ -45,24 +36,25 @@ def badge_label(unread: int) -> str:
     return str(unread) if unread < 100 else "99+"
 
 
-def _fit(text: str, size: int, max_width: int) -> str:
+def _fit(text: str, size: int, max_width: int, m: Metrics) -> str:
     """`text`, cut with an ellipsis to fit `max_width` pixels."""
-    if fonts.text_width(text, size) <= max_width:
+    if m.text_width(text, size) <= max_width:
         return text
-    while text and fonts.text_width(text + ELLIPSIS, size) > max_width:
+    while text and m.text_width(text + ELLIPSIS, size) > max_width:
         text = text[:-1]
     return text + ELLIPSIS
 
 
-def _avatar(seed: int, size: int) -> Image.Image:
-    """A deterministic avatar: a soft two-colour disc pattern on a colour tile."""
-    rng = np.random.default_rng(10_000 + seed)
-    back, front = photo_colour(rng), photo_colour(rng)
-    tile = Image.new("RGB", (size, size), back)
-    draw = ImageDraw.Draw(tile)
-    draw.ellipse((size * 0.2, size * 0.12, size * 0.8, size * 0.62), fill=front)
-    draw.ellipse((size * 0.05, size * 0.6, size * 0.95, size * 1.4), fill=front)
-    return tile
+def _paint_letter_avatar(canvas: Canvas, x: int, y: int, row: SessionRow, m: Metrics) -> None:
+    """A letter avatar: the letter in white on a colour tile picked by the row's seed."""
+    size = m.AVATAR_SIZE
+    colours = style.CHAT_AVATAR_COLOURS
+    canvas.draw.rounded_rectangle((x, y, x + size - 1, y + size - 1), m.px(4),
+                                  fill=colours[row.seed % len(colours)])
+    font_size = round(size * style.CHAT_AVATAR_FONT / style.CHAT_AVATAR_SIZE)
+    tw = m.text_width(row.letter, font_size)
+    canvas.text(x + (size - tw) // 2, y, row.letter, font_size, style.CHAT_AVATAR_LETTER,
+                line_height=size)
 
 
 def _paint_badge(canvas: Canvas, top: int, row: SessionRow, m: Metrics) -> None:
@@ -74,7 +66,7 @@ def _paint_badge(canvas: Canvas, top: int, row: SessionRow, m: Metrics) -> None:
         canvas.draw.ellipse((cx - r, cy - r, cx + r, cy + r), fill=style.BADGE_RED)
         return
     label = badge_label(row.unread)
-    tw = fonts.text_width(label, m.BADGE_FONT)
+    tw = m.text_width(label, m.BADGE_FONT)
     r = m.BADGE_DIAMETER // 2
     half_w = max(r, tw // 2 + m.px(5))
     canvas.draw.rounded_rectangle((cx - half_w, cy - r, cx + half_w, cy + r), r,
@@ -90,30 +82,33 @@ def _paint_session_row(canvas: Canvas, top: int, row: SessionRow, m: Metrics) ->
         canvas.draw.rectangle((0, top, w - 1, top + h - 1), fill=fill)
     size = m.AVATAR_SIZE
     avatar_top = top + (h - size) // 2
-    mask = Image.new("L", (size, size), 0)
-    ImageDraw.Draw(mask).rounded_rectangle((0, 0, size - 1, size - 1), m.px(4), fill=255)
-    canvas.image.paste(_avatar(row.seed, size), (m.AVATAR_LEFT, avatar_top), mask)
+    if row.letter:
+        _paint_letter_avatar(canvas, m.AVATAR_LEFT, avatar_top, row, m)
+    else:
+        mask = Image.new("L", (size, size), 0)
+        ImageDraw.Draw(mask).rounded_rectangle((0, 0, size - 1, size - 1), m.px(4), fill=255)
+        canvas.image.paste(avatar_tile(row.seed, size), (m.AVATAR_LEFT, avatar_top), mask)
     if row.unread:
         _paint_badge(canvas, top, row, m)
 
     right = w - m.SESSION_RIGHT_PAD
     text_left = m.SESSION_TEXT_LEFT
-    time_w = fonts.text_width(row.time, m.SESSION_TIME_FONT) if row.time else 0
+    time_w = m.text_width(row.time, m.SESSION_TIME_FONT) if row.time else 0
     if row.time:
         canvas.text(right - time_w, top + m.SESSION_TITLE_TOP + m.px(2), row.time,
                     m.SESSION_TIME_FONT, style.SESSION_TIME_TEXT)
     title_room = right - text_left - (time_w + m.px(8) if time_w else 0)
-    canvas.text(text_left, top + m.SESSION_TITLE_TOP, _fit(row.title, m.SESSION_TITLE_FONT, title_room),
+    canvas.text(text_left, top + m.SESSION_TITLE_TOP, _fit(row.title, m.SESSION_TITLE_FONT, title_room, m),
                 m.SESSION_TITLE_FONT, style.SESSION_TITLE_TEXT)
 
-    mute_w = fonts.text_width(MUTE_HINT, m.SESSION_PREVIEW_FONT) if row.mute else 0
+    mute_w = m.text_width(MUTE_HINT, m.SESSION_PREVIEW_FONT) if row.mute else 0
     if row.mute:
         canvas.text(right - mute_w, top + m.SESSION_PREVIEW_TOP, MUTE_HINT,
                     m.SESSION_PREVIEW_FONT, style.SESSION_MUTE_TEXT)
     preview = preview_text(row)
     if preview:
         room = right - text_left - (mute_w + m.px(8) if mute_w else 0)
-        preview = _fit(preview, m.SESSION_PREVIEW_FONT, room)
+        preview = _fit(preview, m.SESSION_PREVIEW_FONT, room, m)
         canvas.text(text_left, top + m.SESSION_PREVIEW_TOP, preview,
                     m.SESSION_PREVIEW_FONT, style.SESSION_PREVIEW_TEXT)
     return canvas.truth("session", "", row.title, (0, top, w, top + h), title=row.title,
@@ -131,20 +126,20 @@ def _paint_sticky_row(canvas: Canvas, top: int, row: StickyFold, m: Metrics) -> 
     cx, cy, a = icon_left + size // 2, icon_top + size // 2, m.px(6)
     canvas.draw.polygon([(cx - a, cy - a // 2), (cx + a, cy - a // 2), (cx, cy + m.px(4))],
                         fill=(255, 255, 255))
-    line_top = top + (h - fonts.line_box_height(m.SESSION_TITLE_FONT)) // 2
+    line_top = top + (h - m.line_box_height(m.SESSION_TITLE_FONT)) // 2
     canvas.text(m.SESSION_TEXT_LEFT, line_top, row.title, m.SESSION_TITLE_FONT,
                 style.SESSION_TITLE_TEXT)
     return canvas.truth("sticky", "", row.title, (0, top, canvas.width, top + h), count=row.count)
 
 
 def render_session_list(scene: SessionListScene) -> RenderedScene:
-    m = Metrics(scene.scale)
+    m = Metrics(scene.scale, scene.font)
     needed = sum(row_height(r, m) for r in scene.rows)
     height = needed if scene.height is None else scene.height
     if height < needed:
         raise ValueError(f"scene {scene.key!r} needs {needed} px of height, "
                          f"more than its height {height}")
-    canvas = Canvas(scene.width, height, style.SESSION_BG, origin=scene.origin)
+    canvas = Canvas(scene.width, height, style.SESSION_BG, origin=scene.origin, look=m)
     truth: list[Truth] = []
     top = 0
     for row in scene.rows:

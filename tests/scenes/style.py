@@ -87,6 +87,8 @@ QUOTE_BAR_WIDTH = 2
 QUOTE_BAR_TEXT_GAP = 8
 QUOTE_REPLY_GAP = 8
 QUOTE_PANEL_PAD = 3
+QUOTE_THUMB_SIZE = 40       # a quoted picture's thumbnail in the quote block
+QUOTE_THUMB_GAP = 4
 
 # media
 MEDIA_RADIUS = 4

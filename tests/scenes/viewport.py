@@ -9,7 +9,9 @@ truth keeps what a careful reader sees through the window:
   `MIN_VISIBLE_MEDIA` px of it are visible;
 - any other item (a time, a notice, a voice or file bubble, a quote) counts
   only when it shows whole;
-- a line of text is read (the perfect rows) only when it shows whole.
+- a line of text is read (the perfect rows) only when it shows whole;
+- a received message whose nickname row does not show whole has no
+  sender a reader could name: its sender is "".
 """
 from __future__ import annotations
 
@@ -18,6 +20,7 @@ import dataclasses
 from . import style
 from .bubbles import Block
 from .canvas import Canvas
+from .look import Look
 from .model import ChatScene, Rect, RenderedScene, TextBox, Truth
 
 MIN_VISIBLE_MEDIA = 20   # px of a cut picture a reader still takes for one
@@ -49,20 +52,36 @@ def _cut_item(item: Truth, lines: list[TextBox], top: int, bottom: int) -> Truth
     return dataclasses.replace(item, text="".join(whole), rect=shown, extras={**item.extras, "lines": tuple(whole)})
 
 
-def render_scrolled(scene: ChatScene, placed: list[tuple[int, Block]], page_height: int) -> RenderedScene:
+def _without_hidden_senders(truth: list[Truth], top: int, bottom: int) -> list[Truth]:
+    """The truth with the sender cleared where the run's nickname row is cut."""
+    shown_rows: dict[str, bool] = {}
+    out = []
+    for item in truth:
+        if item.kind == "sender":
+            shown_rows[item.sender] = _inside(item.rect, top, bottom)
+        elif item.sender and not shown_rows.get(item.sender, False):
+            item = dataclasses.replace(item, sender="")
+        out.append(item)
+    return out
+
+
+def render_scrolled(scene: ChatScene, placed: list[tuple[int, Block]], page_height: int,
+                    m: Look) -> RenderedScene:
     """The view of `scene.height` px, `scene.scroll` px down the page of `page_height` px."""
     ox, oy = scene.origin
     page = Canvas(scene.width, max(page_height, scene.scroll + scene.height), style.CHAT_BG,
-                  origin=(ox, oy - scene.scroll), theme=scene.theme, avatars=scene.avatars)
+                  origin=(ox, oy - scene.scroll), theme=scene.theme, avatars=scene.avatars,
+                  look=m, avatar_room=scene.avatar_look.room)
     truth: list[Truth] = []
     for top, block in placed:
-        truth.extend(block.paint(page, style.TOP_PADDING + top))
+        truth.extend(block.paint(page, m.TOP_PADDING + top))
     # Text boxes as screen rects, to compare with the truth's.
     screen_lines = [TextBox(b.text, page.to_screen(b.rect)) for b in page.text_boxes]
     top, bottom = oy, oy + scene.height
+    truth = _without_hidden_senders(truth, top, bottom)
     shown = [cut for item in truth if (cut := _cut_item(item, screen_lines, top, bottom)) is not None]
     view = Canvas(scene.width, scene.height, style.CHAT_BG, origin=scene.origin, theme=scene.theme,
-                  avatars=scene.avatars)
+                  avatars=scene.avatars, look=m, avatar_room=scene.avatar_look.room)
     view.image.paste(page.image.crop((0, scene.scroll, scene.width, scene.scroll + scene.height)), (0, 0))
     for b in page.text_boxes:
         x1, y1, x2, y2 = b.rect

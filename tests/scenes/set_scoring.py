@@ -1,0 +1,323 @@
+"""Scores the analyser on a generated scene set (see `generator`).
+
+    python3 tests/scenes/set_scoring.py --set gen-tune --rows perfect
+    python3 tests/scenes/set_scoring.py --set gen-check            # the real engine's rows
+    python3 tests/scenes/set_scoring.py --set gen-tune --details   # every scene's misses
+    python3 tests/scenes/set_scoring.py --seed 1004 --details --save /tmp/scenes
+
+For the set it prints recall, precision, text exact and sender (the share
+of received messages that come out with the right sender; a missed one
+counts as wrong) in total, per item kind, per display scale, per font and
+per kind of scene; the flat tree's sender share on the group chats; and
+the text bubbles that came out as pictures.  Per-scene details are shown
+for the tuning set only: the check set is read by its totals, so that a
+mend is not fitted to it.
+
+The real engine's page rows and the crops the analyser reads are kept on
+disk (build/ocr-cache), so a rerun is quick; a set's first run reads them
+in a few worker processes.
+"""
+from __future__ import annotations
+
+import argparse
+import multiprocessing
+import os
+import sys
+from collections import defaultdict
+from dataclasses import dataclass, field
+from pathlib import Path
+from typing import Any, Sequence
+
+if __package__ in (None, ""):  # run as a script: make `scenes` importable
+    sys.path.insert(0, str(Path(__file__).resolve().parent.parent))
+    sys.path.insert(0, str(Path(__file__).resolve().parent.parent.parent))
+    __package__ = "scenes"
+
+from .generator import generate_scene, set_names, set_seeds  # noqa: E402
+from .model import RenderedScene  # noqa: E402
+from .render import render  # noqa: E402
+from .scoring import (KindScore, Scored, SceneScore, analyse_scene, normalise_text,  # noqa: E402
+                      pair_items, perfect_rows, score_tree, scored_items, scored_truth)
+
+REPO_ROOT = Path(__file__).resolve().parents[2]
+TUNING_SET = "gen-tune"
+MAX_JOBS = 3                   # worker processes: the machine is shared
+RECEIVED_KINDS = ("message", "voice", "image", "video")
+PICTURE_KINDS = ("image", "video")
+PICTURE_COVER = 0.5            # share of a text bubble a picture item covers to count as taking it
+CROP_ENGINE_OPTIONS = dict(    # the analyser's crop engine, on one thread per worker
+    det_limit_type="max", det_limit_side_len=960, intra_op_num_threads=1, inter_op_num_threads=1,
+    rec_batch_num=1, use_cls=False)
+PAGE_ENGINE_OPTIONS = dict(intra_op_num_threads=1, inter_op_num_threads=1)
+
+
+@dataclass
+class SenderCount:
+    right: int = 0
+    total: int = 0
+
+    def add(self, other: "SenderCount") -> None:
+        self.right += other.right
+        self.total += other.total
+
+    @property
+    def share(self) -> float:
+        return self.right / self.total if self.total else 1.0
+
+
+@dataclass
+class SceneResult:
+    """One scene's scores: the pseudo tree's, the received messages' senders
+    per kind, the flat tree's senders (group chats), text bubbles taken for pictures."""
+
+    seed: int
+    kind: str                  # "session", "group" or "private"
+    scale: float
+    font: str
+    score: SceneScore
+    senders: dict[str, SenderCount]
+    flat_senders: SenderCount | None
+    text_as_pictures: list[str] = field(default_factory=list)
+    sender_misses: list[str] = field(default_factory=list)
+
+
+# --- one scene ----------------------------------------------------------------------------
+def scene_kind(rendered: RenderedScene) -> str:
+    if any(t.kind in ("session", "sticky") for t in rendered.truth):
+        return "session"
+    return "group" if any(t.kind == "sender" for t in rendered.truth) or any(
+        t.sender for t in rendered.truth) else "private"
+
+
+def received_senders(predicted: Sequence[Scored], truth: Sequence[Scored],
+                     misses: list[str] | None = None) -> dict[str, SenderCount]:
+    """Per kind: received messages whose paired item names the right sender."""
+    counts: dict[str, SenderCount] = {}
+    for kind in RECEIVED_KINDS:
+        preds = [p for p in predicted if p.kind == kind]
+        truths = [t for t in truth if t.kind == kind]
+        paired = dict((j, i) for i, j in pair_items(preds, truths))
+        count = SenderCount()
+        for j, t in enumerate(truths):
+            if t.side != "left":
+                continue
+            count.total += 1
+            i = paired.get(j)
+            got = None if i is None else preds[i].sender
+            if got is not None and normalise_text(got) == normalise_text(t.sender):
+                count.right += 1
+            elif misses is not None:
+                misses.append(f"sender of {kind} {t.text[:16]!r}: {t.sender!r} read as "
+                              f"{'(missed)' if got is None else repr(got)}")
+        counts[kind] = count
+    return counts
+
+
+def text_bubbles_as_pictures(rendered: RenderedScene, items: Sequence[Any]) -> list[str]:
+    """The text bubbles (plain or quote) that a picture or video item covers."""
+    pictures = [tuple(it.rect) for it in items if it.kind in PICTURE_KINDS]
+    out = []
+    for t in rendered.truth:
+        if t.kind != "message" or "file_name" in t.extras:
+            continue
+        x1, y1, x2, y2 = t.rect
+        area = max(1, (x2 - x1) * (y2 - y1))
+        for p in pictures:
+            w = min(x2, p[2]) - max(x1, p[0])
+            h = min(y2, p[3]) - max(y1, p[1])
+            if w > 0 and h > 0 and w * h / area >= PICTURE_COVER:
+                out.append(t.text)
+                break
+    return out
+
+
+class _Engines:
+    """The worker's OCR engines, made once: the page engine behind the page-row
+    cache and the crop engine behind the crop cache."""
+
+    def __init__(self) -> None:
+        from rapidocr_onnxruntime import RapidOCR
+
+        from .ocr_cache import CachedEngine, SceneOcr, default_cache_dir
+
+        cache = default_cache_dir(REPO_ROOT)
+        self.page = SceneOcr(RapidOCR(**PAGE_ENGINE_OPTIONS), cache)
+        self.crop = CachedEngine(RapidOCR(**CROP_ENGINE_OPTIONS), None if cache is None else cache / "crops")
+
+
+_engines: _Engines | None = None
+
+
+def _worker_engines() -> _Engines:
+    global _engines
+    if _engines is None:
+        _engines = _Engines()
+    return _engines
+
+
+def score_seed(seed: int, rows: str = "perfect") -> SceneResult:
+    """Render the scene of `seed`, analyse it from `rows` ("perfect" or
+    "engine") and score the trees."""
+    engines = _worker_engines()
+    scene = generate_scene(seed)
+    rendered = render(scene)
+    ocr = (perfect_rows(rendered), 0.0) if rows == "perfect" else engines.page(rendered)
+    _text, meta = analyse_scene(rendered, ocr, engines.crop)
+    score = score_tree(rendered, meta)
+    truth = scored_truth(rendered.truth)
+    predicted = scored_items(meta["items"], meta["mode"])
+    misses: list[str] = []
+    senders = received_senders(predicted, truth, misses)
+    kind = scene_kind(rendered)
+    flat = None
+    if kind == "group":
+        ocr = (perfect_rows(rendered), 0.0) if rows == "perfect" else engines.page(rendered)
+        _text, flat_meta = analyse_scene(rendered, ocr, engines.crop, tree="flat")
+        flat = SenderCount()
+        for count in received_senders(scored_items(flat_meta["items"], flat_meta["mode"]), truth).values():
+            flat.add(count)
+    font = scene.font
+    return SceneResult(seed, kind, scene.scale, font, score, senders, flat,
+                       text_bubbles_as_pictures(rendered, meta["items"]), misses)
+
+
+def _score_seed_job(job: tuple[int, str]) -> SceneResult:
+    return score_seed(*job)
+
+
+def _limit_threads() -> None:
+    """One thread per worker for OpenCV and the OCR engine's runtime."""
+    os.environ["OMP_NUM_THREADS"] = "1"
+    os.environ["KESTRIX_OPENCV_THREADS"] = "1"
+
+
+def score_seeds(seeds: Sequence[int], rows: str, jobs: int = MAX_JOBS) -> list[SceneResult]:
+    """Score each seed's scene, in up to `jobs` worker processes."""
+    _limit_threads()
+    work = [(seed, rows) for seed in seeds]
+    if jobs <= 1 or len(work) <= 1:
+        return [_score_seed_job(w) for w in work]
+    with multiprocessing.get_context("spawn").Pool(min(jobs, MAX_JOBS)) as pool:
+        return pool.map(_score_seed_job, work, chunksize=1)
+
+
+# --- tables -------------------------------------------------------------------------------
+@dataclass
+class Tally:
+    """Scores summed over a group of scenes or items."""
+
+    score: KindScore = field(default_factory=KindScore)
+    senders: SenderCount = field(default_factory=SenderCount)
+    scenes: int = 0
+
+    def row(self, label: str) -> str:
+        s = self.score
+        exact = s.text_exact / s.paired if s.paired else 1.0
+        sender = f"{self.senders.share:6.2f}" if self.senders.total else "     -"
+        return (f"  {label:22s} {s.recall:6.2f} {s.precision:9.2f} {exact:10.2f} {sender}   "
+                f"{s.correct:4d}/{s.expected:<4d} truth  {s.correct:4d}/{s.predicted:<4d} items  "
+                f"{self.senders.right}/{self.senders.total} senders")
+
+
+def _tally_scene(tally: Tally, result: SceneResult) -> None:
+    tally.scenes += 1
+    tally.score.add(result.score.total())
+    for count in result.senders.values():
+        tally.senders.add(count)
+
+
+def format_set(name: str, rows: str, results: Sequence[SceneResult], *, details: bool = False) -> str:
+    header = f"  {'':22s} {'recall':>6s} {'precision':>9s} {'text exact':>10s} {'sender':>6s}"
+    lines = [f"{name}, {'perfect rows' if rows == 'perfect' else 'real engine'}: {len(results)} scenes"]
+    groups: dict[str, dict[str, Tally]] = {"kind of scene": defaultdict(Tally), "scale": defaultdict(Tally),
+                                           "font": defaultdict(Tally), "item kind": defaultdict(Tally)}
+    total = Tally()
+    flat = SenderCount()
+    flat_scenes = 0
+    pictures = 0
+    picture_scenes = []
+    wrong_mode = []
+    for r in results:
+        _tally_scene(total, r)
+        _tally_scene(groups["kind of scene"][r.kind], r)
+        _tally_scene(groups["scale"][f"{int(round(r.scale * 100))}%"], r)
+        _tally_scene(groups["font"][r.font], r)
+        for kind, ks in r.score.kinds.items():
+            tally = groups["item kind"][kind]
+            tally.score.add(ks)
+            if kind in r.senders:
+                tally.senders.add(r.senders[kind])
+        if r.flat_senders is not None:
+            flat.add(r.flat_senders)
+            flat_scenes += 1
+        if r.text_as_pictures:
+            pictures += len(r.text_as_pictures)
+            picture_scenes.append(r.seed)
+        if r.score.mode != r.score.expected_mode:
+            wrong_mode.append(r.seed)
+    lines.append(header)
+    lines.append(total.row("all"))
+    for title, tallies in groups.items():
+        lines.append(f" per {title}:")
+        for label in sorted(tallies):
+            lines.append(tallies[label].row(f"{label} ({tallies[label].scenes})" if title != "item kind" else label))
+    lines.append(f" sender of received messages: pseudo tree {total.senders.share:.2f} "
+                 f"({total.senders.right}/{total.senders.total}); on group chats "
+                 f"{groups['kind of scene']['group'].senders.share:.2f}")
+    lines.append(f" flat tree sender on group chats: {flat.share:.2f} ({flat.right}/{flat.total}, "
+                 f"{flat_scenes} scenes)")
+    lines.append(f" text bubbles read as pictures: {pictures}"
+                 + (f" (seeds {', '.join(map(str, picture_scenes))})" if picture_scenes and details else ""))
+    lines.append(f" mode guessed wrong: {len(wrong_mode)} scenes"
+                 + (f" (seeds {', '.join(map(str, wrong_mode))})" if wrong_mode and details else ""))
+    if details:
+        lines.append(" per scene:")
+        lines.extend(_scene_details(r) for r in results)
+    return "\n".join(lines)
+
+
+def _scene_details(r: SceneResult) -> str:
+    total = r.score.total()
+    flag = "" if r.score.mode == r.score.expected_mode else f"  (mode {r.score.mode})"
+    head = (f"  seed {r.seed} {r.kind:7s} {int(r.scale * 100)}% {r.font:20s} recall {total.recall:4.2f} "
+            f"precision {total.precision:4.2f}{flag}")
+    misses = [m for ks in r.score.kinds.values() for m in ks.misses]
+    misses += r.sender_misses
+    misses += [f"text bubble read as a picture: {t[:20]!r}" for t in r.text_as_pictures]
+    return "\n".join([head] + [f"      - {m}" for m in misses])
+
+
+def main(argv: Sequence[str] | None = None) -> int:
+    parser = argparse.ArgumentParser(description="Score the analyser on a generated scene set.")
+    parser.add_argument("--set", choices=set_names(), default=TUNING_SET, help="the seed set (default: gen-tune)")
+    parser.add_argument("--seed", type=int, action="append",
+                        help="score only these seeds of the tuning set (repeatable)")
+    parser.add_argument("--rows", choices=("engine", "perfect"), default="engine",
+                        help="rows from the real OCR engine (cached) or the rows a perfect reader gives")
+    parser.add_argument("--details", action="store_true",
+                        help="every scene's misses (the tuning set only: the check set shows its totals)")
+    parser.add_argument("--jobs", type=int, default=MAX_JOBS, help=f"worker processes (at most {MAX_JOBS})")
+    parser.add_argument("--save", type=Path, help="also write the scenes' PNG images to this folder")
+    args = parser.parse_args(argv)
+    seeds = list(set_seeds(args.set))
+    if args.seed:
+        tuning = set(set_seeds(TUNING_SET))
+        outside = [s for s in args.seed if s not in tuning]
+        if outside:
+            parser.error(f"--seed takes seeds of the tuning set {TUNING_SET} only, not {outside}")
+        seeds = args.seed
+        args.set = TUNING_SET
+    details = args.details and args.set == TUNING_SET
+    if args.details and not details:
+        print(f"(per-scene details are shown for {TUNING_SET} only; {args.set} shows its totals)")
+    if args.save is not None:
+        args.save.mkdir(parents=True, exist_ok=True)
+        for seed in seeds:
+            render(generate_scene(seed)).save(args.save)
+    results = score_seeds(seeds, args.rows, max(1, min(args.jobs, MAX_JOBS)))
+    print(format_set(args.set, args.rows, results, details=details))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,145 @@
+"""Words the scene generator draws from: nicknames of every shape the client
+shows, message texts, file names, times, notices and session-list rows.
+
+Nicknames take the shapes the client allows: plain Chinese names, names
+with a remark in parentheses, masked phone numbers, English names with a
+space; in group chats a suffix names the member's company (a short name
+or a full "…有限公司") or marks an external contact (" @ 微信").
+Times keep to the client's 24-hour forms (no 上午/下午, no years).
+"""
+from __future__ import annotations
+
+import random
+
+CHINESE_NAMES = ("王芳", "李强", "陈静", "赵磊", "张伟", "刘洋", "小周", "钱多多", "孙丽", "周杰", "吴敏",
+                 "郑浩", "阿强", "小马", "林晓", "黄磊", "何琳", "罗晨")
+REMARKS = ("财务", "仓库", "销售", "客服", "设计", "采购", "老板", "技术")
+ENGLISH_NAMES = ("Amy Chen", "Lucy Wang", "Tom Li", "Kevin Zhang", "Grace Liu", "Jack Ma", "Anna", "Bob")
+PHONE_PREFIXES = ("139", "138", "186", "135", "177", "152")
+SHORT_COMPANIES = ("某某新材料", "星河科技", "华远贸易", "蓝海物流", "启明电子")
+LONG_COMPANIES = ("星河科技有限公司", "华远贸易有限公司", "某某新材料科技有限公司", "蓝海国际物流有限公司",
+                  "启明电子股份有限公司")
+EXTERNAL_SUFFIX = "微信"
+OWN_NAMES = ("李明", "陈晨", "王磊", "小林")
+
+SENTENCES = (
+    "在吗？明天上午的会议改到十点了", "收到，我会准时到", "好的，我整理一下马上发你", "报表收到了，数据没问题",
+    "这批货下午三点前可以出库吗", "可以，仓库已经在备货了", "我这边下午也可以帮忙核对数量", "出库单请发我邮箱",
+    "我再补充一下，包装要用加厚纸箱", "明白，我跟仓库说一下", "样品今天能寄出吗", "今天下午就寄",
+    "那我明天早上去前台取", "合同的盖章版已经寄出", "这个地址对吗", "价格没问题，明天下单",
+    "颜色再深一点会更好", "我让工厂再调一版", "发票已经开好了，稍后快递给你", "会议纪要我已经发到群里了",
+    "周五之前能给个初稿吗", "客户那边确认了，按原计划走", "OK 那就按这个版本提交", "SF1234567890 请注意查收",
+    "PPT 第3页的数据需要更新", "这周的周报记得提交", "下周一开始执行新的报销流程", "麻烦帮我看一下这个报价",
+    "我在路上，十分钟后到", "今天的物流单号发群里了", "明天下午三点前发给我", "第二版方案已经上传到共享盘了",
+    "这个问题我来跟进", "老板说先别动，等通知", "尺寸是 120x80cm，重量 35kg", "我们这边没问题",
+    "已经转账了，请查收", "质检报告明天出来", "帮我订一下周四去上海的高铁票", "需要开专票还是普票",
+)
+CLAUSES = (
+    "另外麻烦把上周的销售报表再发我一份", "我要核对一下第三季度华东区的数据", "还有华南区的退货明细也一起发我",
+    "今天下午三点的评审会我们换到三楼的大会议室", "投影仪已经调试好了", "大家记得带上电脑",
+    "评审材料我已经放到共享盘里了", "有问题可以直接在文档里批注", "我晚上统一整理",
+    "这批货的包装要换成加厚纸箱", "运输途中破损的我们负责补发", "客户那边要求月底前全部到货",
+    "合同第5条的付款方式需要再确认一下", "首付款30%在签约后七个工作日内支付", "尾款在验收合格后支付",
+    "仓库的库存盘点明天早上八点开始", "请各组负责人提前安排好人手", "盘点结果周三之前汇总给我",
+    "新版本的App已经提交审核", "预计两到三天可以上线", "上线之后请大家帮忙测试一下支付流程",
+)
+ONE_CHAR_REPLIES = ("好", "嗯", "哦", "行", "对", "是", "收", "1", "2", "A", "OK", "？")
+SHORT_REPLIES = ("好的", "收到", "可以", "没事", "谢谢", "明白", "嗯嗯", "对的", "行吧", "OK的", "好滴", "收到了")
+MENTION_TAILS = ("明天上午九点开会，请准时参加", "这个需要你确认一下", "报价单发你了", "看一下群公告",
+                 "下午的会议改到四点", "麻烦回复一下")
+FILE_STEMS = ("报价单2024", "合同扫描件", "第三季度销售报表", "产品说明书", "会议纪要", "发货清单", "设计稿终版",
+              "员工通讯录", "项目计划书", "质检报告（华东区）", "培训视频", "照片合集")
+FILE_TYPES = ("pdf", "docx", "xlsx", "pptx", "zip", "rar", "csv", "txt", "mp4", "7z")
+WEEKDAYS = ("星期一", "星期二", "星期三", "星期四", "星期五", "星期六", "星期日")
+GROUP_TITLES = ("项目群", "采购部通知", "华远贸易客户群", "客户服务群", "产品研发组", "周末羽毛球", "行政通知群",
+                "华东区销售", "某某新材料对接群", "家人群")
+SESSION_PREVIEWS = ("今天的物流单号发群里了", "[图片]", "[文件] 报价单2024.xlsx", "[语音]", "[视频]", "合同已经寄出",
+                    "好的，周末见", "下周一开始执行新的报销流程", "收到", "[链接] 第三季度总结",
+                    "明天上午十点开会")
+
+
+def clock(rng: random.Random) -> str:
+    return f"{rng.randint(0, 23):02d}:{rng.randint(0, 59):02d}"
+
+
+def chat_time(rng: random.Random) -> str:
+    """A time row in one of the client's 24-hour forms."""
+    form = rng.randrange(4)
+    if form == 0:
+        return clock(rng)
+    if form == 1:
+        return f"昨天 {clock(rng)}"
+    if form == 2:
+        return f"{rng.choice(WEEKDAYS)} {clock(rng)}"
+    return f"{rng.randint(1, 12)}月{rng.randint(1, 28)}日 {clock(rng)}"
+
+
+def session_time(rng: random.Random) -> str:
+    form = rng.randrange(4)
+    if form == 0:
+        return clock(rng)
+    if form == 1:
+        return "昨天"
+    if form == 2:
+        return rng.choice(WEEKDAYS)
+    return f"{rng.randint(1, 12)}月{rng.randint(1, 28)}日"
+
+
+def nickname(rng: random.Random) -> str:
+    """A member's nickname in one of the shapes the client allows."""
+    shape = rng.randrange(5)
+    if shape == 0:
+        return f"{rng.choice(CHINESE_NAMES)}（{rng.choice(REMARKS)}）"
+    if shape == 1:
+        return f"{rng.choice(PHONE_PREFIXES)}****{rng.randint(0, 9999):04d}"
+    if shape == 2:
+        return rng.choice(ENGLISH_NAMES)
+    return rng.choice(CHINESE_NAMES)
+
+
+def company_suffix(rng: random.Random) -> str:
+    """An enterprise group's suffix: an external contact's 微信 or a company, short or long."""
+    kind = rng.randrange(3)
+    company = (EXTERNAL_SUFFIX if kind == 0 else rng.choice(SHORT_COMPANIES) if kind == 1
+               else rng.choice(LONG_COMPANIES))
+    return company
+
+
+def sender_row(nick: str, suffix: str) -> str:
+    """The nickname row as the client draws it: the nickname, " @ " and the suffix."""
+    return f"{nick} @ {suffix}"
+
+
+def nickname_of(sender: str) -> str:
+    """The nickname part of a nickname row (what a quote names as its author)."""
+    return sender.split("@", 1)[0].strip()
+
+
+def sentence(rng: random.Random) -> str:
+    return rng.choice(SENTENCES)
+
+
+def paragraph(rng: random.Random) -> str:
+    """A long dense paragraph: several clauses run together."""
+    clauses = rng.sample(CLAUSES, rng.randint(3, 6))
+    return "，".join(clauses) + rng.choice(("。", "，谢谢", "", "！"))
+
+
+def mention(rng: random.Random, names: list[str]) -> str:
+    target = "所有人" if not names or rng.random() < 0.4 else rng.choice(names)
+    return f"@{target} {rng.choice(MENTION_TAILS)}"
+
+
+def file_name(rng: random.Random) -> str:
+    return f"{rng.choice(FILE_STEMS)}.{rng.choice(FILE_TYPES)}"
+
+
+def file_size(rng: random.Random) -> str:
+    if rng.random() < 0.5:
+        return f"{rng.uniform(1, 999):.1f}K"
+    return f"{rng.uniform(1, 99):.1f}M"
+
+
+def video_duration(rng: random.Random) -> str:
+    seconds = rng.randint(3, 300)
+    return f"{seconds // 60}:{seconds % 60:02d}"

@@ -47,3 +47,30 @@ def test_a_short_company_is_no_enterprise_name_by_its_text_alone(text):
     # Without the screenshot's colours a short company reads like a mention.
     assert not cl._is_enterprise_at_sender_name(text)
     assert cl._is_enterprise_at_sender_name("王总 @ 某某科技有限公司")
+
+
+@pytest.mark.parametrize("text, enterprise", [
+    ("Lucy Wang @ 星河科技有限公司", True),             # an English name with a blank
+    ("何琳（销售） @ 启明电子股份有限公司", True),       # a remark in parentheses
+    ("Amy Chen(财务) @ 某某科技有限公司", True),
+    ("138****8942 @ 星河科技有限公司", True),           # a masked phone number
+    ("一二三四五六七八九十一二 @ 某某科技有限公司", True),
+    ("一二三四五六七八九十一二三 @ 某某科技有限公司", False),  # 13 characters before the remark
+    ("Lucy Wang @ 星河科技", False),                    # a short company: told by colour only
+    ("张三（备注）：@ 某某科技有限公司", False),
+])
+def test_enterprise_nicknames_of_other_shapes(text, enterprise):
+    assert cl._is_enterprise_at_sender_name(text) is enterprise
+    if enterprise:
+        assert cl._looks_like_sender_label(text) and not cl._reject_as_sender_label(text)
+
+
+@pytest.mark.parametrize("sender", ["Lucy Wang @ 星河科技有限公司", "何琳（销售） @ 启明电子股份有限公司",
+                                    "138****8942 @ 星河科技有限公司", "周杰（采购） @ 华远贸易"])
+def test_enterprise_members_of_other_shapes_keep_their_sender(sender):
+    shown = render(ChatScene(key="enterprise_shapes", entries=(
+        Time("10:02"), Text("left", "报价单我已经发到群里了", sender=sender), Text("left", "好的", sender=sender),
+        Text("right", "收到"), Text("left", "明天下午三点前发给我", sender="Amy Chen @ 微信"))))
+    _text, meta = cl.build_pseudo_tree(shown.image, perfect_rows(shown), origin=shown.origin)
+    assert received(meta) == [("报价单我已经发到群里了", sender), ("好的", sender),
+                              ("明天下午三点前发给我", "Amy Chen @ 微信")]

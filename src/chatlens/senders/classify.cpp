@@ -26,6 +26,7 @@ constexpr std::size_t kMaxLooseTokenLength = 28;
 constexpr std::size_t kMaxLooseRewriteLength = 20;
 constexpr std::size_t kMaxEnterpriseLength = 56;
 constexpr std::size_t kMinCompanyLength = 4;
+constexpr std::size_t kMaxEnterpriseNickLength = 12;  // before a remark in parentheses
 constexpr std::size_t kMaxLabelLength = 24;
 constexpr std::size_t kMinMentionPrefix = 4;
 constexpr std::size_t kLongMentionPrefix = 6;
@@ -113,14 +114,18 @@ bool reads_as_sentence(TextView t) {
 }  // namespace
 
 std::optional<Text> enterprise_row_company(const Text& t) {
-  static const Regex nick_company(UR"re(^([\u4e00-\u9fff\w\-·]{1,12})\s*@\s*(.+)$)re");
+  // The nickname: words joined by single blanks ("Amy Chen"), a masked
+  // phone number's stars ("139****5521"), a remark in parentheses
+  // ("小马（财务）").
+  static const Regex nick_company(
+      UR"re(^((?:[\u4e00-\u9fff\w\-·*]+(?: [\u4e00-\u9fff\w\-·*]+)*))(\s*[（(][^（）()@]{1,8}[）)])?\s*@\s*(.+)$)re");
   if (t.size() > kMaxEnterpriseLength) return std::nullopt;
   for (TextView w : kEnterpriseNoticeWords)
     if (py::contains(t, w)) return std::nullopt;
   if (holds_fullwidth_punctuation(t)) return std::nullopt;
   const auto m = nick_company.match(t);
-  if (!m) return std::nullopt;
-  return py::strip(m->group_or(2, U""));
+  if (!m || m->group_or(1, U"").size() > kMaxEnterpriseNickLength) return std::nullopt;
+  return py::strip(m->group_or(3, U""));
 }
 
 SenderText::SenderText(TextView text) : t_(py::strip(text)) {}

@@ -6,6 +6,7 @@
 #include "chatlens/text/text_forms.hpp"
 #include "chatlens/repairs/item_lists.hpp"
 #include "chatlens/names/name_cleaning.hpp"
+#include "chatlens/senders/classify.hpp"
 #include "chatlens/senders/name_forms.hpp"
 #include "chatlens/setup/patterns.hpp"
 #include "chatlens/setup/words.hpp"
@@ -21,9 +22,9 @@ constexpr double kMaxOverlapAbove = 6;
 constexpr std::size_t kMinTranscriptLength = 6;
 constexpr std::size_t kMaxBareDurationLength = 4;
 constexpr std::size_t kMinVoiceLabelLength = 3;
-// A voice bubble is at least this many times as wide as it is tall; a
-// bubble that holds a one- or two-character reply is about square.
-constexpr double kMinVoiceBubbleAspect = 1.6;
+// A voice bubble is at least this many times as wide as it is tall; the
+// bubble of a one- or two-character reply, or the line read in it, is not.
+constexpr double kMinVoiceBubbleAspect = 2.0;
 
 struct DurationSplit {
   Text d;  // digits and a plain double quote, or ""
@@ -98,7 +99,14 @@ struct VoiceDraft {
 // The item's trimmed name, a duration without the sound wave read beside it.
 Text voice_line_name(const PseudoItem& it) { return without_wave_glyphs(stripped_name(it)); }
 
+// A nickname row is never a voice transcript: the duration above it belongs
+// to another bubble ("5\" Lucy @ 微信" would name the next speaker wrongly).
+bool is_nickname_row(const PseudoItem& it, const Text& name) {
+  return it.kind == U"sender" || looks_like_sender_label(name);
+}
+
 bool duration_line_above(const PseudoItem& prev, const PseudoItem& cur, const Text& name) {
+  if (is_nickname_row(cur, name)) return false;
   return prev.kind == U"message" && k::VOICE_DURATION_RE.matches(voice_line_name(prev)) &&
          (k::VOICE_TRANSCRIBE_HINT.found_in(name) || name.size() >= kMinTranscriptLength) &&
          items_vertically_close(prev, cur);

@@ -1,6 +1,7 @@
 #include "chatlens/layout/avatars.hpp"
 
 #include <algorithm>
+#include <optional>
 
 #include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
@@ -18,6 +19,7 @@ constexpr double kMinTileFill = 0.6;      // share of the tile's box its colour 
 constexpr int kLightLevel = 200;          // all channels above, nearly neutral: white bubble or background
 constexpr int kNeutralSpread = 30;
 constexpr int kBrightBubbleGreen = 200;   // a sent bubble's green channel is at least this bright
+constexpr double kRunsOnShare = 0.3;      // share of a patch's rows whose colour goes on past the strip
 
 // Is the pixel the chat background, a received bubble or a sent bubble?
 bool is_chat_colour(std::uint8_t b, std::uint8_t g, std::uint8_t r) {
@@ -30,6 +32,28 @@ bool is_square_tile(const cv::Rect& r, int area) {
   const int lo = std::min(r.width, r.height), hi = std::max(r.width, r.height);
   return lo >= kMinTileSide && hi <= kMaxTileSide && hi <= kMaxTileAspect * lo &&
          area >= kMinTileFill * r.width * r.height;
+}
+
+// Does the patch in rows `r` go on in the image's column `column`?
+bool runs_on_in(const cv::Mat& image_bgr, int column, const cv::Rect& r) {
+  int on = 0;
+  for (int y = r.y; y < r.y + r.height; ++y) {
+    const cv::Vec3b& p = image_bgr.at<cv::Vec3b>(y, column);
+    on += !is_chat_colour(p[0], p[1], p[2]);
+  }
+  return on > kRunsOnShare * r.height;
+}
+
+// How many columns the patch `r` (image pixels) goes on past `from`,
+// stepping by `step` (+1 rightwards, -1 leftwards); none when it goes on
+// past the largest tile, as a picture does.
+std::optional<int> columns_past(const cv::Mat& image_bgr, int from, int step, const cv::Rect& r) {
+  for (int k = 0; r.width + k <= kMaxTileSide; ++k) {
+    const int column = from + step * k;
+    if (column < 0 || column >= image_bgr.cols) return k;
+    if (!runs_on_in(image_bgr, column, r)) return k;
+  }
+  return std::nullopt;
 }
 
 void add_strip_tiles(const cv::Mat& image_bgr, int x0, int x1, std::vector<IRect>& tiles) {
@@ -48,11 +72,26 @@ void add_strip_tiles(const cv::Mat& image_bgr, int x0, int x1, std::vector<IRect
   for (int i = 1; i < n; ++i) {
     const cv::Rect r(stats.at<int>(i, cv::CC_STAT_LEFT), stats.at<int>(i, cv::CC_STAT_TOP),
                      stats.at<int>(i, cv::CC_STAT_WIDTH), stats.at<int>(i, cv::CC_STAT_HEIGHT));
-    // clear of the strip's sides: a picture that runs on past the strip is no avatar
-    if (r.x <= 0 && x0 > 0) continue;
-    if (r.x + r.width >= strip.cols && x1 < image_bgr.cols) continue;
-    if (!is_square_tile(r, stats.at<int>(i, cv::CC_STAT_AREA))) continue;
-    tiles.push_back({x0 + r.x, r.y, x0 + r.x + r.width, r.y + r.height});
+    // A patch cut by the strip's inner side is followed past it: a picture
+    // goes on beyond the largest tile, a tile ends a few columns further.
+    cv::Rect whole(x0 + r.x, r.y, r.width, r.height);
+    const double fill = double(stats.at<int>(i, cv::CC_STAT_AREA)) / std::max(1, r.area());
+    if (r.x <= 0 && x0 > 0) {
+      const std::optional<int> more = columns_past(image_bgr, x0 - 1, -1, whole);
+      if (!more) continue;
+      whole.x -= *more;
+      whole.width += *more;
+    }
+    if (r.x + r.width >= strip.cols && x1 < image_bgr.cols) {
+      const std::optional<int> more = columns_past(image_bgr, x1, +1, whole);
+      if (!more) continue;
+      whole.width += *more;
+    }
+    // A tile cut by the view's top or bottom edge is judged by its width.
+    cv::Rect judged = whole;
+    if (whole.y <= 0 || whole.y + whole.height >= image_bgr.rows) judged.height = std::max(whole.height, whole.width);
+    if (!is_square_tile(judged, static_cast<int>(fill * judged.area()))) continue;
+    tiles.push_back({whole.x, whole.y, whole.x + whole.width, whole.y + whole.height});
   }
 }
 

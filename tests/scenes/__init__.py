@@ -4,8 +4,10 @@ Describe a scene with `ChatScene` (entries `Time`, `Notice`, `Text`,
 `Quote`, `Picture`, `Video`, `Voice`, `File`) or `SessionListScene` (rows
 `SessionRow`, `StickyFold`), then `render` it: the result holds the RGB
 image and a `Truth` per visible item (kind, side, sender, text, rect in
-screen pixels).  `library` has ready scenes; `ocr_cache` runs the real OCR
-engine on a scene once.
+screen pixels).  A scene's `scale` and `font` set its display scale and its
+face.  `library` has ready scenes; `generator` draws random ones from a
+seed (the seed sets `gen-tune` and `gen-check`, scored by `set_scoring`);
+`ocr_cache` runs the real OCR engine on a scene once.
 """
 from .library import (LIBRARY, demo_scene, library_names, library_scene, render_demo_scene,
                       render_library_scene)

@@ -2,15 +2,13 @@
 pinned and selected rows, and the folded pinned-chats row."""
 from __future__ import annotations
 
-from dataclasses import dataclass
-
 from PIL import Image, ImageDraw
 
 from . import style
 from .canvas import Canvas
 from .look import Look
-from .photos import avatar_tile
 from .model import RenderedScene, SessionListScene, SessionRow, StickyFold, Truth
+from .photos import avatar_tile
 
 MUTE_HINT = "免打扰"
 ELLIPSIS = "…"

@@ -2,6 +2,7 @@
 
     python3 tests/scenes/set_scoring.py --set gen-tune --rows perfect
     python3 tests/scenes/set_scoring.py --set gen-check            # the real engine's rows
+    python3 tests/scenes/set_scoring.py --set gen-check --rows both  # a table for each row source
     python3 tests/scenes/set_scoring.py --set gen-tune --details   # every scene's misses
     python3 tests/scenes/set_scoring.py --seed 1004 --details --save /tmp/scenes
 
@@ -9,7 +10,9 @@ For the set it prints recall, precision, text exact and sender (the share
 of received messages that come out with the right sender; a missed one
 counts as wrong) in total, per item kind, per display scale, per font and
 per kind of scene; the flat tree's sender share on the group chats; and
-the text bubbles that came out as pictures.  Per-scene details are shown
+the text bubbles that came out as pictures.  The analyser's kind "media"
+(a block it could not name) has no truth item: each one counts against
+precision.  Per-scene details are shown
 for the tuning set only: the check set is read by its totals, so that a
 mend is not fitted to it.
 
@@ -79,6 +82,7 @@ class SceneResult:
     flat_senders: SenderCount | None
     text_as_pictures: list[str] = field(default_factory=list)
     sender_misses: list[str] = field(default_factory=list)
+    extras: list[str] = field(default_factory=list)
 
 
 # --- one scene ----------------------------------------------------------------------------
@@ -111,6 +115,17 @@ def received_senders(predicted: Sequence[Scored], truth: Sequence[Scored],
                               f"{'(missed)' if got is None else repr(got)}")
         counts[kind] = count
     return counts
+
+
+def extra_items(predicted: Sequence[Scored], truth: Sequence[Scored]) -> list[str]:
+    """The items that pair with no truth item of their kind (false finds)."""
+    out = []
+    for kind in sorted({p.kind for p in predicted}):
+        preds = [p for p in predicted if p.kind == kind]
+        paired = {i for i, _j in pair_items(preds, [t for t in truth if t.kind == kind])}
+        out.extend(f"extra {kind} {p.side or '-'}/{p.text[:30]!r} at {p.rect}"
+                   for i, p in enumerate(preds) if i not in paired)
+    return out
 
 
 def text_bubbles_as_pictures(rendered: RenderedScene, items: Sequence[Any]) -> list[str]:
@@ -178,7 +193,8 @@ def score_seed(seed: int, rows: str = "perfect") -> SceneResult:
             flat.add(count)
     font = scene.font
     return SceneResult(seed, kind, scene.scale, font, score, senders, flat,
-                       text_bubbles_as_pictures(rendered, meta["items"]), misses)
+                       text_bubbles_as_pictures(rendered, meta["items"]), misses,
+                       extra_items(predicted, truth))
 
 
 def _score_seed_job(job: tuple[int, str]) -> SceneResult:
@@ -214,7 +230,7 @@ class Tally:
         s = self.score
         exact = s.text_exact / s.paired if s.paired else 1.0
         sender = f"{self.senders.share:6.2f}" if self.senders.total else "     -"
-        return (f"  {label:22s} {s.recall:6.2f} {s.precision:9.2f} {exact:10.2f} {sender}   "
+        return (f"  {label:26s} {s.recall:6.2f} {s.precision:9.2f} {exact:10.2f} {sender}   "
                 f"{s.correct:4d}/{s.expected:<4d} truth  {s.correct:4d}/{s.predicted:<4d} items  "
                 f"{self.senders.right}/{self.senders.total} senders")
 
@@ -227,7 +243,7 @@ def _tally_scene(tally: Tally, result: SceneResult) -> None:
 
 
 def format_set(name: str, rows: str, results: Sequence[SceneResult], *, details: bool = False) -> str:
-    header = f"  {'':22s} {'recall':>6s} {'precision':>9s} {'text exact':>10s} {'sender':>6s}"
+    header = f"  {'':26s} {'recall':>6s} {'precision':>9s} {'text exact':>10s} {'sender':>6s}"
     lines = [f"{name}, {'perfect rows' if rows == 'perfect' else 'real engine'}: {len(results)} scenes"]
     groups: dict[str, dict[str, Tally]] = {"kind of scene": defaultdict(Tally), "scale": defaultdict(Tally),
                                            "font": defaultdict(Tally), "item kind": defaultdict(Tally)}
@@ -283,6 +299,7 @@ def _scene_details(r: SceneResult) -> str:
             f"precision {total.precision:4.2f}{flag}")
     misses = [m for ks in r.score.kinds.values() for m in ks.misses]
     misses += r.sender_misses
+    misses += r.extras
     misses += [f"text bubble read as a picture: {t[:20]!r}" for t in r.text_as_pictures]
     return "\n".join([head] + [f"      - {m}" for m in misses])
 
@@ -292,8 +309,9 @@ def main(argv: Sequence[str] | None = None) -> int:
     parser.add_argument("--set", choices=set_names(), default=TUNING_SET, help="the seed set (default: gen-tune)")
     parser.add_argument("--seed", type=int, action="append",
                         help="score only these seeds of the tuning set (repeatable)")
-    parser.add_argument("--rows", choices=("engine", "perfect"), default="engine",
-                        help="rows from the real OCR engine (cached) or the rows a perfect reader gives")
+    parser.add_argument("--rows", choices=("engine", "perfect", "both"), default="engine",
+                        help="rows from the real OCR engine (cached), the rows a perfect reader gives, "
+                             "or one table for each")
     parser.add_argument("--details", action="store_true",
                         help="every scene's misses (the tuning set only: the check set shows its totals)")
     parser.add_argument("--jobs", type=int, default=MAX_JOBS, help=f"worker processes (at most {MAX_JOBS})")
@@ -314,8 +332,9 @@ def main(argv: Sequence[str] | None = None) -> int:
         args.save.mkdir(parents=True, exist_ok=True)
         for seed in seeds:
             render(generate_scene(seed)).save(args.save)
-    results = score_seeds(seeds, args.rows, max(1, min(args.jobs, MAX_JOBS)))
-    print(format_set(args.set, args.rows, results, details=details))
+    for rows in (("perfect", "engine") if args.rows == "both" else (args.rows,)):
+        results = score_seeds(seeds, rows, max(1, min(args.jobs, MAX_JOBS)))
+        print(format_set(args.set, rows, results, details=details))
     return 0
 
 

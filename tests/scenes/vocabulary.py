@@ -62,27 +62,27 @@ def clock(rng: random.Random) -> str:
     return f"{rng.randint(0, 23):02d}:{rng.randint(0, 59):02d}"
 
 
-def chat_time(rng: random.Random) -> str:
-    """A time row in one of the client's 24-hour forms."""
+def _day(rng: random.Random) -> str:
+    """A day as the client names it: "" (today), 昨天, a weekday or a date without its year."""
     form = rng.randrange(4)
     if form == 0:
-        return clock(rng)
-    if form == 1:
-        return f"昨天 {clock(rng)}"
-    if form == 2:
-        return f"{rng.choice(WEEKDAYS)} {clock(rng)}"
-    return f"{rng.randint(1, 12)}月{rng.randint(1, 28)}日 {clock(rng)}"
-
-
-def session_time(rng: random.Random) -> str:
-    form = rng.randrange(4)
-    if form == 0:
-        return clock(rng)
+        return ""
     if form == 1:
         return "昨天"
     if form == 2:
         return rng.choice(WEEKDAYS)
     return f"{rng.randint(1, 12)}月{rng.randint(1, 28)}日"
+
+
+def chat_time(rng: random.Random) -> str:
+    """A time row in one of the client's 24-hour forms: the day, then the clock."""
+    day = _day(rng)
+    return f"{day} {clock(rng)}" if day else clock(rng)
+
+
+def session_time(rng: random.Random) -> str:
+    """A session row's time: the clock today, else the day."""
+    return _day(rng) or clock(rng)
 
 
 def nickname(rng: random.Random) -> str:

@@ -4,7 +4,7 @@ from __future__ import annotations
 import pytest
 
 from scenes import ChatScene, Text, render
-from scenes.ocr_cache import CACHE_ENV, SceneOcr, default_cache_dir
+from scenes.ocr_cache import CACHE_ENV, CachedEngine, SceneOcr, default_cache_dir
 
 
 @pytest.fixture(scope="module")
@@ -54,3 +54,30 @@ def test_the_disk_cache_can_be_switched_off(monkeypatch, tmp_path, value, enable
     monkeypatch.setenv(CACHE_ENV, value)
     folder = default_cache_dir(tmp_path)
     assert (folder == tmp_path / "build" / "ocr-cache") if enabled else folder is None
+
+
+def test_a_cached_engine_reads_each_crop_once_per_cache_folder(ocr_engine, scene, tmp_path):
+    crop = scene.rgb()[:, :200]
+    first = CachedEngine(ocr_engine, tmp_path)
+    fresh = first(crop, use_cls=False)
+    assert first(crop, use_cls=False) == fresh and first.engine_calls == 1
+
+    second = CachedEngine(ocr_engine, tmp_path)
+    assert second(crop, use_cls=False) == fresh and second.engine_calls == 0
+    rows, _elapsed = fresh
+    assert "缓存" in "".join(row[1] for row in rows)
+    assert second.text_det is ocr_engine.text_det   # the engine's own attributes show through
+
+
+@pytest.mark.parametrize("with_folder", [True, False])
+def test_a_cached_engine_keys_on_the_options_and_needs_a_folder_to_keep(scene, tmp_path, with_folder):
+    calls = []
+
+    def engine(image, **options):
+        calls.append(options)
+        return [[[[0, 0], [1, 0], [1, 1], [0, 1]], "字", 0.9]], [0.1]
+
+    cached = CachedEngine(engine, tmp_path if with_folder else None)
+    for options in ({}, {}, {"use_cls": False}, {"use_cls": False}):
+        assert cached(scene.rgb(), **options)[0][0][1] == "字"
+    assert calls == ([{}, {"use_cls": False}] if with_folder else [{}, {}, {"use_cls": False}, {"use_cls": False}])

@@ -1,0 +1,44 @@
+"""The scene-set scorer's own measures: senders of received messages, text
+bubbles taken for pictures, and the check set kept to its totals."""
+from __future__ import annotations
+
+from types import SimpleNamespace
+
+import pytest
+
+from scenes import ChatScene, File, Text, render
+from scenes.scoring import Scored
+from scenes.set_scoring import main, received_senders, text_bubbles_as_pictures
+
+
+def scored(side, sender, text, rect, kind="message"):
+    return Scored(kind, side, sender, text, rect)
+
+
+def test_received_senders_count_a_wrong_or_missed_sender_as_wrong():
+    truth = [scored("left", "小马 @ 微信", "好", (0, 0, 50, 30)),
+             scored("left", "Amy Chen @ 微信", "嗯", (0, 40, 50, 70)),
+             scored("left", "Lucy @ 某某新材料", "行", (0, 80, 50, 110)),
+             scored("right", "", "收到", (200, 0, 260, 30))]
+    predicted = [scored("left", "小马@微信", "好", (0, 0, 50, 30)),
+                 scored("left", "", "嗯", (0, 40, 50, 70)),
+                 scored("right", "", "收到", (200, 0, 260, 30))]
+    misses = []
+    counts = received_senders(predicted, truth, misses)
+    assert (counts["message"].right, counts["message"].total) == (1, 3)
+    assert len(misses) == 2 and "(missed)" in misses[1]
+
+
+def test_a_picture_item_over_a_text_bubble_counts_and_a_file_card_does_not():
+    scene = render(ChatScene((Text("left", "好"), File("left", "报价单.xlsx", "25K"))))
+    bubble, card = scene.of_kind("message")
+    items = [SimpleNamespace(kind="image", rect=bubble.rect), SimpleNamespace(kind="image", rect=card.rect),
+             SimpleNamespace(kind="message", rect=bubble.rect)]
+    assert text_bubbles_as_pictures(scene, items) == ["好"]
+    assert text_bubbles_as_pictures(scene, items[2:]) == []
+
+
+def test_single_seeds_are_scored_from_the_tuning_set_only(capsys):
+    with pytest.raises(SystemExit):
+        main(["--seed", "5000", "--rows", "perfect"])
+    assert "tuning set" in capsys.readouterr().err

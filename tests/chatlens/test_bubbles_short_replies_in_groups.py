@@ -52,10 +52,12 @@ def test_a_bare_number_is_voice_only_with_its_mark_or_a_voice_bubble(name, rect,
     assert (out.kind == "voice") is voice
 
 
-def test_letters_on_avatars_cut_by_the_edge_strip_join_no_reply():
+@pytest.mark.parametrize("colour", [(180, 192, 113), (180, 210, 165)])
+def test_letters_on_avatars_cut_by_the_edge_strip_join_no_reply(colour):
     # At 175 % the avatar reaches past the strip where tiles are looked for;
-    # it is followed to its end, so its letter is no part of the reply.
-    look = AvatarLook(colours=((180, 192, 113),))
+    # it is followed to its end, so its letter is no part of the reply.  A
+    # pale green avatar on the received side is no sent bubble.
+    look = AvatarLook(colours=(colour,))
     entries = (Time("11:20"), Text("left", "哦", sender="孙丽 @ 华远贸易有限公司"), Text("left", "嗯", sender="小马 @ 微信"),
                Text("left", "是", sender="赵磊 @ 微信"))
     shown = render(ChatScene(key="avatars_at_strip", entries=entries, avatars=True, scale=1.75, width=624,

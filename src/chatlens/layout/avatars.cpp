@@ -21,11 +21,13 @@ constexpr int kNeutralSpread = 30;
 constexpr int kBrightBubbleGreen = 200;   // a sent bubble's green channel is at least this bright
 constexpr double kRunsOnShare = 0.3;      // share of a patch's rows whose colour goes on past the strip
 
-// Is the pixel the chat background, a received bubble or a sent bubble?
-bool is_chat_colour(std::uint8_t b, std::uint8_t g, std::uint8_t r) {
+// Is the pixel the chat background, a received bubble or (in the own side's
+// strip, the only one that sent bubbles reach) a sent bubble?  A pale green
+// or blue avatar in the received side's strip is no bubble.
+bool is_chat_colour(std::uint8_t b, std::uint8_t g, std::uint8_t r, bool own_side) {
   const int lo = std::min({b, g, r}), hi = std::max({b, g, r});
   if (lo > kLightLevel && hi - lo < kNeutralSpread) return true;
-  return (g > kBrightBubbleGreen && is_sent_green(b, g, r)) || is_sent_blue(b, g, r);
+  return own_side && ((g > kBrightBubbleGreen && is_sent_green(b, g, r)) || is_sent_blue(b, g, r));
 }
 
 bool is_square_tile(const cv::Rect& r, int area) {
@@ -35,11 +37,11 @@ bool is_square_tile(const cv::Rect& r, int area) {
 }
 
 // Does the patch in rows `r` go on in the image's column `column`?
-bool runs_on_in(const cv::Mat& image_bgr, int column, const cv::Rect& r) {
+bool runs_on_in(const cv::Mat& image_bgr, int column, const cv::Rect& r, bool own_side) {
   int on = 0;
   for (int y = r.y; y < r.y + r.height; ++y) {
     const cv::Vec3b& p = image_bgr.at<cv::Vec3b>(y, column);
-    on += !is_chat_colour(p[0], p[1], p[2]);
+    on += !is_chat_colour(p[0], p[1], p[2], own_side);
   }
   return on > kRunsOnShare * r.height;
 }
@@ -47,24 +49,25 @@ bool runs_on_in(const cv::Mat& image_bgr, int column, const cv::Rect& r) {
 // How many columns the patch `r` (image pixels) goes on past `from`,
 // stepping by `step` (+1 rightwards, -1 leftwards); none when it goes on
 // past the largest tile, as a picture does.
-std::optional<int> columns_past(const cv::Mat& image_bgr, int from, int step, const cv::Rect& r) {
+std::optional<int> columns_past(const cv::Mat& image_bgr, int from, int step, const cv::Rect& r, bool own_side) {
   for (int k = 0; r.width + k <= kMaxTileSide; ++k) {
     const int column = from + step * k;
     if (column < 0 || column >= image_bgr.cols) return k;
-    if (!runs_on_in(image_bgr, column, r)) return k;
+    if (!runs_on_in(image_bgr, column, r, own_side)) return k;
   }
   return std::nullopt;
 }
 
 void add_strip_tiles(const cv::Mat& image_bgr, int x0, int x1, std::vector<IRect>& tiles) {
   if (x1 - x0 < kMinTileSide) return;
+  const bool own_side = x0 > 0;  // the right strip, where sent bubbles end
   const cv::Mat strip = image_bgr(cv::Range::all(), cv::Range(x0, x1));
   cv::Mat mask(strip.rows, strip.cols, CV_8U);
   cv::parallel_for_(cv::Range(0, strip.rows), [&](const cv::Range& rows) {
     for (int y = rows.start; y < rows.end; ++y) {
       const auto* p = strip.ptr<cv::Vec3b>(y);
       auto* m = mask.ptr<std::uint8_t>(y);
-      for (int x = 0; x < strip.cols; ++x) m[x] = is_chat_colour(p[x][0], p[x][1], p[x][2]) ? 0 : 255;
+      for (int x = 0; x < strip.cols; ++x) m[x] = is_chat_colour(p[x][0], p[x][1], p[x][2], own_side) ? 0 : 255;
     }
   });
   cv::Mat labels, stats, centroids;
@@ -77,13 +80,13 @@ void add_strip_tiles(const cv::Mat& image_bgr, int x0, int x1, std::vector<IRect
     cv::Rect whole(x0 + r.x, r.y, r.width, r.height);
     const double fill = double(stats.at<int>(i, cv::CC_STAT_AREA)) / std::max(1, r.area());
     if (r.x <= 0 && x0 > 0) {
-      const std::optional<int> more = columns_past(image_bgr, x0 - 1, -1, whole);
+      const std::optional<int> more = columns_past(image_bgr, x0 - 1, -1, whole, own_side);
       if (!more) continue;
       whole.x -= *more;
       whole.width += *more;
     }
     if (r.x + r.width >= strip.cols && x1 < image_bgr.cols) {
-      const std::optional<int> more = columns_past(image_bgr, x1, +1, whole);
+      const std::optional<int> more = columns_past(image_bgr, x1, +1, whole, own_side);
       if (!more) continue;
       whole.width += *more;
     }

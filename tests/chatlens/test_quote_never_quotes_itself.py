@@ -15,3 +15,11 @@ def test_a_plain_line_is_no_quote_of_itself():
     own = [it.name.strip() for it in meta["items"] if it.kind == "message" and it.side == "right"]
     assert own == [LINE]
     assert not any("引用" in it.name and it.name.count(LINE) > 1 for it in meta["items"])
+
+
+def test_an_author_never_quotes_their_own_words():
+    # An @mention message beside a picture-like tile: no quote whose author is its quoted text.
+    shown = render(generate_scene(1083))
+    _text, meta = cl.build_pseudo_tree(shown.image, perfect_rows(shown), origin=shown.origin)
+    assert not any("引用" in it.name for it in meta["items"])
+    assert any("@所有人 这个需要你确认一下" in it.name for it in meta["items"])

@@ -58,14 +58,18 @@ PseudoItem as_voice_item(const PseudoItem& it, const py::Text& name) {
   return out;
 }
 
-// "R 引用 A 的消息 : Q" whose reply stands again as its author or as its
-// quoted text: a bar misread in the strokes of one message, no quote.
+// "R 引用 A 的消息 : Q" in which one part stands again as another (the reply
+// as its author or its quoted text, the author as the quoted text): a bar
+// misread in the strokes of one message, no quote.
 bool quotes_itself(const py::Text& formatted) {
   static const py::Regex parts(UR"re(^(.*?)\s*引用\s*(.*?)\s*的消息\s*:\s*(.*?)\s*$)re", py::RE_DOTALL);
   const auto m = parts.match(py::strip(formatted));
   if (!m) return false;
   const py::Text reply = py::strip(m->group_or(1, U""));
-  return !reply.empty() && (reply == py::strip(m->group_or(2, U"")) || reply == py::strip(m->group_or(3, U"")));
+  const py::Text author = py::strip(m->group_or(2, U""));
+  const py::Text quoted = py::strip(m->group_or(3, U""));
+  if (!reply.empty() && (reply == author || reply == quoted)) return true;
+  return !author.empty() && author == quoted;
 }
 
 std::optional<PseudoItem> as_quote_reply(const PseudoItem& it, QuoteNameReader& name,

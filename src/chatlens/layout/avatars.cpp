@@ -1,6 +1,7 @@
 #include "chatlens/layout/avatars.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 
 #include <opencv2/core/utility.hpp>
@@ -19,6 +20,7 @@ constexpr double kMinTileFill = 0.6;      // share of the tile's box its colour 
 constexpr int kLightLevel = 200;          // all channels above, nearly neutral: white bubble or background
 constexpr int kNeutralSpread = 30;
 constexpr int kBrightBubbleGreen = 200;   // a sent bubble's green channel is at least this bright
+constexpr int kEdgeColourTolerance = 6;  // per channel, a pixel of the row's own background
 constexpr double kRunsOnShare = 0.3;      // share of a patch's rows whose colour goes on past the strip
 
 // Is the pixel the chat background, a received bubble or (in the own side's
@@ -30,6 +32,21 @@ bool is_chat_colour(std::uint8_t b, std::uint8_t g, std::uint8_t r, bool own_sid
   return own_side && ((g > kBrightBubbleGreen && is_sent_green(b, g, r)) || is_sent_blue(b, g, r));
 }
 
+// Is the pixel the row's own background: the colour at the view's outer
+// edge in that row (a selected or pinned session row's shade as well), which
+// no avatar or picture reaches?
+bool is_row_background(const cv::Vec3b& p, const cv::Vec3b& edge) {
+  return std::abs(int(p[0]) - int(edge[0])) <= kEdgeColourTolerance &&
+         std::abs(int(p[1]) - int(edge[1])) <= kEdgeColourTolerance &&
+         std::abs(int(p[2]) - int(edge[2])) <= kEdgeColourTolerance;
+}
+
+bool is_off_tile(const cv::Mat& image_bgr, int y, int x, bool own_side) {
+  const cv::Vec3b& p = image_bgr.at<cv::Vec3b>(y, x);
+  const cv::Vec3b& edge = image_bgr.at<cv::Vec3b>(y, own_side ? image_bgr.cols - 1 : 0);
+  return is_chat_colour(p[0], p[1], p[2], own_side) || is_row_background(p, edge);
+}
+
 bool is_square_tile(const cv::Rect& r, int area) {
   const int lo = std::min(r.width, r.height), hi = std::max(r.width, r.height);
   return lo >= kMinTileSide && hi <= kMaxTileSide && hi <= kMaxTileAspect * lo &&
@@ -39,10 +56,7 @@ bool is_square_tile(const cv::Rect& r, int area) {
 // Does the patch in rows `r` go on in the image's column `column`?
 bool runs_on_in(const cv::Mat& image_bgr, int column, const cv::Rect& r, bool own_side) {
   int on = 0;
-  for (int y = r.y; y < r.y + r.height; ++y) {
-    const cv::Vec3b& p = image_bgr.at<cv::Vec3b>(y, column);
-    on += !is_chat_colour(p[0], p[1], p[2], own_side);
-  }
+  for (int y = r.y; y < r.y + r.height; ++y) on += !is_off_tile(image_bgr, y, column, own_side);
   return on > kRunsOnShare * r.height;
 }
 
@@ -65,9 +79,8 @@ void add_strip_tiles(const cv::Mat& image_bgr, int x0, int x1, std::vector<IRect
   cv::Mat mask(strip.rows, strip.cols, CV_8U);
   cv::parallel_for_(cv::Range(0, strip.rows), [&](const cv::Range& rows) {
     for (int y = rows.start; y < rows.end; ++y) {
-      const auto* p = strip.ptr<cv::Vec3b>(y);
       auto* m = mask.ptr<std::uint8_t>(y);
-      for (int x = 0; x < strip.cols; ++x) m[x] = is_chat_colour(p[x][0], p[x][1], p[x][2], own_side) ? 0 : 255;
+      for (int x = 0; x < strip.cols; ++x) m[x] = is_off_tile(image_bgr, y, x0 + x, own_side) ? 0 : 255;
     }
   });
   cv::Mat labels, stats, centroids;

@@ -74,3 +74,21 @@ def test_enterprise_members_of_other_shapes_keep_their_sender(sender):
     _text, meta = cl.build_pseudo_tree(shown.image, perfect_rows(shown), origin=shown.origin)
     assert received(meta) == [("报价单我已经发到群里了", sender), ("好的", sender),
                               ("明天下午三点前发给我", "Amy Chen @ 微信")]
+
+
+@pytest.mark.parametrize("text", ["Lucy Wang@星河科技有限公司", "何琳（销售）@启明电子股份有限公司"])
+def test_a_glued_company_is_no_mention_of_a_person(text):
+    assert cl._looks_like_sender_label(text) and not cl._is_body_at_mention(text)
+
+
+@pytest.mark.parametrize("sender, read", [("Amy Chen @ 启明电子", "Amy Chen @启明电子"),
+                                          ("吴敏 @ 某某新材料", "吴敏@某某新材料")])
+def test_a_short_company_read_glued_keeps_its_sender(sender, read):
+    # The engine reads the row without the blank after "@"; its colours still tell a nickname row.
+    shown = render(ChatScene(key="glued_company", scale=1.0, font="Noto Sans CJK SC", entries=(
+        Time("10:40"), Text("left", "价格没问题，明天下单", sender=sender), Text("left", "我这边下午也可以帮忙核对数量", sender=sender),
+        Text("right", "收到"))))
+    rows = [[q, read if t == sender else t, s] for q, t, s in perfect_rows(shown)]
+    _text, meta = cl.build_pseudo_tree(shown.image, rows, origin=shown.origin)
+    assert [(n, "".join(s.split())) for n, s in received(meta)] == [
+        ("价格没问题，明天下单", "".join(sender.split())), ("我这边下午也可以帮忙核对数量", "".join(sender.split()))]

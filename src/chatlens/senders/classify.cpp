@@ -69,11 +69,20 @@ std::optional<bool> body_mention_by_colour(const Text& s, const cv::Mat& bgr, co
   return std::nullopt;
 }
 
+// A trailing "@" name that is a limited company, or a line the pixels showed
+// drawn as an enterprise nickname row, is no mention of a person.
+bool names_a_company(const Text& s) {
+  const long at = py::rfind(s, U"@");
+  if (at >= 0 && py::contains(py::slice_from(s, at), U"有限公司")) return true;
+  return text_fact_holds(kEnterpriseRowByColour, normalize_enterprise_at_sender_text(s));
+}
+
 bool body_mention_of(SenderText& st, const cv::Mat& bgr, const Boxes& line) {
   const Text& s = st.stripped();
   if (!py::contains(s, U"@") || holds_marker(s)) return false;
   if (st.wechat_name()) return false;
   if (auto by_colour = body_mention_by_colour(s, bgr, line)) return *by_colour;
+  if (names_a_company(s)) return false;
   return mention_prefix_reads_as_body(s);
 }
 

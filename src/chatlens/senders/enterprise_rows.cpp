@@ -6,6 +6,8 @@
 #include "chatlens/senders/classify.hpp"
 #include "chatlens/senders/colour.hpp"
 #include "chatlens/senders/name_forms.hpp"
+#include "chatlens/senders/sender_lines.hpp"
+#include "chatlens/pixels/text_colour.hpp"
 #include "chatlens/setup/patterns.hpp"
 
 namespace kx::chatlens {
@@ -17,6 +19,10 @@ constexpr std::size_t kMinColourCompanyLength = 2;
 constexpr double kMaxRowGapHeights = 1.5;
 // ... and their vertical overlap at least this share of the lower height.
 constexpr double kMinRowOverlap = 0.5;
+// The "@" part's share of enterprise-coloured ink, and how many times the
+// nickname's share it is at least.
+constexpr double kMinSuffixShare = 0.12;
+constexpr double kSuffixOverNickname = 3.0;
 
 // Is `joined` shaped as "nick @ company", with no external-contact marker?
 bool has_enterprise_row_shape(const Text& normalised) {
@@ -34,10 +40,26 @@ bool on_one_row(const OcrBox& a, const OcrBox& b) {
   return overlap >= kMinRowOverlap * h && gap >= -h && gap <= kMaxRowGapHeights * h;
 }
 
+// Is the line's "@" part drawn in the enterprise colour while the nickname
+// before it is not?  The contrast between the two parts holds at every
+// scale and font, where the share of fully coloured pixels in thin strokes
+// does not.
+bool suffix_coloured_apart(const cv::Mat& bgr, const Boxes& line, const Text& joined) {
+  const std::optional<IRect> suffix = at_suffix_local_rect(line, joined);
+  if (!suffix) return false;
+  const FRect box = sender_line_bbox(line);
+  const int x1 = std::max(0, static_cast<int>(box.x1));
+  const double in_suffix = enterprise_at_color_ratio(bgr, suffix->x1, suffix->y1, suffix->x2, suffix->y2);
+  const double in_nickname = enterprise_at_color_ratio(bgr, x1, suffix->y1, suffix->x1, suffix->y2);
+  return in_suffix >= kMinSuffixShare && in_suffix >= kSuffixOverNickname * in_nickname;
+}
+
 void note_if_coloured(AnalysisScope& scope, const cv::Mat& bgr, const Boxes& line, const Text& joined) {
   const Text normalised = normalize_enterprise_at_sender_text(joined);
   if (!has_enterprise_row_shape(normalised)) return;
-  if (line_has_enterprise_at_color(bgr, line, py::strip(joined))) scope.note_text_fact(kEnterpriseRowByColour, normalised);
+  const Text t = py::strip(joined);
+  if (line_has_enterprise_at_color(bgr, line, t) || suffix_coloured_apart(bgr, line, t))
+    scope.note_text_fact(kEnterpriseRowByColour, normalised);
 }
 
 }  // namespace

@@ -92,3 +92,13 @@ def test_a_short_company_read_glued_keeps_its_sender(sender, read):
     _text, meta = cl.build_pseudo_tree(shown.image, rows, origin=shown.origin)
     assert [(n, "".join(s.split())) for n, s in received(meta)] == [
         ("价格没问题，明天下单", "".join(sender.split())), ("我这边下午也可以帮忙核对数量", "".join(sender.split()))]
+
+
+@pytest.mark.parametrize("read, sender", [
+    ("186***4277 @ 微信", "186****4277 @ 微信"), ("138**8942@星河科技有限公司", "138****8942 @ 星河科技有限公司"),
+    ("139****5521 @ 微信", "139****5521 @ 微信"), ("13800138000 @ 微信", "13800138000 @ 微信"),
+])
+def test_a_masked_phone_number_shows_four_stars(read, sender):
+    # The client masks the middle four digits; OCR often reads fewer stars.
+    normalise = cl._normalize_wechat_at_sender_text if "微信" in read else cl._normalize_enterprise_at_sender_text
+    assert normalise(read) == sender

@@ -64,3 +64,16 @@ def test_letters_on_avatars_cut_by_the_edge_strip_join_no_reply(colour):
                              avatar_look=look))
     _text, meta = cl.build_pseudo_tree(shown.image, perfect_rows(shown), origin=shown.origin)
     assert received(meta) == [("message", e.text, e.sender) for e in entries[1:]]
+
+
+def test_a_green_own_avatar_beside_pale_blue_bubbles_is_a_tile():
+    # The own side's avatar in a mid green is no sent bubble: its letter joins no own message.
+    look = AvatarLook(colours=((161, 209, 69),))
+    entries = (Text("right", "我再补充一下，包装要用加厚纸箱"), Text("right", "@所有人 这个需要你确认一下"),
+               Text("left", "我这边下午也可以帮忙核对数量", sender="Lucy Wang @ 微信"))
+    shown = render(ChatScene(key="own_avatars", entries=entries, avatars=True, theme="wecom", width=736,
+                             avatar_look=look))
+    rows = perfect_rows(shown)
+    _text, meta = cl.build_pseudo_tree(shown.image, rows, origin=shown.origin)
+    own = ["".join(it.name.split()) for it in meta["items"] if it.side == "right"]
+    assert own == ["".join(e.text.split()) for e in entries[:2]]

@@ -19,7 +19,7 @@ constexpr double kMaxTileAspect = 1.25;   // longer side over shorter side of a 
 constexpr double kMinTileFill = 0.6;      // share of the tile's box its colour covers (a letter takes the rest)
 constexpr int kLightLevel = 200;          // all channels above, nearly neutral: white bubble or background
 constexpr int kNeutralSpread = 30;
-constexpr int kBrightBubbleGreen = 200;   // a sent bubble's green channel is at least this bright
+constexpr int kBrightBubbleGreen = 225;   // a sent bubble's light green is at least this bright (a green avatar is darker)
 constexpr int kEdgeColourTolerance = 6;  // per channel, a pixel of the row's own background
 constexpr double kRunsOnShare = 0.3;      // share of a patch's rows whose colour goes on past the strip
 

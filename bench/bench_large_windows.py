@@ -38,12 +38,12 @@ sys.path.insert(0, str(REPO_ROOT / "tests"))
 sys.path.insert(0, str(REPO_ROOT))
 sys.path.insert(0, str(REPO_ROOT / "bench"))
 
-from bench_tree_scores import VARIANTS, TimedEngine, load, with_reads  # noqa: E402
+from bench_tree_scores import (VARIANTS, TimedEngine, add_run_options, load, make_engines,  # noqa: E402
+                               parse_run_options, with_reads)
 from scenes.large_windows import (LARGE_WINDOW_SCALES, large_window_names, large_window_scale,  # noqa: E402
                                   render_large_window)
 from scenes.scoring import analyse_scene, format_scores, perfect_rows, score_tree  # noqa: E402
 
-DEFAULT_RUNS = 3
 TARGET_MEDIAN_RATIO = 0.5
 TARGET_MAX_RATIO = 1.0
 TARGET_OWN_RATIO = 0.05
@@ -161,23 +161,10 @@ def main(argv: list[str] | None = None) -> int:
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--scale", action="append", type=float, choices=LARGE_WINDOW_SCALES,
                         help="a display scale to run (repeatable; default: all four)")
-    parser.add_argument("--runs", type=int, default=DEFAULT_RUNS,
-                        help=f"timed runs per measurement (default {DEFAULT_RUNS})")
     parser.add_argument("--crops", action="store_true", help="list every crop read of each scene")
-    parser.add_argument("--details", action="store_true", help="list every miss of the scores")
-    parser.add_argument("--ab", action="store_true",
-                        help="compare the crop reads as they are with every crop read one by one "
-                             "(KESTRIX_CROP_READS=every), alternating within each run")
-    args = parser.parse_args(argv)
-    if args.runs < 1:
-        parser.error("--runs must be at least 1")
-
-    from rapidocr_onnxruntime import RapidOCR
-
-    from kestrix import chatlens
-
-    page_engine = RapidOCR()
-    crop_engine = chatlens._get_crop_ocr_engine()
+    add_run_options(parser)
+    args = parse_run_options(parser, argv)
+    page_engine, crop_engine = make_engines()
     scales = args.scale or LARGE_WINDOW_SCALES
     names = [n for n in large_window_names() if large_window_scale(n) in scales]
     variants: list[str | None] = list(VARIANTS) if args.ab else [None]

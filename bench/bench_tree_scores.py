@@ -141,26 +141,39 @@ def timing_line(label: str, t: Timing) -> str:
             f" = {t.ratio(t.own_ms):6.3f} x OCR")
 
 
-def main(argv: list[str] | None = None) -> int:
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--scene", action="append", choices=SCORING_SCENES,
-                        help="a scene to score (repeatable; default: all scoring scenes)")
+def add_run_options(parser: argparse.ArgumentParser) -> None:
+    """The options every analyser benchmark takes: runs, details and the crop-read A/B."""
     parser.add_argument("--runs", type=int, default=DEFAULT_RUNS,
                         help=f"timed runs per measurement (default {DEFAULT_RUNS})")
     parser.add_argument("--details", action="store_true", help="list every miss of the scores")
     parser.add_argument("--ab", action="store_true",
                         help="also time every crop read one by one (KESTRIX_CROP_READS=every), "
                              "alternating with the reads as they are within each run")
+
+
+def parse_run_options(parser: argparse.ArgumentParser, argv: list[str] | None) -> argparse.Namespace:
     args = parser.parse_args(argv)
     if args.runs < 1:
         parser.error("--runs must be at least 1")
+    return args
 
+
+def make_engines() -> tuple[Any, Any]:
+    """The page engine (RapidOCR as made with no arguments) and the analyser's crop engine."""
     from rapidocr_onnxruntime import RapidOCR
 
     from kestrix import chatlens
 
-    page_engine = RapidOCR()
-    crop_engine = chatlens._get_crop_ocr_engine()
+    return RapidOCR(), chatlens._get_crop_ocr_engine()
+
+
+def main(argv: list[str] | None = None) -> int:
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--scene", action="append", choices=SCORING_SCENES,
+                        help="a scene to score (repeatable; default: all scoring scenes)")
+    add_run_options(parser)
+    args = parse_run_options(parser, argv)
+    page_engine, crop_engine = make_engines()
     variants: list[str | None] = list(VARIANTS) if args.ab else [None]
     print(f"runs per measurement: {args.runs} (median, after one warm-up); crops read by the crop engine"
           + ("; A/B: " + " vs ".join(VARIANTS) + " (KESTRIX_CROP_READS=every), alternating" if args.ab else ""))

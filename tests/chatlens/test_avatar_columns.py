@@ -1,9 +1,12 @@
 """Avatars beside messages are no message content: the letter the OCR engine
 reads on a coloured avatar square is glued to no message or nickname."""
+from dataclasses import replace
+
 import pytest
 
 import kestrix.chatlens as cl
-from scenes import ChatScene, Text, Time, render
+from scaled_chat import analysed_scaled
+from scenes import ChatScene, Text, Time, Voice, render
 from scenes.scoring import perfect_rows
 
 ANNA, BOB = "Anna @ 微信", "Bob @ 微信"
@@ -41,3 +44,30 @@ def test_avatar_tiles_join_no_picture_or_bubble_block(scene, detector):
     rects = detector(scene.bgr())
     assert rects
     assert all(r[0] >= bubble_left - 6 for r in rects), rects  # a bubble's own edge, not the tile
+
+
+# A narrow view at a large scale: the avatars push every bubble further in
+# than the fixed share of the width that marks the message columns.
+NARROW = ChatScene(width=400, avatars=True, entries=(
+    Time("10:20"),
+    Text("left", "另外麻烦把上周的销售报表再发我一份，我要核对一下第三季度华东区的数据，合同第5条的付款方式需要再确认一下"),
+    Text("right", "这批货的包装要换成加厚纸箱，盘点结果周三之前汇总给我，预计两到三天可以上线，谢谢"),
+    Voice("left", 12),
+    Text("right", "好的"),
+))
+
+
+def _compact(text):
+    return "".join(str(text).split())
+
+
+@pytest.mark.parametrize(("width", "scale"), [(400, 1.25), (400, 1.75)])
+def test_bubbles_beside_avatars_keep_their_column_and_side(width, scale):
+    # Long bubbles beside the avatars once came out cut to their last line,
+    # on the wrong side, or not at all.
+    _shown, items = analysed_scaled(replace(NARROW, width=width), scale)
+    got = [(it.kind, it.side, _compact(it.name)) for it in items if it.kind in ("message", "voice")]
+    assert [(kind, side) for kind, side, _ in got] == [
+        ("message", "left"), ("message", "right"), ("voice", "left"), ("message", "right")], got
+    for (_, _, name), entry in zip(got, [e for e in NARROW.entries if isinstance(e, Text)][:2]):
+        assert name == _compact(entry.text)

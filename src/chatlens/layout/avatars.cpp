@@ -22,6 +22,15 @@ constexpr int kNeutralSpread = 30;
 constexpr int kBrightBubbleGreen = 225;   // a sent bubble's light green is at least this bright (a green avatar is darker)
 constexpr int kEdgeColourTolerance = 6;  // per channel, a pixel of the row's own background
 constexpr double kRunsOnShare = 0.3;      // share of a patch's rows whose colour goes on past the strip
+// How far right of an avatar the first text of its bubble may start, as a
+// share of the avatar's side: the gap where the bubble's tail sits and the
+// bubble's padding (the client: 10 px and 12 px beside a 34 px avatar), with
+// room to spare.
+constexpr double kBubbleTextStartShare = 0.9;
+// An avatar stands nearer its edge of the view than its own side (the
+// client: 14 px from the edge, 34 px wide); a square icon inside a bubble
+// stands further in.
+constexpr double kMaxEdgeMarginShare = 0.75;
 
 // Is the pixel the chat background, a received bubble or a sent bubble?  A
 // sent bubble's green is light; a green avatar is darker.
@@ -121,6 +130,25 @@ std::vector<IRect> find_avatar_tiles(const cv::Mat& image_bgr) {
     add_strip_tiles(image_bgr, image_bgr.cols - strip, image_bgr.cols, tiles);
     return tiles;
   });
+}
+
+MeasuredColumnEdges column_edges_beside_avatars(const std::vector<IRect>& tiles, double img_w) {
+  MeasuredColumnEdges edges;
+  edges.img_w = img_w;
+  for (const IRect& t : tiles) {
+    const double side = std::max(t.x2 - t.x1, t.y2 - t.y1);
+    const bool at_left = (t.x1 + t.x2) * 0.5 < img_w * 0.5;
+    if ((at_left ? t.x1 : img_w - t.x2) > kMaxEdgeMarginShare * side) continue;
+    const double gap = kBubbleTextStartShare * side;
+    if (at_left) {
+      edges.left_avatar_x2 = std::max(edges.left_avatar_x2.value_or(0.0), static_cast<double>(t.x2));
+      edges.left_edge_max = std::max(edges.left_edge_max.value_or(0.0), t.x2 + gap);
+    } else {
+      edges.right_avatar_x1 = std::min(edges.right_avatar_x1.value_or(img_w), static_cast<double>(t.x1));
+      edges.right_edge_min = std::min(edges.right_edge_min.value_or(img_w), t.x1 - gap);
+    }
+  }
+  return edges;
 }
 
 Boxes drop_lines_on_tiles(const Boxes& boxes, const std::vector<IRect>& tiles) {

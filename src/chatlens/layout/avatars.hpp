@@ -8,6 +8,7 @@
 #include <opencv2/core.hpp>
 
 #include "chatlens/core/records.hpp"
+#include "chatlens/layout/columns.hpp"
 
 namespace kx::chatlens {
 
@@ -15,6 +16,11 @@ namespace kx::chatlens {
 // exclusive): square patches of one colour that is neither the chat
 // background nor a bubble's, standing clear inside an edge strip of the view.
 std::vector<IRect> find_avatar_tiles(const cv::Mat& image_bgr);
+
+// The message column edges beside the avatar tiles of a screenshot `img_w`
+// wide: a bubble's text starts within a gap right of the left tiles and
+// ends within a gap left of the right ones.  A side without tiles stays unset.
+MeasuredColumnEdges column_edges_beside_avatars(const std::vector<IRect>& tiles, double img_w);
 
 // The lines less those whose centre lies on a tile.
 Boxes drop_lines_on_tiles(const Boxes& boxes, const std::vector<IRect>& tiles);

@@ -23,6 +23,13 @@ constexpr int kMinBlobHeight = 280;
 constexpr double kImageHeightShare = 0.9;
 
 
+thread_local MeasuredColumnEdges measured_edges;
+
+// The measured edges, when they were measured on a screenshot this wide.
+const MeasuredColumnEdges* measured_for(double img_w) {
+  return measured_edges.img_w > 0 && measured_edges.img_w == img_w ? &measured_edges : nullptr;
+}
+
 Text media_side(bool at_left, bool at_right) { return at_right && !at_left ? U"right" : U"left"; }
 
 Text general_side(TextView kind, double lx1, double lx2, double w) {
@@ -40,8 +47,23 @@ Text general_side(TextView kind, double lx1, double lx2, double w) {
 
 }  // namespace
 
+MeasuredColumnsScope::MeasuredColumnsScope(const MeasuredColumnEdges& edges) : previous_(measured_edges) {
+  measured_edges = edges;
+}
+MeasuredColumnsScope::~MeasuredColumnsScope() { measured_edges = previous_; }
+
 double chat_left_edge_max(double img_w) { return std::max(img_w * k::CHAT_LEFT_EDGE_MAX_RATIO, kMinLeftEdge); }
 double chat_right_edge_min(double img_w) { return std::min(img_w * k::CHAT_RIGHT_EDGE_MIN_RATIO, img_w); }
+
+double message_left_edge_max(double img_w) {
+  const MeasuredColumnEdges* m = measured_for(img_w);
+  return m && m->left_edge_max ? std::max(chat_left_edge_max(img_w), *m->left_edge_max) : chat_left_edge_max(img_w);
+}
+double message_right_edge_min(double img_w) {
+  const MeasuredColumnEdges* m = measured_for(img_w);
+  return m && m->right_edge_min ? std::min(chat_right_edge_min(img_w), *m->right_edge_min)
+                                : chat_right_edge_min(img_w);
+}
 double chat_center_half_band(double img_w) {
   return std::max(img_w * k::CHAT_CENTER_BAND_RATIO, kMinCenterHalfBand);
 }
@@ -53,8 +75,13 @@ FRect rect_to_local(FRect rect, FPoint origin) {
 }
 
 
-bool is_at_left_message_column(double lx1, double, double img_w) { return lx1 <= chat_left_edge_max(img_w); }
-bool is_at_right_message_column(double, double lx2, double img_w) { return lx2 >= chat_right_edge_min(img_w); }
+bool is_at_left_message_column(double lx1, double, double img_w) { return lx1 <= message_left_edge_max(img_w); }
+bool is_at_right_message_column(double, double lx2, double img_w) { return lx2 >= message_right_edge_min(img_w); }
+bool is_inside_avatar_strip(double lx1, double lx2, double img_w) {
+  const MeasuredColumnEdges* m = measured_for(img_w);
+  if (!m) return false;
+  return (m->left_avatar_x2 && lx2 <= *m->left_avatar_x2) || (m->right_avatar_x1 && lx1 >= *m->right_avatar_x1);
+}
 bool is_at_center_message_column(double cx, double img_w) {
   return std::fabs(cx - img_w * 0.5) <= chat_center_half_band(img_w);
 }

@@ -4,6 +4,7 @@
 // pixels and are made local with the capture origin first.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "chatlens/core/records.hpp"
@@ -11,10 +12,39 @@
 namespace kx::chatlens {
 
 
+// Column edges measured on one screenshot: with avatars beside the messages
+// a bubble's body starts right of the left avatars and ends left of the
+// right ones, further in than the fixed shares of the width put them.  An
+// unset edge keeps the fixed share.
+struct MeasuredColumnEdges {
+  double img_w = 0;
+  std::optional<double> left_edge_max, right_edge_min;
+  // The avatar strips themselves: the left avatars end at `left_avatar_x2`,
+  // the right ones start at `right_avatar_x1`.
+  std::optional<double> left_avatar_x2, right_avatar_x1;
+};
+
+// While it lives, the column rules of this thread for screenshots `img_w`
+// wide use the measured edges; the previous ones return when it closes.
+class MeasuredColumnsScope {
+ public:
+  explicit MeasuredColumnsScope(const MeasuredColumnEdges& edges);
+  ~MeasuredColumnsScope();
+  MeasuredColumnsScope(const MeasuredColumnsScope&) = delete;
+  MeasuredColumnsScope& operator=(const MeasuredColumnsScope&) = delete;
+
+ private:
+  MeasuredColumnEdges previous_;
+};
+
 // Column limits for a screenshot width.
 double chat_left_edge_max(double img_w);
 double chat_right_edge_min(double img_w);
 double chat_center_half_band(double img_w);
+// The edges a message bubble is held to: the fixed ones, moved in beside
+// the avatars where the screenshot has them measured.
+double message_left_edge_max(double img_w);
+double message_right_edge_min(double img_w);
 double left_message_edge_max(double img_w);
 
 // A screen rect made local: the origin's components truncated, then
@@ -23,6 +53,8 @@ FRect rect_to_local(FRect rect, FPoint origin);
 inline FRect rect_to_local(IRect rect, FPoint origin) { return rect_to_local(to_frect(rect), origin); }
 
 bool is_at_left_message_column(double lx1, double lx2, double img_w);
+// Does lx1..lx2 lie within a measured avatar strip, clear of the bubbles?
+bool is_inside_avatar_strip(double lx1, double lx2, double img_w);
 bool is_at_right_message_column(double lx1, double lx2, double img_w);
 bool is_at_center_message_column(double cx, double img_w);
 bool is_mid_zone_not_chat_column(double lx1, double lx2, double img_w);

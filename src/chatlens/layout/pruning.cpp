@@ -52,6 +52,8 @@ bool keeps_its_column(const PseudoItem& it, FPoint origin, double img_w) {
   if (kind_is_any(it, {U"time", U"image", U"video"})) return true;
   const Text name = stripped_name(it);
   if (it.kind == U"system") return system_item_survives(it, name, origin, img_w);
+  const FRect local = rect_to_local(it.rect, origin);
+  if (is_inside_avatar_strip(local.x1, local.x2, img_w)) return false;
   const EdgeColumns col = edge_columns(it, origin, img_w);
   if (it.kind == U"sender") return col.left;
   return reads_as_time_or_notice(name) || col.left || col.right || bubble_at_left_column(it, origin, img_w);

@@ -99,7 +99,7 @@ void fill_short_text_bubbles(Items& items, const cv::Mat& image_bgr, const Boxes
   const int budget = short_bubble_crop_budget(image_bgr, max_crop_ocr);
   int crops = 0;
   const std::vector<IRect> cards = file_cards.value_or(std::vector<IRect>{});
-  for (const Bubble& bubble : reading_order(detect_short_text_bubble_rects(image_bgr), boxes)) {
+  for (const Bubble& bubble : reading_order(short_text_bubble_rects_off_nickname_rows(image_bgr, boxes), boxes)) {
     if (crops >= budget) return;
     const IRect rect = bubble.rect;
     if (!cards.empty() && rect_in_file_card_zone(to_frect(rect), cards)) continue;

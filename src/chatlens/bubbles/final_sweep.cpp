@@ -59,7 +59,7 @@ Items& ensure_short_bubble_items(Items& items, const cv::Mat& image_bgr, const B
   const int budget = short_bubble_crop_budget(image_bgr, k::SHORT_BUBBLE_MAX_CROP_OCR);
   const std::vector<IRect> cards = file_cards.value_or(std::vector<IRect>{});
   std::vector<IRect> candidates;
-  for (const IRect& rect : detect_short_text_bubble_rects(image_bgr)) {
+  for (const IRect& rect : short_text_bubble_rects_off_nickname_rows(image_bgr, boxes)) {
     if (bubble_has_message_item(items, rect, origin)) continue;
     if (!cards.empty() && rect_in_file_card_zone(to_frect(rect), cards)) continue;
     if (item_overlaps_file_message(items, rect, origin)) continue;

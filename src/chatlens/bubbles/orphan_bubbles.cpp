@@ -94,7 +94,7 @@ std::size_t append_orphan_short_bubble_items(Items& out, const cv::Mat& image_bg
   const Boxes& boxes = boxes_or_empty(boxes_in);
   std::size_t added = 0;
   int reads_left = bubble_read_budget(image_bgr);
-  for (const IRect& rect : detect_short_text_bubble_rects(image_bgr)) {
+  for (const IRect& rect : short_text_bubble_rects_off_nickname_rows(image_bgr, boxes)) {
     if (bubble_has_message_item(out, rect, origin, kOrphanCoverIou)) continue;
     if (item_overlaps_file_message(out, rect, origin)) continue;
     const IRect crop = trim_short_bubble_rect_before_below_ocr(rect, boxes, img_w);

@@ -1,13 +1,16 @@
 #include "chatlens/bubbles/short_bubbles.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "chatlens/pixels/background.hpp"
 #include "chatlens/pixels/colour_masks.hpp"
 #include "chatlens/bubbles/rect_lists.hpp"
 #include "chatlens/bubbles/mask_boxes.hpp"
 #include "chatlens/core/analysis_scope.hpp"
+#include "chatlens/layout/avatars.hpp"
 #include "chatlens/layout/columns.hpp"
+#include "chatlens/senders/classify.hpp"
 #include "chatlens/quotes/bar_detector.hpp"
 
 namespace kx::chatlens {
@@ -18,6 +21,9 @@ constexpr double kReceivedColumnShare = 0.58;  // received bubbles lie left of t
 constexpr int kMinSide = 14, kMinArea = 180;
 constexpr double kMaxWidthShare = 0.42, kMaxHeightShare = 0.22;
 constexpr double kMaxAspect = 8.0, kMinAspect = 0.25;
+// A box that lies on an avatar tile, or on a nickname row's OCR line, by
+// this share of its area is that tile or that line.
+constexpr double kOnOtherShare = 0.5;
 
 // The bubble-sized boxes of one mask, in contour order.
 std::vector<IRect> collect(cv::Mat mask, int w, int h) {
@@ -32,6 +38,19 @@ std::vector<IRect> collect(cv::Mat mask, int w, int h) {
   return out;
 }
 
+double overlap_area(const IRect& a, const IRect& b) {
+  const double ix = std::min(a.x2, b.x2) - std::max(a.x1, b.x1);
+  const double iy = std::min(a.y2, b.y2) - std::max(a.y1, b.y1);
+  return ix > 0 && iy > 0 ? ix * iy : 0.0;
+}
+
+// Does the rect lie on one of `others` by the share above?
+bool lies_on_any(const IRect& r, const std::vector<IRect>& others) {
+  const double area = double(r.x2 - r.x1) * (r.y2 - r.y1);
+  return std::any_of(others.begin(), others.end(),
+                     [&](const IRect& o) { return area > 0 && overlap_area(r, o) >= kOnOtherShare * area; });
+}
+
 // Of rects nested within one another (1 px slack), only the outer remains.
 bool nested_in(const IRect& inner, const IRect& outer) { return rect_contains(to_frect(outer), to_frect(inner)); }
 
@@ -44,6 +63,9 @@ std::vector<IRect> detect_uncached(const cv::Mat& bgr) {
   for (const IRect& r : collect(sent_green_mask(bgr), w, h)) rects.push_back(r);
   for (const IRect& r : collect(received_bubble_mask(bgr, bg, received_x_end), w, h)) rects.push_back(r);
   sort_rects_by_position(rects);
+  // A letter avatar's coloured tile is no bubble: its letter is no reply.
+  const std::vector<IRect> tiles = find_avatar_tiles(bgr);
+  std::erase_if(rects, [&](const IRect& r) { return lies_on_any(r, tiles); });
   std::vector<IRect> kept = outermost_rects(rects, nested_in);
   sort_rects_by_position(kept);
   return kept;
@@ -56,6 +78,15 @@ std::vector<IRect> detect_short_text_bubble_rects(const cv::Mat& bgr) {
   require_bgr_image(bgr, "bgr");
   if (bgr.rows < kMinImageHeight || bgr.cols < kMinImageWidth) return {};
   return detect_once<std::vector<IRect>>("short_text_bubble_rects", bgr, [&] { return detect_uncached(bgr); });
+}
+
+std::vector<IRect> short_text_bubble_rects_off_nickname_rows(const cv::Mat& bgr, const Boxes& boxes) {
+  std::vector<IRect> nickname_lines;
+  for (const OcrBox& b : boxes)
+    if (looks_like_sender_label(b.text)) nickname_lines.push_back({int(b.x1), int(b.y1), int(std::ceil(b.x2)), int(std::ceil(b.y2))});
+  std::vector<IRect> rects = detect_short_text_bubble_rects(bgr);
+  std::erase_if(rects, [&](const IRect& r) { return lies_on_any(r, nickname_lines); });
+  return rects;
 }
 
 }  // namespace kx::chatlens

@@ -7,6 +7,7 @@
 
 #include <opencv2/core.hpp>
 
+#include "chatlens/core/records.hpp"
 #include "common/geom.hpp"
 
 namespace kx::chatlens {
@@ -15,5 +16,10 @@ namespace kx::chatlens {
 // rects removed; empty without an image or for one under 40 x 20 pixels.
 // Repeated calls on the same pixels share one detection.
 std::vector<IRect> detect_short_text_bubble_rects(const cv::Mat& bgr);
+
+// The same rects less those that lie on a nickname row's OCR line of
+// `boxes` (the coloured company suffix of an enterprise member's row): the
+// rects a crop reads as a reply.
+std::vector<IRect> short_text_bubble_rects_off_nickname_rows(const cv::Mat& bgr, const Boxes& boxes);
 
 }  // namespace kx::chatlens

@@ -35,6 +35,19 @@ AnalysisScope* AnalysisScope::current() {
   return active_scope && active_scope->remembering_ ? active_scope : nullptr;
 }
 
+AnalysisScope* AnalysisScope::open_on_thread() { return active_scope; }
+
+bool AnalysisScope::holds_text_fact(const std::string& fact, const py::Text& text) const {
+  for (const AnalysisScope* s = this; s; s = s->previous_)
+    if (s->facts_.count({fact, text})) return true;
+  return false;
+}
+
+bool text_fact_holds(const char* fact, const py::Text& text) {
+  const AnalysisScope* scope = AnalysisScope::open_on_thread();
+  return scope && scope->holds_text_fact(fact, text);
+}
+
 AnalysisScope::RegionKey AnalysisScope::region_of(const cv::Mat& image) const {
   return {image.data - screenshot_.datastart, image.rows, image.cols, image.type()};
 }

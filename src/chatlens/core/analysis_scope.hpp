@@ -23,6 +23,7 @@
 #include <cstddef>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -81,6 +82,15 @@ class AnalysisScope {
     const auto hit = texts_.find({question, text});
     return hit == texts_.end() ? nullptr : std::any_cast<Result>(&hit->second);
   }
+  // Facts about texts that the screenshot's pixels decided (a nickname
+  // line whose company suffix is drawn in the enterprise colour).  Unlike
+  // the remembered answers they hold whether or not the memory is on: they
+  // are evidence, not a cache.
+  // A fact noted in a scope holds in the scopes opened inside it.
+  static AnalysisScope* open_on_thread();
+  void note_text_fact(const std::string& fact, py::Text text) { facts_.emplace(fact, std::move(text)); }
+  bool holds_text_fact(const std::string& fact, const py::Text& text) const;
+
   template <class Result>
   const Result& store_text(const std::string& question, py::Text text, Result result) {
     auto [at, _] = texts_.insert_or_assign({question, std::move(text)}, std::any(std::move(result)));
@@ -93,7 +103,11 @@ class AnalysisScope {
   bool remembering_;
   RegionAnswers answers_;
   std::map<std::pair<std::string, py::Text>, std::any> texts_;
+  std::set<std::pair<std::string, py::Text>> facts_;
 };
+
+// Whether the open analysis on this thread noted `fact` about `text`.
+bool text_fact_holds(const char* fact, const py::Text& text);
 
 // The detector's answer for `image`: once per region within an analysis,
 // computed afresh outside one.

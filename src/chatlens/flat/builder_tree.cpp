@@ -18,6 +18,9 @@
 #include "chatlens/flat/reocr_system_gaps.hpp"
 #include "chatlens/flat/slots_classify.hpp"
 #include "chatlens/intake/ocr_parse.hpp"
+#include "chatlens/layout/avatars.hpp"
+#include "chatlens/core/analysis_scope.hpp"
+#include "chatlens/senders/enterprise_rows.hpp"
 #include "chatlens/text/text_tests.hpp"
 #include "chatlens/setup/patterns.hpp"
 #include "chatlens/setup/words.hpp"
@@ -171,6 +174,14 @@ FlatTree build_ocr_flat_tree(const Dyn& ocr_result, const FlatTreeOptions& opt) 
   if (!boxes.empty()) boxes = renormalised_times(std::move(boxes));
 
   const cv::Mat& bgr = opt.bgr;
+  // One memory for the build's pixel questions; the nickname rows whose
+  // company suffix is drawn in the enterprise colour noted before any
+  // nickname test asks.
+  AnalysisScope scope(bgr);
+  note_enterprise_rows_by_colour(bgr, boxes);
+  // The letters read on avatar tiles are no sender and no message text.
+  const std::vector<IRect> avatars = find_avatar_tiles(bgr);
+  boxes = drop_lines_on_tiles(boxes, avatars);
   OcrEnginePtr crop_engine = opt.ocr_engine;
   if (!crop_engine && !bgr.empty()) crop_engine = crop_ocr_engine();
   OcrBudget budget{kEmptySlotOcrRuns};
@@ -185,6 +196,7 @@ FlatTree build_ocr_flat_tree(const Dyn& ocr_result, const FlatTreeOptions& opt) 
       if (!tree.refine.contains(key)) tree.refine.set(key, 0);
   }
   if (!bgr.empty() && crop_engine) recover_system_gap(boxes, opt, bgr, crop_engine, tree.refine);
+  boxes = drop_lines_on_tiles(boxes, avatars);
 
   int img_w = 1;
   list_rect_and_width(boxes, opt, ox, oy, tree, img_w);

@@ -27,7 +27,9 @@ constexpr long kCardWordHead = 24;
 constexpr long kFileFooterTail = 10;
 // A badge may begin at most this far below the picture's bottom.
 constexpr int kBadgeMaxBelow = 36;
-constexpr int kBadgeRightReach = 24;  // px from the picture's right edge to a badge below it
+// A badge below the picture ends at most this many of its own heights left
+// of the picture's right edge (a ratio, so it holds at every display scale).
+constexpr double kBadgeRightReachHeights = 2.5;
 // The badge and the picture overlap horizontally by at least this much.
 constexpr int kBadgeMinOverlap = 8;
 // The badge may stick out of the picture's span by this much on either side.
@@ -75,14 +77,20 @@ bool is_duration_badge(const PseudoItem& b) {
   return b.kind == U"time" && k::MEDIA_DURATION_RE.matches(py::strip(b.name));
 }
 
-// A badge lies on the picture, or just below it at its right edge, within
-// its span; a chat time centred in the view under a wide picture does not
-// reach the picture's right edge.
+// Does a row below the picture end near the picture's right edge, where the
+// badge stands, rather than out in its width as a chat time centred in the
+// view under a wide picture does?
+bool reaches_picture_right_edge(const IRect& pr, const IRect& br) {
+  return pr.x2 - br.x2 <= kBadgeRightReachHeights * std::max(0, br.y2 - br.y1);
+}
+
+// A badge lies on the picture, or just below it near its right edge, within
+// its span, overlapping it by at least the least overlap.
 bool badge_sits_on_picture(const PseudoItem& p, const PseudoItem& b) {
   const IRect& pr = p.rect;
   const IRect& br = b.rect;
   const bool inside = br.y1 >= pr.y1 && br.y1 < pr.y2;
-  const bool just_below = br.y1 >= pr.y2 && br.y1 <= pr.y2 + kBadgeMaxBelow && pr.x2 - br.x2 <= kBadgeRightReach;
+  const bool just_below = br.y1 >= pr.y2 && br.y1 <= pr.y2 + kBadgeMaxBelow && reaches_picture_right_edge(pr, br);
   const bool within_span = br.x1 >= pr.x1 - kBadgeSpanMargin && br.x2 <= pr.x2 + kBadgeSpanMargin;
   const bool overlaps = std::min(pr.x2, br.x2) - std::max(pr.x1, br.x1) >= kBadgeMinOverlap;
   return (inside || just_below) && within_span && overlaps;

@@ -1,6 +1,8 @@
 #include "chatlens/layout/avatars.hpp"
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 
 #include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
@@ -18,12 +20,31 @@ constexpr double kMinTileFill = 0.6;      // share of the tile's box its colour 
 constexpr int kLightLevel = 200;          // all channels above, nearly neutral: white bubble or background
 constexpr int kNeutralSpread = 30;
 constexpr int kBrightBubbleGreen = 200;   // a sent bubble's green channel is at least this bright
+constexpr int kEdgeColourTolerance = 6;  // per channel, a pixel of the row's own background
+constexpr double kRunsOnShare = 0.3;      // share of a patch's rows whose colour goes on past the strip
 
-// Is the pixel the chat background, a received bubble or a sent bubble?
-bool is_chat_colour(std::uint8_t b, std::uint8_t g, std::uint8_t r) {
+// Is the pixel the chat background, a received bubble or (in the own side's
+// strip, the only one that sent bubbles reach) a sent bubble?  A pale green
+// or blue avatar in the received side's strip is no bubble.
+bool is_chat_colour(std::uint8_t b, std::uint8_t g, std::uint8_t r, bool own_side) {
   const int lo = std::min({b, g, r}), hi = std::max({b, g, r});
   if (lo > kLightLevel && hi - lo < kNeutralSpread) return true;
-  return (g > kBrightBubbleGreen && is_sent_green(b, g, r)) || is_sent_blue(b, g, r);
+  return own_side && ((g > kBrightBubbleGreen && is_sent_green(b, g, r)) || is_sent_blue(b, g, r));
+}
+
+// Is the pixel the row's own background: the colour at the view's outer
+// edge in that row (a selected or pinned session row's shade as well), which
+// no avatar or picture reaches?
+bool is_row_background(const cv::Vec3b& p, const cv::Vec3b& edge) {
+  return std::abs(int(p[0]) - int(edge[0])) <= kEdgeColourTolerance &&
+         std::abs(int(p[1]) - int(edge[1])) <= kEdgeColourTolerance &&
+         std::abs(int(p[2]) - int(edge[2])) <= kEdgeColourTolerance;
+}
+
+bool is_off_tile(const cv::Mat& image_bgr, int y, int x, bool own_side) {
+  const cv::Vec3b& p = image_bgr.at<cv::Vec3b>(y, x);
+  const cv::Vec3b& edge = image_bgr.at<cv::Vec3b>(y, own_side ? image_bgr.cols - 1 : 0);
+  return is_chat_colour(p[0], p[1], p[2], own_side) || is_row_background(p, edge);
 }
 
 bool is_square_tile(const cv::Rect& r, int area) {
@@ -32,15 +53,34 @@ bool is_square_tile(const cv::Rect& r, int area) {
          area >= kMinTileFill * r.width * r.height;
 }
 
+// Does the patch in rows `r` go on in the image's column `column`?
+bool runs_on_in(const cv::Mat& image_bgr, int column, const cv::Rect& r, bool own_side) {
+  int on = 0;
+  for (int y = r.y; y < r.y + r.height; ++y) on += !is_off_tile(image_bgr, y, column, own_side);
+  return on > kRunsOnShare * r.height;
+}
+
+// How many columns the patch `r` (image pixels) goes on past `from`,
+// stepping by `step` (+1 rightwards, -1 leftwards); none when it goes on
+// past the largest tile, as a picture does.
+std::optional<int> columns_past(const cv::Mat& image_bgr, int from, int step, const cv::Rect& r, bool own_side) {
+  for (int k = 0; r.width + k <= kMaxTileSide; ++k) {
+    const int column = from + step * k;
+    if (column < 0 || column >= image_bgr.cols) return k;
+    if (!runs_on_in(image_bgr, column, r, own_side)) return k;
+  }
+  return std::nullopt;
+}
+
 void add_strip_tiles(const cv::Mat& image_bgr, int x0, int x1, std::vector<IRect>& tiles) {
   if (x1 - x0 < kMinTileSide) return;
+  const bool own_side = x0 > 0;  // the right strip, where sent bubbles end
   const cv::Mat strip = image_bgr(cv::Range::all(), cv::Range(x0, x1));
   cv::Mat mask(strip.rows, strip.cols, CV_8U);
   cv::parallel_for_(cv::Range(0, strip.rows), [&](const cv::Range& rows) {
     for (int y = rows.start; y < rows.end; ++y) {
-      const auto* p = strip.ptr<cv::Vec3b>(y);
       auto* m = mask.ptr<std::uint8_t>(y);
-      for (int x = 0; x < strip.cols; ++x) m[x] = is_chat_colour(p[x][0], p[x][1], p[x][2]) ? 0 : 255;
+      for (int x = 0; x < strip.cols; ++x) m[x] = is_off_tile(image_bgr, y, x0 + x, own_side) ? 0 : 255;
     }
   });
   cv::Mat labels, stats, centroids;
@@ -48,11 +88,26 @@ void add_strip_tiles(const cv::Mat& image_bgr, int x0, int x1, std::vector<IRect
   for (int i = 1; i < n; ++i) {
     const cv::Rect r(stats.at<int>(i, cv::CC_STAT_LEFT), stats.at<int>(i, cv::CC_STAT_TOP),
                      stats.at<int>(i, cv::CC_STAT_WIDTH), stats.at<int>(i, cv::CC_STAT_HEIGHT));
-    // clear of the strip's sides: a picture that runs on past the strip is no avatar
-    if (r.x <= 0 && x0 > 0) continue;
-    if (r.x + r.width >= strip.cols && x1 < image_bgr.cols) continue;
-    if (!is_square_tile(r, stats.at<int>(i, cv::CC_STAT_AREA))) continue;
-    tiles.push_back({x0 + r.x, r.y, x0 + r.x + r.width, r.y + r.height});
+    // A patch cut by the strip's inner side is followed past it: a picture
+    // goes on beyond the largest tile, a tile ends a few columns further.
+    cv::Rect whole(x0 + r.x, r.y, r.width, r.height);
+    const double fill = double(stats.at<int>(i, cv::CC_STAT_AREA)) / std::max(1, r.area());
+    if (r.x <= 0 && x0 > 0) {
+      const std::optional<int> more = columns_past(image_bgr, x0 - 1, -1, whole, own_side);
+      if (!more) continue;
+      whole.x -= *more;
+      whole.width += *more;
+    }
+    if (r.x + r.width >= strip.cols && x1 < image_bgr.cols) {
+      const std::optional<int> more = columns_past(image_bgr, x1, +1, whole, own_side);
+      if (!more) continue;
+      whole.width += *more;
+    }
+    // A tile cut by the view's top or bottom edge is judged by its width.
+    cv::Rect judged = whole;
+    if (whole.y <= 0 || whole.y + whole.height >= image_bgr.rows) judged.height = std::max(whole.height, whole.width);
+    if (!is_square_tile(judged, static_cast<int>(fill * judged.area()))) continue;
+    tiles.push_back({whole.x, whole.y, whole.x + whole.width, whole.y + whole.height});
   }
 }
 

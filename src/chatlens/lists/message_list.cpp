@@ -19,6 +19,7 @@
 #include "chatlens/text/text_tests.hpp"
 #include "chatlens/layout/avatars.hpp"
 #include "chatlens/layout/columns.hpp"
+#include "chatlens/senders/enterprise_rows.hpp"
 #include "chatlens/bubbles/block_classifier.hpp"
 #include "chatlens/lists/cluster_items.hpp"
 #include "chatlens/lists/pass_chain.hpp"
@@ -144,6 +145,7 @@ Items analyze_message_list(const Boxes& boxes, const cv::Mat& image_bgr, FPoint 
   require_bgr_image_or_none(image_bgr, "image_bgr");
   const std::vector<IRect> avatars = find_avatar_tiles(image_bgr);
   AnalysisContext a(image_bgr);
+  note_enterprise_rows_by_colour(image_bgr, boxes);  // before any nickname test asks
   a.trace = StepTrace::from_environment();
   a.shares_region_reads = true;
   a.set_origin(origin);

@@ -5,6 +5,7 @@
 #include <set>
 #include <vector>
 
+#include "chatlens/layout/avatars.hpp"
 #include "chatlens/core/image_checks.hpp"
 #include "chatlens/geometry/merge_gap.hpp"
 #include "chatlens/intake/clustering.hpp"
@@ -262,7 +263,9 @@ Items analyze_session_list(const Boxes& boxes, const cv::Mat& image_bgr, FPoint 
   require_bgr_image_or_none(image_bgr, "image_bgr");
   if (boxes.empty()) return {};
   const ListSize size = list_size(image_bgr, image_size);
-  const auto [body, badges] = split_session_badge_boxes(boxes, size.w);
+  const auto [all_body, badges] = split_session_badge_boxes(boxes, size.w);
+  // The letter read on a row's avatar tile is no part of its title.
+  const Boxes body = drop_lines_on_tiles(all_body, find_avatar_tiles(image_bgr));
   std::set<int> used;
   const double gap = std::max(kRowMinMergeGap, estimate_merge_gap(body, kRowMergeGapFallback));
   Items items;

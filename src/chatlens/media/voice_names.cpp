@@ -6,6 +6,7 @@
 #include "chatlens/text/text_forms.hpp"
 #include "chatlens/repairs/item_lists.hpp"
 #include "chatlens/names/name_cleaning.hpp"
+#include "chatlens/senders/classify.hpp"
 #include "chatlens/senders/name_forms.hpp"
 #include "chatlens/setup/patterns.hpp"
 #include "chatlens/setup/words.hpp"
@@ -21,6 +22,9 @@ constexpr double kMaxOverlapAbove = 6;
 constexpr std::size_t kMinTranscriptLength = 6;
 constexpr std::size_t kMaxBareDurationLength = 4;
 constexpr std::size_t kMinVoiceLabelLength = 3;
+// A voice bubble is at least this many times as wide as it is tall; the
+// bubble of a one- or two-character reply, or the line read in it, is not.
+constexpr double kMinVoiceBubbleAspect = 2.0;
 
 struct DurationSplit {
   Text d;  // digits and a plain double quote, or ""
@@ -62,9 +66,26 @@ Text without_wave_glyphs(const Text& text) {
   return m ? m->group_or(1, U"") : text;
 }
 
-bool reads_as_voice(const Text& text, const Text& own_name) {
+bool has_seconds_mark(const Text& t) {
+  return py::contains(t, U"\"") || py::contains(t, U"'") || py::contains(t, U"″");
+}
+
+// Is the bubble as wide for its height as a voice bubble is?
+bool voice_bubble_shaped(const IRect& r) {
+  return r.x2 - r.x1 >= kMinVoiceBubbleAspect * (r.y2 - r.y1);
+}
+
+// A bare duration reads as voice with its seconds mark (5"); a bare number
+// without it ("2") only in a bubble shaped as a voice bubble: a reply of
+// one digit is no voice message.
+bool bare_duration_reads_as_voice(const Text& own_name, const IRect& rect) {
+  if (!k::VOICE_DURATION_RE.matches(own_name) || own_name.size() > kMaxBareDurationLength) return false;
+  return has_seconds_mark(own_name) || voice_bubble_shaped(rect);
+}
+
+bool reads_as_voice(const Text& text, const Text& own_name, const IRect& rect) {
   if (k::VOICE_TRANSCRIBE_HINT.found_in(text)) return true;
-  if (k::VOICE_DURATION_RE.matches(own_name) && own_name.size() <= kMaxBareDurationLength) return true;
+  if (bare_duration_reads_as_voice(own_name, rect)) return true;
   return k::VOICE_RE.found_in(text) && text.size() > kMinVoiceLabelLength;
 }
 
@@ -78,7 +99,14 @@ struct VoiceDraft {
 // The item's trimmed name, a duration without the sound wave read beside it.
 Text voice_line_name(const PseudoItem& it) { return without_wave_glyphs(stripped_name(it)); }
 
+// A nickname row is never a voice transcript: the duration above it belongs
+// to another bubble ("5\" Lucy @ 微信" would name the next speaker wrongly).
+bool is_nickname_row(const PseudoItem& it, const Text& name) {
+  return it.kind == U"sender" || looks_like_sender_label(name);
+}
+
 bool duration_line_above(const PseudoItem& prev, const PseudoItem& cur, const Text& name) {
+  if (is_nickname_row(cur, name)) return false;
   return prev.kind == U"message" && k::VOICE_DURATION_RE.matches(voice_line_name(prev)) &&
          (k::VOICE_TRANSCRIBE_HINT.found_in(name) || name.size() >= kMinTranscriptLength) &&
          items_vertically_close(prev, cur);
@@ -138,7 +166,7 @@ Items reclassify_voice_message_items(const Items& items) {
       v.rect = stacked_union(v.rect, items[i + 1].rect);
       consumed.insert(i + 1);
     }
-    if (reads_as_voice(v.text, v.name) && kind_is_any(it, {U"message", U"voice", U"unknown"})) {
+    if (reads_as_voice(v.text, v.name, it.rect) && kind_is_any(it, {U"message", U"voice", U"unknown"})) {
       if (!v.sender.empty()) v.extras.set("sender", Dyn(normalize_wechat_at_sender_text(v.sender)));
       out.push_back(voice_item_from(it, format_voice_message_name(v.text), v.rect, std::move(v.extras)));
     } else if (v.text != stripped_name(it)) {

@@ -11,6 +11,7 @@
 #include "chatlens/quotes/quote_passes.hpp"
 #include "chatlens/text/quote_text.hpp"
 #include "chatlens/quotes/reply_with_bar.hpp"
+#include "common/pysem/regex.hpp"
 #include "chatlens/setup/patterns.hpp"
 
 namespace kx::chatlens {
@@ -57,10 +58,26 @@ PseudoItem as_voice_item(const PseudoItem& it, const py::Text& name) {
   return out;
 }
 
-PseudoItem as_quote_reply(const PseudoItem& it, QuoteNameReader& name, const std::optional<QuoteBarInfo>& bar,
-                          const cv::Mat& bgr, FPoint origin, const Boxes& boxes) {
-  PseudoItem out =
-      renamed_item(it, bar ? format_quote_reply_with_bar(it, name, bgr, origin, boxes, *bar) : name.formatted());
+// "R 引用 A 的消息 : Q" in which one part stands again as another (the reply
+// as its author or its quoted text, the author as the quoted text): a bar
+// misread in the strokes of one message, no quote.
+bool quotes_itself(const py::Text& formatted) {
+  static const py::Regex parts(UR"re(^(.*?)\s*引用\s*(.*?)\s*的消息\s*:\s*(.*?)\s*$)re", py::RE_DOTALL);
+  const auto m = parts.match(py::strip(formatted));
+  if (!m) return false;
+  const py::Text reply = py::strip(m->group_or(1, U""));
+  const py::Text author = py::strip(m->group_or(2, U""));
+  const py::Text quoted = py::strip(m->group_or(3, U""));
+  if (!reply.empty() && (reply == author || reply == quoted)) return true;
+  return !author.empty() && author == quoted;
+}
+
+std::optional<PseudoItem> as_quote_reply(const PseudoItem& it, QuoteNameReader& name,
+                                         const std::optional<QuoteBarInfo>& bar, const cv::Mat& bgr, FPoint origin,
+                                         const Boxes& boxes) {
+  const py::Text formatted = bar ? format_quote_reply_with_bar(it, name, bgr, origin, boxes, *bar) : name.formatted();
+  if (quotes_itself(formatted)) return std::nullopt;
+  PseudoItem out = renamed_item(it, formatted);
   if (takes_text_class(it.class_name)) out.class_name = U"Vodizu::ChatTextItemView";
   if (bar) out.extras.set("quote_bar", true);
   return out;
@@ -88,8 +105,11 @@ Items normalize_quote_reply_items(const Items& items, const cv::Mat& image_bgr, 
       out.push_back(cleaned ? std::move(*cleaned) : it);
     } else if (looks_like_voice_bubble_text(name)) {
       out.push_back(as_voice_item(it, name));
+    } else if (std::optional<PseudoItem> quote = as_quote_reply(it, reader, bar, image_bgr, origin, boxes)) {
+      out.push_back(std::move(*quote));
     } else {
-      out.push_back(as_quote_reply(it, reader, bar, image_bgr, origin, boxes));
+      std::optional<PseudoItem> cleaned = without_sender_tokens(it, reader);
+      out.push_back(cleaned ? std::move(*cleaned) : it);
     }
   }
   return out;

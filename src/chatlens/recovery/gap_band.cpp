@@ -12,6 +12,7 @@
 #include "chatlens/cropocr/crop_ocr.hpp"
 #include "chatlens/items/item_rules.hpp"
 #include "chatlens/intake/clustering.hpp"
+#include "chatlens/layout/avatars.hpp"
 #include "chatlens/layout/columns.hpp"
 #include "chatlens/names/content.hpp"
 #include "chatlens/recovery/gap_rows.hpp"
@@ -100,7 +101,7 @@ class GapPass {
   }
 
   void band_read_stage() {
-    const Boxes read = ocr_crop_boxes(image_, {band_.left, band_.top, band_.right, band_.img_h}, kBandScale, engine_);
+    const Boxes read = off_avatars(ocr_crop_boxes(image_, {band_.left, band_.top, band_.right, band_.img_h}, kBandScale, engine_));
     Text sender;
     for (const Boxes& line : cluster_ocr_lines_by_y(read)) {
       const Text text = join_sender_line_boxes(line);
@@ -140,7 +141,7 @@ class GapPass {
     const double yb = std::min(line_bottom(line) + kNicknameAreaHeight, double(band_.img_h));
     if (gap_has_message_near(items_, origin_, ya, yb)) return;
     const IRect crop{band_.left, trunc_px(ya), band_.right, trunc_px(yb)};
-    const Boxes read = ocr_crop_boxes(image_, crop, kNicknameScale, engine_);
+    const Boxes read = off_avatars(ocr_crop_boxes(image_, crop, kNicknameScale, engine_));
     if (!read.empty()) {
       for (const OcrBox& b : read) rows_.add_message(b, sender);
       return;
@@ -151,6 +152,9 @@ class GapPass {
                                yb - kNicknameInsetY),
                       sender);
   }
+
+  // The lines less the letters read on avatar tiles: no message text.
+  Boxes off_avatars(const Boxes& read) const { return drop_lines_on_tiles(read, find_avatar_tiles(image_)); }
 
   Text bubble_text(const IRect& bubble) const {
     const Text core = bubble_core_text(boxes_, to_frect(bubble));

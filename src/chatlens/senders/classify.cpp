@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "chatlens/core/analysis_scope.hpp"
+#include "chatlens/senders/enterprise_rows.hpp"
 #include "chatlens/text/text_forms.hpp"
 #include "chatlens/text/text_tests.hpp"
 #include "chatlens/senders/colour.hpp"
@@ -25,6 +26,7 @@ constexpr std::size_t kMaxLooseTokenLength = 28;
 constexpr std::size_t kMaxLooseRewriteLength = 20;
 constexpr std::size_t kMaxEnterpriseLength = 56;
 constexpr std::size_t kMinCompanyLength = 4;
+constexpr std::size_t kMaxEnterpriseNickLength = 12;  // before a remark in parentheses
 constexpr std::size_t kMaxLabelLength = 24;
 constexpr std::size_t kMinMentionPrefix = 4;
 constexpr std::size_t kLongMentionPrefix = 6;
@@ -67,30 +69,35 @@ std::optional<bool> body_mention_by_colour(const Text& s, const cv::Mat& bgr, co
   return std::nullopt;
 }
 
+// A trailing "@" name that is a limited company, or a line the pixels showed
+// drawn as an enterprise nickname row, is no mention of a person.
+bool names_a_company(const Text& s) {
+  const long at = py::rfind(s, U"@");
+  if (at >= 0 && py::contains(py::slice_from(s, at), U"有限公司")) return true;
+  return text_fact_holds(kEnterpriseRowByColour, normalize_enterprise_at_sender_text(s));
+}
+
 bool body_mention_of(SenderText& st, const cv::Mat& bgr, const Boxes& line) {
   const Text& s = st.stripped();
   if (!py::contains(s, U"@") || holds_marker(s)) return false;
   if (st.wechat_name()) return false;
   if (auto by_colour = body_mention_by_colour(s, bgr, line)) return *by_colour;
+  if (names_a_company(s)) return false;
   return mention_prefix_reads_as_body(s);
 }
 
-// "nick @ company" whose company names a limited company.
+// "nick @ company" whose company names a limited company, or whose company
+// suffix the screenshot showed drawn in the enterprise colour.
 bool enterprise_shape(const Text& t) {
-  static const Regex nick_company(UR"re(^([\u4e00-\u9fff\w\-·]{1,12})\s*@\s*(.+)$)re");
-  if (t.size() > kMaxEnterpriseLength) return false;
-  for (TextView w : kEnterpriseNoticeWords)
-    if (py::contains(t, w)) return false;
-  if (holds_fullwidth_punctuation(t)) return false;
-  const auto m = nick_company.match(t);
-  if (!m) return false;
-  const Text company = py::strip(m->group_or(2, U""));
-  return company.size() >= kMinCompanyLength && py::contains(company, U"有限公司");
+  const std::optional<Text> company = enterprise_row_company(t);
+  if (!company) return false;
+  if (company->size() >= kMinCompanyLength && py::contains(*company, U"有限公司")) return true;
+  return text_fact_holds(kEnterpriseRowByColour, t);
 }
 
 bool enterprise_of(const Text& stripped, const cv::Mat& bgr, const Boxes& line) {
-  // Cheap refusal first: the name needs an "@" and a limited company.
-  if (!py::contains(stripped, U"@") || !py::contains(stripped, U"有限公司")) return false;
+  // Cheap refusal first: the name needs an "@".
+  if (!py::contains(stripped, U"@")) return false;
   const Text t = normalize_enterprise_at_sender_text(stripped);
   if (t.empty() || !py::contains(t, U"@") || holds_marker(t)) return false;
   if (!enterprise_shape(t)) return false;
@@ -114,6 +121,21 @@ bool reads_as_sentence(TextView t) {
 }
 
 }  // namespace
+
+std::optional<Text> enterprise_row_company(const Text& t) {
+  // The nickname: words joined by single blanks ("Amy Chen"), a masked
+  // phone number's stars ("139****5521"), a remark in parentheses
+  // ("小马（财务）").
+  static const Regex nick_company(
+      UR"re(^((?:[\u4e00-\u9fff\w\-·*]+(?: [\u4e00-\u9fff\w\-·*]+)*))(\s*[（(][^（）()@]{1,8}[）)])?\s*@\s*(.+)$)re");
+  if (t.size() > kMaxEnterpriseLength) return std::nullopt;
+  for (TextView w : kEnterpriseNoticeWords)
+    if (py::contains(t, w)) return std::nullopt;
+  if (holds_fullwidth_punctuation(t)) return std::nullopt;
+  const auto m = nick_company.match(t);
+  if (!m || m->group_or(1, U"").size() > kMaxEnterpriseNickLength) return std::nullopt;
+  return py::strip(m->group_or(3, U""));
+}
 
 SenderText::SenderText(TextView text) : t_(py::strip(text)) {}
 

@@ -59,6 +59,11 @@ class SenderText {
   std::optional<bool> wechat_name_, ocr_line_, enterprise_, body_mention_, loose_token_, rejected_, label_;
 };
 
+// The company part of an enterprise nickname row's shape "nick @ company"
+// (`t` normalised), none when the text has not that shape or holds a
+// group notice's word or full-width punctuation.
+std::optional<Text> enterprise_row_company(const Text& t);
+
 bool is_wechat_at_sender_name(TextView text);
 bool is_wechat_at_sender_ocr_line(TextView text);
 // With an image and a non-empty line, the colour of the line's "@" suffix

@@ -69,7 +69,7 @@ Text spaced_marker_form(const Text& fixed) {
 }  // namespace
 
 ExternalForms::ExternalForms(TextView text) : collapsed_(collapse_ws(text)) {
-  if (!collapsed_.empty()) fixed_ = fix_wechat_sender_ocr(collapsed_);
+  if (!collapsed_.empty()) fixed_ = fix_wechat_sender_ocr(with_four_mask_stars(collapsed_));
 }
 
 const Text& ExternalForms::wechat_form() {
@@ -103,10 +103,15 @@ Text normalize_wechat_at_sender_text(TextView text) { return ExternalForms(text)
 
 Text normalize_loose_wechat_sender_line(TextView text) { return ExternalForms(text).loose_form(); }
 
+Text with_four_mask_stars(TextView text) {
+  static const Regex masked(UR"re(^(1\d{2})\*{1,6}(\d{4})(?=\s|@|$))re");
+  return masked.sub(U"\\1****\\2", text);
+}
+
 Text normalize_enterprise_at_sender_text(TextView text) {
   static const Regex glued_at(UR"re((?<=[^\s])@(?!\s*微信))re");
   static const Regex at_blanks(UR"re(@\s+)re");
-  Text t = collapse_ws(text);
+  Text t = with_four_mask_stars(collapse_ws(text));
   t = glued_at.sub(U" @ ", t);
   t = at_blanks.sub(U"@ ", t);
   return py::strip(t);

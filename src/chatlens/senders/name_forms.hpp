@@ -39,6 +39,9 @@ Text normalize_wechat_at_sender_text(TextView text);
 Text normalize_loose_wechat_sender_line(TextView text);
 // The enterprise spacing "nick @ company".
 Text normalize_enterprise_at_sender_text(TextView text);
+// A masked mobile number at the start of a nickname with the four stars the
+// client shows, however many OCR read: 「138***8942 @ 微信」 -> 「138****8942 @ 微信」.
+Text with_four_mask_stars(TextView text);
 // The first bracketed remark of a nickname is a plausible one.
 bool is_valid_sender_parens(TextView text);
 

@@ -7,6 +7,7 @@
 #include "chatlens/lists/mode_guess.hpp"
 #include "chatlens/lists/pixel_prefetch.hpp"
 #include "chatlens/lists/session_list.hpp"
+#include "chatlens/senders/enterprise_rows.hpp"
 #include "chatlens/tree/render.hpp"
 
 namespace kx::chatlens {
@@ -27,6 +28,7 @@ PseudoTree build_pseudo_tree(const Boxes& boxes, const PreparedImage& image, Tex
                              const OcrEnginePtr& ocr_engine, double prepare_started) {
   // The mode guess and the analysis look at the same pixels: one memory.
   AnalysisScope scope(image.bgr);
+  note_enterprise_rows_by_colour(image.bgr, boxes);
   PseudoTree out;
   PseudoTreeMeta& meta = out.meta;
   const double t1 = monotonic_seconds();

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "chatlens/items/item_rules.hpp"
-#include "chatlens/flat/left_partition.hpp"
+#include "chatlens/flat/bubble_fill.hpp"
 #include "chatlens/flat/content_merge.hpp"
 #include "chatlens/flat/left_partition.hpp"
 #include "chatlens/flat/slots_classify.hpp"
@@ -33,6 +33,7 @@ constexpr int kPictureMinW = 80, kPictureMaxW = 220;
 constexpr int kVideoMinW = 80, kVideoMinMaxW = 120;
 constexpr double kVideoMaxWidthShare = 0.45;
 constexpr double kOwnSideShare = 0.62;
+constexpr double kOwnBubbleMinCx = 0.84;  // share of the width: a bubble line's centre on the own side
 
 
 Text padded(const Text& t) { return !t.empty() && t.back() == U' ' ? t : t + U" "; }
@@ -151,6 +152,28 @@ class SegmentEmitter {
     image_texts_.insert(image_texts_.end(), more_img.begin(), more_img.end());
     std::tie(contents_, image_texts_) =
         flat_ocr_absorb_text_inside_image(contents_, image_texts_, sb_, static_cast<double>(ctx_.img_w));
+    keep_bubble_lines_as_text();
+  }
+
+  // Lines the geometry took for a picture's print that sit on one plain
+  // fill are a text bubble's lines: they stay messages, the own side's
+  // when they stand at the view's right edge.
+  void keep_bubble_lines_as_text() {
+    if (ctx_.bgr.empty() || image_texts_.empty()) return;
+    ImageTexts print;
+    bool moved = false;
+    for (const ImageText& p : image_texts_) {
+      if (flat_ocr_row_on_plain_fill(ctx_.bgr, p.first)) {
+        const bool own = (p.first.x1 + p.first.x2) * 0.5 >= ctx_.img_w * kOwnBubbleMinCx;
+        contents_.push_back(ContentRow{p.first, p.second, Text(own ? kRoleMessageRight : kRoleMessage)});
+        moved = true;
+      } else {
+        print.push_back(p);
+      }
+    }
+    if (!moved) return;
+    image_texts_ = std::move(print);
+    sort_rows_by_position(contents_);
   }
 
   void voice_message() {

@@ -8,6 +8,8 @@
 namespace kx::chatlens {
 namespace {
 
+constexpr double kBubbleGapLines = 1.0;  // line heights between two bubbles' rows
+
 // The run's file card as one row, or nullopt when it is no file card or
 // joins to nothing.
 std::optional<ContentRow> file_card_row(const ContentRows& run) {
@@ -25,6 +27,18 @@ std::optional<ContentRow> file_card_row(const ContentRows& run) {
   return ContentRow{flat_ocr_union_boxes(boxes, joined, score), joined, row_role(run.front())};
 }
 
+// Do two rows of one role stand in separate bubbles?  The lines of one
+// bubble stand a few pixels apart; between two bubbles lie both bubbles'
+// padding and the gap between messages, more than a line's height.  A quote
+// author line below is the quote panel of the same message.
+bool rows_in_separate_bubbles(const ContentRow& above, const ContentRow& below) {
+  const OcrBox& a = row_box(above);
+  const OcrBox& b = row_box(below);
+  const double line_h = std::max(a.y2 - a.y1, b.y2 - b.y1);
+  if (b.y1 - a.y2 <= line_h * kBubbleGapLines) return false;
+  return !flat_ocr_is_quote_author_line(py::strip(row_text(below)));
+}
+
 }  // namespace
 
 ContentRows flat_ocr_merge_content_rows(const ContentRows& rows) {
@@ -38,7 +52,9 @@ ContentRows flat_ocr_merge_content_rows(const ContentRows& rows) {
       continue;
     }
     std::size_t end = i + 1;
-    while (end < rows.size() && row_role(rows[end]) == row_role(row)) ++end;
+    while (end < rows.size() && row_role(rows[end]) == row_role(row) &&
+           !rows_in_separate_bubbles(rows[end - 1], rows[end]))
+      ++end;
     const ContentRows run(rows.begin() + static_cast<long>(i), rows.begin() + static_cast<long>(end));
     if (auto card = file_card_row(run)) out.push_back(*card);
     else out.push_back(flat_ocr_format_quote_group(run));

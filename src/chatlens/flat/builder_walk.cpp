@@ -29,6 +29,13 @@ constexpr std::size_t kRightLineMinChars = 4;
 
 const py::Regex& digits_1_8() { static const py::Regex re(U"\\d{1,8}"); return re; }
 
+// A voice bubble's icon read into its duration (") 56\"", "（ 4\""): group 1
+// is the duration.
+const py::Regex& icon_then_duration() {
+  static const py::Regex re(UR"re([\)）\(（]+\s*(\d{1,3}\s*["'″”°])\s*)re");
+  return re;
+}
+
 bool has_role(const FlatSegment& s, TextView role) {
   return std::any_of(s.contents.begin(), s.contents.end(), [&](const ContentRow& r) { return std::get<2>(r) == role; });
 }
@@ -86,6 +93,7 @@ class Walk {
       return;
     }
     if (k::FLAT_OCR_VOICE_ICON_RE.matches(text)) return;
+    if (auto m = icon_then_duration().fullmatch(text); m && !cur_.sender.empty()) text = m->group_or(1, text);
     if (cur_.voice_icon && !cur_.sender.empty() && k::FLAT_OCR_VOICE_DURATION_NUM_RE.matches(text)) {
       const OcrBox ib = cur_.voice_icon_box.value_or(b);
       add(flat_ocr_union_boxes({ib, b}, text, std::min(ib.score, b.score)), U"语音 " + text, U"voice");

@@ -8,6 +8,7 @@
 #include "chatlens/flat/bubble_fill.hpp"
 #include "chatlens/flat/content_merge.hpp"
 #include "chatlens/flat/left_partition.hpp"
+#include "chatlens/flat/slot_block.hpp"
 #include "chatlens/flat/slots_classify.hpp"
 #include "chatlens/flat/slots_names.hpp"
 #include "chatlens/setup/words.hpp"
@@ -247,6 +248,12 @@ class SegmentEmitter {
       if (before - after > 0) add_counter("extra_ocr_calls", static_cast<long long>(before - after));
       if (!std::get<0>(rec).empty()) add_counter("empty_slot_recover", 1);
     }
+    if (std::get<0>(rec) != U"message" && dur_rows_.empty() && image_texts_.empty()) {
+      if (auto block = picture_block(slot_y1)) {
+        items_.push_back(picture_item(*block, caption));
+        return;
+      }
+    }
     const auto& [kind, name, r] = rec;
     if (kind == U"message" && !name.empty()) {
       DynMap x = inferred_extras(U"message");
@@ -283,6 +290,17 @@ class SegmentEmitter {
       items_.push_back(picture_item({x1, y1, x2, y2}, caption));
     }
     image_texts_.clear();
+  }
+
+  // The block drawn under the nickname (screen pixels) when it is larger
+  // than any sticker: the picture of an empty slot, whose true height the
+  // next line bounds.
+  std::optional<IRect> picture_block(int slot_y1) const {
+    if (ctx_.bgr.empty()) return std::nullopt;
+    const int bound = next_slot_bottom().value_or(ctx_.bgr.rows);
+    const auto block = flat_ocr_slot_content_block(ctx_.bgr, sb_->x1, slot_y1, bound, ctx_.img_w);
+    if (!block || !flat_ocr_block_exceeds_sticker(*block)) return std::nullopt;
+    return IRect{ctx_.ox + block->x1, ctx_.oy + block->y1, ctx_.ox + block->x2, ctx_.oy + block->y2};
   }
 
   PseudoItem picture_item(IRect rect, const Text& caption) const {

@@ -1,5 +1,7 @@
 #include "chatlens/flat/builder_walk.hpp"
 
+#include "chatlens/senders/name_forms.hpp"
+
 #include <algorithm>
 
 #include "chatlens/flat/left_partition.hpp"
@@ -29,10 +31,10 @@ constexpr std::size_t kRightLineMinChars = 4;
 
 const py::Regex& digits_1_8() { static const py::Regex re(U"\\d{1,8}"); return re; }
 
-// A voice bubble's icon read into its duration (") 56\"", "（ 4\""): group 1
+// A voice bubble's icon read into its duration (") 56\"", "*) 28\""): group 1
 // is the duration.
 const py::Regex& icon_then_duration() {
-  static const py::Regex re(UR"re([\)）\(（]+\s*(\d{1,3}\s*["'″”°])\s*)re");
+  static const py::Regex re(UR"re([\)）\(（*＊»》>]+\s*(\d{1,3}\s*["'″”°])\s*)re");
   return re;
 }
 
@@ -115,7 +117,8 @@ class Walk {
     if (hits_sender(b, text)) {
       flush();
       auto [sender_name, glued_body] = flat_ocr_split_glued_sender_body(text);
-      cur_.sender = py::strip(sender_name.empty() ? text : sender_name);
+      // A masked mobile number shows the client's four stars however many OCR read.
+      cur_.sender = with_four_mask_stars(py::strip(sender_name.empty() ? text : sender_name));
       cur_.sender_box = b;
       if (!glued_body.empty()) add(b, glued_body, U"message");
       return;

@@ -25,6 +25,7 @@ constexpr double kRightLineMinX = 0.78;     // own line under a sender: left edg
 constexpr double kRightLineMinCx = 0.84;    //   and centre
 constexpr double kOwnLineMinCx = 0.62;      // own line without a sender: centre
 constexpr double kOwnLineMinX = 0.5;        //   and left edge
+constexpr double kOwnLineMinRight = 0.85;   // an own line's right edge, under a sender too
 constexpr double kPictureTextMaxX = 0.75;   // print on a left picture starts left of this
 constexpr double kNearLeftCol = 40.0;       // px right of the sender column
 constexpr std::size_t kRightLineMinChars = 4;
@@ -139,6 +140,14 @@ class Walk {
     side_rule(b, text);
   }
 
+  // A line in the view's right half that runs to the own column's edge:
+  // own bubbles are right-aligned there, and the print on a received
+  // picture never reaches it.
+  bool right_aligned_own_line(const OcrBox& b) const {
+    const double w = opt_.img_w;
+    return b.x1 >= kOwnLineMinX * w && b.x2 >= kOwnLineMinRight * w;
+  }
+
   bool is_right_bubble(const OcrBox& b, const Text& text) const {
     const double w = opt_.img_w, cx = (b.x1 + b.x2) * 0.5;
     const std::optional<OcrBox>& sb = cur_.sender_box;
@@ -150,6 +159,7 @@ class Walk {
       const bool tiny_scrap = flat_ocr_is_tiny_body_box(b, sb);
       const bool under_left_image_ocr =
           sb && b.x1 - sb->x1 >= k::FLAT_OCR_IMAGE_OCR_X_OFF && b.x1 < kPictureTextMaxX * w;
+      if (right_aligned_own_line(b) && !looks_left_under_sender && !near_left_col) return true;
       return !tiny_scrap && py::strip(text).size() > kRightLineMinChars && !under_left_image_ocr &&
              b.x1 >= kRightLineMinX * w && cx >= kRightLineMinCx * w && !looks_left_under_sender && !near_left_col;
     }

@@ -248,11 +248,13 @@ class SegmentEmitter {
       if (before - after > 0) add_counter("extra_ocr_calls", static_cast<long long>(before - after));
       if (!std::get<0>(rec).empty()) add_counter("empty_slot_recover", 1);
     }
-    if (std::get<0>(rec) != U"message" && dur_rows_.empty() && image_texts_.empty()) {
-      if (auto block = picture_block(slot_y1)) {
-        items_.push_back(picture_item(*block, caption));
+    if (std::get<0>(rec) != U"message" && dur_rows_.empty() && image_texts_.empty() && !ctx_.bgr.empty()) {
+      const auto block = slot_block(slot_y1);
+      if (block && flat_ocr_block_exceeds_sticker(*block)) {
+        items_.push_back(picture_item(screen_of(*block), caption));
         return;
       }
+      if (block && !flat_ocr_slot_looks_like_emoji(ctx_.bgr, *block)) rec = read_block(*block);
     }
     const auto& [kind, name, r] = rec;
     if (kind == U"message" && !name.empty()) {
@@ -292,15 +294,25 @@ class SegmentEmitter {
     image_texts_.clear();
   }
 
-  // The block drawn under the nickname (screen pixels) when it is larger
-  // than any sticker: the picture of an empty slot, whose true height the
-  // next line bounds.
-  std::optional<IRect> picture_block(int slot_y1) const {
-    if (ctx_.bgr.empty()) return std::nullopt;
+  // The block drawn under the nickname (local pixels), its true height
+  // bounded by the next line: larger than any sticker it is the slot's
+  // picture, else a bubble the crop reads whole.
+  std::optional<IRect> slot_block(int slot_y1) const {
     const int bound = next_slot_bottom().value_or(ctx_.bgr.rows);
-    const auto block = flat_ocr_slot_content_block(ctx_.bgr, sb_->x1, slot_y1, bound, ctx_.img_w);
-    if (!block || !flat_ocr_block_exceeds_sticker(*block)) return std::nullopt;
-    return IRect{ctx_.ox + block->x1, ctx_.oy + block->y1, ctx_.ox + block->x2, ctx_.oy + block->y2};
+    return flat_ocr_slot_content_block(ctx_.bgr, sb_->x1, slot_y1, bound, ctx_.img_w);
+  }
+
+  IRect screen_of(IRect local) const {
+    return {ctx_.ox + local.x1, ctx_.oy + local.y1, ctx_.ox + local.x2, ctx_.oy + local.y2};
+  }
+
+  EmptySlot read_block(IRect block) {
+    const double before = ctx_.empty_slot_budget->empty() ? 0.0 : (*ctx_.empty_slot_budget)[0];
+    EmptySlot read = flat_ocr_read_slot_block(ctx_.bgr, block, ctx_.crop_engine, ctx_.empty_slot_budget);
+    const double after = ctx_.empty_slot_budget->empty() ? 0.0 : (*ctx_.empty_slot_budget)[0];
+    if (before - after > 0) add_counter("extra_ocr_calls", static_cast<long long>(before - after));
+    if (!std::get<0>(read).empty()) add_counter("empty_slot_recover", 1);
+    return read;
   }
 
   PseudoItem picture_item(IRect rect, const Text& caption) const {

@@ -5,7 +5,7 @@ engine read into its duration is a voice message."""
 import pytest
 
 import kestrix.chatlens as cl
-from scenes import ChatScene, Text, Time, render
+from scenes import ChatScene, Picture, Text, Time, render
 from scenes.scoring import perfect_rows
 
 
@@ -48,3 +48,39 @@ def test_voice_icon_read_into_its_duration(read):
     voices = [it for it in meta["items"] if it.kind == "voice"]
     assert len(voices) == 1 and voices[0].extras["sender"] == "135****7594@微信"
     assert voices[0].extras["duration"] == read.split()[-1].rstrip('"')
+
+
+@pytest.mark.parametrize("scale", [1.0, 1.5])
+def test_picture_without_print_under_a_nickname_is_a_picture(scale):
+    member = "周杰 @ 某某新材料科技有限公司"
+    entries = (Picture("left", w=110, h=120, seed=3, sender=member), Text("left", "出库单请发我邮箱", sender="Anna @ 微信"))
+    items = flat_items(ChatScene(key="flat_picture", entries=entries, avatars=True, scale=scale))
+    assert received(items) == [("image", "图片", member), ("message", "出库单请发我邮箱", "Anna @ 微信")]
+
+
+def test_own_lines_under_a_received_message_stay_own():
+    member = "Lucy Wang @ 微信"
+    entries = (Text("left", "我这边下午也可以帮忙核对数量", sender=member), Text("right", "下周一开始执行新的报销流程"),
+               Text("right", "SF1234567890 请注意查收"))
+    items = flat_items(ChatScene(key="flat_own_lines", entries=entries, avatars=True))
+    assert received(items) == [("message", "我这边下午也可以帮忙核对数量", member)]
+    assert [it.name.strip() for it in items if it.side == "right" and it.kind == "message"][-2:] == [
+        "下周一开始执行新的报销流程", "SF1234567890 请注意查收"]
+
+
+def test_masked_phone_nickname_shows_four_stars():
+    rows = [[[[20.0, 200.0], [135.0, 200.0], [135.0, 217.0], [20.0, 217.0]], "135**3011@微信", 0.99],
+            [[[30.0, 229.0], [200.0, 229.0], [200.0, 247.0], [30.0, 247.0]], "在吗？明天上午的会议改到十点了", 0.99]]
+    _text, meta = cl.build_ocr_flat_tree(rows, origin=(0, 0), image_size=(608, 400))
+    assert [it.extras["sender"] for it in meta["items"] if it.kind == "message"] == ["135****3011@微信"]
+
+
+@pytest.mark.parametrize("scale, reply", [(1.0, "2"), (1.75, "1")])
+def test_one_digit_reply_the_page_missed_is_read_in_its_bubble(scale, reply):
+    member = "Bob @ 启明电子股份有限公司"
+    entries = (Text("left", reply, sender=member), Text("left", "这周的周报记得提交", sender="小马 @ 微信"))
+    shown = render(ChatScene(key="flat_digit_reply", entries=entries, avatars=True, scale=scale))
+    rows = [r for r in perfect_rows(shown) if r[1] != reply]
+    _text, meta = cl.build_ocr_flat_tree(rows, origin=shown.origin, image_size=shown.image.size,
+                                         image_obj=shown.image, ocr_engine=cl._get_crop_ocr_engine())
+    assert received(meta["items"])[0] == ("message", reply, member)

@@ -84,3 +84,12 @@ def test_one_digit_reply_the_page_missed_is_read_in_its_bubble(scale, reply):
     _text, meta = cl.build_ocr_flat_tree(rows, origin=shown.origin, image_size=shown.image.size,
                                          image_obj=shown.image, ocr_engine=cl._get_crop_ocr_engine())
     assert received(meta["items"])[0] == ("message", reply, member)
+
+
+def test_nickname_read_as_two_boxes_is_one_sender():
+    rows = [[[[94.0, 520.0], [216.0, 520.0], [216.0, 548.0], [94.0, 548.0]], "赵磊（采购）", 0.89],
+            [[[216.0, 521.0], [297.0, 521.0], [297.0, 550.0], [216.0, 550.0]], "@微信", 0.99],
+            [[[115.0, 577.0], [306.0, 577.0], [306.0, 604.0], [115.0, 604.0]], "出库单请发我邮箱", 0.99]]
+    _text, meta = cl.build_ocr_flat_tree(rows, origin=(0, 0), image_size=(957, 700))
+    senders = [it.extras["sender"] for it in meta["items"] if it.kind == "message"]
+    assert [s.replace(" ", "") for s in senders] == ["赵磊（采购）@微信"]

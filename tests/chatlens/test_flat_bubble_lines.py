@@ -5,7 +5,7 @@ engine read into its duration is a voice message."""
 import pytest
 
 import kestrix.chatlens as cl
-from scenes import ChatScene, Picture, Text, Time, render
+from scenes import ChatScene, Picture, Quote, Text, Time, render
 from scenes.scoring import perfect_rows
 
 
@@ -93,3 +93,14 @@ def test_nickname_read_as_two_boxes_is_one_sender():
     _text, meta = cl.build_ocr_flat_tree(rows, origin=(0, 0), image_size=(957, 700))
     senders = [it.extras["sender"] for it in meta["items"] if it.kind == "message"]
     assert [s.replace(" ", "") for s in senders] == ["赵磊（采购）@微信"]
+
+
+@pytest.mark.parametrize("scale", [1.0, 1.25])
+def test_quote_bubble_below_a_bubble_of_one_sender_is_its_own_message(scale):
+    member = "135****3469 @ 某某新材料"
+    entries = (Text("left", "明白，我跟仓库说一下", sender=member),
+               Quote("left", "明白", "李强（技术）", "SF1234567890 请注意查收", sender=member))
+    items = flat_items(ChatScene(key="flat_quote_below", entries=entries, avatars=True, scale=scale))
+    got = received(items)
+    assert len(got) == 2 and got[0] == ("message", "明白，我跟仓库说一下", member)
+    assert got[1][2] == member and "李强" in got[1][1] and "明白" in got[1][1]

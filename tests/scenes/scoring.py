@@ -96,6 +96,11 @@ def _item_text(item: Any) -> str:
     return scored_text(item.kind, item.name)
 
 
+# The flat tree names a file message's kind "file"; the analyser and the
+# truth call it a message.
+_SCORED_KINDS = {"file": "message"}
+
+
 def scored_items(items: Sequence[Any], mode: str) -> list[Scored]:
     """The items the tree text shows, in the scorer's terms."""
     from kestrix import chatlens
@@ -106,7 +111,8 @@ def scored_items(items: Sequence[Any], mode: str) -> list[Scored]:
             continue
         extras = it.extras if isinstance(it.extras, dict) else {}
         sender = "" if it.kind == "sender" else str(extras.get("sender") or "")
-        out.append(Scored(it.kind, it.side or "", sender, _item_text(it), tuple(it.rect)))
+        kind = _SCORED_KINDS.get(it.kind, it.kind)
+        out.append(Scored(kind, it.side or "", sender, _item_text(it), tuple(it.rect)))
     return out
 
 

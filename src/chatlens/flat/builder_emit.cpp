@@ -5,9 +5,10 @@
 #include <vector>
 
 #include "chatlens/items/item_rules.hpp"
-#include "chatlens/flat/left_partition.hpp"
+#include "chatlens/flat/bubble_fill.hpp"
 #include "chatlens/flat/content_merge.hpp"
 #include "chatlens/flat/left_partition.hpp"
+#include "chatlens/flat/slot_block.hpp"
 #include "chatlens/flat/slots_classify.hpp"
 #include "chatlens/flat/slots_names.hpp"
 #include "chatlens/setup/words.hpp"
@@ -33,6 +34,7 @@ constexpr int kPictureMinW = 80, kPictureMaxW = 220;
 constexpr int kVideoMinW = 80, kVideoMinMaxW = 120;
 constexpr double kVideoMaxWidthShare = 0.45;
 constexpr double kOwnSideShare = 0.62;
+constexpr double kOwnBubbleMinCx = 0.84;  // share of the width: a bubble line's centre on the own side
 
 
 Text padded(const Text& t) { return !t.empty() && t.back() == U' ' ? t : t + U" "; }
@@ -151,6 +153,28 @@ class SegmentEmitter {
     image_texts_.insert(image_texts_.end(), more_img.begin(), more_img.end());
     std::tie(contents_, image_texts_) =
         flat_ocr_absorb_text_inside_image(contents_, image_texts_, sb_, static_cast<double>(ctx_.img_w));
+    keep_bubble_lines_as_text();
+  }
+
+  // Lines the geometry took for a picture's print that sit on one plain
+  // fill are a text bubble's lines: they stay messages, the own side's
+  // when they stand at the view's right edge.
+  void keep_bubble_lines_as_text() {
+    if (ctx_.bgr.empty() || image_texts_.empty()) return;
+    ImageTexts print;
+    bool moved = false;
+    for (const ImageText& p : image_texts_) {
+      if (flat_ocr_row_on_plain_fill(ctx_.bgr, p.first)) {
+        const bool own = (p.first.x1 + p.first.x2) * 0.5 >= ctx_.img_w * kOwnBubbleMinCx;
+        contents_.push_back(ContentRow{p.first, p.second, Text(own ? kRoleMessageRight : kRoleMessage)});
+        moved = true;
+      } else {
+        print.push_back(p);
+      }
+    }
+    if (!moved) return;
+    image_texts_ = std::move(print);
+    sort_rows_by_position(contents_);
   }
 
   void voice_message() {
@@ -224,6 +248,14 @@ class SegmentEmitter {
       if (before - after > 0) add_counter("extra_ocr_calls", static_cast<long long>(before - after));
       if (!std::get<0>(rec).empty()) add_counter("empty_slot_recover", 1);
     }
+    if (std::get<0>(rec) != U"message" && dur_rows_.empty() && image_texts_.empty() && !ctx_.bgr.empty()) {
+      const auto block = slot_block(slot_y1);
+      if (block && flat_ocr_block_exceeds_sticker(*block)) {
+        items_.push_back(picture_item(screen_of(*block), caption));
+        return;
+      }
+      if (block && !flat_ocr_slot_looks_like_emoji(ctx_.bgr, *block)) rec = read_block(*block);
+    }
     const auto& [kind, name, r] = rec;
     if (kind == U"message" && !name.empty()) {
       DynMap x = inferred_extras(U"message");
@@ -260,6 +292,27 @@ class SegmentEmitter {
       items_.push_back(picture_item({x1, y1, x2, y2}, caption));
     }
     image_texts_.clear();
+  }
+
+  // The block drawn under the nickname (local pixels), its true height
+  // bounded by the next line: larger than any sticker it is the slot's
+  // picture, else a bubble the crop reads whole.
+  std::optional<IRect> slot_block(int slot_y1) const {
+    const int bound = next_slot_bottom().value_or(ctx_.bgr.rows);
+    return flat_ocr_slot_content_block(ctx_.bgr, sb_->x1, slot_y1, bound, ctx_.img_w);
+  }
+
+  IRect screen_of(IRect local) const {
+    return {ctx_.ox + local.x1, ctx_.oy + local.y1, ctx_.ox + local.x2, ctx_.oy + local.y2};
+  }
+
+  EmptySlot read_block(IRect block) {
+    const double before = ctx_.empty_slot_budget->empty() ? 0.0 : (*ctx_.empty_slot_budget)[0];
+    EmptySlot read = flat_ocr_read_slot_block(ctx_.bgr, block, ctx_.crop_engine, ctx_.empty_slot_budget);
+    const double after = ctx_.empty_slot_budget->empty() ? 0.0 : (*ctx_.empty_slot_budget)[0];
+    if (before - after > 0) add_counter("extra_ocr_calls", static_cast<long long>(before - after));
+    if (!std::get<0>(read).empty()) add_counter("empty_slot_recover", 1);
+    return read;
   }
 
   PseudoItem picture_item(IRect rect, const Text& caption) const {

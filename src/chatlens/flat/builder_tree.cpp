@@ -17,6 +17,7 @@
 #include "chatlens/flat/reocr_bands.hpp"
 #include "chatlens/flat/reocr_system_gaps.hpp"
 #include "chatlens/flat/slots_classify.hpp"
+#include "chatlens/flat/split_nicknames.hpp"
 #include "chatlens/intake/ocr_parse.hpp"
 #include "chatlens/layout/avatars.hpp"
 #include "chatlens/core/analysis_scope.hpp"
@@ -182,6 +183,7 @@ FlatTree build_ocr_flat_tree(const Dyn& ocr_result, const FlatTreeOptions& opt) 
   // The letters read on avatar tiles are no sender and no message text.
   const std::vector<IRect> avatars = find_avatar_tiles(bgr);
   boxes = drop_lines_on_tiles(boxes, avatars);
+  boxes = flat_ocr_join_split_nickname_boxes(boxes, bgr);
   OcrEnginePtr crop_engine = opt.ocr_engine;
   if (!crop_engine && !bgr.empty()) crop_engine = crop_ocr_engine();
   OcrBudget budget{kEmptySlotOcrRuns};

@@ -1,5 +1,7 @@
 #include "chatlens/flat/builder_walk.hpp"
 
+#include "chatlens/senders/name_forms.hpp"
+
 #include <algorithm>
 
 #include "chatlens/flat/left_partition.hpp"
@@ -23,11 +25,19 @@ constexpr double kRightLineMinX = 0.78;     // own line under a sender: left edg
 constexpr double kRightLineMinCx = 0.84;    //   and centre
 constexpr double kOwnLineMinCx = 0.62;      // own line without a sender: centre
 constexpr double kOwnLineMinX = 0.5;        //   and left edge
+constexpr double kOwnLineMinRight = 0.85;   // an own line's right edge, under a sender too
 constexpr double kPictureTextMaxX = 0.75;   // print on a left picture starts left of this
 constexpr double kNearLeftCol = 40.0;       // px right of the sender column
 constexpr std::size_t kRightLineMinChars = 4;
 
 const py::Regex& digits_1_8() { static const py::Regex re(U"\\d{1,8}"); return re; }
+
+// A voice bubble's icon read into its duration (") 56\"", "*) 28\""): group 1
+// is the duration.
+const py::Regex& icon_then_duration() {
+  static const py::Regex re(UR"re([\)）\(（*＊»》>]+\s*(\d{1,3}\s*["'″”°])\s*)re");
+  return re;
+}
 
 bool has_role(const FlatSegment& s, TextView role) {
   return std::any_of(s.contents.begin(), s.contents.end(), [&](const ContentRow& r) { return std::get<2>(r) == role; });
@@ -86,6 +96,7 @@ class Walk {
       return;
     }
     if (k::FLAT_OCR_VOICE_ICON_RE.matches(text)) return;
+    if (auto m = icon_then_duration().fullmatch(text); m && !cur_.sender.empty()) text = m->group_or(1, text);
     if (cur_.voice_icon && !cur_.sender.empty() && k::FLAT_OCR_VOICE_DURATION_NUM_RE.matches(text)) {
       const OcrBox ib = cur_.voice_icon_box.value_or(b);
       add(flat_ocr_union_boxes({ib, b}, text, std::min(ib.score, b.score)), U"语音 " + text, U"voice");
@@ -107,7 +118,8 @@ class Walk {
     if (hits_sender(b, text)) {
       flush();
       auto [sender_name, glued_body] = flat_ocr_split_glued_sender_body(text);
-      cur_.sender = py::strip(sender_name.empty() ? text : sender_name);
+      // A masked mobile number shows the client's four stars however many OCR read.
+      cur_.sender = with_four_mask_stars(py::strip(sender_name.empty() ? text : sender_name));
       cur_.sender_box = b;
       if (!glued_body.empty()) add(b, glued_body, U"message");
       return;
@@ -128,6 +140,14 @@ class Walk {
     side_rule(b, text);
   }
 
+  // A line in the view's right half that runs to the own column's edge:
+  // own bubbles are right-aligned there, and the print on a received
+  // picture never reaches it.
+  bool right_aligned_own_line(const OcrBox& b) const {
+    const double w = opt_.img_w;
+    return b.x1 >= kOwnLineMinX * w && b.x2 >= kOwnLineMinRight * w;
+  }
+
   bool is_right_bubble(const OcrBox& b, const Text& text) const {
     const double w = opt_.img_w, cx = (b.x1 + b.x2) * 0.5;
     const std::optional<OcrBox>& sb = cur_.sender_box;
@@ -139,6 +159,7 @@ class Walk {
       const bool tiny_scrap = flat_ocr_is_tiny_body_box(b, sb);
       const bool under_left_image_ocr =
           sb && b.x1 - sb->x1 >= k::FLAT_OCR_IMAGE_OCR_X_OFF && b.x1 < kPictureTextMaxX * w;
+      if (right_aligned_own_line(b) && !looks_left_under_sender && !near_left_col) return true;
       return !tiny_scrap && py::strip(text).size() > kRightLineMinChars && !under_left_image_ocr &&
              b.x1 >= kRightLineMinX * w && cx >= kRightLineMinCx * w && !looks_left_under_sender && !near_left_col;
     }

@@ -8,6 +8,8 @@
 namespace kx::chatlens {
 namespace {
 
+constexpr double kBubbleGapLines = 1.0;  // line heights between two bubbles' rows
+
 // The run's file card as one row, or nullopt when it is no file card or
 // joins to nothing.
 std::optional<ContentRow> file_card_row(const ContentRows& run) {
@@ -25,6 +27,35 @@ std::optional<ContentRow> file_card_row(const ContentRows& run) {
   return ContentRow{flat_ocr_union_boxes(boxes, joined, score), joined, row_role(run.front())};
 }
 
+// Is there a gap between two rows wider than a line?  The lines of one
+// bubble stand a few pixels apart; between two bubbles lie both bubbles'
+// padding and the gap between messages.
+bool wide_gap_between(const ContentRow& above, const ContentRow& below) {
+  const OcrBox& a = row_box(above);
+  const OcrBox& b = row_box(below);
+  const double line_h = std::max(a.y2 - a.y1, b.y2 - b.y1);
+  return b.y1 - a.y2 > line_h * kBubbleGapLines;
+}
+
+bool is_author_row(const ContentRow& r) { return flat_ocr_is_quote_author_line(py::strip(row_text(r))); }
+
+// The end of the bubble that begins at rows[i]: rows of its role up to a
+// wide gap.  A quote bubble's upper block (the author line, the quoted text
+// or thumbnail) may stand one wide gap above its reply.
+std::size_t bubble_end(const ContentRows& rows, std::size_t i) {
+  bool quote_open = is_author_row(rows[i]);
+  std::size_t end = i + 1;
+  for (; end < rows.size() && row_role(rows[end]) == row_role(rows[i]); ++end) {
+    if (wide_gap_between(rows[end - 1], rows[end])) {
+      if (!quote_open || is_author_row(rows[end])) break;
+      quote_open = false;
+    } else if (is_author_row(rows[end])) {
+      quote_open = true;
+    }
+  }
+  return end;
+}
+
 }  // namespace
 
 ContentRows flat_ocr_merge_content_rows(const ContentRows& rows) {
@@ -37,8 +68,7 @@ ContentRows flat_ocr_merge_content_rows(const ContentRows& rows) {
       ++i;
       continue;
     }
-    std::size_t end = i + 1;
-    while (end < rows.size() && row_role(rows[end]) == row_role(row)) ++end;
+    const std::size_t end = bubble_end(rows, i);
     const ContentRows run(rows.begin() + static_cast<long>(i), rows.begin() + static_cast<long>(end));
     if (auto card = file_card_row(run)) out.push_back(*card);
     else out.push_back(flat_ocr_format_quote_group(run));

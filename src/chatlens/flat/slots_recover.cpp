@@ -109,9 +109,13 @@ Text reply_from_reading(const Text& raw) {
   return flat_ocr_clean_emoji_noise_text(text);
 }
 
+// A one- or two-character reply of digits or a question or exclamation
+// mark ("1", "2", "？"), as people answer a count or a poll.
+const Regex& tiny_reply() { static const Regex re(U"[0-9０-９]{1,2}|[？?！!]{1,2}"); return re; }
+
 bool is_acceptable_reply(const Text& text) {
   if (text.empty() || is_system_text(text) || is_time_text(text)) return false;
-  if (is_common_short_reply(text)) return true;
+  if (is_common_short_reply(text) || tiny_reply().fullmatch(text)) return true;
   return static_cast<long>(text.size()) <= kMaxReplyChars && cjk_or_letters().fullmatch(text).has_value();
 }
 
@@ -162,6 +166,15 @@ EmptySlot flat_ocr_try_recover_empty_slot(const cv::Mat& bgr, const std::optiona
     if (is_acceptable_reply(text)) return {Text(U"message"), text, g.left_strip};
   }
   if (looks_emoji || g.slot_h < kShortSlotHeight) return {Text(U"emoji"), Text(kEmojiName), g.emoji_rect};
+  return nothing();
+}
+
+EmptySlot flat_ocr_read_slot_block(const cv::Mat& bgr, IRect block, const OcrEnginePtr& ocr_engine,
+                                   OcrBudget* ocr_budget) {
+  if (bgr.empty() || !ocr_engine || !budget_allows(ocr_budget)) return nothing();
+  if (ocr_budget) (*ocr_budget)[0] -= 1;
+  const Text text = reply_from_reading(flat_ocr_fast_crop_ocr(bgr, block, ocr_engine, kFastCropScale));
+  if (is_acceptable_reply(text)) return {Text(U"message"), text, block};
   return nothing();
 }
 

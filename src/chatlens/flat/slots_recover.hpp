@@ -27,6 +27,12 @@ EmptySlot flat_ocr_try_recover_empty_slot(const cv::Mat& bgr, const std::optiona
                                           double slot_y1, double slot_y2, double img_w, const Boxes& boxes,
                                           const OcrEnginePtr& ocr_engine, OcrBudget* ocr_budget);
 
+// The short reply read in a block drawn under the nickname (a bubble the
+// strip of the rule above cut, as at larger display scales): ("message",
+// text, block) or ("", "", (0, 0, 0, 0)).  One run of the budget.
+EmptySlot flat_ocr_read_slot_block(const cv::Mat& bgr, IRect block, const OcrEnginePtr& ocr_engine,
+                                   OcrBudget* ocr_budget);
+
 // A compact, strongly saturated blob that fits a sticker.
 bool flat_ocr_slot_looks_like_emoji(const cv::Mat& bgr, IRect rect);
 // Mean HSV saturation (0..255) of the rect; 0.0 for rects under 6 x 6 px.

@@ -1,0 +1,68 @@
+#include "chatlens/flat/bubble_fill.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace kx::chatlens {
+namespace {
+
+constexpr int kRingMinPad = 3;            // px around the row's box
+constexpr double kRingPadShare = 0.25;    // of the row's height
+constexpr int kFillTolerance = 12;        // per channel, from the ring's median colour
+constexpr double kPlainShare = 0.9;       // of the ring's pixels near that colour
+constexpr int kRingMinPixels = 24;
+
+using Bgr = std::array<int, 3>;
+
+// The ring's pixels: the box grown by `pad` less the box itself.
+std::vector<Bgr> ring_pixels(const cv::Mat& bgr, int x1, int y1, int x2, int y2, int pad) {
+  std::vector<Bgr> out;
+  const int gx1 = x1 - pad, gy1 = y1 - pad, gx2 = x2 + pad, gy2 = y2 + pad;
+  if (gx1 < 0 || gy1 < 0 || gx2 > bgr.cols || gy2 > bgr.rows) return out;
+  for (int y = gy1; y < gy2; ++y) {
+    const cv::Vec3b* row = bgr.ptr<cv::Vec3b>(y);
+    for (int x = gx1; x < gx2; ++x) {
+      if (x >= x1 && x < x2 && y >= y1 && y < y2) continue;
+      out.push_back({row[x][0], row[x][1], row[x][2]});
+    }
+  }
+  return out;
+}
+
+Bgr median_colour(const std::vector<Bgr>& pixels) {
+  Bgr m{};
+  for (int c = 0; c < 3; ++c) {
+    std::vector<int> v;
+    v.reserve(pixels.size());
+    for (const Bgr& p : pixels) v.push_back(p[c]);
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+    m[c] = v[v.size() / 2];
+  }
+  return m;
+}
+
+bool near(const Bgr& a, const Bgr& b) {
+  for (int c = 0; c < 3; ++c)
+    if (std::abs(a[c] - b[c]) > kFillTolerance) return false;
+  return true;
+}
+
+}  // namespace
+
+bool flat_ocr_row_on_plain_fill(const cv::Mat& bgr, const OcrBox& b) {
+  if (bgr.empty() || bgr.type() != CV_8UC3) return false;
+  const int x1 = static_cast<int>(std::floor(b.x1)), y1 = static_cast<int>(std::floor(b.y1));
+  const int x2 = static_cast<int>(std::ceil(b.x2)), y2 = static_cast<int>(std::ceil(b.y2));
+  if (x2 <= x1 || y2 <= y1) return false;
+  const int pad = std::max(kRingMinPad, static_cast<int>((y2 - y1) * kRingPadShare));
+  const std::vector<Bgr> ring = ring_pixels(bgr, x1, y1, x2, y2, pad);
+  if (static_cast<int>(ring.size()) < kRingMinPixels) return false;
+  const Bgr fill = median_colour(ring);
+  const auto plain = std::count_if(ring.begin(), ring.end(), [&](const Bgr& p) { return near(p, fill); });
+  return static_cast<double>(plain) >= kPlainShare * static_cast<double>(ring.size());
+}
+
+}  // namespace kx::chatlens

@@ -1,0 +1,23 @@
+// The block drawn in an empty slot under a nickname (a picture, a sticker
+// or a bubble that OCR did not read), measured from the pixels.
+#pragma once
+
+#include <optional>
+
+#include <opencv2/core.hpp>
+
+#include "chatlens/core/records.hpp"
+
+namespace kx::chatlens {
+
+// The first block of pixels unlike the chat background that starts just
+// under the nickname (local pixels, x2 and y2 exclusive): rows from
+// `slot_y1` down to `slot_y2`, columns from the nickname's left edge to the
+// middle of the view.  nullopt when the slot is blank or the image empty.
+std::optional<IRect> flat_ocr_slot_content_block(const cv::Mat& bgr, double sender_x1, double slot_y1,
+                                                 double slot_y2, double img_w);
+
+// Larger than any sticker: wider or taller than a sticker's largest side.
+bool flat_ocr_block_exceeds_sticker(IRect block);
+
+}  // namespace kx::chatlens

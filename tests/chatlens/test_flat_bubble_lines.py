@@ -1,0 +1,106 @@
+"""The flat tree on scaled group chats: a short bubble line well below its
+nickname sits on the bubble's plain fill and stays a message, two bubbles
+of one sender come out as two messages, and a voice bubble whose icon the
+engine read into its duration is a voice message."""
+import pytest
+
+import kestrix.chatlens as cl
+from scenes import ChatScene, Picture, Quote, Text, Time, render
+from scenes.scoring import perfect_rows
+
+
+def flat_items(scene, rows=None):
+    shown = render(scene)
+    _text, meta = cl.build_ocr_flat_tree(perfect_rows(shown) if rows is None else rows, origin=shown.origin,
+                                         image_size=shown.image.size, image_obj=shown.image)
+    return meta["items"]
+
+
+def received(items):
+    return [(it.kind, it.name.strip(), it.extras.get("sender", "")) for it in items if it.side == "left"
+            and it.kind != "sender"]
+
+
+@pytest.mark.parametrize("scale", [1.0, 1.5, 1.75])
+def test_short_bubbles_under_nicknames_stay_messages(scale):
+    entries = (Time("18:12"), Text("left", "这周的周报记得提交", sender="小马 @ 某某新材料"),
+               Text("left", "1", sender="Bob @ 启明电子股份有限公司"), Text("left", "哦", sender="吴敏 @ 微信"))
+    items = flat_items(ChatScene(key="flat_short", entries=entries, avatars=True, scale=scale))
+    assert received(items) == [("message", "这周的周报记得提交", "小马 @ 某某新材料"),
+                               ("message", "1", "Bob @ 启明电子股份有限公司"), ("message", "哦", "吴敏 @ 微信")]
+
+
+@pytest.mark.parametrize("scale", [1.0, 1.25])
+def test_two_bubbles_of_one_sender_are_two_messages(scale):
+    member = "138****1521 @ 某某新材料"
+    entries = (Text("left", "对", sender=member), Text("left", "老板说先别动，等通知", sender=member),
+               Text("right", "收到"))
+    items = flat_items(ChatScene(key="flat_two_bubbles", entries=entries, avatars=True, scale=scale))
+    assert received(items) == [("message", "对", member), ("message", "老板说先别动，等通知", member)]
+    assert [(it.kind, it.name.strip()) for it in items if it.side == "right"] == [("message", "收到")]
+
+
+@pytest.mark.parametrize("read", [') 56"', '（ 4"'])
+def test_voice_icon_read_into_its_duration(read):
+    rows = [[[[20.0, 200.0], [135.0, 200.0], [135.0, 217.0], [20.0, 217.0]], "135****7594@微信", 0.99],
+            [[[27.0, 229.0], [74.0, 229.0], [74.0, 250.0], [27.0, 250.0]], read, 0.77]]
+    _text, meta = cl.build_ocr_flat_tree(rows, origin=(0, 0), image_size=(608, 400))
+    voices = [it for it in meta["items"] if it.kind == "voice"]
+    assert len(voices) == 1 and voices[0].extras["sender"] == "135****7594@微信"
+    assert voices[0].extras["duration"] == read.split()[-1].rstrip('"')
+
+
+@pytest.mark.parametrize("scale", [1.0, 1.5])
+def test_picture_without_print_under_a_nickname_is_a_picture(scale):
+    member = "周杰 @ 某某新材料科技有限公司"
+    entries = (Picture("left", w=110, h=120, seed=3, sender=member), Text("left", "出库单请发我邮箱", sender="Anna @ 微信"))
+    items = flat_items(ChatScene(key="flat_picture", entries=entries, avatars=True, scale=scale))
+    assert received(items) == [("image", "图片", member), ("message", "出库单请发我邮箱", "Anna @ 微信")]
+
+
+def test_own_lines_under_a_received_message_stay_own():
+    member = "Lucy Wang @ 微信"
+    entries = (Text("left", "我这边下午也可以帮忙核对数量", sender=member), Text("right", "下周一开始执行新的报销流程"),
+               Text("right", "SF1234567890 请注意查收"))
+    items = flat_items(ChatScene(key="flat_own_lines", entries=entries, avatars=True))
+    assert received(items) == [("message", "我这边下午也可以帮忙核对数量", member)]
+    assert [it.name.strip() for it in items if it.side == "right" and it.kind == "message"][-2:] == [
+        "下周一开始执行新的报销流程", "SF1234567890 请注意查收"]
+
+
+def test_masked_phone_nickname_shows_four_stars():
+    rows = [[[[20.0, 200.0], [135.0, 200.0], [135.0, 217.0], [20.0, 217.0]], "135**3011@微信", 0.99],
+            [[[30.0, 229.0], [200.0, 229.0], [200.0, 247.0], [30.0, 247.0]], "在吗？明天上午的会议改到十点了", 0.99]]
+    _text, meta = cl.build_ocr_flat_tree(rows, origin=(0, 0), image_size=(608, 400))
+    assert [it.extras["sender"] for it in meta["items"] if it.kind == "message"] == ["135****3011@微信"]
+
+
+@pytest.mark.parametrize("scale, reply", [(1.0, "2"), (1.75, "1")])
+def test_one_digit_reply_the_page_missed_is_read_in_its_bubble(scale, reply):
+    member = "Bob @ 启明电子股份有限公司"
+    entries = (Text("left", reply, sender=member), Text("left", "这周的周报记得提交", sender="小马 @ 微信"))
+    shown = render(ChatScene(key="flat_digit_reply", entries=entries, avatars=True, scale=scale))
+    rows = [r for r in perfect_rows(shown) if r[1] != reply]
+    _text, meta = cl.build_ocr_flat_tree(rows, origin=shown.origin, image_size=shown.image.size,
+                                         image_obj=shown.image, ocr_engine=cl._get_crop_ocr_engine())
+    assert received(meta["items"])[0] == ("message", reply, member)
+
+
+def test_nickname_read_as_two_boxes_is_one_sender():
+    rows = [[[[94.0, 520.0], [216.0, 520.0], [216.0, 548.0], [94.0, 548.0]], "赵磊（采购）", 0.89],
+            [[[216.0, 521.0], [297.0, 521.0], [297.0, 550.0], [216.0, 550.0]], "@微信", 0.99],
+            [[[115.0, 577.0], [306.0, 577.0], [306.0, 604.0], [115.0, 604.0]], "出库单请发我邮箱", 0.99]]
+    _text, meta = cl.build_ocr_flat_tree(rows, origin=(0, 0), image_size=(957, 700))
+    senders = [it.extras["sender"] for it in meta["items"] if it.kind == "message"]
+    assert [s.replace(" ", "") for s in senders] == ["赵磊（采购）@微信"]
+
+
+@pytest.mark.parametrize("scale", [1.0, 1.25])
+def test_quote_bubble_below_a_bubble_of_one_sender_is_its_own_message(scale):
+    member = "135****3469 @ 某某新材料"
+    entries = (Text("left", "明白，我跟仓库说一下", sender=member),
+               Quote("left", "明白", "李强（技术）", "SF1234567890 请注意查收", sender=member))
+    items = flat_items(ChatScene(key="flat_quote_below", entries=entries, avatars=True, scale=scale))
+    got = received(items)
+    assert len(got) == 2 and got[0] == ("message", "明白，我跟仓库说一下", member)
+    assert got[1][2] == member and "李强" in got[1][1] and "明白" in got[1][1]

@@ -43,3 +43,24 @@ def test_tall_blocks_are_cards_only_with_a_cards_wide_shape(w, h, found):
     img = np.full((400, 1000, 3), 237, np.uint8)
     img[20:20 + h, 30:30 + w] = 255
     assert (cl._detect_file_card_rects(img, img_w=1000) == [(30, 20, 30 + w, 20 + h)]) is found
+
+
+GROUP_CARDS = ChatScene(key="group-cards", width=640, entries=(
+    File("left", "产品说明书.zip", "318.2K", sender="Jack Ma @ 蓝海物流"),
+    File("left", "会议纪要.txt", "301.4K", sender="阿强（技术） @ 华远贸易有限公司"),
+    Text("left", "收到", sender="Jack Ma @ 蓝海物流")))
+
+
+@pytest.mark.parametrize("scale", [1.0, 1.25, 1.75])
+def test_a_nickname_row_above_a_card_stays_out_of_the_card(scale):
+    # The grey nickname row sits a few pixels above the card's fill; the
+    # card starts at its own top and its message holds only the file's text.
+    shown, items = analysed_scaled(GROUP_CARDS, scale)
+    cards = [t.rect for t in shown.truth if "file_name" in t.extras]
+    assert set(cards) <= set(cl._detect_file_card_rects(shown.bgr(), img_w=shown.width))
+    files = [(t.extras["file_name"], t.sender) for t in shown.truth if "file_name" in t.extras]
+    messages = [it for it in items if it.kind == "message" and "." in it.name]
+    assert len(messages) == len(files)
+    for (name, sender), it in zip(files, messages):
+        assert it.name.strip().startswith(name), it.name
+        assert it.extras.get("sender") == sender

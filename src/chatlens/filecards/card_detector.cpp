@@ -30,6 +30,10 @@ constexpr double kMinCardRatio = 1.8;
 // than kMaxCardHeight but keeps a file card's own wide shape.
 constexpr int kMaxScaledCardHeight = 2 * kMaxCardHeight;
 constexpr double kMinScaledCardRatio = 2.4;
+// A row of the closed mask that covers this share of the blob's width is the
+// card's own fill; rows above the first one are a nickname row drawn just
+// above the card and joined to it by the closing, and are not the card.
+constexpr double kMinFillRowShare = 0.9;
 
 // Too small to sample the background, or narrower than the caller says.
 bool image_too_small(const cv::Mat& bgr, int img_w) {
@@ -74,6 +78,23 @@ Cards drop_nested(const Cards& sorted) {
   return out;
 }
 
+int first_fill_row(const cv::Mat& closed, const cv::Rect& r) {
+  const int min_count = static_cast<int>(std::ceil(r.width * kMinFillRowShare));
+  for (int y = r.y; y < r.y + r.height; ++y)
+    if (cv::countNonZero(closed(cv::Rect(r.x, y, r.width, 1))) >= min_count) return y;
+  return r.y;
+}
+
+// The blob's bounding box from its first fill row down; the nickname row
+// starts left of the card, so the sides are measured again below it.
+cv::Rect card_box_below_nickname(const cv::Mat& closed, const std::vector<cv::Point>& contour) {
+  const cv::Rect r = cv::boundingRect(contour);
+  const int top = first_fill_row(closed, r);
+  if (top == r.y) return r;
+  const cv::Rect below(r.x, top, r.width, r.y + r.height - top);
+  const cv::Rect ink = cv::boundingRect(closed(below));
+  return {below.x + ink.x, below.y + ink.y, ink.width, ink.height};
+}
 
 Cards detect_uncached(const cv::Mat& bgr) {
   cv::Mat closed;
@@ -83,7 +104,7 @@ Cards detect_uncached(const cv::Mat& bgr) {
   cv::findContours(closed, contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_SIMPLE);
   Cards cards;
   for (const auto& contour : contours) {
-    const cv::Rect r = cv::boundingRect(contour);
+    const cv::Rect r = card_box_below_nickname(closed, contour);
     if (has_card_shape(r, bgr.cols)) cards.push_back({r.x, r.y, r.x + r.width, r.y + r.height});
   }
   std::stable_sort(cards.begin(), cards.end(),

@@ -25,6 +25,10 @@ constexpr std::size_t kMinVoiceLabelLength = 3;
 // A voice bubble is at least this many times as wide as it is tall; the
 // bubble of a one- or two-character reply, or the line read in it, is not.
 constexpr double kMinVoiceBubbleAspect = 2.0;
+// A transcript carrying the completion mark sits in a bubble of its own right
+// under the voice bubble; the gap between the two lines grows with the display
+// scale (about 24 px at 100 %, 42 px at 175 %).  The consecutive-voice bound.
+constexpr double kMarkedTranscriptMaxGap = 52;
 
 struct DurationSplit {
   Text d;  // digits and a plain double quote, or ""
@@ -105,11 +109,37 @@ bool is_nickname_row(const PseudoItem& it, const Text& name) {
   return it.kind == U"sender" || looks_like_sender_label(name);
 }
 
+// The gap a transcript may keep below its duration line: wider when the
+// completion mark proves it a transcript bubble of its own.
+double transcript_max_gap(const Text& name) {
+  return k::VOICE_TRANSCRIBE_HINT.found_in(name) ? kMarkedTranscriptMaxGap : kDefaultVoiceMaxGap;
+}
+
+// The duration a voice item holds when it holds nothing else:
+// 「语音 33" √转换完成 」 gives 「33"」, one with a transcript gives "".
+Text bare_voice_duration(const PseudoItem& it) {
+  static const Regex voice_label(UR"re(^语音\s*)re");
+  static const Regex done_mark(UR"re(\s*[√✓]\s*转换完成\s*$)re");
+  const Text rest = py::strip(done_mark.sub(U"", voice_label.sub(U"", stripped_name(it))));
+  return k::VOICE_DURATION_RE.matches(rest) ? rest : Text();
+}
+
+// The duration line above a transcript: a message that reads as a bare
+// duration, or a voice item that holds only its duration when the transcript
+// carries the completion mark (a transcript bubble of its own); else "".
+Text duration_above(const PseudoItem& prev, const Text& name) {
+  if (prev.kind == U"message") {
+    const Text line = voice_line_name(prev);
+    return k::VOICE_DURATION_RE.matches(line) ? line : Text();
+  }
+  if (prev.kind == U"voice" && k::VOICE_TRANSCRIBE_HINT.found_in(name)) return bare_voice_duration(prev);
+  return Text();
+}
+
 bool duration_line_above(const PseudoItem& prev, const PseudoItem& cur, const Text& name) {
-  if (is_nickname_row(cur, name)) return false;
-  return prev.kind == U"message" && k::VOICE_DURATION_RE.matches(voice_line_name(prev)) &&
-         (k::VOICE_TRANSCRIBE_HINT.found_in(name) || name.size() >= kMinTranscriptLength) &&
-         items_vertically_close(prev, cur);
+  if (is_nickname_row(cur, name) || duration_above(prev, name).empty()) return false;
+  return (k::VOICE_TRANSCRIBE_HINT.found_in(name) || name.size() >= kMinTranscriptLength) &&
+         items_vertically_close(prev, cur, transcript_max_gap(name));
 }
 
 }  // namespace
@@ -154,7 +184,7 @@ Items reclassify_voice_message_items(const Items& items) {
                  it.rect, it.extras};
     v.text = v.name;
     if (i > 0 && !consumed.count(i - 1) && duration_line_above(items[i - 1], it, v.name)) {
-      v.text = py::strip(voice_line_name(items[i - 1]) + U" " + v.name);
+      v.text = py::strip(duration_above(items[i - 1], v.name) + U" " + v.name);
       v.rect = stacked_union(items[i - 1].rect, it.rect);
       if (v.sender.empty()) v.sender = extras_sender(items[i - 1]);
       consumed.insert(i - 1);

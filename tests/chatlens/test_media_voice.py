@@ -241,3 +241,31 @@ def test_a_recovered_transcript_joins_its_voice_item(seed):
     assert transcribed and all(" ".join(cl._format_voice_message_name(t.removeprefix("语音 ")).split()) in voices
                                for t in transcribed)
     assert not any(it.kind == "message" and "转换完成" in it.name for it in meta["items"])
+
+
+@pytest.mark.parametrize("upper_rect, lower, joined", [
+    # The drawn bubble of a voice message (205 x 36 px) over a text bubble: two messages.
+    ((15, 392, 220, 428), "已经转账了，请查收", False),
+    ((15, 392, 220, 428), "已经转账了 √转换完成", True),        # its transcript bubble
+    ((53, 672, 141, 710), "好的，我整理一下马上发你", False),    # the shortest voice bubble, 1"
+    ((48, 399, 74, 428), "已经转账了，请查收", True),           # the duration line alone may begin a text
+])
+def test_a_whole_voice_bubble_takes_no_text_bubble_below(upper_rect, lower, joined):
+    upper = msg('40"', upper_rect)
+    lower_item = msg(lower, (24, 455, 262, 482))
+    for merge in (cl._reclassify_voice_message_items, cl._merge_voice_duration_fragments):
+        assert (len(merge([upper, lower_item])) == 1) is joined, merge
+
+
+@pytest.mark.parametrize("seed", [1011, 1115])
+def test_voice_bubbles_above_text_messages_stay_voice(seed):
+    # Drawn chats at 100 % whose voice bubbles sit right above text messages.
+    from scenes.generator import generate_scene
+    from scenes.scoring import perfect_rows
+    shown = render(generate_scene(seed))
+    _text, meta = cl.build_pseudo_tree(shown.image, perfect_rows(shown), origin=shown.origin)
+    voices = [" ".join(it.name.split()) for it in meta["items"] if it.kind == "voice"]
+    for t in shown.truth:
+        if t.kind == "voice" and len(t.text.split()) == 3:   # 语音 40" √转换完成: no transcript
+            assert " ".join(t.text.split()) in voices
+    assert not any(it.kind == "message" and it.name.strip()[:3].rstrip().endswith('"') for it in meta["items"])

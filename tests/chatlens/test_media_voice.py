@@ -195,3 +195,77 @@ def test_a_completion_mark_read_with_a_v_is_no_transcript_text():
     voices = [" ".join(it.name.split()) for it in meta["items"] if it.kind == "voice"]
     assert voices == [" ".join(cl._format_voice_message_name(t.text.removeprefix("语音 ")).split())
                       for t in scene.of_kind("voice")]
+
+
+@pytest.mark.parametrize("upper, lower, gap, joined", [
+    # The transcript bubble keeps a wider gap below its voice bubble at 150 % and 175 %.
+    (msg('8"', (20, 100, 80, 130)), "好的 √转换完成", 52, '语音 8" 好的  √转换完成 '),
+    (msg('8"', (20, 100, 80, 130)), "好的 √转换完成", 53, None),
+    (msg('8"', (20, 100, 80, 130)), "好的谢谢你啊", 40, None),       # without the mark: the narrow gap
+    # A voice item holding only its duration takes the marked transcript below it.
+    (item('语音 8" √转换完成 ', (20, 100, 80, 130), kind="voice"), "好的 √转换完成", 40, '语音 8" 好的  √转换完成 '),
+    (item('语音 8" √转换完成 ', (20, 100, 80, 130), kind="voice"), "好的谢谢你啊", 10, None),
+    (item('语音 8" 你好 √转换完成 ', (20, 100, 80, 130), kind="voice"), "好的 √转换完成", 10, None),
+])
+def test_a_transcript_bubble_joins_the_duration_above(upper, lower, gap, joined):
+    out = cl._reclassify_voice_message_items([upper, msg(lower, (20, 130 + gap, 200, 160 + gap))])
+    if joined is None:
+        assert len(out) == 2
+    else:
+        assert [(it.name, it.kind, it.rect) for it in out] == [(joined, "voice", (20, 100, 200, 160 + gap))]
+
+
+@pytest.mark.parametrize("scale", [1.0, 1.5, 1.75])
+def test_voice_transcripts_at_large_scales_stay_one_voice_message(scale):
+    from scaled_chat import analysed_scaled
+    from scenes import Text
+    scene = ChatScene(key="voices", width=640, entries=(
+        Text("left", "下周一开始执行新的报销流程"), Voice("left", 32, transcript="出库单请发我邮箱"),
+        Voice("left", 59), Text("left", "没事"), Voice("right", 12, transcript="明天见")))
+    _shown, items = analysed_scaled(scene, scale)
+    assert [(it.name, it.side) for it in items if it.kind == "voice"] == [
+        ('语音 32" 出库单请发我邮箱 √转换完成 ', "left"), ('语音 59" √转换完成 ', "left"),
+        ('语音 12" 明天见 √转换完成 ', "right")]
+
+
+@pytest.mark.parametrize("seed", [1053, 1092])
+def test_a_recovered_transcript_joins_its_voice_item(seed):
+    # Drawn group chats at 150 % and 175 % whose voice and transcript lines are
+    # found again from the rows late in the analysis, each line on its own.
+    from scenes.generator import generate_scene
+    from scenes.scoring import perfect_rows
+    shown = render(generate_scene(seed))
+    _text, meta = cl.build_pseudo_tree(shown.image, perfect_rows(shown), origin=shown.origin)
+    transcribed = [t.text for t in shown.truth if t.kind == "voice" and len(t.text.split()) > 2]
+    voices = [" ".join(it.name.split()) for it in meta["items"] if it.kind == "voice"]
+    assert transcribed and all(" ".join(cl._format_voice_message_name(t.removeprefix("语音 ")).split()) in voices
+                               for t in transcribed)
+    assert not any(it.kind == "message" and "转换完成" in it.name for it in meta["items"])
+
+
+@pytest.mark.parametrize("upper_rect, lower, joined", [
+    # The drawn bubble of a voice message (205 x 36 px) over a text bubble: two messages.
+    ((15, 392, 220, 428), "已经转账了，请查收", False),
+    ((15, 392, 220, 428), "已经转账了 √转换完成", True),        # its transcript bubble
+    ((53, 672, 141, 710), "好的，我整理一下马上发你", False),    # the shortest voice bubble, 1"
+    ((48, 399, 74, 428), "已经转账了，请查收", True),           # the duration line alone may begin a text
+])
+def test_a_whole_voice_bubble_takes_no_text_bubble_below(upper_rect, lower, joined):
+    upper = msg('40"', upper_rect)
+    lower_item = msg(lower, (24, 455, 262, 482))
+    for merge in (cl._reclassify_voice_message_items, cl._merge_voice_duration_fragments):
+        assert (len(merge([upper, lower_item])) == 1) is joined, merge
+
+
+@pytest.mark.parametrize("seed", [1011, 1115])
+def test_voice_bubbles_above_text_messages_stay_voice(seed):
+    # Drawn chats at 100 % whose voice bubbles sit right above text messages.
+    from scenes.generator import generate_scene
+    from scenes.scoring import perfect_rows
+    shown = render(generate_scene(seed))
+    _text, meta = cl.build_pseudo_tree(shown.image, perfect_rows(shown), origin=shown.origin)
+    voices = [" ".join(it.name.split()) for it in meta["items"] if it.kind == "voice"]
+    for t in shown.truth:
+        if t.kind == "voice" and len(t.text.split()) == 3:   # 语音 40" √转换完成: no transcript
+            assert " ".join(t.text.split()) in voices
+    assert not any(it.kind == "message" and it.name.strip()[:3].rstrip().endswith('"') for it in meta["items"])

@@ -80,6 +80,7 @@ def test_orphan_ideograph_rejoins_the_message_above():
     (item("图片", (20, 100, 300, 120), kind="image"), item("节", (20, 130, 34, 150))),
     (item("他的动作细 ", (20, 100, 300, 120)), item("7", (20, 130, 34, 150))),
     (item("他的动作细 ", (20, 100, 300, 120)), item("ア", (20, 130, 34, 150))),
+    (item('25" ', (53, 847, 213, 885)), item("收", (53, 900, 80, 930))),               # a voice bubble's reply
 ])
 def test_orphans_that_stay(above, orphan):
     assert len(cl._merge_orphan_single_char_messages([above, orphan])) == 2

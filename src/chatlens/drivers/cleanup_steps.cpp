@@ -36,6 +36,7 @@
 #include "chatlens/media/video_items.hpp"
 #include "chatlens/media/voice_merge.hpp"
 #include "chatlens/media/voice_names.hpp"
+#include "chatlens/setup/patterns.hpp"
 #include "chatlens/text/text_forms.hpp"
 #include "chatlens/merge/bubble_merge.hpp"
 #include "chatlens/merge/false_tails.hpp"
@@ -79,6 +80,11 @@ std::vector<IRect> valid_file_cards(const AnalysisContext& ctx, const Boxes& box
 bool carries_seconds_mark(const PseudoItem& it) {
   const Text name = stripped_name(it);
   return py::contains(name, U"\"") || py::contains(name, U"”") || py::contains(name, U"″");
+}
+
+// A message item the recovery added: not among the items it was given.
+bool is_recovered_message(const PseudoItem& it, const Items& given) {
+  return it.kind == U"message" && std::find(given.begin(), given.end(), it) == given.end();
 }
 
 }  // namespace
@@ -222,13 +228,27 @@ Items split_stacked_media_items_alone(const Items& xs, CleanupInputs& in) {
 // A recovered line that reads as a voice message's length with its seconds
 // mark is that voice message: each new item is named as the voice passes
 // name one.
+// Recovered duration lines read as voice; a recovered transcript carrying the
+// completion mark joins the duration line or duration-only voice item right
+// above it, as one voice message.
 Items recover_missing_message_items_from_ocr(const Items& xs, CleanupInputs& in) {
-  Items out = chatlens::recover_missing_message_items_from_ocr(xs, in.boxes, in.io, in.w, in.image);
-  for (PseudoItem& it : out) {
-    if (it.kind != U"message" || !carries_seconds_mark(it) || std::find(xs.begin(), xs.end(), it) != xs.end())
+  const Items found = chatlens::recover_missing_message_items_from_ocr(xs, in.boxes, in.io, in.w, in.image);
+  Items out;
+  for (const PseudoItem& it : found) {
+    const bool recovered = is_recovered_message(it, xs);
+    if (recovered && !out.empty() && k::VOICE_TRANSCRIBE_HINT.found_in(it.name)) {
+      Items joined = reclassify_voice_message_items(Items{out.back(), it});
+      if (joined.size() == 1) {
+        out.back() = std::move(joined.front());
+        continue;
+      }
+    }
+    if (recovered && carries_seconds_mark(it)) {
+      Items alone = reclassify_voice_message_items(Items{it});
+      out.push_back(alone.size() == 1 ? std::move(alone.front()) : it);
       continue;
-    Items alone = reclassify_voice_message_items(Items{it});
-    if (alone.size() == 1) it = std::move(alone.front());
+    }
+    out.push_back(it);
   }
   return out;
 }

@@ -24,10 +24,18 @@ bool is_duration_fragment(const Text& name) {
   return k::VOICE_DURATION_FRAGMENT_RE.matches(name) || k::VOICE_DURATION_RE.matches(name);
 }
 
-bool lower_may_take_duration(const PseudoItem& lower, const Text& lower_name) {
-  if (!kind_is_any(lower, {U"message", U"voice"})) return false;
+bool shows_voice_sign(const PseudoItem& lower, const Text& lower_name) {
   return lower.kind == U"voice" || k::VOICE_TRANSCRIBE_HINT.found_in(lower_name) ||
-         looks_like_voice_bubble_text(lower_name) || lower_name.size() >= kLongLowerText;
+         looks_like_voice_bubble_text(lower_name);
+}
+
+// May the duration `upper` join the item below it?  A long line may be the
+// rest of a text the duration began, unless the duration is a whole voice
+// bubble: the text bubble below it is then a message of its own.
+bool lower_may_take_duration(const PseudoItem& upper, const PseudoItem& lower, const Text& lower_name) {
+  if (!kind_is_any(lower, {U"message", U"voice"})) return false;
+  if (shows_voice_sign(lower, lower_name)) return true;
+  return lower_name.size() >= kLongLowerText && !is_whole_voice_bubble(upper);
 }
 
 // The lower item's extras, given the upper item's sender when it has none.
@@ -89,7 +97,7 @@ Items merge_voice_duration_fragments(const Items& items) {
   for (std::size_t i = 0; i < items.size(); ++i) {
     const PseudoItem& upper = items[i];
     const bool merge = i + 1 < items.size() && is_duration_fragment(stripped_name(upper)) &&
-                       lower_may_take_duration(items[i + 1], stripped_name(items[i + 1])) &&
+                       lower_may_take_duration(upper, items[i + 1], stripped_name(items[i + 1])) &&
                        items_vertically_close(upper, items[i + 1], kFragmentMaxGap);
     if (!merge) {
       out.push_back(upper);

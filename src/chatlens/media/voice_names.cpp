@@ -6,6 +6,7 @@
 #include "chatlens/text/text_forms.hpp"
 #include "chatlens/repairs/item_lists.hpp"
 #include "chatlens/names/name_cleaning.hpp"
+#include "chatlens/names/text_predicates.hpp"
 #include "chatlens/senders/classify.hpp"
 #include "chatlens/senders/name_forms.hpp"
 #include "chatlens/setup/patterns.hpp"
@@ -25,6 +26,10 @@ constexpr std::size_t kMinVoiceLabelLength = 3;
 // A voice bubble is at least this many times as wide as it is tall; the
 // bubble of a one- or two-character reply, or the line read in it, is not.
 constexpr double kMinVoiceBubbleAspect = 2.0;
+// A transcript carrying the completion mark sits in a bubble of its own right
+// under the voice bubble; the gap between the two lines grows with the display
+// scale (about 24 px at 100 %, 42 px at 175 %).  The consecutive-voice bound.
+constexpr double kMarkedTranscriptMaxGap = 52;
 
 struct DurationSplit {
   Text d;  // digits and a plain double quote, or ""
@@ -58,18 +63,6 @@ Text clean_transcript(Text r, const Text& d) {
 
 Text with_one_blank(const Text& s) { return py::strip(s) + U" "; }
 
-// A voice bubble's duration with its sound-wave icon beside it, which OCR
-// reads as brackets: 「12"(」, 「23" (」, 「)6"」.  The duration alone, else the text.
-Text without_wave_glyphs(const Text& text) {
-  static const Regex waved(UR"re(^[)）]*\s*(\d{1,2}['"″])\s*[(（]*$)re");
-  const auto m = waved.match(text);
-  return m ? m->group_or(1, U"") : text;
-}
-
-bool has_seconds_mark(const Text& t) {
-  return py::contains(t, U"\"") || py::contains(t, U"'") || py::contains(t, U"″");
-}
-
 // Is the bubble as wide for its height as a voice bubble is?
 bool voice_bubble_shaped(const IRect& r) {
   return r.x2 - r.x1 >= kMinVoiceBubbleAspect * (r.y2 - r.y1);
@@ -97,7 +90,7 @@ struct VoiceDraft {
 };
 
 // The item's trimmed name, a duration without the sound wave read beside it.
-Text voice_line_name(const PseudoItem& it) { return without_wave_glyphs(stripped_name(it)); }
+Text voice_line_name(const PseudoItem& it) { return without_voice_wave_glyphs(stripped_name(it)); }
 
 // A nickname row is never a voice transcript: the duration above it belongs
 // to another bubble ("5\" Lucy @ 微信" would name the next speaker wrongly).
@@ -105,11 +98,39 @@ bool is_nickname_row(const PseudoItem& it, const Text& name) {
   return it.kind == U"sender" || looks_like_sender_label(name);
 }
 
+// The gap a transcript may keep below its duration line: wider when the
+// completion mark proves it a transcript bubble of its own.
+double transcript_max_gap(const Text& name) {
+  return k::VOICE_TRANSCRIBE_HINT.found_in(name) ? kMarkedTranscriptMaxGap : kDefaultVoiceMaxGap;
+}
+
+// The duration a voice item holds when it holds nothing else:
+// 「语音 33" √转换完成 」 gives 「33"」, one with a transcript gives "".
+Text bare_voice_duration(const PseudoItem& it) {
+  static const Regex voice_label(UR"re(^语音\s*)re");
+  static const Regex done_mark(UR"re(\s*[√✓]\s*转换完成\s*$)re");
+  const Text rest = py::strip(done_mark.sub(U"", voice_label.sub(U"", stripped_name(it))));
+  return k::VOICE_DURATION_RE.matches(rest) ? rest : Text();
+}
+
+// The duration line above a transcript, else "": a message that reads as a
+// bare duration (a whole voice bubble only above a transcript with the
+// completion mark: a text bubble below it is a message of its own), or a
+// voice item holding only its duration above a transcript with the mark.
+Text duration_above(const PseudoItem& prev, const Text& name) {
+  if (prev.kind == U"message") {
+    const Text line = voice_line_name(prev);
+    if (is_whole_voice_bubble(prev) && !k::VOICE_TRANSCRIBE_HINT.found_in(name)) return Text();
+    return k::VOICE_DURATION_RE.matches(line) ? line : Text();
+  }
+  if (prev.kind == U"voice" && k::VOICE_TRANSCRIBE_HINT.found_in(name)) return bare_voice_duration(prev);
+  return Text();
+}
+
 bool duration_line_above(const PseudoItem& prev, const PseudoItem& cur, const Text& name) {
-  if (is_nickname_row(cur, name)) return false;
-  return prev.kind == U"message" && k::VOICE_DURATION_RE.matches(voice_line_name(prev)) &&
-         (k::VOICE_TRANSCRIBE_HINT.found_in(name) || name.size() >= kMinTranscriptLength) &&
-         items_vertically_close(prev, cur);
+  if (is_nickname_row(cur, name) || duration_above(prev, name).empty()) return false;
+  return (k::VOICE_TRANSCRIBE_HINT.found_in(name) || name.size() >= kMinTranscriptLength) &&
+         items_vertically_close(prev, cur, transcript_max_gap(name));
 }
 
 }  // namespace
@@ -150,11 +171,11 @@ Items reclassify_voice_message_items(const Items& items) {
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (consumed.count(i)) continue;
     const PseudoItem& it = items[i];
-    VoiceDraft v{without_wave_glyphs(strip_spurious_quote_suffix(py::strip(it.name))), Text(), extras_sender(it),
+    VoiceDraft v{without_voice_wave_glyphs(strip_spurious_quote_suffix(py::strip(it.name))), Text(), extras_sender(it),
                  it.rect, it.extras};
     v.text = v.name;
     if (i > 0 && !consumed.count(i - 1) && duration_line_above(items[i - 1], it, v.name)) {
-      v.text = py::strip(voice_line_name(items[i - 1]) + U" " + v.name);
+      v.text = py::strip(duration_above(items[i - 1], v.name) + U" " + v.name);
       v.rect = stacked_union(items[i - 1].rect, it.rect);
       if (v.sender.empty()) v.sender = extras_sender(items[i - 1]);
       consumed.insert(i - 1);

@@ -8,10 +8,13 @@
 
 namespace kx::chatlens {
 
+// The gap two lines of one voice bubble keep at most, by default.
+inline constexpr double kDefaultVoiceMaxGap = 28.0;
+
 Text format_voice_message_name(TextView name);
 // `a` above `b`: b starts between 6 px above and `max_gap` px below a's
 // bottom, and they overlap by 18 % of the narrower width.
-bool items_vertically_close(const PseudoItem& a, const PseudoItem& b, double max_gap = 28.0);
+bool items_vertically_close(const PseudoItem& a, const PseudoItem& b, double max_gap = kDefaultVoiceMaxGap);
 Items reclassify_voice_message_items(const Items& items);
 // The voice item built from `source` with `name` (already canonical), `rect`
 // and `extras`.

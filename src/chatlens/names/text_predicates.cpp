@@ -10,6 +10,10 @@ namespace kx::chatlens {
 namespace {
 
 constexpr int kMaxFragmentAuthorLength = 3;
+// A whole voice bubble, the drawn bubble rather than the line read in it:
+// the shortest (1") is about 2.3 times as wide as tall; a duration line read
+// by OCR, even with its sound wave, at most about 2.
+constexpr double kMinWholeVoiceBubbleAspect = 2.25;
 
 bool is_bracket_or_colon(const Text& s) {
   static constexpr std::array<TextView, 6> kMarks = {U")", U"(", U"）", U"（", U":", U"："};
@@ -38,6 +42,23 @@ bool looks_like_voice_bubble_text(TextView name) {
   static const py::Regex seconds_mark(UR"re(\d{1,2}['\"″])re");
   const Text s = py::strip(name);
   return k::VOICE_TRANSCRIBE_HINT.found_in(s) || k::VOICE_DURATION_RE.matches(s) || seconds_mark.found_in(s);
+}
+
+Text without_voice_wave_glyphs(const Text& text) {
+  static const py::Regex waved(UR"re(^[)）]*\s*(\d{1,2}['"″])\s*[(（]*$)re");
+  const auto m = waved.match(text);
+  return m ? m->group_or(1, U"") : text;
+}
+
+bool has_seconds_mark(const Text& text) {
+  return py::contains(text, U"\"") || py::contains(text, U"'") || py::contains(text, U"″");
+}
+
+bool is_whole_voice_bubble(const PseudoItem& it) {
+  const Text name = without_voice_wave_glyphs(py::strip(it.name));
+  const IRect& r = it.rect;
+  return k::VOICE_DURATION_RE.matches(name) && has_seconds_mark(name) &&
+         r.x2 - r.x1 >= kMinWholeVoiceBubbleAspect * (r.y2 - r.y1);
 }
 
 bool is_message_tail_char_as_sender(TextView sender, int item_idx, const Items& items) {

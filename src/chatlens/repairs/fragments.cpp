@@ -8,6 +8,7 @@
 #include "chatlens/merge/bubble_gaps.hpp"
 #include "chatlens/names/wrapped_text.hpp"
 #include "chatlens/names/body_text.hpp"
+#include "chatlens/names/text_predicates.hpp"
 #include "chatlens/repairs/item_lists.hpp"
 #include "chatlens/senders/label_helpers.hpp"
 #include "chatlens/senders/swallowed.hpp"
@@ -56,6 +57,8 @@ bool is_orphan_ideograph(const PseudoItem& prev, const PseudoItem& cur) {
   const Text text = stripped_name(cur);
   if (cur.kind != U"message" || text.size() != 1 || !is_cjk(text[0])) return false;
   if (prev.kind != U"message" || prev.side != cur.side || cur.side != U"left") return false;
+  // A voice bubble (25") is a message of its own: the character below it is a reply.
+  if (is_whole_voice_bubble(prev)) return false;
   return cur.rect.y1 - prev.rect.y2 < kMaxOrphanGap;
 }
 

@@ -20,6 +20,7 @@
 #include "chatlens/pixels/play_icon_gate.hpp"
 #include "chatlens/setup/patterns.hpp"
 #include "chatlens/setup/words.hpp"
+#include "chatlens/quotes/bar_tests.hpp"
 
 namespace kx::chatlens {
 namespace {
@@ -248,6 +249,7 @@ bool looks_pictorial(const Block& blk, double density) {
 
 bool is_picture_candidate(const Block& blk, double density) {
   if (is_text_line_bubble_shape(blk.w, blk.h)) return false;
+  if (blk.has_image() && rect_holds_quote_reply(*blk.bgr, blk.rect, blk.core)) return false;
   if (looks_pictorial(blk, density)) return true;
   return is_picture_word(blk.text) || py::strip(blk.text) == kPictureName;
 }

@@ -105,6 +105,13 @@ bool message_name_has_quote_block(py::TextView name, const cv::Mat& bgr, std::op
   return message_name_has_quote_block(reader, scanner, local_rect);
 }
 
+bool rect_holds_quote_reply(const cv::Mat& bgr, IRect rect, const Boxes& lines) {
+  if (bgr.empty() || lines.empty()) return false;
+  const std::optional<QuoteBarInfo> bar = detect_quote_vertical_bar(bgr, rect);
+  if (!bar) return false;
+  return std::any_of(lines.begin(), lines.end(), [&bar](const OcrBox& b) { return b.cy() > bar->quote_y2_local; });
+}
+
 bool quote_zone_has_image_content(const cv::Mat& bgr, IRect rect, const QuoteBarInfo& bar) {
   if (bgr.empty()) return false;
   require_bgr_image_or_none(bgr, "bgr");

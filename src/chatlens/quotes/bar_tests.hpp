@@ -37,6 +37,11 @@ bool message_name_has_quote_block(py::TextView name, const cv::Mat& bgr = cv::Ma
 // block's bottom, has edges or contrast enough to be a thumbnail.
 bool quote_zone_has_image_content(const cv::Mat& bgr, IRect rect, const QuoteBarInfo& bar);
 
+// Does the block show a quote bar with a line read below the quote block?
+// Then it is a quote reply's bubble, whatever thumbnail its quote panel
+// holds: never a picture of its own.  `lines` are the block's lines.
+bool rect_holds_quote_reply(const cv::Mat& bgr, IRect rect, const Boxes& lines);
+
 // The OCR lines touching the item's local rect grown by 6 px sideways and
 // `y_slack` up and down, sorted stably by (top, left).
 Boxes boxes_in_item_rect(const Boxes& boxes, const PseudoItem& it, FPoint origin, double y_slack = 4.0);

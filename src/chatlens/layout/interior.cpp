@@ -9,6 +9,7 @@
 #include "chatlens/text/text_tests.hpp"
 #include "chatlens/layout/columns.hpp"
 #include "chatlens/layout/system_notice.hpp"
+#include "chatlens/pixels/bubble_gaps.hpp"
 #include "chatlens/setup/words.hpp"
 #include "chatlens/items/rects.hpp"
 
@@ -31,12 +32,20 @@ struct Entry {
 using Run = std::vector<Entry>;
 
 
-std::vector<Run> interior_runs(const Items& items, FPoint origin, double img_w) {
+// Interior lines close enough to be one picture's text.  Chat background
+// between two lines, the lower on a fill of its own, parts the run: a
+// picture covers the rows between its lines, so such lines lie in two
+// bubbles (or two pictures).
+std::vector<Run> interior_runs(const Items& items, FPoint origin, double img_w, const cv::Mat& image_bgr) {
   std::vector<Run> runs;
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (!is_interior_chat_ocr_item(items[i], origin, img_w)) continue;
     const Entry e{i, &items[i]};
-    if (!runs.empty() && e.item->rect.y1 - runs.back().back().item->rect.y2 <= kMaxRunGap) {
+    const auto joins_run = [&](const PseudoItem& last) {
+      return e.item->rect.y1 - last.rect.y2 <= kMaxRunGap &&
+             !lower_item_in_a_bubble_of_its_own(image_bgr, last, *e.item, origin);
+    };
+    if (!runs.empty() && joins_run(*runs.back().back().item)) {
       runs.back().push_back(e);
     } else {
       runs.push_back(Run{e});
@@ -134,7 +143,7 @@ bool is_interior_chat_ocr_item(const PseudoItem& it, FPoint origin, double img_w
 Items promote_interior_ocr_regions_to_images(const Items& items, FPoint origin, double img_w,
                                              const cv::Mat& image_bgr) {
   if (img_w <= 0) return items;
-  const std::vector<Run> runs = interior_runs(items, origin, img_w);
+  const std::vector<Run> runs = interior_runs(items, origin, img_w, image_bgr);
   if (entry_count(runs) < 2) return items;
   const int img_h = image_bgr.empty() ? 0 : image_bgr.rows;
   std::set<std::size_t> consumed;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "chatlens/merge/bubble_gaps.hpp"
+#include "chatlens/pixels/bubble_gaps.hpp"
 #include "chatlens/items/line_geometry.hpp"
 #include "chatlens/names/wrapped_text.hpp"
 #include "chatlens/quotes/bar_tests.hpp"
@@ -159,11 +159,20 @@ Verdict quote_and_layout(const Pair& p, int img_w, QuoteBarScanner& scanner, FPo
   return Verdict::kApart;
 }
 
-// Does chat background part two plain texts (no quote block, no bar above)?
-// Then they are two messages, however well the lower continues the upper.
-bool in_two_bubbles(const Pair& p, const QuoteBarScanner& scanner, FPoint origin) {
-  if (p.upper_bar || p.upper_quote_line || p.lower_quote_line) return false;
-  return background_band_between(scanner.image(), p.prev, p.cur, origin);
+// Does chat background part the two texts?  Then they are two messages,
+// however well the lower continues the upper, and whether or not the upper
+// holds a quote block: a quote block sits inside its reply's bubble, so a
+// message on a bubble fill under the background below it is the next one.
+// Only a quote block below, opening with its author line and with no bar
+// of its own (a bar opens a quote bubble), may stand apart from its reply;
+// an @-mention under the band opens a message of its own.
+bool in_two_bubbles(const Pair& p, QuoteBarScanner& scanner, FPoint origin) {
+  if (!background_band_between(scanner.image(), p.prev, p.cur, origin)) return false;
+  const bool quote = p.upper_bar || p.upper_quote_line || p.lower_quote_line;
+  if (!quote) return true;
+  if (!item_lies_on_a_fill(scanner.image(), p.cur, origin)) return false;
+  if (!p.lower_quote_line || py::startswith(p.lower, U"@")) return true;
+  return item_has_quote_vertical_bar(p.cur, scanner, origin).has_value();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "chatlens/quotes/bar_tests.hpp"
+#include "chatlens/pixels/bubble_gaps.hpp"
 #include "chatlens/pixels/bubble_rects.hpp"
 #include "chatlens/intake/noise.hpp"
 #include "chatlens/senders/classify.hpp"
@@ -118,6 +119,16 @@ class Coalescer {
 
   static FRect to_frect(IRect r) { return {double(r.x1), double(r.y1), double(r.x2), double(r.y2)}; }
 
+  // A text on a fill under chat background opens the next bubble: a quote
+  // block and its reply share one bubble.  Only a quote block's author line
+  // may sit below its reply's bubble; an @-mention there is a message of
+  // its own.
+  bool in_next_bubble(const PseudoItem& last, const PseudoItem& next, const py::Text& text) const {
+    if (is_media_kind(last.kind) || is_media_kind(next.kind)) return false;
+    if (looks_like_quote_block_line(text) && !py::startswith(text, U"@")) return false;
+    return lower_item_in_a_bubble_of_its_own(scanner_.image(), last, next, origin_);
+  }
+
   bool accepts(const PseudoItem& start, bool start_bar, Items& members, const PseudoItem& next) {
     if (quote_coalesce_group_complete(members)) return false;
     members.push_back(next);  // the candidate group
@@ -128,6 +139,7 @@ class Coalescer {
     const int gap = next.rect.y1 - members[members.size() - 2].rect.y2;
     const py::Text text = py::strip(next.name);
     if (is_separate_short_bubble(next, text, gap)) return false;
+    if (in_next_bubble(members[members.size() - 2], next, text)) return false;
     if (holds_authored_quote(py::strip(start.name)) && holds_authored_quote(text)) return false;  // the next quote bubble
     if (name_has_embedded_wechat_sender_middle(text) || is_wechat_at_sender_name(text) ||
         is_wechat_at_sender_ocr_line(text))

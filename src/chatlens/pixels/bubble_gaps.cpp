@@ -1,4 +1,4 @@
-#include "chatlens/merge/bubble_gaps.hpp"
+#include "chatlens/pixels/bubble_gaps.hpp"
 
 #include <algorithm>
 #include <tuple>
@@ -17,6 +17,7 @@ constexpr int kMinSharedWidth = 8;         // shared columns worth a look
 constexpr int kColumnInset = 2;            // kept off the shared columns' ends
 constexpr float kBackgroundTolerance = 12.f;  // summed channel difference still the background
 constexpr double kMaxOffShare = 0.03;      // share of a background row's pixels off that colour
+constexpr double kMaxBackgroundOnFill = 0.5;  // share of an item's pixels still the chat background
 
 BgrF chat_background(const cv::Mat& bgr) {
   const auto [b, g, r] = detect_once<std::tuple<double, double, double>>(
@@ -49,6 +50,27 @@ bool background_band_between(const cv::Mat& bgr, const PseudoItem& upper, const 
     if (run >= kMinBandRows) return true;
   }
   return false;
+}
+
+bool item_lies_on_a_fill(const cv::Mat& bgr, const PseudoItem& item, FPoint origin) {
+  if (bgr.empty()) return false;
+  require_bgr_image(bgr, "bgr");
+  const IRect r = item_local_rect(item, origin);
+  const int x1 = std::max(r.x1, 0), x2 = std::min(r.x2, bgr.cols);
+  const int y1 = std::max(r.y1, 0), y2 = std::min(r.y2, bgr.rows);
+  if (x2 <= x1 || y2 <= y1) return false;
+  const BgrF bg = chat_background(bgr);
+  long on_background = 0;
+  for (int y = y1; y < y2; ++y) {
+    const auto* p = bgr.ptr<cv::Vec3b>(y);
+    for (int x = x1; x < x2; ++x) on_background += background_distance(p[x][0], p[x][1], p[x][2], bg) <= kBackgroundTolerance;
+  }
+  return on_background < kMaxBackgroundOnFill * double(x2 - x1) * double(y2 - y1);
+}
+
+bool lower_item_in_a_bubble_of_its_own(const cv::Mat& bgr, const PseudoItem& upper, const PseudoItem& lower,
+                                       FPoint origin) {
+  return background_band_between(bgr, upper, lower, origin) && item_lies_on_a_fill(bgr, lower, origin);
 }
 
 }  // namespace kx::chatlens

@@ -14,4 +14,14 @@ namespace kx::chatlens {
 // std::invalid_argument for an image that is not 8-bit three-channel.
 bool background_band_between(const cv::Mat& bgr, const PseudoItem& upper, const PseudoItem& lower, FPoint origin);
 
+// Does the item's rect lie mostly on something other than the chat
+// background (a bubble's fill, a picture)?  A text under a band of
+// background that lies on a fill is in a bubble of its own.  False without
+// an image.
+bool item_lies_on_a_fill(const cv::Mat& bgr, const PseudoItem& item, FPoint origin);
+
+// Both: a band of background above `lower`, which lies on a fill of its own.
+bool lower_item_in_a_bubble_of_its_own(const cv::Mat& bgr, const PseudoItem& upper, const PseudoItem& lower,
+                                       FPoint origin);
+
 }  // namespace kx::chatlens

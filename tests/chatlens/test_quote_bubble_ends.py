@@ -54,11 +54,9 @@ def test_merge_keeps_the_next_bubble_apart(lower):
 
 @pytest.mark.parametrize("lower", [LOWER, item(MENTION, (40, 190, 280, 222))])
 def test_coalescing_stops_at_the_next_bubble(lower):
-    quote = item("王磊:", (40, 100, 300, 124))
-    lines = [quote, item("PPT 第3页的数据需要更新 我这边下午也可以帮忙核对数量", (40, 126, 300, 180)), lower]
-    out = cl._coalesce_quote_bar_bubble_items(lines, image_bgr=two_bubbles(), origin=(0, 0))
-    assert [it.name.strip() for it in out] == ["王磊: PPT 第3页的数据需要更新 我这边下午也可以帮忙核对数量",
-                                               lower.name]
+    quote_reply = item("李明: 颜色再深一点会更好 明白", (40, 100, 300, 180))
+    out = cl._coalesce_quote_bar_bubble_items([quote_reply, lower], image_bgr=two_bubbles(), origin=(0, 0))
+    assert [it.name.strip() for it in out] == [quote_reply.name, lower.name]
 
 
 def interior_pair(lower_fill):

@@ -76,3 +76,16 @@ def test_two_interior_bubbles_are_no_picture():
     img[:, 290:600] = (90, 120, 160)
     out = cl._promote_interior_ocr_regions_to_images(items, origin=(0, 0), img_w=1000, image_bgr=img)
     assert [it.kind for it in out] == ["image"]
+
+
+def test_a_quote_bubble_under_a_mention_opens_its_own_group():
+    # an @-mention bubble, chat background, then a quote bubble with its own bar
+    img = fill(screen(), (40, 100, 300, 130), BUBBLE)
+    text_strokes(img, (50, 108, 290, 122))
+    fill(img, (40, 150, 200, 230), BUBBLE)
+    fill(img, (50, 156, 53, 196), BAR)
+    text_strokes(img, (60, 158, 190, 170))
+    mention = item(MENTION, (40, 100, 300, 130))
+    quote_reply = item("王磊: 明白，我跟仓库说一下 质检报告明天出来", (40, 150, 200, 230))
+    out = cl._coalesce_quote_bar_bubble_items([mention, quote_reply], image_bgr=img, origin=(0, 0))
+    assert [it.name for it in out] == [mention.name, quote_reply.name]

@@ -121,12 +121,13 @@ class Coalescer {
 
   // A text on a fill under chat background opens the next bubble: a quote
   // block and its reply share one bubble.  Only a quote block's author line
-  // may sit below its reply's bubble; an @-mention there is a message of
-  // its own.
-  bool in_next_bubble(const PseudoItem& last, const PseudoItem& next, const py::Text& text) const {
+  // with no bar of its own may sit below its reply's bubble; an @-mention
+  // there is a message of its own, and a bar opens the next quote bubble.
+  bool in_next_bubble(const PseudoItem& last, const PseudoItem& next, const py::Text& text) {
     if (is_media_kind(last.kind) || is_media_kind(next.kind)) return false;
-    if (looks_like_quote_block_line(text) && !py::startswith(text, U"@")) return false;
-    return lower_item_in_a_bubble_of_its_own(scanner_.image(), last, next, origin_);
+    if (!lower_item_in_a_bubble_of_its_own(scanner_.image(), last, next, origin_)) return false;
+    if (!looks_like_quote_block_line(text) || py::startswith(text, U"@")) return true;
+    return item_has_quote_vertical_bar(next, scanner_, origin_).has_value();
   }
 
   bool accepts(const PseudoItem& start, bool start_bar, Items& members, const PseudoItem& next) {

@@ -89,3 +89,12 @@ def test_a_quote_bubble_under_a_mention_opens_its_own_group():
     quote_reply = item("王磊: 明白，我跟仓库说一下 质检报告明天出来", (40, 150, 200, 230))
     out = cl._coalesce_quote_bar_bubble_items([mention, quote_reply], image_bgr=img, origin=(0, 0))
     assert [it.name for it in out] == [mention.name, quote_reply.name]
+
+
+@pytest.mark.parametrize("author", ["Bob", "Amy"])
+def test_a_short_latin_author_on_a_line_of_its_own_is_the_quote_author(author):
+    entries = (Quote("left", "1", author, "发票已经开好了，稍后快递给你"), Text("left", "收到，谢谢"))
+    shown = render(ChatScene(entries=entries, avatars=True, key="latin-quote-author"))
+    _text, meta = cl.build_pseudo_tree(shown.image, perfect_rows(shown), origin=shown.origin)
+    got = [it.name.strip() for it in meta["items"] if it.kind == "message"]
+    assert got == [f"1 引用 {author} 的消息 : 发票已经开好了，稍后快递给你", "收到，谢谢"]

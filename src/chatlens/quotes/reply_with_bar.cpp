@@ -1,6 +1,7 @@
 #include "chatlens/quotes/reply_with_bar.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <optional>
 #include <vector>
 
@@ -42,6 +43,17 @@ bool is_short_personal_name(const py::Text& author) {
   if (author == kSelfAuthor) return true;
   if (author.size() < kMinPersonalNameLength) return false;
   return std::all_of(author.begin(), author.end(), is_cjk);
+}
+
+// "Bob", "Amy": an author that OCR read as a line of its own ending in a
+// colon inside the quote block, with a letter or an ideograph in it, is a
+// name however short (a fragment of a thumbnail or of a duration has no
+// colon line of its own).
+bool is_author_of_own_line(const py::Text& author) {
+  if (author.size() < kMinPersonalNameLength) return false;
+  return std::any_of(author.begin(), author.end(), [](char32_t c) {
+    return is_cjk(c) || (c < 0x80 && std::isalpha(static_cast<int>(c)));
+  });
 }
 
 bool is_nickname_line(const py::Text& t) {
@@ -118,6 +130,7 @@ class BarReplyWriter {
     for (const py::Text& t : quote_lines_) {
       if (author_.empty() && (is_quote_inline_author(t) || is_quote_author_fragment(t) || kEndsInColon.found_in(t))) {
         author_ = without_trailing_colons(t);
+        author_on_colon_line_ = kEndsInColon.found_in(t);
         continue;
       }
       quote_body_.push_back(t);
@@ -171,7 +184,8 @@ class BarReplyWriter {
 
   py::Text result(const py::Text& reply, const py::Text& quoted) {
     if (author_.empty() || (reply.empty() && quoted.empty())) return reader_.formatted();
-    if (!is_invalid_quote_author(author_) || is_short_personal_name(author_))
+    if (!is_invalid_quote_author(author_) || is_short_personal_name(author_) ||
+        (author_on_colon_line_ && is_author_of_own_line(author_)))
       return trimmed_quote_reply_name(reply, author_, quoted);
     // No quote form with an author that cannot be a name: the reply alone,
     // or the Name when nothing of the reply is left.
@@ -192,6 +206,7 @@ class BarReplyWriter {
   std::vector<py::Text> reply_lines_;
   std::vector<py::Text> quote_body_;
   py::Text author_;
+  bool author_on_colon_line_ = false;  // the author was read as a line "名字:" of its own
   std::optional<bool> zone_;
 };
 

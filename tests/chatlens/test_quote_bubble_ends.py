@@ -98,3 +98,13 @@ def test_a_short_latin_author_on_a_line_of_its_own_is_the_quote_author(author):
     _text, meta = cl.build_pseudo_tree(shown.image, perfect_rows(shown), origin=shown.origin)
     got = [it.name.strip() for it in meta["items"] if it.kind == "message"]
     assert got == [f"1 引用 {author} 的消息 : 发票已经开好了，稍后快递给你", "收到，谢谢"]
+
+
+@pytest.mark.parametrize("scale", [1.0, 1.75])
+def test_a_reply_in_the_quoted_words_is_kept_once(scale):
+    # the reply line repeats the quoted line word for word: a quote reply, read once
+    entries = (Text("left", "几点寄出？"), Quote("left", "今天下午就寄", "陈静", "今天下午就寄"), Text("right", "好的"))
+    shown = render(ChatScene(entries=entries, avatars=True, scale=scale, key="quote-in-own-words"))
+    _text, meta = cl.build_pseudo_tree(shown.image, perfect_rows(shown), origin=shown.origin)
+    got = [it.name.strip() for it in meta["items"] if it.kind == "message"]
+    assert got == ["几点寄出？", "今天下午就寄 引用 陈静 的消息 : 今天下午就寄", "好的"]

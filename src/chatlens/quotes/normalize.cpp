@@ -58,17 +58,27 @@ PseudoItem as_voice_item(const PseudoItem& it, const py::Text& name) {
   return out;
 }
 
+// How many OCR lines of the item read `text`.
+std::size_t lines_reading(const PseudoItem& it, const Boxes& boxes, FPoint origin, const py::Text& text) {
+  std::size_t n = 0;
+  for (const OcrBox& line : boxes_in_item_rect(boxes, it, origin)) n += py::strip(line.text) == text;
+  return n;
+}
+
 // "R 引用 A 的消息 : Q" in which one part stands again as another (the reply
 // as its author or its quoted text, the author as the quoted text): a bar
-// misread in the strokes of one message, no quote.
-bool quotes_itself(const py::Text& formatted) {
+// misread in the strokes of one message, no quote.  A reply that repeats
+// the quoted text is real when two lines of the bubble read that text (the
+// quoted line and the reply's).
+bool quotes_itself(const py::Text& formatted, const PseudoItem& it, const Boxes& boxes, FPoint origin) {
   static const py::Regex parts(UR"re(^(.*?)\s*引用\s*(.*?)\s*的消息\s*:\s*(.*?)\s*$)re", py::RE_DOTALL);
   const auto m = parts.match(py::strip(formatted));
   if (!m) return false;
   const py::Text reply = py::strip(m->group_or(1, U""));
   const py::Text author = py::strip(m->group_or(2, U""));
   const py::Text quoted = py::strip(m->group_or(3, U""));
-  if (!reply.empty() && (reply == author || reply == quoted)) return true;
+  if (!reply.empty() && reply == author) return true;
+  if (!reply.empty() && reply == quoted && lines_reading(it, boxes, origin, reply) < 2) return true;
   return !author.empty() && author == quoted;
 }
 
@@ -76,7 +86,7 @@ std::optional<PseudoItem> as_quote_reply(const PseudoItem& it, QuoteNameReader& 
                                          const std::optional<QuoteBarInfo>& bar, const cv::Mat& bgr, FPoint origin,
                                          const Boxes& boxes) {
   const py::Text formatted = bar ? format_quote_reply_with_bar(it, name, bgr, origin, boxes, *bar) : name.formatted();
-  if (quotes_itself(formatted)) return std::nullopt;
+  if (quotes_itself(formatted, it, boxes, origin)) return std::nullopt;
   PseudoItem out = renamed_item(it, formatted);
   if (takes_text_class(it.class_name)) out.class_name = U"Vodizu::ChatTextItemView";
   if (bar) out.extras.set("quote_bar", true);

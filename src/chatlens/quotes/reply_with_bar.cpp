@@ -167,9 +167,10 @@ class BarReplyWriter {
   // The reply repeats the quoted text at its start or end (the quote block
   // read twice): that one copy goes, with an author prefix before it.  The
   // picture placeholder is never removed, and neither is a quoted text that
-  // only occurs inside the reply.
+  // only occurs inside the reply, nor a reply that is the quoted text word
+  // for word (read below the quote block, it answers with the same words).
   static py::Text without_repeated_quote(py::Text reply, const py::Text& quoted) {
-    if (reply.empty() || quoted.empty() || quoted == kPicture) return reply;
+    if (reply.empty() || quoted.empty() || quoted == kPicture || reply == quoted) return reply;
     if (py::startswith(reply, quoted)) {
       reply = py::slice_from(reply, static_cast<long>(quoted.size()));
     } else if (py::endswith(reply, quoted)) {

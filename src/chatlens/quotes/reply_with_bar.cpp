@@ -1,7 +1,6 @@
 #include "chatlens/quotes/reply_with_bar.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <optional>
 #include <vector>
 
@@ -46,14 +45,11 @@ bool is_short_personal_name(const py::Text& author) {
 }
 
 // "Bob", "Amy": an author that OCR read as a line of its own ending in a
-// colon inside the quote block, with a letter or an ideograph in it, is a
-// name however short (a fragment of a thumbnail or of a duration has no
-// colon line of its own).
-bool is_author_of_own_line(const py::Text& author) {
-  if (author.size() < kMinPersonalNameLength) return false;
-  return std::any_of(author.begin(), author.end(), [](char32_t c) {
-    return is_cjk(c) || (c < 0x80 && std::isalpha(static_cast<int>(c)));
-  });
+// colon inside the quote block, written as a capitalised Latin name, is a
+// name however short ("AB", "Q", "1:2" stay fragments).
+bool is_capitalised_latin_name(const py::Text& author) {
+  static const py::Regex name(UR"re([A-Z][a-z]+(?: [A-Z][a-z]+)*)re");
+  return name.fullmatch(author).has_value();
 }
 
 bool is_nickname_line(const py::Text& t) {
@@ -186,7 +182,7 @@ class BarReplyWriter {
   py::Text result(const py::Text& reply, const py::Text& quoted) {
     if (author_.empty() || (reply.empty() && quoted.empty())) return reader_.formatted();
     if (!is_invalid_quote_author(author_) || is_short_personal_name(author_) ||
-        (author_on_colon_line_ && is_author_of_own_line(author_)))
+        (author_on_colon_line_ && is_capitalised_latin_name(author_)))
       return trimmed_quote_reply_name(reply, author_, quoted);
     // No quote form with an author that cannot be a name: the reply alone,
     // or the Name when nothing of the reply is left.

@@ -152,3 +152,26 @@ class TestSharedEngine:
         monkeypatch.setattr(cl, "_crop_ocr_engine", eng)
         assert cl._ocr_crop_text(img, (0, 0, 60, 60)) == "是"
         assert eng.calls == 2
+
+
+# A crop reaching the view's bottom edge (the image is 100 rows high), read
+# at scale 2.0: rows in the enlarged crop's pixels.  The bubble's last line
+# shows only its upper part there; its box runs into the edge and is lower
+# than the whole lines above it.
+@pytest.mark.parametrize("crop, rows, text", [
+    # the cut last line is left out
+    ((0, 60, 100, 100), [row("第一行", 0, 4, 160, 36), row("第二行", 0, 52, 160, 80)], "第一行"),
+    # a whole line that ends right at the edge is as tall as the others: kept
+    ((0, 60, 100, 100), [row("第一行", 0, 4, 160, 36), row("第二行", 0, 48, 160, 80)], "第一行 第二行"),
+    # a line clear of the edge is kept, however low
+    ((0, 60, 100, 100), [row("第一行", 0, 4, 160, 36), row("第二行", 0, 52, 160, 74)], "第一行 第二行"),
+    # a crop of one row keeps it: nothing says it is cut
+    ((0, 80, 100, 100), [row("第二行", 0, 12, 160, 40)], "第二行"),
+    # the same at the top edge
+    ((0, 0, 100, 40), [row("第一行", 0, 0, 160, 24), row("第二行", 0, 40, 160, 72)], "第二行"),
+    # a crop clear of both edges keeps every row
+    ((0, 30, 100, 70), [row("第一行", 0, 4, 160, 36), row("第二行", 0, 60, 160, 80)], "第一行 第二行"),
+])
+def test_lines_cut_by_the_view_edge_are_not_read(img, crop, rows, text):
+    eng = ScriptedEngine(rows)
+    assert cl._ocr_crop_text(img, crop, scale=2.0, ocr_engine=eng) == text

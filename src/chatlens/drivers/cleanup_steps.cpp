@@ -96,7 +96,11 @@ Items normalize_system_messages(const Items& xs, CleanupInputs& in) {
 }
 
 Items normalize_layout_sides(const Items& xs, CleanupInputs& in) {
-  return chatlens::normalize_layout_sides(xs, in.io, in.w);
+  return chatlens::normalize_layout_sides(xs, in.io, in.w, in.image);
+}
+
+Items prune_oversized_text_items(const Items& xs, CleanupInputs& in) {
+  return chatlens::prune_oversized_text_items(xs, in.image, in.origin);
 }
 
 Items merge_adjacent_bubble_message_items(const Items& xs, CleanupInputs& in) {

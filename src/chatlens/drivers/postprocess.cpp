@@ -57,7 +57,7 @@ constexpr CleanupStep kPostprocessSteps[] = {
     {"_prune_mid_media_mislabels", steps::prune_mid_media_mislabels},
     {"_prune_offcolumn_message_items", steps::prune_offcolumn_message_items},
     {"_reclassify_mislabeled_files", steps::reclassify_mislabeled_files},
-    {"_prune_oversized_text_items", items_only<prune_oversized_text_items>},
+    {"_prune_oversized_text_items", steps::prune_oversized_text_items},
     {"img_h", steps::note_screenshot_height},
     {"_prune_absurd_item_rects", steps::prune_absurd_item_rects},
     {"_prune_phantom_media_items", steps::prune_phantom_media_items},

@@ -2,6 +2,8 @@
 
 #include "chatlens/items/item_rules.hpp"
 #include "chatlens/layout/columns.hpp"
+#include "chatlens/pixels/bubble_rects.hpp"
+#include "chatlens/pixels/text_bubble.hpp"
 #include "chatlens/text/text_tests.hpp"
 
 namespace kx::chatlens {
@@ -25,14 +27,34 @@ PseudoItem row_item(const PseudoItem& it, Text class_name, Text side, Text kind)
 
 Text class_or_row_class(const PseudoItem& it) { return it.class_name.empty() ? Text(kRowClass) : it.class_name; }
 
-PseudoItem with_layout_side(const PseudoItem& it, IPoint origin, int img_w) {
+// Kinds drawn as a bubble beside an avatar, whose side the bubble can tell.
+bool is_bubble_kind(TextView kind) { return kind == U"message" || kind == U"voice"; }
+
+// The column rules cannot tell a bubble's side when its span reaches both
+// columns or neither: a wide bubble in a narrow window, or a long one whose
+// text runs across the middle.  Its fill and the edge it keeps to can.
+bool columns_leave_side_open(FRect local, int img_w) {
+  return is_at_left_message_column(local.x1, local.x2, img_w) ==
+         is_at_right_message_column(local.x1, local.x2, img_w);
+}
+
+std::optional<Text> bubble_side(const PseudoItem& it, IPoint origin, int img_w, const cv::Mat& image) {
+  if (image.empty()) return std::nullopt;
+  const FRect local = rect_to_local(it.rect, origin_point(origin));
+  if (!columns_leave_side_open(local, img_w)) return std::nullopt;
+  const std::optional<TextBubble> bubble = bubble_around_text(image, truncated_rect(local));
+  return bubble ? side_of_text_bubble(*bubble, img_w) : std::nullopt;
+}
+
+PseudoItem with_layout_side(const PseudoItem& it, IPoint origin, int img_w, const cv::Mat& image) {
   const Text kind = it.kind.empty() ? Text(U"message") : it.kind;
   const Text text = stripped_name(it);
   if (kind == U"message" && reads_as_time(text)) return row_item(it, Text(kRowClass), Text(), Text(U"time"));
   if (kind == U"time") return row_item(it, class_or_row_class(it), Text(), Text(U"time"));
   if (kind == U"system") return row_item(it, class_or_row_class(it), Text(U"center"), Text(U"system"));
   PseudoItem out = it;
-  out.side = layout_side_from_rect(it.rect, origin_point(origin), img_w, kind);
+  const std::optional<Text> by_bubble = is_bubble_kind(kind) ? bubble_side(it, origin, img_w, image) : std::nullopt;
+  out.side = by_bubble ? *by_bubble : layout_side_from_rect(it.rect, origin_point(origin), img_w, kind);
   out.kind = kind;
   if (out.side != U"left") out.extras.erase("sender");
   return out;
@@ -40,16 +62,17 @@ PseudoItem with_layout_side(const PseudoItem& it, IPoint origin, int img_w) {
 
 }  // namespace
 
-std::optional<ItemSlots> normalize_layout_sides_slots(const Items& items, IPoint origin, int img_w) {
+std::optional<ItemSlots> normalize_layout_sides_slots(const Items& items, IPoint origin, int img_w,
+                                                      const cv::Mat& image) {
   if (img_w <= 0) return std::nullopt;
   ItemSlots out;
   out.reserve(items.size());
-  for (const PseudoItem& it : items) out.emplace_back(with_layout_side(it, origin, img_w));
+  for (const PseudoItem& it : items) out.emplace_back(with_layout_side(it, origin, img_w, image));
   return out;
 }
 
-Items normalize_layout_sides(const Items& items, IPoint origin, int img_w) {
-  const auto slots = normalize_layout_sides_slots(items, origin, img_w);
+Items normalize_layout_sides(const Items& items, IPoint origin, int img_w, const cv::Mat& image) {
+  const auto slots = normalize_layout_sides_slots(items, origin, img_w, image);
   return slots ? materialize_slots(*slots, items) : items;
 }
 

@@ -8,12 +8,15 @@
 #include "chatlens/text/text_tests.hpp"
 #include "chatlens/layout/columns.hpp"
 #include "chatlens/items/item_kinds.hpp"
+#include "chatlens/pixels/bubble_rects.hpp"
+#include "chatlens/pixels/text_bubble.hpp"
 #include "common/pysem/regex.hpp"
 
 namespace kx::chatlens {
 namespace {
 
 constexpr int kOversizedTextHeight = 180;
+constexpr double kOneBubbleRowShare = 0.95;  // of an item's rows whose left end lies on one bubble fill
 
 int item_h(const PseudoItem& it) { return it.rect.y2 - it.rect.y1; }
 int item_w(const PseudoItem& it) { return it.rect.x2 - it.rect.x1; }
@@ -25,6 +28,12 @@ bool is_row_or_media_kind(TextView kind) {
 bool is_oversized_text(const PseudoItem& it) {
   if (is_row_or_media_kind(it.kind) || it.side == U"right" || item_h(it) <= kOversizedTextHeight) return false;
   return is_noise_message_item(it, {}) || it.class_name == kTextItemClass;
+}
+
+bool rows_sit_on_one_bubble(const PseudoItem& it, const cv::Mat& image, FPoint origin) {
+  if (image.empty()) return false;
+  const std::optional<TextBubble> bubble = bubble_around_text(image, item_local_rect(it, origin));
+  return bubble && bubble->row_share >= kOneBubbleRowShare;
 }
 
 // A text message with a real name: a long one is a genuine long message,
@@ -58,12 +67,14 @@ bool is_phantom_media(const PseudoItem& it, const HeightCaps& caps) {
 
 }  // namespace
 
-ItemSlots prune_oversized_text_items_slots(const Items& items) {
-  return kept_item_slots(items, [](const PseudoItem& it) { return !is_oversized_text(it); });
+ItemSlots prune_oversized_text_items_slots(const Items& items, const cv::Mat& image, FPoint origin) {
+  return kept_item_slots(items, [&](const PseudoItem& it) {
+    return !is_oversized_text(it) || rows_sit_on_one_bubble(it, image, origin);
+  });
 }
 
-Items prune_oversized_text_items(const Items& items) {
-  return materialize_slots(prune_oversized_text_items_slots(items), items);
+Items prune_oversized_text_items(const Items& items, const cv::Mat& image, FPoint origin) {
+  return materialize_slots(prune_oversized_text_items_slots(items, image, origin), items);
 }
 
 ItemSlots prune_absurd_item_rects_slots(const Items& items, int img_h) {

@@ -3,6 +3,8 @@
 // pictures and videos taller than the screen allows.
 #pragma once
 
+#include <opencv2/core.hpp>
+
 #include "chatlens/items/item_slots.hpp"
 #include "chatlens/core/records.hpp"
 
@@ -10,8 +12,13 @@ namespace kx::chatlens {
 
 // Left, centred or side-less text items over 180 px that are noise or
 // plain text items ("Vodizu::ChatTextItemView") dropped.
-ItemSlots prune_oversized_text_items_slots(const Items& items);
-Items prune_oversized_text_items(const Items& items);
+// With the screenshot, a text item whose rows all sit on one bubble's fill
+// is a genuine long message and stays: a column merged from nickname rows
+// stands on the background, one merged over several bubbles crosses the gaps
+// between them.
+ItemSlots prune_oversized_text_items_slots(const Items& items, const cv::Mat& image = cv::Mat(),
+                                           FPoint origin = {});
+Items prune_oversized_text_items(const Items& items, const cv::Mat& image = cv::Mat(), FPoint origin = {});
 
 // Items without area dropped, and items taller than their cap: the picture
 // cap for media items and for text messages with a real name, the message

@@ -12,6 +12,7 @@
 #include "chatlens/layout/system_notice.hpp"
 #include "chatlens/items/item_kinds.hpp"
 #include "chatlens/merge/cluster_split.hpp"
+#include "chatlens/pixels/text_bubble.hpp"
 #include "chatlens/senders/apply_sender.hpp"
 #include "chatlens/senders/classify.hpp"
 #include "chatlens/senders/name_forms.hpp"
@@ -57,12 +58,21 @@ bool is_time_line(const Cluster& c, int img_w) {
   return std::abs(c.cx - img_w * 0.5) < img_w * kTimeCentreShare || static_cast<long>(c.joined.size()) <= kShortTimeChars;
 }
 
-bool is_notice_line(const Cluster& c, int img_w) {
+// Do the lines sit on a bubble that keeps to one side of the view (or has
+// an own bubble's fill)?  A message's text can stand centred in the window;
+// a notice's stands on the background or on a centred bar.
+bool sits_on_side_bubble(const Cluster& c, const ClusterContext& ctx) {
+  const std::optional<TextBubble> bubble = bubble_around_text(ctx.image, c.rect);
+  return bubble && side_of_text_bubble(*bubble, ctx.img_w).has_value();
+}
+
+bool is_notice_line(const Cluster& c, const ClusterContext& ctx) {
+  const int img_w = ctx.img_w;
   if (is_system_text(c.joined)) return true;
   if (looks_like_center_system_bar(c.joined, c.cx, c.bb.x1, c.bb.x2, img_w)) return true;
   return std::abs(c.cx - img_w * 0.5) < img_w * kNoticeCentreShare && (c.bb.x2 - c.bb.x1) < img_w * kNoticeMaxWidthShare &&
          static_cast<long>(c.joined.size()) < kNoticeMaxChars && !looks_like_filename(c.joined) &&
-         !is_file_size_token(c.joined);
+         !is_file_size_token(c.joined) && !sits_on_side_bubble(c, ctx);
 }
 
 // A right-column cluster of one to three digits on a file card is the card's icon.
@@ -133,7 +143,7 @@ void add_cluster_item(const Boxes& sub, const Boxes& col_boxes, const ClusterCon
   c.item_rect = to_abs_rect(c.bb.x1, ry1, c.bb.x2, ry2, ctx.origin);
   if (is_time_line(c, ctx.img_w)) {
     items.push_back(row_item(U"time", c.joined, U"", c.item_rect));
-  } else if (is_notice_line(c, ctx.img_w)) {
+  } else if (is_notice_line(c, ctx)) {
     items.push_back(row_item(U"system", c.joined, U"center", c.item_rect));
   } else if (side_guess == U"left" &&
              is_left_sender_row_cluster(c.joined, sub, col_boxes, c.bb.x1, c.bb.y1, c.bb.x2, c.bb.y2)) {

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include <opencv2/core.hpp>
+
 #include "chatlens/core/records.hpp"
 
 namespace kx::chatlens {
@@ -17,6 +19,7 @@ struct ClusterContext {
   const std::vector<IRect>& media_rects;    // local rects of the picture and video items
   const std::vector<IRect>& covered_rects;  // local rects that already have an item
   const std::vector<IRect>& file_cards;     // local rects of the detected file cards
+  const cv::Mat& image;                     // the screenshot (may be empty)
 };
 
 // Appends the items of one column's lines (in their order) to `items`.

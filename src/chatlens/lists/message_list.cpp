@@ -126,7 +126,7 @@ void add_cluster_items(AnalysisContext& a, Items& items) {
     (ocr_box_in_left_column(b, a.img_w) ? left : right).push_back(b);
   }
   keep_wrapped_right_lines_right(left, right, a.img_w);
-  const ClusterContext ctx{a.img_w, a.img_h, a.origin, a.media_rects, a.covered_rects, a.file_cards};
+  const ClusterContext ctx{a.img_w, a.img_h, a.origin, a.media_rects, a.covered_rects, a.file_cards, a.image()};
   for (const Boxes* col : {&left, &right})
     if (!col->empty()) append_column_cluster_items(*col, ctx, items);
 }

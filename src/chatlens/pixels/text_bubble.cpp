@@ -1,0 +1,111 @@
+#include "chatlens/pixels/text_bubble.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <unordered_map>
+#include <vector>
+
+#include "chatlens/pixels/background.hpp"
+#include "chatlens/pixels/colour_masks.hpp"
+
+namespace kx::chatlens {
+namespace {
+
+constexpr int kMinSide = 8;                 // px; a smaller rect holds no judgeable fill
+constexpr double kMinFillShare = 0.35;      // of the rect's pixels: a bubble's fill dominates its text
+constexpr int kFillTolerance = 24;          // summed |b|+|g|+|r| from the fill
+constexpr int kBackgroundTolerance = 12;    // summed, fill against the chat background
+constexpr int kStartSlack = 3;              // px either side of the rect's edge to find the fill at a row's end
+constexpr int kMinSideMargin = 8;           // px one side's margin must beat the other's by
+constexpr double kSideMarginShare = 0.02;   // ... or this share of the width
+
+int colour_distance(const cv::Vec3b& a, const cv::Vec3b& b) {
+  return std::abs(int(a[0]) - int(b[0])) + std::abs(int(a[1]) - int(b[1])) + std::abs(int(a[2]) - int(b[2]));
+}
+
+std::uint32_t colour_key(const cv::Vec3b& p) { return (std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2]; }
+
+// The rect's most frequent exact colour and the share of its pixels near it.
+std::pair<cv::Vec3b, double> dominant_colour(const cv::Mat& patch) {
+  std::unordered_map<std::uint32_t, int> counts;
+  std::uint32_t best = 0;
+  int best_n = 0;
+  for (int y = 0; y < patch.rows; ++y) {
+    const auto* row = patch.ptr<cv::Vec3b>(y);
+    for (int x = 0; x < patch.cols; ++x) {
+      const int n = ++counts[colour_key(row[x])];
+      if (n > best_n) best_n = n, best = colour_key(row[x]);
+    }
+  }
+  const cv::Vec3b fill{static_cast<std::uint8_t>(best >> 16), static_cast<std::uint8_t>(best >> 8),
+                       static_cast<std::uint8_t>(best)};
+  int near = 0;
+  for (int y = 0; y < patch.rows; ++y) {
+    const auto* row = patch.ptr<cv::Vec3b>(y);
+    for (int x = 0; x < patch.cols; ++x) near += colour_distance(row[x], fill) <= kFillTolerance;
+  }
+  return {fill, static_cast<double>(near) / std::max(1, patch.rows * patch.cols)};
+}
+
+bool on_fill(const cv::Vec3b* row, int x, const cv::Vec3b& fill) { return colour_distance(row[x], fill) <= kFillTolerance; }
+
+// From the fill found within kStartSlack px of `edge`, the last fill column
+// going in direction `step`; -1 when the row's end is not on the fill.
+int fill_reach(const cv::Vec3b* row, int cols, int edge, int step, const cv::Vec3b& fill) {
+  int x = -1;
+  for (int d = -kStartSlack; d <= kStartSlack && x < 0; ++d) {
+    const int probe = edge - step * d;  // outside the rect first
+    if (probe >= 0 && probe < cols && on_fill(row, probe, fill)) x = probe;
+  }
+  if (x < 0) return -1;
+  while (x + step >= 0 && x + step < cols && on_fill(row, x + step, fill)) x += step;
+  return x;
+}
+
+int median_of(std::vector<int>& xs) {
+  std::nth_element(xs.begin(), xs.begin() + static_cast<std::ptrdiff_t>(xs.size() / 2), xs.end());
+  return xs[xs.size() / 2];
+}
+
+}  // namespace
+
+std::optional<TextBubble> bubble_around_text(const cv::Mat& bgr, IRect local) {
+  if (bgr.empty() || bgr.type() != CV_8UC3) return std::nullopt;
+  const cv::Rect r = cv::Rect(local.x1, local.y1, local.x2 - local.x1, local.y2 - local.y1) &
+                     cv::Rect(0, 0, bgr.cols, bgr.rows);
+  if (r.width < kMinSide || r.height < kMinSide) return std::nullopt;
+  const auto [fill, share] = dominant_colour(bgr(r));
+  if (share < kMinFillShare) return std::nullopt;
+  const auto [bg_b, bg_g, bg_r] = estimate_chat_bg_bgr(bgr);
+  const cv::Vec3b bg{cv::saturate_cast<std::uint8_t>(bg_b), cv::saturate_cast<std::uint8_t>(bg_g),
+                     cv::saturate_cast<std::uint8_t>(bg_r)};
+  if (colour_distance(fill, bg) <= kBackgroundTolerance) return std::nullopt;
+  std::vector<int> lefts, rights;
+  for (int y = r.y; y < r.y + r.height; ++y) {
+    const auto* row = bgr.ptr<cv::Vec3b>(y);
+    const int left = fill_reach(row, bgr.cols, r.x, -1, fill);
+    const int right = fill_reach(row, bgr.cols, r.x + r.width - 1, +1, fill);
+    if (left >= 0) lefts.push_back(left);
+    if (right >= 0) rights.push_back(right + 1);
+  }
+  if (lefts.empty() || rights.empty()) return std::nullopt;
+  TextBubble out;
+  out.row_share = static_cast<double>(lefts.size()) / r.height;
+  out.x1 = median_of(lefts);
+  out.x2 = median_of(rights);
+  out.fill = fill;
+  out.own_colour = is_sent_green(fill[0], fill[1], fill[2]) || is_sent_blue(fill[0], fill[1], fill[2]);
+  return out;
+}
+
+std::optional<Text> side_of_text_bubble(const TextBubble& bubble, int img_w) {
+  if (bubble.own_colour) return Text(U"right");
+  const double left_margin = bubble.x1, right_margin = img_w - bubble.x2;
+  const double clear = std::max<double>(kMinSideMargin, kSideMarginShare * img_w);
+  if (left_margin + clear < right_margin) return Text(U"left");
+  if (right_margin + clear < left_margin) return Text(U"right");
+  return std::nullopt;
+}
+
+}  // namespace kx::chatlens

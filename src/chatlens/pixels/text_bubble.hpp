@@ -1,0 +1,36 @@
+// The bubble a message's text sits on, read from the pixels around the text:
+// its fill colour and how far the fill reaches left and right on the rows of
+// the text.  Which edge of the view the bubble keeps close to, and whether
+// its fill is the own bubbles' green or blue, say whose message it is,
+// however wide the text runs.
+#pragma once
+
+#include <optional>
+
+#include <opencv2/core.hpp>
+
+#include "chatlens/core/records.hpp"
+
+namespace kx::chatlens {
+
+struct TextBubble {
+  int x1 = 0, x2 = 0;        // the fill's reach on the text's rows (local, x2 exclusive)
+  cv::Vec3b fill;            // blue, green, red
+  bool own_colour = false;   // the fill is a sent bubble's green or light blue
+  double row_share = 0.0;    // share of the rect's rows whose left end lies on the fill
+};
+
+// The bubble under the text of `local` (a text or bubble rect, local
+// pixels, x2 and y2 exclusive): the most frequent colour of the rect when it
+// is neither the chat background nor a photo's scatter, followed out to
+// either side along every row whose end lies on it.  nullopt for text on
+// the background (a time, a notice, nickname rows), a picture, or a rect
+// off the image.
+std::optional<TextBubble> bubble_around_text(const cv::Mat& bgr, IRect local);
+
+// The side of the view such a bubble keeps to: "right" for an own fill,
+// else the side whose edge of the view is clearly nearer; nullopt for a
+// bubble about as far from both (a centred notice).
+std::optional<Text> side_of_text_bubble(const TextBubble& bubble, int img_w);
+
+}  // namespace kx::chatlens

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "chatlens/merge/bubble_gaps.hpp"
+#include "chatlens/pixels/bubble_gaps.hpp"
 #include "chatlens/items/line_geometry.hpp"
 #include "chatlens/names/wrapped_text.hpp"
 #include "chatlens/quotes/bar_tests.hpp"

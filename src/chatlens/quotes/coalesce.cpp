@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "chatlens/quotes/bar_tests.hpp"
+#include "chatlens/pixels/bubble_gaps.hpp"
 #include "chatlens/pixels/bubble_rects.hpp"
 #include "chatlens/intake/noise.hpp"
 #include "chatlens/senders/classify.hpp"
@@ -138,6 +139,8 @@ class Coalescer {
       return false;
     if (gap > k::QUOTE_BUBBLE_MAX_GAP) return false;
     if (!same_quote_bubble_column(start, next)) return false;
+    // Chat background under the last part: the next item is a bubble of its own.
+    if (background_band_between(scanner_.image(), members[members.size() - 2], next, origin_)) return false;
     const IRect u = union_item_rects(members);
     return u.y2 - u.y1 <= k::QUOTE_BUBBLE_MAX_HEIGHT && members.size() <= std::size_t{k::QUOTE_BUBBLE_MAX_PARTS};
   }

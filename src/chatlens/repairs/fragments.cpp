@@ -5,7 +5,7 @@
 #include "chatlens/text/text_forms.hpp"
 #include "chatlens/text/text_tests.hpp"
 #include "chatlens/items/line_geometry.hpp"
-#include "chatlens/merge/bubble_gaps.hpp"
+#include "chatlens/pixels/bubble_gaps.hpp"
 #include "chatlens/names/wrapped_text.hpp"
 #include "chatlens/names/body_text.hpp"
 #include "chatlens/names/text_predicates.hpp"

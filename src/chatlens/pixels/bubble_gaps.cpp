@@ -1,4 +1,4 @@
-#include "chatlens/merge/bubble_gaps.hpp"
+#include "chatlens/pixels/bubble_gaps.hpp"
 
 #include <algorithm>
 #include <tuple>

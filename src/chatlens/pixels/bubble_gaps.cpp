@@ -51,4 +51,17 @@ bool background_band_between(const cv::Mat& bgr, const PseudoItem& upper, const 
   return false;
 }
 
+std::optional<int> bubble_top_above(const cv::Mat& bgr, IRect line, int max_rise) {
+  if (bgr.empty()) return std::nullopt;
+  require_bgr_image(bgr, "bgr");
+  const int x1 = std::max(line.x1, 0) + kColumnInset;
+  const int x2 = std::min(line.x2, bgr.cols) - kColumnInset;
+  if (x2 - x1 < kMinSharedWidth) return std::nullopt;
+  const BgrF bg = chat_background(bgr);
+  const int start = std::min(line.y1, bgr.rows) - 1;
+  for (int y = start; y >= std::max(start - max_rise, 0); --y)
+    if (is_background_row(bgr, y, x1, x2, bg)) return y + 1;
+  return std::nullopt;
+}
+
 }  // namespace kx::chatlens

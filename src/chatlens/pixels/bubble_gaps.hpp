@@ -2,6 +2,8 @@
 // parts: each lies in a bubble of its own, whatever their texts suggest.
 #pragma once
 
+#include <optional>
+
 #include <opencv2/core.hpp>
 
 #include "chatlens/core/records.hpp"
@@ -13,5 +15,11 @@ namespace kx::chatlens {
 // background run across the columns the two share?  False without an image;
 // std::invalid_argument for an image that is not 8-bit three-channel.
 bool background_band_between(const cv::Mat& bgr, const PseudoItem& upper, const PseudoItem& lower, FPoint origin);
+
+// The top row of the bubble that holds the local rect `line`: walking up from
+// the line's top, the first row whose columns x1..x2 (the line's, inset) are
+// the chat background ends the bubble.  At most `max_rise` rows are walked;
+// none when no background row was met by then, or without an image.
+std::optional<int> bubble_top_above(const cv::Mat& bgr, IRect line, int max_rise);
 
 }  // namespace kx::chatlens

@@ -4,6 +4,7 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include "chatlens/pixels/bubble_gaps.hpp"
 #include "chatlens/pixels/bubble_rects.hpp"
 #include "chatlens/intake/noise.hpp"
 #include "chatlens/quotes/quote_name.hpp"
@@ -36,6 +37,13 @@ constexpr double kCannyLow = 40.0;
 constexpr double kCannyHigh = 120.0;
 constexpr double kMinEdgeMean = 4.5;
 constexpr double kMinGrayDeviation = 14.0;
+
+// A quote block above a reply line: the rows the bubble rises above the
+// line (an author line at least, at most a whole quote bubble), and the
+// columns left of the line where the bar may stand.
+constexpr int kMinQuoteRise = 20;
+constexpr int kMaxQuoteRise = 200;
+constexpr int kBarLeftOfLine = 10;
 
 // OCR lines on an item.
 constexpr double kItemBoxSideSlack = 6.0;
@@ -110,6 +118,16 @@ bool rect_holds_quote_reply(const cv::Mat& bgr, IRect rect, const Boxes& lines) 
   const std::optional<QuoteBarInfo> bar = detect_quote_vertical_bar(bgr, rect);
   if (!bar) return false;
   return std::any_of(lines.begin(), lines.end(), [&bar](const OcrBox& b) { return b.cy() > bar->quote_y2_local; });
+}
+
+std::optional<QuoteBlockAbove> quote_block_above_line(QuoteBarScanner& scanner, IRect line) {
+  if (!scanner.has_image()) return std::nullopt;
+  const std::optional<int> top = bubble_top_above(scanner.image(), line, kMaxQuoteRise);
+  if (!top || line.y1 - *top < kMinQuoteRise) return std::nullopt;
+  const IRect bubble{std::max(line.x1 - kBarLeftOfLine, 0), *top, line.x2, line.y2};
+  const std::optional<QuoteBarInfo> bar = scanner.detect(bubble);
+  if (!bar || bar->quote_y2_local > (line.y1 + line.y2) / 2) return std::nullopt;
+  return QuoteBlockAbove{*bar, {std::min(bubble.x1, bar->bar_x_local), bubble.y1, bubble.x2, bubble.y2}};
 }
 
 bool quote_zone_has_image_content(const cv::Mat& bgr, IRect rect, const QuoteBarInfo& bar) {

@@ -42,6 +42,16 @@ bool quote_zone_has_image_content(const cv::Mat& bgr, IRect rect, const QuoteBar
 // holds: never a picture of its own.  `lines` are the block's lines.
 bool rect_holds_quote_reply(const cv::Mat& bgr, IRect rect, const Boxes& lines);
 
+// A reply line (local rect) under its bubble's quote block: walking up from
+// the line through the bubble to its top, a bar whose quote block ends above
+// the line's centre.  The bar, and the bubble's rect from its top to the
+// line's bottom, widened left to the bar.
+struct QuoteBlockAbove {
+  QuoteBarInfo bar;
+  IRect bubble;
+};
+std::optional<QuoteBlockAbove> quote_block_above_line(QuoteBarScanner& scanner, IRect line);
+
 // The OCR lines touching the item's local rect grown by 6 px sideways and
 // `y_slack` up and down, sorted stably by (top, left).
 Boxes boxes_in_item_rect(const Boxes& boxes, const PseudoItem& it, FPoint origin, double y_slack = 4.0);

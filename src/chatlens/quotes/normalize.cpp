@@ -1,6 +1,7 @@
 // Quote replies among the message items written in the quote-reply form.
 #include <algorithm>
 
+#include "chatlens/items/item_rules.hpp"
 #include "chatlens/quotes/bar_tests.hpp"
 #include "chatlens/pixels/bubble_rects.hpp"
 #include "chatlens/names/name_cleaning.hpp"
@@ -83,6 +84,23 @@ std::optional<PseudoItem> as_quote_reply(const PseudoItem& it, QuoteNameReader& 
   return out;
 }
 
+// An item that holds only the reply line(s) of a quote bubble (the author
+// line and thumbnail above were read as items of their own, or dropped):
+// the item takes the bubble's rect and the quote-reply Name, when that Name
+// finds its author.
+std::optional<PseudoItem> as_reply_under_quote_block(const PseudoItem& it, QuoteNameReader& name,
+                                                     QuoteBarScanner& scanner, FPoint origin, const Boxes& boxes) {
+  if (boxes.empty() || !scanner.has_image()) return std::nullopt;
+  const std::optional<QuoteBlockAbove> above = quote_block_above_line(scanner, item_local_rect(it, origin));
+  if (!above) return std::nullopt;
+  PseudoItem grown = it;
+  const int dx = trunc_px(origin.x), dy = trunc_px(origin.y);
+  grown.rect = {above->bubble.x1 + dx, above->bubble.y1 + dy, above->bubble.x2 + dx, above->bubble.y2 + dy};
+  std::optional<PseudoItem> quote = as_quote_reply(grown, name, above->bar, scanner.image(), origin, boxes);
+  if (!quote || !py::contains(quote->name, kQuoteCiteJoint)) return std::nullopt;
+  return quote;
+}
+
 }  // namespace
 
 Items normalize_quote_reply_items(const Items& items, const cv::Mat& image_bgr, FPoint origin, const Boxes& boxes) {
@@ -99,6 +117,12 @@ Items normalize_quote_reply_items(const Items& items, const cv::Mat& image_bgr, 
     const IRect local = item_local_rect(it, origin);
     std::optional<QuoteBarInfo> bar = find_bar(it, scanner, origin);
     if (bar && name.size() >= kLongNameLength && !inset_panel_confirms(*bar, image_bgr, local)) bar.reset();
+    if (!bar) {
+      if (std::optional<PseudoItem> reply = as_reply_under_quote_block(it, reader, scanner, origin, boxes)) {
+        out.push_back(std::move(*reply));
+        continue;
+      }
+    }
     const bool is_quote = bar || message_name_has_quote_block(reader, scanner, local);
     if (!is_quote) {
       std::optional<PseudoItem> cleaned = without_sender_tokens(it, reader);

@@ -49,6 +49,7 @@ constexpr int kLeftColumnMaxGap = 18;
 constexpr double kLeftColumnSlack = 48.0;
 constexpr int kClauseTailMaxGap = 35;
 constexpr std::size_t kClauseTailMaxLength = 4;
+constexpr int kReplyLineMinHeight = 12;  // rows of a reply line under a quote block
 
 const std::array<py::TextView, 5> kClauseEndings = {U"时候", U"，", U",", U"：", U":"};
 
@@ -69,6 +70,7 @@ struct Pair {
   py::Text lower_sender;
   bool upper_quote_line;
   bool lower_quote_line;
+  bool upper_holds_reply = false;  // the upper has a line below its quote block
 };
 
 bool is_at_sender(const py::Text& s) { return is_wechat_at_sender_name(s) || is_wechat_at_sender_ocr_line(s); }
@@ -159,10 +161,12 @@ Verdict quote_and_layout(const Pair& p, int img_w, QuoteBarScanner& scanner, FPo
   return Verdict::kApart;
 }
 
-// Does chat background part two plain texts (no quote block, no bar above)?
-// Then they are two messages, however well the lower continues the upper.
+// Does chat background part two plain texts (no quote block, no bar above)
+// or a whole quote bubble (its reply under the quote block) and the text
+// under it?  Then they are two messages, however well the lower continues
+// the upper.
 bool in_two_bubbles(const Pair& p, const QuoteBarScanner& scanner, FPoint origin) {
-  if (p.upper_bar || p.upper_quote_line || p.lower_quote_line) return false;
+  if (p.lower_quote_line || (!p.upper_holds_reply && (p.upper_bar || p.upper_quote_line))) return false;
   return background_band_between(scanner.image(), p.prev, p.cur, origin);
 }
 
@@ -176,7 +180,10 @@ bool should_merge_bubble_message_lines(const PseudoItem& prev, const PseudoItem&
 
   Pair p{prev, cur, cur.rect.y1 - prev.rect.y2, py::strip(prev.name), py::strip(cur.name), false, false, 0, 0,
          extras_sender(prev), extras_sender(cur), false, false};
-  p.upper_bar = scanner.has_image() && item_has_quote_vertical_bar(prev, scanner, origin).has_value();
+  const std::optional<QuoteBarInfo> bar =
+      scanner.has_image() ? item_has_quote_vertical_bar(prev, scanner, origin) : std::nullopt;
+  p.upper_bar = bar.has_value();
+  p.upper_holds_reply = bar && bar->quote_y2_local + kReplyLineMinHeight <= item_local_rect(prev, origin).y2;
   const bool overlap = bubble_line_x_overlap(prev, cur);
   p.continuation = looks_like_wrapped_line_continuation(p.upper, p.lower) && overlap;
   p.max_gap = p.upper_bar ? k::QUOTE_BUBBLE_MAX_GAP : kPlainMaxGap;

@@ -71,7 +71,15 @@ struct Pair {
   bool upper_quote_line;
   bool lower_quote_line;
   bool upper_holds_reply = false;  // the upper has a line below its quote block
+  bool lower_holds_reply = false;  // and so has the lower
 };
+
+// A bar in the item, its quote block ending a reply line above the item's bottom.
+bool holds_reply_under_quote_block(const PseudoItem& it, QuoteBarScanner& scanner, FPoint origin) {
+  if (!scanner.has_image()) return false;
+  const std::optional<QuoteBarInfo> bar = item_has_quote_vertical_bar(it, scanner, origin);
+  return bar && bar->quote_y2_local + kReplyLineMinHeight <= item_local_rect(it, origin).y2;
+}
 
 bool is_at_sender(const py::Text& s) { return is_wechat_at_sender_name(s) || is_wechat_at_sender_ocr_line(s); }
 
@@ -166,7 +174,8 @@ Verdict quote_and_layout(const Pair& p, int img_w, QuoteBarScanner& scanner, FPo
 // under it?  Then they are two messages, however well the lower continues
 // the upper.
 bool in_two_bubbles(const Pair& p, const QuoteBarScanner& scanner, FPoint origin) {
-  if (p.lower_quote_line || (!p.upper_holds_reply && (p.upper_bar || p.upper_quote_line))) return false;
+  if (p.lower_quote_line && !p.lower_holds_reply) return false;
+  if (!p.upper_holds_reply && (p.upper_bar || p.upper_quote_line)) return false;
   return background_band_between(scanner.image(), p.prev, p.cur, origin);
 }
 
@@ -180,10 +189,9 @@ bool should_merge_bubble_message_lines(const PseudoItem& prev, const PseudoItem&
 
   Pair p{prev, cur, cur.rect.y1 - prev.rect.y2, py::strip(prev.name), py::strip(cur.name), false, false, 0, 0,
          extras_sender(prev), extras_sender(cur), false, false};
-  const std::optional<QuoteBarInfo> bar =
-      scanner.has_image() ? item_has_quote_vertical_bar(prev, scanner, origin) : std::nullopt;
-  p.upper_bar = bar.has_value();
-  p.upper_holds_reply = bar && bar->quote_y2_local + kReplyLineMinHeight <= item_local_rect(prev, origin).y2;
+  p.upper_bar = scanner.has_image() && item_has_quote_vertical_bar(prev, scanner, origin).has_value();
+  p.upper_holds_reply = p.upper_bar && holds_reply_under_quote_block(prev, scanner, origin);
+  p.lower_holds_reply = holds_reply_under_quote_block(cur, scanner, origin);
   const bool overlap = bubble_line_x_overlap(prev, cur);
   p.continuation = looks_like_wrapped_line_continuation(p.upper, p.lower) && overlap;
   p.max_gap = p.upper_bar ? k::QUOTE_BUBBLE_MAX_GAP : kPlainMaxGap;

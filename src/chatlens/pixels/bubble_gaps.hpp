@@ -22,4 +22,9 @@ bool background_band_between(const cv::Mat& bgr, const PseudoItem& upper, const 
 // none when no background row was met by then, or without an image.
 std::optional<int> bubble_top_above(const cv::Mat& bgr, IRect line, int max_rise);
 
+// The right end of the bubble along row y, walking right from column x:
+// the first of a few columns in a row that are the chat background.  `x`
+// itself when there is no image or y lies outside it.
+int bubble_right_end(const cv::Mat& bgr, int y, int x);
+
 }  // namespace kx::chatlens

@@ -124,7 +124,10 @@ std::optional<QuoteBlockAbove> quote_block_above_line(QuoteBarScanner& scanner, 
   if (!scanner.has_image()) return std::nullopt;
   const std::optional<int> top = bubble_top_above(scanner.image(), line, kMaxQuoteRise);
   if (!top || line.y1 - *top < kMinQuoteRise) return std::nullopt;
-  const IRect bubble{std::max(line.x1 - kBarLeftOfLine, 0), *top, line.x2, line.y2};
+  // A short reply is narrower than the quote panel above it: the bubble's
+  // width is read on the row right above the reply.
+  const int right = std::max(line.x2, bubble_right_end(scanner.image(), line.y1 - 1, line.x2));
+  const IRect bubble{std::max(line.x1 - kBarLeftOfLine, 0), *top, right, line.y2};
   const std::optional<QuoteBarInfo> bar = scanner.detect(bubble);
   if (!bar || bar->quote_y2_local > (line.y1 + line.y2) / 2) return std::nullopt;
   return QuoteBlockAbove{*bar, {std::min(bubble.x1, bar->bar_x_local), bubble.y1, bubble.x2, bubble.y2}};

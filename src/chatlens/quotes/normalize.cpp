@@ -1,5 +1,6 @@
 // Quote replies among the message items written in the quote-reply form.
 #include <algorithm>
+#include <vector>
 
 #include "chatlens/items/item_rules.hpp"
 #include "chatlens/quotes/bar_tests.hpp"
@@ -101,12 +102,37 @@ std::optional<PseudoItem> as_reply_under_quote_block(const PseudoItem& it, Quote
   return quote;
 }
 
+// The author line ("张伟:") of a reply that took its bubble's rect, read as
+// a message of its own: it lies in that bubble and the quote-reply Name
+// holds its text.
+Items without_lines_of_grown_replies(Items items, const std::vector<std::size_t>& grown) {
+  if (grown.empty()) return items;
+  std::vector<bool> drop(items.size(), false);
+  for (std::size_t g : grown) {
+    const PseudoItem& reply = items[g];
+    const py::Text whole = remove_ws(reply.name);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      const PseudoItem& it = items[i];
+      if (i == g || it.kind != U"message") continue;
+      const py::Text line = remove_ws(py::rstrip(py::strip(it.name), U"：:"));
+      const double cx = (it.rect.x1 + it.rect.x2) * 0.5, cy = (it.rect.y1 + it.rect.y2) * 0.5;
+      const bool inside = reply.rect.x1 <= cx && cx <= reply.rect.x2 && reply.rect.y1 <= cy && cy <= reply.rect.y2;
+      if (inside && !line.empty() && py::contains(whole, line)) drop[i] = true;
+    }
+  }
+  Items out;
+  for (std::size_t i = 0; i < items.size(); ++i)
+    if (!drop[i]) out.push_back(std::move(items[i]));
+  return out;
+}
+
 }  // namespace
 
 Items normalize_quote_reply_items(const Items& items, const cv::Mat& image_bgr, FPoint origin, const Boxes& boxes) {
   QuoteBarScanner scanner(image_bgr);
   Items out;
   out.reserve(items.size());
+  std::vector<std::size_t> grown;  // replies that took their bubble's rect
   for (const PseudoItem& it : items) {
     if (it.kind != U"message") {
       out.push_back(it);
@@ -119,6 +145,7 @@ Items normalize_quote_reply_items(const Items& items, const cv::Mat& image_bgr, 
     if (bar && name.size() >= kLongNameLength && !inset_panel_confirms(*bar, image_bgr, local)) bar.reset();
     if (!bar) {
       if (std::optional<PseudoItem> reply = as_reply_under_quote_block(it, reader, scanner, origin, boxes)) {
+        grown.push_back(out.size());
         out.push_back(std::move(*reply));
         continue;
       }
@@ -136,7 +163,7 @@ Items normalize_quote_reply_items(const Items& items, const cv::Mat& image_bgr, 
       out.push_back(cleaned ? std::move(*cleaned) : it);
     }
   }
-  return out;
+  return without_lines_of_grown_replies(std::move(out), grown);
 }
 
 }  // namespace kx::chatlens

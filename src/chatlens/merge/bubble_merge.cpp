@@ -49,7 +49,6 @@ constexpr int kLeftColumnMaxGap = 18;
 constexpr double kLeftColumnSlack = 48.0;
 constexpr int kClauseTailMaxGap = 35;
 constexpr std::size_t kClauseTailMaxLength = 4;
-constexpr int kReplyLineMinHeight = 12;  // rows of a reply line under a quote block
 
 const std::array<py::TextView, 5> kClauseEndings = {U"时候", U"，", U",", U"：", U":"};
 
@@ -78,7 +77,7 @@ struct Pair {
 bool holds_reply_under_quote_block(const PseudoItem& it, QuoteBarScanner& scanner, FPoint origin) {
   if (!scanner.has_image()) return false;
   const std::optional<QuoteBarInfo> bar = item_has_quote_vertical_bar(it, scanner, origin);
-  return bar && bar->quote_y2_local + kReplyLineMinHeight <= item_local_rect(it, origin).y2;
+  return bar && quote_block_ends_above_bottom(scanner.image(), item_local_rect(it, origin), *bar);
 }
 
 bool is_at_sender(const py::Text& s) { return is_wechat_at_sender_name(s) || is_wechat_at_sender_ocr_line(s); }

@@ -44,6 +44,10 @@ constexpr double kMinGrayDeviation = 14.0;
 constexpr int kMinQuoteRise = 20;
 constexpr int kMaxQuoteRise = 200;
 constexpr int kBarLeftOfLine = 10;
+// Following a bar down: rows of other colour bridged, and the rows a reply
+// line under the quote block takes at least.
+constexpr int kBarEndMaxGap = 2;
+constexpr int kReplyLineMinRows = 12;
 
 // OCR lines on an item.
 constexpr double kItemBoxSideSlack = 6.0;
@@ -118,6 +122,26 @@ bool rect_holds_quote_reply(const cv::Mat& bgr, IRect rect, const Boxes& lines) 
   const std::optional<QuoteBarInfo> bar = detect_quote_vertical_bar(bgr, rect);
   if (!bar) return false;
   return std::any_of(lines.begin(), lines.end(), [&bar](const OcrBox& b) { return b.cy() > bar->quote_y2_local; });
+}
+
+bool quote_block_ends_above_bottom(const cv::Mat& bgr, IRect rect, const QuoteBarInfo& bar) {
+  if (bgr.empty()) return false;
+  const int x1 = std::max(rect.x1, 0), y1 = std::max(rect.y1, 0);
+  const int x2 = std::min(rect.x2, bgr.cols), y2 = std::min(rect.y2, bgr.rows);
+  if (x2 <= x1 || y2 <= y1 || bar.bar_x_local < x1 || bar.bar_x_local >= x2) return false;
+  const BgrValues bg = sample_bubble_background(bgr(cv::Range(y1, y2), cv::Range(x1, x2)));
+  int bar_end = bar.quote_y2_local;
+  int misses = 0;
+  for (int y = std::max(bar.quote_y2_local + 1, y1); y < y2 && misses <= kBarEndMaxGap; ++y) {
+    const cv::Vec3b& px = bgr.at<cv::Vec3b>(y, bar.bar_x_local);
+    if (is_quote_vertical_bar_pixel({double(px[0]), double(px[1]), double(px[2])}, bg)) {
+      bar_end = y;
+      misses = 0;
+    } else {
+      ++misses;
+    }
+  }
+  return y2 - bar_end > kReplyLineMinRows;
 }
 
 std::optional<QuoteBlockAbove> quote_block_above_line(QuoteBarScanner& scanner, IRect line) {

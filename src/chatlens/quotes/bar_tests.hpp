@@ -42,6 +42,11 @@ bool quote_zone_has_image_content(const cv::Mat& bgr, IRect rect, const QuoteBar
 // holds: never a picture of its own.  `lines` are the block's lines.
 bool rect_holds_quote_reply(const cv::Mat& bgr, IRect rect, const Boxes& lines);
 
+// Does the bar found in the local rect end, with its quote block, a reply
+// line's height above the rect's bottom?  The bar's column is followed down
+// from where the detector stopped (it looks at the upper part only).
+bool quote_block_ends_above_bottom(const cv::Mat& bgr, IRect rect, const QuoteBarInfo& bar);
+
 // A reply line (local rect) under its bubble's quote block: walking up from
 // the line through the bubble to its top, a bar whose quote block ends above
 // the line's centre.  The bar, and the bubble's rect from its top to the

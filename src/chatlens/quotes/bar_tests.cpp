@@ -48,6 +48,8 @@ constexpr int kBarLeftOfLine = 10;
 // line under the quote block takes at least.
 constexpr int kBarEndMaxGap = 2;
 constexpr int kReplyLineMinRows = 12;
+// Line heights under an author line that the panel's header spans.
+constexpr int kAuthorHeaderLines = 2;
 
 // OCR lines on an item.
 constexpr double kItemBoxSideSlack = 6.0;
@@ -61,6 +63,13 @@ bool is_bar_item_kind(TextView kind) {
 // The text gate before a grown rect is probed.
 bool reads_like_quote_line(TextView name) {
   return looks_like_quote_block_line(name) || is_quote_author_fragment(name) || kRemarkColon.found_in(name);
+}
+
+Boxes lines_centred_in(const Boxes& boxes, IRect rect) {
+  Boxes out;
+  for (const OcrBox& b : boxes)
+    if (rect.x1 <= b.cx() && b.cx() <= rect.x2 && rect.y1 <= b.cy() && b.cy() <= rect.y2) out.push_back(b);
+  return out;
 }
 
 }  // namespace
@@ -117,9 +126,20 @@ bool message_name_has_quote_block(py::TextView name, const cv::Mat& bgr, std::op
   return message_name_has_quote_block(reader, scanner, local_rect);
 }
 
+std::optional<QuoteBarInfo> bar_beside_author_line(const cv::Mat& bgr, IRect rect, const Boxes& lines) {
+  if (bgr.empty() || lines.empty()) return std::nullopt;
+  const auto first = std::min_element(lines.begin(), lines.end(),
+                                      [](const OcrBox& a, const OcrBox& b) { return a.y1 < b.y1; });
+  if (!looks_like_quote_block_line(py::strip(first->text))) return std::nullopt;
+  const int header_bottom = static_cast<int>(first->y2 + kAuthorHeaderLines * (first->y2 - first->y1));
+  if (header_bottom >= rect.y2) return std::nullopt;
+  return detect_quote_vertical_bar(bgr, {rect.x1, rect.y1, rect.x2, header_bottom});
+}
+
 bool rect_holds_quote_reply(const cv::Mat& bgr, IRect rect, const Boxes& lines) {
   if (bgr.empty() || lines.empty()) return false;
-  const std::optional<QuoteBarInfo> bar = detect_quote_vertical_bar(bgr, rect);
+  std::optional<QuoteBarInfo> bar = detect_quote_vertical_bar(bgr, rect);
+  if (!bar) bar = bar_beside_author_line(bgr, rect, lines);
   if (!bar) return false;
   return std::any_of(lines.begin(), lines.end(), [&bar](const OcrBox& b) { return b.cy() > bar->quote_y2_local; });
 }
@@ -144,7 +164,7 @@ bool quote_block_ends_above_bottom(const cv::Mat& bgr, IRect rect, const QuoteBa
   return y2 - bar_end > kReplyLineMinRows;
 }
 
-std::optional<QuoteBlockAbove> quote_block_above_line(QuoteBarScanner& scanner, IRect line) {
+std::optional<QuoteBlockAbove> quote_block_above_line(QuoteBarScanner& scanner, IRect line, const Boxes& boxes) {
   if (!scanner.has_image()) return std::nullopt;
   const std::optional<int> top = bubble_top_above(scanner.image(), line, kMaxQuoteRise);
   if (!top || line.y1 - *top < kMinQuoteRise) return std::nullopt;
@@ -152,7 +172,8 @@ std::optional<QuoteBlockAbove> quote_block_above_line(QuoteBarScanner& scanner, 
   // width is read on the row right above the reply.
   const int right = std::max(line.x2, bubble_right_end(scanner.image(), line.y1 - 1, line.x2));
   const IRect bubble{std::max(line.x1 - kBarLeftOfLine, 0), *top, right, line.y2};
-  const std::optional<QuoteBarInfo> bar = scanner.detect(bubble);
+  std::optional<QuoteBarInfo> bar = scanner.detect(bubble);
+  if (!bar) bar = bar_beside_author_line(scanner.image(), bubble, lines_centred_in(boxes, bubble));
   if (!bar || bar->quote_y2_local > (line.y1 + line.y2) / 2) return std::nullopt;
   return QuoteBlockAbove{*bar, {std::min(bubble.x1, bar->bar_x_local), bubble.y1, bubble.x2, bubble.y2}};
 }

@@ -22,11 +22,14 @@ namespace {
 // A bar under a Name this long must be confirmed by the quote's inset panel.
 constexpr std::size_t kLongNameLength = 73;
 
-// The bar seen in pixels, if any: the item itself, then the item as a group.
-std::optional<QuoteBarInfo> find_bar(const PseudoItem& it, QuoteBarScanner& scanner, FPoint origin) {
+// The bar seen in pixels, if any: the item itself, then the item as a
+// group, then beside the author line that opens the item.
+std::optional<QuoteBarInfo> find_bar(const PseudoItem& it, QuoteBarScanner& scanner, FPoint origin,
+                                     const Boxes& boxes) {
   if (!scanner.has_image()) return std::nullopt;
   if (auto bar = item_has_quote_vertical_bar(it, scanner, origin)) return bar;
-  return group_has_quote_vertical_bar(Items{it}, scanner, origin);
+  if (auto bar = group_has_quote_vertical_bar(Items{it}, scanner, origin)) return bar;
+  return bar_beside_author_line(scanner.image(), item_local_rect(it, origin), boxes_in_item_rect(boxes, it, origin));
 }
 
 // Under a long Name, a bar without the inset panel beside it is dropped.
@@ -67,7 +70,8 @@ bool quotes_itself(const py::Text& formatted) {
   static const py::Regex parts(UR"re(^(.*?)\s*引用\s*(.*?)\s*的消息\s*:\s*(.*?)\s*$)re", py::RE_DOTALL);
   const auto m = parts.match(py::strip(formatted));
   if (!m) return false;
-  const py::Text reply = py::strip(m->group_or(1, U""));
+  // An author line taken for the reply keeps its colon ("Bob:").
+  const py::Text reply = py::strip(py::rstrip(py::strip(m->group_or(1, U"")), U"：:"));
   const py::Text author = py::strip(m->group_or(2, U""));
   const py::Text quoted = py::strip(m->group_or(3, U""));
   if (!reply.empty() && (reply == author || reply == quoted)) return true;
@@ -92,7 +96,7 @@ std::optional<PseudoItem> as_quote_reply(const PseudoItem& it, QuoteNameReader& 
 std::optional<PseudoItem> as_reply_under_quote_block(const PseudoItem& it, QuoteNameReader& name,
                                                      QuoteBarScanner& scanner, FPoint origin, const Boxes& boxes) {
   if (boxes.empty() || !scanner.has_image()) return std::nullopt;
-  const std::optional<QuoteBlockAbove> above = quote_block_above_line(scanner, item_local_rect(it, origin));
+  const std::optional<QuoteBlockAbove> above = quote_block_above_line(scanner, item_local_rect(it, origin), boxes);
   if (!above) return std::nullopt;
   PseudoItem grown = it;
   const int dx = trunc_px(origin.x), dy = trunc_px(origin.y);
@@ -141,7 +145,7 @@ Items normalize_quote_reply_items(const Items& items, const cv::Mat& image_bgr, 
     const py::Text name = py::strip(dedupe_doubled_message_prefix(it.name));
     QuoteNameReader reader(name);
     const IRect local = item_local_rect(it, origin);
-    std::optional<QuoteBarInfo> bar = find_bar(it, scanner, origin);
+    std::optional<QuoteBarInfo> bar = find_bar(it, scanner, origin, boxes);
     if (bar && name.size() >= kLongNameLength && !inset_panel_confirms(*bar, image_bgr, local)) bar.reset();
     if (!bar) {
       if (std::optional<PseudoItem> reply = as_reply_under_quote_block(it, reader, scanner, origin, boxes)) {

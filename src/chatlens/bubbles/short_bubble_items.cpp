@@ -12,6 +12,8 @@
 #include "chatlens/senders/classify.hpp"
 #include "chatlens/setup/patterns.hpp"
 #include "chatlens/items/item_kinds.hpp"
+#include "chatlens/quotes/bar_tests.hpp"
+#include "chatlens/text/text_forms.hpp"
 
 namespace kx::chatlens {
 namespace {
@@ -46,6 +48,23 @@ bool line_item_reads_bubble(const Items& items, IRect rect, const Text& text, IP
     const double cx = (r.x1 + r.x2) * 0.5, cy = (r.y1 + r.y2) * 0.5;
     return rect.x1 <= cx && cx <= rect.x2 && rect.y1 <= cy && cy <= rect.y2;
   });
+}
+
+// The line items of a quote reply's bubble ("张伟:" above a thumbnail, the
+// reply under it) that its bubble item, appended last, now reads whole:
+// message items centred inside the bubble whose text is part of the bubble's.
+void drop_line_items_read_into_bubble(Items& items, IRect rect, const Text& text, IPoint origin) {
+  const Text bubble_text = remove_ws(text);
+  const auto bubble_item = std::prev(items.end());
+  const auto read_into_bubble = [&](const PseudoItem& it) {
+    if (it.kind != U"message") return false;
+    const Text line = remove_ws(it.name);
+    if (line.empty() || !py::contains(bubble_text, line)) return false;
+    const IRect r = local_rect_of(it, origin);
+    const double cx = (r.x1 + r.x2) * 0.5, cy = (r.y1 + r.y2) * 0.5;
+    return rect.x1 <= cx && cx <= rect.x2 && rect.y1 <= cy && cy <= rect.y2;
+  };
+  items.erase(std::remove_if(items.begin(), bubble_item, read_into_bubble), bubble_item);
 }
 
 }  // namespace
@@ -100,6 +119,8 @@ bool materialize_short_bubble_from_core_ocr(Items& items, IRect rect, const Boxe
   if (looks_like_sender_label(text) || k::EXTERNAL_WECHAT_SENDER_RE.matches(text)) return false;
   if (line_item_reads_bubble(items, rect, text, origin)) return false;
   append_short_bubble_item(items, rect, text, origin, img_w, image_bgr, boxes);
+  if (rect_holds_quote_reply(image_bgr, rect, boxes_in_rect(boxes, rect)))
+    drop_line_items_read_into_bubble(items, rect, text, origin);
   return true;
 }
 

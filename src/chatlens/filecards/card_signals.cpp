@@ -6,6 +6,7 @@
 
 #include "chatlens/intake/region_boxes.hpp"
 #include "chatlens/pixels/background.hpp"
+#include "chatlens/quotes/bar_tests.hpp"
 #include "chatlens/intake/clustering.hpp"
 #include "chatlens/text/text_tests.hpp"
 #include "chatlens/senders/classify.hpp"
@@ -85,8 +86,13 @@ Text side_for_card(IRect card, int img_w) {
 
 bool file_card_has_file_signals(IRect card, const Boxes& boxes, const cv::Mat& bgr, int) {
   require_bgr_or_empty(bgr, "_file_card_has_file_signals");
+  // A quote bar with a reply line under its quote block: a quote reply's
+  // bubble, whose panel (an author line over a thumbnail) looks like a card.
+  if (rect_holds_quote_reply(bgr, card, boxes_in_rect(boxes, card))) return false;
   const CardText ct = read_card_text(card, boxes);
   if (shows_file_extension(ct) || shows_file_size(ct) || shows_file_name(ct)) return true;
+  // A quote panel without file text, its reply line outside the rect.
+  if (!bgr.empty() && detect_quote_vertical_bar(bgr, card)) return false;
   if (is_wide_bar(card.x2 - card.x1, card.y2 - card.y1)) return true;
   return has_textured_icon(card, bgr);
 }

@@ -69,7 +69,16 @@ struct Pair {
   py::Text lower_sender;
   bool upper_quote_line;
   bool lower_quote_line;
+  bool upper_holds_reply = false;  // the upper has a line below its quote block
+  bool lower_holds_reply = false;  // and so has the lower
 };
+
+// A bar in the item, its quote block ending a reply line above the item's bottom.
+bool holds_reply_under_quote_block(const PseudoItem& it, QuoteBarScanner& scanner, FPoint origin) {
+  if (!scanner.has_image()) return false;
+  const std::optional<QuoteBarInfo> bar = item_has_quote_vertical_bar(it, scanner, origin);
+  return bar && quote_block_ends_above_bottom(scanner.image(), item_local_rect(it, origin), *bar);
+}
 
 bool is_at_sender(const py::Text& s) { return is_wechat_at_sender_name(s) || is_wechat_at_sender_ocr_line(s); }
 
@@ -160,17 +169,20 @@ Verdict quote_and_layout(const Pair& p, int img_w, QuoteBarScanner& scanner, FPo
 }
 
 // Does chat background part the two texts?  Then they are two messages,
-// however well the lower continues the upper, and whether or not the upper
-// holds a quote block: a quote block sits inside its reply's bubble, so a
-// message on a bubble fill under the background below it is the next one.
-// Only a quote block below, opening with its author line and with no bar
-// of its own (a bar opens a quote bubble), may stand apart from its reply;
-// an @-mention under the band opens a message of its own.
+// however well the lower continues the upper.  Plain texts part at once.
+// With a quote block about, a quote block sits inside its reply's bubble,
+// so a message on a bubble fill under the band is the next one when the
+// quote bubble above is whole (its reply under the quote block) or the
+// lower is no open quote block; only a quote block below, opening with its
+// author line and with no bar of its own (a bar opens a quote bubble), may
+// stand apart from its reply; an @-mention under the band opens a message.
 bool in_two_bubbles(const Pair& p, QuoteBarScanner& scanner, FPoint origin) {
   if (!background_band_between(scanner.image(), p.prev, p.cur, origin)) return false;
-  const bool quote = p.upper_bar || p.upper_quote_line || p.lower_quote_line;
-  if (!quote) return true;
+  if (!p.upper_bar && !p.upper_quote_line && !p.lower_quote_line) return true;
   if (!item_lies_on_a_fill(scanner.image(), p.cur, origin)) return false;
+  const bool upper_open_quote = !p.upper_holds_reply && (p.upper_bar || p.upper_quote_line);
+  const bool lower_open_quote = p.lower_quote_line && !p.lower_holds_reply;
+  if (!upper_open_quote && !lower_open_quote) return true;
   if (!p.lower_quote_line || py::startswith(p.lower, U"@")) return true;
   return item_has_quote_vertical_bar(p.cur, scanner, origin).has_value();
 }
@@ -186,6 +198,8 @@ bool should_merge_bubble_message_lines(const PseudoItem& prev, const PseudoItem&
   Pair p{prev, cur, cur.rect.y1 - prev.rect.y2, py::strip(prev.name), py::strip(cur.name), false, false, 0, 0,
          extras_sender(prev), extras_sender(cur), false, false};
   p.upper_bar = scanner.has_image() && item_has_quote_vertical_bar(prev, scanner, origin).has_value();
+  p.upper_holds_reply = p.upper_bar && holds_reply_under_quote_block(prev, scanner, origin);
+  p.lower_holds_reply = holds_reply_under_quote_block(cur, scanner, origin);
   const bool overlap = bubble_line_x_overlap(prev, cur);
   p.continuation = looks_like_wrapped_line_continuation(p.upper, p.lower) && overlap;
   p.max_gap = p.upper_bar ? k::QUOTE_BUBBLE_MAX_GAP : kPlainMaxGap;

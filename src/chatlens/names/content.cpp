@@ -48,10 +48,15 @@ bool is_never_covering_kind(TextView kind) {
 // lines, which read the author line, the quoted text and the reply in the
 // bubble's own order ("A： Q R"): the name covers a text that holds both Q
 // and R, blanks aside, so the bubble's raw cluster is not added again.
+// Its author line ("郑浩:") is covered too: above a quoted picture's
+// thumbnail it is the only line of the quote block.
 bool quote_reply_covers_text(const Text& j, const Text& n) {
   const long cite = py::find(n, kQuoteCiteJoint);
   const long quoted_at = py::find(n, kQuoteOfJoint, cite < 0 ? 0 : cite);
   if (cite <= 0 || quoted_at < 0) return false;
+  const long author_at = cite + static_cast<long>(kQuoteCiteJoint.size());
+  const Text author = py::strip(py::slice(n, author_at, quoted_at));
+  if (!author.empty() && py::strip(py::rstrip(j, U"：:")) == author && j != author) return true;
   const Text reply = py::replace(py::strip(py::slice_to(n, cite)), U" ", U"");
   const Text quoted = py::replace(py::strip(py::slice_from(n, quoted_at + static_cast<long>(kQuoteOfJoint.size()))), U" ", U"");
   if (reply.empty() || quoted.empty()) return false;

@@ -49,6 +49,12 @@ bool tail_is_nickname(const Text& tail) {
   return false;
 }
 
+// "好的 引用 郑浩 的消息 :": what follows is the quoted message, no nickname.
+bool ends_in_quote_tail_colon(const Text& body) {
+  static const Regex quote_tail_colon(UR"re(引用\s+\S.*\s的消息\s*:$)re");
+  return quote_tail_colon.found_in(body);
+}
+
 // Does the CJK tail finish the body's last line, wrapped inside its bubble
 // ("……也一起发我，谢 谢", "……请各位在周五之前， 回复")? The line before it
 // stops at a mid-sentence mark, or is a full line stopping at an ideograph.
@@ -109,8 +115,10 @@ Text strip_trailing_embedded_sender_name(TextView name) {
   const Text body = py::strip(m->group_or(1, U""));
   const Text tail = py::strip(m->group_or(2, U""));
   if (body.size() < kMinBodyBeforeNickname || is_short_reply(tail)) return raw;
-  // After a quote's author line the last word is the reply under the quote.
-  if (tail_continues_wrapped_line(body, tail) || opens_with_quote_author_line(raw)) return raw;
+  // After a quote's author line the last word is the reply under the quote;
+  // after a quote tail's colon it is the quoted text ("图片" for a quoted picture).
+  if (tail_continues_wrapped_line(body, tail) || opens_with_quote_author_line(raw) || ends_in_quote_tail_colon(body))
+    return raw;
   return tail_is_nickname(tail) ? body : raw;
 }
 

@@ -18,6 +18,7 @@ constexpr int kColumnInset = 2;            // kept off the shared columns' ends
 constexpr float kBackgroundTolerance = 12.f;  // summed channel difference still the background
 constexpr double kMaxOffShare = 0.03;      // share of a background row's pixels off that colour
 constexpr double kMaxBackgroundOnFill = 0.5;  // share of an item's pixels still the chat background
+constexpr int kMinBackgroundColumns = 3;   // columns of background that end a bubble's row
 
 BgrF chat_background(const cv::Mat& bgr) {
   const auto [b, g, r] = detect_once<std::tuple<double, double, double>>(
@@ -71,6 +72,32 @@ bool item_lies_on_a_fill(const cv::Mat& bgr, const PseudoItem& item, FPoint orig
 bool lower_item_in_a_bubble_of_its_own(const cv::Mat& bgr, const PseudoItem& upper, const PseudoItem& lower,
                                        FPoint origin) {
   return background_band_between(bgr, upper, lower, origin) && item_lies_on_a_fill(bgr, lower, origin);
+}
+
+std::optional<int> bubble_top_above(const cv::Mat& bgr, IRect line, int max_rise) {
+  if (bgr.empty()) return std::nullopt;
+  require_bgr_image(bgr, "bgr");
+  const int x1 = std::max(line.x1, 0) + kColumnInset;
+  const int x2 = std::min(line.x2, bgr.cols) - kColumnInset;
+  if (x2 - x1 < kMinSharedWidth) return std::nullopt;
+  const BgrF bg = chat_background(bgr);
+  const int start = std::min(line.y1, bgr.rows) - 1;
+  for (int y = start; y >= std::max(start - max_rise, 0); --y)
+    if (is_background_row(bgr, y, x1, x2, bg)) return y + 1;
+  return std::nullopt;
+}
+
+int bubble_right_end(const cv::Mat& bgr, int y, int x) {
+  if (bgr.empty() || y < 0 || y >= bgr.rows || x < 0) return x;
+  require_bgr_image(bgr, "bgr");
+  const BgrF bg = chat_background(bgr);
+  const auto* p = bgr.ptr<cv::Vec3b>(y);
+  int run = 0;
+  for (int c = x; c < bgr.cols; ++c) {
+    run = background_distance(p[c][0], p[c][1], p[c][2], bg) <= kBackgroundTolerance ? run + 1 : 0;
+    if (run >= kMinBackgroundColumns) return c - run + 1;
+  }
+  return bgr.cols;
 }
 
 }  // namespace kx::chatlens

@@ -2,6 +2,8 @@
 // parts: each lies in a bubble of its own, whatever their texts suggest.
 #pragma once
 
+#include <optional>
+
 #include <opencv2/core.hpp>
 
 #include "chatlens/core/records.hpp"
@@ -23,5 +25,15 @@ bool item_lies_on_a_fill(const cv::Mat& bgr, const PseudoItem& item, FPoint orig
 // Both: a band of background above `lower`, which lies on a fill of its own.
 bool lower_item_in_a_bubble_of_its_own(const cv::Mat& bgr, const PseudoItem& upper, const PseudoItem& lower,
                                        FPoint origin);
+// The top row of the bubble that holds the local rect `line`: walking up from
+// the line's top, the first row whose columns x1..x2 (the line's, inset) are
+// the chat background ends the bubble.  At most `max_rise` rows are walked;
+// none when no background row was met by then, or without an image.
+std::optional<int> bubble_top_above(const cv::Mat& bgr, IRect line, int max_rise);
+
+// The right end of the bubble along row y, walking right from column x:
+// the first of a few columns in a row that are the chat background.  `x`
+// itself when there is no image or y lies outside it.
+int bubble_right_end(const cv::Mat& bgr, int y, int x);
 
 }  // namespace kx::chatlens

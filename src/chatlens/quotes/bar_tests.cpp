@@ -4,6 +4,7 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include "chatlens/pixels/bubble_gaps.hpp"
 #include "chatlens/pixels/bubble_rects.hpp"
 #include "chatlens/intake/noise.hpp"
 #include "chatlens/quotes/quote_name.hpp"
@@ -37,6 +38,19 @@ constexpr double kCannyHigh = 120.0;
 constexpr double kMinEdgeMean = 4.5;
 constexpr double kMinGrayDeviation = 14.0;
 
+// A quote block above a reply line: the rows the bubble rises above the
+// line (an author line at least, at most a whole quote bubble), and the
+// columns left of the line where the bar may stand.
+constexpr int kMinQuoteRise = 20;
+constexpr int kMaxQuoteRise = 200;
+constexpr int kBarLeftOfLine = 10;
+// Following a bar down: rows of other colour bridged, and the rows a reply
+// line under the quote block takes at least.
+constexpr int kBarEndMaxGap = 2;
+constexpr int kReplyLineMinRows = 12;
+// Line heights under an author line that the panel's header spans.
+constexpr int kAuthorHeaderLines = 2;
+
 // OCR lines on an item.
 constexpr double kItemBoxSideSlack = 6.0;
 
@@ -49,6 +63,13 @@ bool is_bar_item_kind(TextView kind) {
 // The text gate before a grown rect is probed.
 bool reads_like_quote_line(TextView name) {
   return looks_like_quote_block_line(name) || is_quote_author_fragment(name) || kRemarkColon.found_in(name);
+}
+
+Boxes lines_centred_in(const Boxes& boxes, IRect rect) {
+  Boxes out;
+  for (const OcrBox& b : boxes)
+    if (rect.x1 <= b.cx() && b.cx() <= rect.x2 && rect.y1 <= b.cy() && b.cy() <= rect.y2) out.push_back(b);
+  return out;
 }
 
 }  // namespace
@@ -105,11 +126,56 @@ bool message_name_has_quote_block(py::TextView name, const cv::Mat& bgr, std::op
   return message_name_has_quote_block(reader, scanner, local_rect);
 }
 
+std::optional<QuoteBarInfo> bar_beside_author_line(const cv::Mat& bgr, IRect rect, const Boxes& lines) {
+  if (bgr.empty() || lines.empty()) return std::nullopt;
+  const auto first = std::min_element(lines.begin(), lines.end(),
+                                      [](const OcrBox& a, const OcrBox& b) { return a.y1 < b.y1; });
+  if (!looks_like_quote_block_line(py::strip(first->text))) return std::nullopt;
+  const int header_bottom = static_cast<int>(first->y2 + kAuthorHeaderLines * (first->y2 - first->y1));
+  if (header_bottom >= rect.y2) return std::nullopt;
+  return detect_quote_vertical_bar(bgr, {rect.x1, rect.y1, rect.x2, header_bottom});
+}
+
 bool rect_holds_quote_reply(const cv::Mat& bgr, IRect rect, const Boxes& lines) {
   if (bgr.empty() || lines.empty()) return false;
-  const std::optional<QuoteBarInfo> bar = detect_quote_vertical_bar(bgr, rect);
+  std::optional<QuoteBarInfo> bar = detect_quote_vertical_bar(bgr, rect);
+  if (!bar) bar = bar_beside_author_line(bgr, rect, lines);
   if (!bar) return false;
   return std::any_of(lines.begin(), lines.end(), [&bar](const OcrBox& b) { return b.cy() > bar->quote_y2_local; });
+}
+
+bool quote_block_ends_above_bottom(const cv::Mat& bgr, IRect rect, const QuoteBarInfo& bar) {
+  if (bgr.empty()) return false;
+  const int x1 = std::max(rect.x1, 0), y1 = std::max(rect.y1, 0);
+  const int x2 = std::min(rect.x2, bgr.cols), y2 = std::min(rect.y2, bgr.rows);
+  if (x2 <= x1 || y2 <= y1 || bar.bar_x_local < x1 || bar.bar_x_local >= x2) return false;
+  const BgrValues bg = sample_bubble_background(bgr(cv::Range(y1, y2), cv::Range(x1, x2)));
+  int bar_end = bar.quote_y2_local;
+  int misses = 0;
+  for (int y = std::max(bar.quote_y2_local + 1, y1); y < y2 && misses <= kBarEndMaxGap; ++y) {
+    const cv::Vec3b& px = bgr.at<cv::Vec3b>(y, bar.bar_x_local);
+    if (is_quote_vertical_bar_pixel({double(px[0]), double(px[1]), double(px[2])}, bg)) {
+      bar_end = y;
+      misses = 0;
+    } else {
+      ++misses;
+    }
+  }
+  return y2 - bar_end > kReplyLineMinRows;
+}
+
+std::optional<QuoteBlockAbove> quote_block_above_line(QuoteBarScanner& scanner, IRect line, const Boxes& boxes) {
+  if (!scanner.has_image()) return std::nullopt;
+  const std::optional<int> top = bubble_top_above(scanner.image(), line, kMaxQuoteRise);
+  if (!top || line.y1 - *top < kMinQuoteRise) return std::nullopt;
+  // A short reply is narrower than the quote panel above it: the bubble's
+  // width is read on the row right above the reply.
+  const int right = std::max(line.x2, bubble_right_end(scanner.image(), line.y1 - 1, line.x2));
+  const IRect bubble{std::max(line.x1 - kBarLeftOfLine, 0), *top, right, line.y2};
+  std::optional<QuoteBarInfo> bar = scanner.detect(bubble);
+  if (!bar) bar = bar_beside_author_line(scanner.image(), bubble, lines_centred_in(boxes, bubble));
+  if (!bar || bar->quote_y2_local > (line.y1 + line.y2) / 2) return std::nullopt;
+  return QuoteBlockAbove{*bar, {std::min(bubble.x1, bar->bar_x_local), bubble.y1, bubble.x2, bubble.y2}};
 }
 
 bool quote_zone_has_image_content(const cv::Mat& bgr, IRect rect, const QuoteBarInfo& bar) {

@@ -37,10 +37,34 @@ bool message_name_has_quote_block(py::TextView name, const cv::Mat& bgr = cv::Ma
 // block's bottom, has edges or contrast enough to be a thumbnail.
 bool quote_zone_has_image_content(const cv::Mat& bgr, IRect rect, const QuoteBarInfo& bar);
 
+// The bar beside the block's first line (`lines` are the block's) when that
+// line is a quote's author line ("Bob:"): looked for from the block's top to
+// two lines' height under the author line, where the quote panel's own colour
+// fills most rows.  A thumbnail filling a narrow panel further down hides
+// that colour from a look at the whole block.
+std::optional<QuoteBarInfo> bar_beside_author_line(const cv::Mat& bgr, IRect rect, const Boxes& lines);
+
 // Does the block show a quote bar with a line read below the quote block?
 // Then it is a quote reply's bubble, whatever thumbnail its quote panel
 // holds: never a picture of its own.  `lines` are the block's lines.
 bool rect_holds_quote_reply(const cv::Mat& bgr, IRect rect, const Boxes& lines);
+
+// Does the bar found in the local rect end, with its quote block, a reply
+// line's height above the rect's bottom?  The bar's column is followed down
+// from where the detector stopped (it looks at the upper part only).
+bool quote_block_ends_above_bottom(const cv::Mat& bgr, IRect rect, const QuoteBarInfo& bar);
+
+// A reply line (local rect) under its bubble's quote block: walking up from
+// the line through the bubble to its top, a bar whose quote block ends above
+// the line's centre.  The bar, and the bubble's rect from its top to the
+// line's bottom, widened left to the bar.
+struct QuoteBlockAbove {
+  QuoteBarInfo bar;
+  IRect bubble;
+};
+// `boxes` (the screenshot's OCR lines) let the bar be found beside the
+// bubble's author line too.
+std::optional<QuoteBlockAbove> quote_block_above_line(QuoteBarScanner& scanner, IRect line, const Boxes& boxes);
 
 // The OCR lines touching the item's local rect grown by 6 px sideways and
 // `y_slack` up and down, sorted stably by (top, left).

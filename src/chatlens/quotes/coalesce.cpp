@@ -119,17 +119,6 @@ class Coalescer {
 
   static FRect to_frect(IRect r) { return {double(r.x1), double(r.y1), double(r.x2), double(r.y2)}; }
 
-  // A text on a fill under chat background opens the next bubble: a quote
-  // block and its reply share one bubble.  Only a quote block's author line
-  // with no bar of its own may sit below its reply's bubble; an @-mention
-  // there is a message of its own, and a bar opens the next quote bubble.
-  bool in_next_bubble(const PseudoItem& last, const PseudoItem& next, const py::Text& text) {
-    if (is_media_kind(last.kind) || is_media_kind(next.kind)) return false;
-    if (!lower_item_in_a_bubble_of_its_own(scanner_.image(), last, next, origin_)) return false;
-    if (!looks_like_quote_block_line(text) || py::startswith(text, U"@")) return true;
-    return item_has_quote_vertical_bar(next, scanner_, origin_).has_value();
-  }
-
   bool accepts(const PseudoItem& start, bool start_bar, Items& members, const PseudoItem& next) {
     if (quote_coalesce_group_complete(members)) return false;
     members.push_back(next);  // the candidate group
@@ -140,7 +129,6 @@ class Coalescer {
     const int gap = next.rect.y1 - members[members.size() - 2].rect.y2;
     const py::Text text = py::strip(next.name);
     if (is_separate_short_bubble(next, text, gap)) return false;
-    if (in_next_bubble(members[members.size() - 2], next, text)) return false;
     if (holds_authored_quote(py::strip(start.name)) && holds_authored_quote(text)) return false;  // the next quote bubble
     if (name_has_embedded_wechat_sender_middle(text) || is_wechat_at_sender_name(text) ||
         is_wechat_at_sender_ocr_line(text))
@@ -151,6 +139,9 @@ class Coalescer {
       return false;
     if (gap > k::QUOTE_BUBBLE_MAX_GAP) return false;
     if (!same_quote_bubble_column(start, next)) return false;
+    // Chat background under the last part: the next item is a bubble of its
+    // own (a quote block and its reply share one bubble).
+    if (background_band_between(scanner_.image(), members[members.size() - 2], next, origin_)) return false;
     const IRect u = union_item_rects(members);
     return u.y2 - u.y1 <= k::QUOTE_BUBBLE_MAX_HEIGHT && members.size() <= std::size_t{k::QUOTE_BUBBLE_MAX_PARTS};
   }

@@ -1,6 +1,8 @@
 // Quote replies among the message items written in the quote-reply form.
 #include <algorithm>
+#include <vector>
 
+#include "chatlens/items/item_rules.hpp"
 #include "chatlens/quotes/bar_tests.hpp"
 #include "chatlens/pixels/bubble_rects.hpp"
 #include "chatlens/names/name_cleaning.hpp"
@@ -20,11 +22,14 @@ namespace {
 // A bar under a Name this long must be confirmed by the quote's inset panel.
 constexpr std::size_t kLongNameLength = 73;
 
-// The bar seen in pixels, if any: the item itself, then the item as a group.
-std::optional<QuoteBarInfo> find_bar(const PseudoItem& it, QuoteBarScanner& scanner, FPoint origin) {
+// The bar seen in pixels, if any: the item itself, then the item as a
+// group, then beside the author line that opens the item.
+std::optional<QuoteBarInfo> find_bar(const PseudoItem& it, QuoteBarScanner& scanner, FPoint origin,
+                                     const Boxes& boxes) {
   if (!scanner.has_image()) return std::nullopt;
   if (auto bar = item_has_quote_vertical_bar(it, scanner, origin)) return bar;
-  return group_has_quote_vertical_bar(Items{it}, scanner, origin);
+  if (auto bar = group_has_quote_vertical_bar(Items{it}, scanner, origin)) return bar;
+  return bar_beside_author_line(scanner.image(), item_local_rect(it, origin), boxes_in_item_rect(boxes, it, origin));
 }
 
 // Under a long Name, a bar without the inset panel beside it is dropped.
@@ -74,7 +79,8 @@ bool quotes_itself(const py::Text& formatted, const PseudoItem& it, const Boxes&
   static const py::Regex parts(UR"re(^(.*?)\s*引用\s*(.*?)\s*的消息\s*:\s*(.*?)\s*$)re", py::RE_DOTALL);
   const auto m = parts.match(py::strip(formatted));
   if (!m) return false;
-  const py::Text reply = py::strip(m->group_or(1, U""));
+  // An author line taken for the reply keeps its colon ("Bob:").
+  const py::Text reply = py::strip(py::rstrip(py::strip(m->group_or(1, U"")), U"：:"));
   const py::Text author = py::strip(m->group_or(2, U""));
   const py::Text quoted = py::strip(m->group_or(3, U""));
   if (!reply.empty() && reply == author) return true;
@@ -93,12 +99,54 @@ std::optional<PseudoItem> as_quote_reply(const PseudoItem& it, QuoteNameReader& 
   return out;
 }
 
+// An item that holds only the reply line(s) of a quote bubble (the author
+// line and thumbnail above were read as items of their own, or dropped):
+// the item takes the bubble's rect and the quote-reply Name, when that Name
+// finds its author.
+std::optional<PseudoItem> as_reply_under_quote_block(const PseudoItem& it, QuoteNameReader& name,
+                                                     QuoteBarScanner& scanner, FPoint origin, const Boxes& boxes) {
+  if (boxes.empty() || !scanner.has_image()) return std::nullopt;
+  const std::optional<QuoteBlockAbove> above = quote_block_above_line(scanner, item_local_rect(it, origin), boxes);
+  if (!above) return std::nullopt;
+  PseudoItem grown = it;
+  const int dx = trunc_px(origin.x), dy = trunc_px(origin.y);
+  grown.rect = {above->bubble.x1 + dx, above->bubble.y1 + dy, above->bubble.x2 + dx, above->bubble.y2 + dy};
+  std::optional<PseudoItem> quote = as_quote_reply(grown, name, above->bar, scanner.image(), origin, boxes);
+  if (!quote || !py::contains(quote->name, kQuoteCiteJoint)) return std::nullopt;
+  return quote;
+}
+
+// The author line ("张伟:") of a reply that took its bubble's rect, read as
+// a message of its own: it lies in that bubble and the quote-reply Name
+// holds its text.
+Items without_lines_of_grown_replies(Items items, const std::vector<std::size_t>& grown) {
+  if (grown.empty()) return items;
+  std::vector<bool> drop(items.size(), false);
+  for (std::size_t g : grown) {
+    const PseudoItem& reply = items[g];
+    const py::Text whole = remove_ws(reply.name);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      const PseudoItem& it = items[i];
+      if (i == g || it.kind != U"message") continue;
+      const py::Text line = remove_ws(py::rstrip(py::strip(it.name), U"：:"));
+      const double cx = (it.rect.x1 + it.rect.x2) * 0.5, cy = (it.rect.y1 + it.rect.y2) * 0.5;
+      const bool inside = reply.rect.x1 <= cx && cx <= reply.rect.x2 && reply.rect.y1 <= cy && cy <= reply.rect.y2;
+      if (inside && !line.empty() && py::contains(whole, line)) drop[i] = true;
+    }
+  }
+  Items out;
+  for (std::size_t i = 0; i < items.size(); ++i)
+    if (!drop[i]) out.push_back(std::move(items[i]));
+  return out;
+}
+
 }  // namespace
 
 Items normalize_quote_reply_items(const Items& items, const cv::Mat& image_bgr, FPoint origin, const Boxes& boxes) {
   QuoteBarScanner scanner(image_bgr);
   Items out;
   out.reserve(items.size());
+  std::vector<std::size_t> grown;  // replies that took their bubble's rect
   for (const PseudoItem& it : items) {
     if (it.kind != U"message") {
       out.push_back(it);
@@ -107,8 +155,15 @@ Items normalize_quote_reply_items(const Items& items, const cv::Mat& image_bgr, 
     const py::Text name = py::strip(dedupe_doubled_message_prefix(it.name));
     QuoteNameReader reader(name);
     const IRect local = item_local_rect(it, origin);
-    std::optional<QuoteBarInfo> bar = find_bar(it, scanner, origin);
+    std::optional<QuoteBarInfo> bar = find_bar(it, scanner, origin, boxes);
     if (bar && name.size() >= kLongNameLength && !inset_panel_confirms(*bar, image_bgr, local)) bar.reset();
+    if (!bar) {
+      if (std::optional<PseudoItem> reply = as_reply_under_quote_block(it, reader, scanner, origin, boxes)) {
+        grown.push_back(out.size());
+        out.push_back(std::move(*reply));
+        continue;
+      }
+    }
     const bool is_quote = bar || message_name_has_quote_block(reader, scanner, local);
     if (!is_quote) {
       std::optional<PseudoItem> cleaned = without_sender_tokens(it, reader);
@@ -122,7 +177,7 @@ Items normalize_quote_reply_items(const Items& items, const cv::Mat& image_bgr, 
       out.push_back(cleaned ? std::move(*cleaned) : it);
     }
   }
-  return out;
+  return without_lines_of_grown_replies(std::move(out), grown);
 }
 
 }  // namespace kx::chatlens

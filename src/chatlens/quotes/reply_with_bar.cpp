@@ -36,10 +36,12 @@ const py::Regex kQuoteTail{UR"(\s*引用\s+.+$)"};
 
 py::Text without_trailing_colons(py::TextView s) { return py::strip(py::rstrip(s, U"：:")); }
 
-// "王芳", "李强", "我": in a bubble with a quote bar, a short author of
-// ideographs is a person's name, not an OCR fragment.
+// "王芳", "李强", "我", "Bob": in a bubble with a quote bar, a short author of
+// ideographs, or a capitalised Latin name, is a person's name, not an OCR
+// fragment.
 bool is_short_personal_name(const py::Text& author) {
-  if (author == kSelfAuthor) return true;
+  static const py::Regex latin_name{UR"(^[A-Z][a-z]{1,2}$)"};
+  if (author == kSelfAuthor || latin_name.found_in(author)) return true;
   if (author.size() < kMinPersonalNameLength) return false;
   return std::all_of(author.begin(), author.end(), is_cjk);
 }

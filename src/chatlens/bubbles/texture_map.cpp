@@ -65,10 +65,17 @@ double threshold_of(const FloatStream& play, std::size_t n, const TextureMaskRul
   return threshold_of(linear_percentiles_f32(play, n, rule.percentiles), rule);
 }
 
-// ... from a whole variance map, by selection over a copy of its values.
+// ... from a whole variance map, read in place row by row: two counting
+// passes over the map cost less than a copy of it and a selection.
 double threshold_of(const cv::Mat& var, const TextureMaskRule& rule) {
-  std::vector<float> values(var.begin<float>(), var.end<float>());
-  return threshold_of(linear_percentiles_f32(std::span<float>(values), rule.percentiles), rule);
+  const FloatStream play = [&](const FloatVisitor& visit) {
+    if (var.isContinuous()) {
+      visit(std::span<const float>(var.ptr<float>(), var.total()));
+      return;
+    }
+    for (int r = 0; r < var.rows; ++r) visit(std::span<const float>(var.ptr<float>(r), static_cast<std::size_t>(var.cols)));
+  };
+  return threshold_of(play, var.total(), rule);
 }
 
 double variance_threshold(const cv::Mat& bgr, const TextureMaskRule& rule) {

@@ -65,17 +65,12 @@ double threshold_of(const FloatStream& play, std::size_t n, const TextureMaskRul
   return threshold_of(linear_percentiles_f32(play, n, rule.percentiles), rule);
 }
 
-// ... from a whole variance map, read in place row by row: two counting
-// passes over the map cost less than a copy of it and a selection.
+// ... from a whole variance map, counted in place (the map is made
+// continuous; another is copied first).
 double threshold_of(const cv::Mat& var, const TextureMaskRule& rule) {
-  const FloatStream play = [&](const FloatVisitor& visit) {
-    if (var.isContinuous()) {
-      visit(std::span<const float>(var.ptr<float>(), var.total()));
-      return;
-    }
-    for (int r = 0; r < var.rows; ++r) visit(std::span<const float>(var.ptr<float>(r), static_cast<std::size_t>(var.cols)));
-  };
-  return threshold_of(play, var.total(), rule);
+  const cv::Mat whole = var.isContinuous() ? var : var.clone();
+  const std::span<const float> values(whole.ptr<float>(), whole.total());
+  return threshold_of(linear_percentiles_f32_counted(values, rule.percentiles), rule);
 }
 
 double variance_threshold(const cv::Mat& bgr, const TextureMaskRule& rule) {

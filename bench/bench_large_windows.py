@@ -21,13 +21,18 @@ the time waited for it, 0 x 0 px).  With --ab each scene is analysed with the
 crop reads as they are ("after") and with every crop read one by one
 (KESTRIX_CROP_READS=every, "before"), alternating within each run; both sets
 of figures are printed, with whether the trees agree, and both sets of trees
-are scored against the truth.
+are scored against the truth.  With --replay each scene is also analysed
+with the crop engine's answers recorded in a first analysis and replayed
+(no engine time at all): the analyser's own work, timed apart from the
+engine's reads and the threads they keep busy, as a share of the OCR time.
 """
 from __future__ import annotations
 
 import argparse
+import hashlib
 import statistics
 import sys
+import threading
 import time
 from dataclasses import dataclass, field
 from pathlib import Path
@@ -81,6 +86,35 @@ class SizedEngine(TimedEngine):
         return total
 
 
+class ReplayedEngine:
+    """The crop engine's answers, each asked once of the engine and then
+    given again from memory for the same input and options: an analysis
+    whose reads were all asked before spends no time in the engine."""
+
+    def __init__(self, engine: Any) -> None:
+        self._engine = engine
+        self._answers: dict = {}
+        self._lock = threading.Lock()
+
+    @staticmethod
+    def _key(image: Any, options: dict) -> tuple:
+        import numpy as np
+
+        pixels = np.ascontiguousarray(image)
+        digest = hashlib.blake2b(pixels.tobytes(), digest_size=16).digest()
+        return pixels.shape, digest, tuple(sorted(options.items()))
+
+    def __call__(self, image: Any, **options: Any) -> Any:
+        key = self._key(image, options)
+        with self._lock:
+            if key in self._answers:
+                return self._answers[key]
+        answer = self._engine(image, **options)
+        with self._lock:
+            self._answers[key] = answer
+        return answer
+
+
 @dataclass
 class SceneTiming:
     name: str
@@ -88,6 +122,11 @@ class SceneTiming:
     analyser_ms: float
     crop_ms: float
     reads: list[tuple[int, int, float]] = field(default_factory=list)
+    replayed_ms: float | None = None   # an analysis with every crop read replayed
+
+    @property
+    def replayed_own_ratio(self) -> float | None:
+        return None if self.replayed_ms is None else self.replayed_ms / self.ocr_ms
 
     @property
     def ratio(self) -> float:
@@ -113,8 +152,16 @@ def tree_rows(meta: dict) -> list[tuple]:
     return [(it.name, it.kind, it.side, tuple(it.rect), str(it.extras.get("sender") or "")) for it in meta["items"]]
 
 
+def replayed_ms(scene, rows, crop_engine, runs: int) -> float:
+    """Median ms of `runs` analyses whose crop reads are replayed, after one
+    that records them."""
+    replayed = ReplayedEngine(crop_engine)
+    analyse_as(None, scene, rows, replayed)
+    return statistics.median(analyse_as(None, scene, rows, replayed)[0] for _ in range(runs))
+
+
 def time_scene(name: str, scene, page_engine, crop_engine, runs: int,
-               variants: list[str | None]) -> tuple[dict[str | None, SceneTiming], dict, bool]:
+               variants: list[str | None], replay: bool = False) -> tuple[dict[str | None, SceneTiming], dict, bool]:
     """Per variant the scene's timing and meta; whether every variant built
     the same tree.  Variants alternate within each run."""
     rgb = scene.rgb()
@@ -143,6 +190,8 @@ def time_scene(name: str, scene, page_engine, crop_engine, runs: int,
     for v in variants:
         middle = sorted(range(runs), key=lambda i: analyser[v][i])[runs // 2]
         out[v] = SceneTiming(name, med(ocr), med(analyser[v]), med(crop[v]), reads[v][middle])
+    if replay:
+        out[variants[0]].replayed_ms = replayed_ms(scene, rows, crop_engine, runs)
     return out, metas, same
 
 
@@ -154,7 +203,16 @@ def summary(label: str, timings: list[SceneTiming]) -> str:
             f"  crop reads/screenshot {med(len(t.reads) for t in timings):4.1f}"
             f" (max {max(len(t.reads) for t in timings)})"
             f"  own/OCR median {med(t.own_ratio for t in timings):6.3f}"
-            f"  OCR median {med(t.ocr_ms for t in timings):7.1f} ms")
+            + replayed_summary(timings)
+            + f"  OCR median {med(t.ocr_ms for t in timings):7.1f} ms")
+
+
+def replayed_summary(timings: list[SceneTiming]) -> str:
+    shares = [t.replayed_own_ratio for t in timings if t.replayed_ms is not None]
+    if not shares:
+        return ""
+    own_ms = statistics.median(t.replayed_ms for t in timings if t.replayed_ms is not None)
+    return f"  replayed own/OCR median {statistics.median(shares):6.3f} ({own_ms:5.1f} ms)"
 
 
 def main(argv: list[str] | None = None) -> int:
@@ -162,6 +220,8 @@ def main(argv: list[str] | None = None) -> int:
     parser.add_argument("--scale", action="append", type=float, choices=LARGE_WINDOW_SCALES,
                         help="a display scale to run (repeatable; default: all four)")
     parser.add_argument("--crops", action="store_true", help="list every crop read of each scene")
+    parser.add_argument("--replay", action="store_true",
+                        help="also time each scene with its crop reads replayed: the analyser's own work alone")
     add_run_options(parser)
     args = parse_run_options(parser, argv)
     page_engine, crop_engine = make_engines()
@@ -176,7 +236,8 @@ def main(argv: list[str] | None = None) -> int:
     all_same = True
     for name in names:
         scene = render_large_window(name)
-        per_variant, metas, same = time_scene(name, scene, page_engine, crop_engine, args.runs, variants)
+        per_variant, metas, same = time_scene(name, scene, page_engine, crop_engine, args.runs, variants,
+                                              replay=args.replay)
         all_same = all_same and same
         for v, meta in metas.items():
             scores[v].append(score_tree(scene, meta))
@@ -185,7 +246,10 @@ def main(argv: list[str] | None = None) -> int:
             label = f"{name:14s}" + (f" {v:11s}" if args.ab else "")
             print(f"{label} OCR {timing.ocr_ms:7.1f} ms  analyser {timing.analyser_ms:7.1f} ms"
                   f" = {timing.ratio:6.3f} x OCR  crop {len(timing.reads):2d} reads {timing.crop_ms:7.1f} ms"
-                  f"  own {timing.own_ratio:6.3f} x OCR" + ("" if same else "  TREES DIFFER"))
+                  f"  own {timing.own_ratio:6.3f} x OCR"
+                  + ("" if timing.replayed_ms is None else
+                     f"  replayed own {timing.replayed_ms:6.1f} ms = {timing.replayed_own_ratio:6.3f} x OCR")
+                  + ("" if same else "  TREES DIFFER"))
             if args.crops:
                 for w, h, ms in sorted(timing.reads, key=lambda r: -r[2]):
                     print(f"      {w:5d} x {h:5d} px  {ms:7.1f} ms")

@@ -5,8 +5,11 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <mutex>
 #include <stdexcept>
 #include <utility>
+
+#include <opencv2/core/utility.hpp>
 
 namespace kx::chatlens {
 namespace {
@@ -85,6 +88,96 @@ std::vector<float> values_at_ranks(const FloatStream& play, const std::vector<st
   return out;
 }
 
+// How the values of a buffer held in memory are shared out to be counted
+// side by side: parts of at least this many values, one for each thread.
+constexpr std::size_t kMinCountPart = 1 << 17;
+
+struct CountParts {
+  std::size_t size = 0, count = 0;
+};
+
+CountParts count_parts(std::size_t n) {
+  const auto threads = static_cast<std::size_t>(std::max(1, cv::getNumThreads()));
+  const std::size_t size = std::max(kMinCountPart, (n + threads - 1) / threads);
+  return {size, (n + size - 1) / size};
+}
+
+// Runs `count_part(values of the part)` for every part, side by side.
+template <class CountPart>
+void count_in_parts(std::span<const float> values, CountPart&& count_part) {
+  const CountParts parts = count_parts(values.size());
+  cv::parallel_for_(cv::Range(0, static_cast<int>(parts.count)), [&](const cv::Range& range) {
+    for (int i = range.start; i < range.end; ++i) {
+      const std::size_t from = static_cast<std::size_t>(i) * parts.size;
+      count_part(values.subspan(from, std::min(parts.size, values.size() - from)));
+    }
+  });
+}
+
+// values_at_ranks for a buffer held in memory, its parts counted side by
+// side: each part counts into its own table, which is then added to the
+// whole's under a lock.
+std::vector<float> values_at_ranks_counted(std::span<const float> values, const std::vector<std::uint64_t>& ranks) {
+  std::mutex adding;
+  std::vector<std::uint64_t> high(kHalfValues, 0);
+  count_in_parts(values, [&](std::span<const float> part) {
+    std::vector<std::uint32_t> own(kHalfValues, 0);
+    for (float v : part) ++own[order_key(v) >> kHalfBits];
+    const std::lock_guard<std::mutex> lock(adding);
+    for (std::uint32_t b = 0; b < kHalfValues; ++b) high[b] += own[b];
+  });
+  std::vector<int> slot_of_high(kHalfValues, -1);
+  std::vector<std::pair<std::uint32_t, std::uint64_t>> wanted;
+  int slots = 0;
+  for (std::uint64_t r : ranks) {
+    wanted.push_back(bin_of_rank(high, r));
+    int& slot = slot_of_high[wanted.back().first];
+    if (slot < 0) slot = slots++;
+  }
+  std::vector<std::vector<std::uint64_t>> low(static_cast<std::size_t>(slots), std::vector<std::uint64_t>(kHalfValues, 0));
+  count_in_parts(values, [&](std::span<const float> part) {
+    std::vector<std::uint32_t> own(static_cast<std::size_t>(slots) * kHalfValues, 0);
+    for (float v : part) {
+      const std::uint32_t key = order_key(v);
+      if (const int slot = slot_of_high[key >> kHalfBits]; slot >= 0)
+        ++own[static_cast<std::size_t>(slot) * kHalfValues + (key & (kHalfValues - 1))];
+    }
+    const std::lock_guard<std::mutex> lock(adding);
+    for (int slot = 0; slot < slots; ++slot)
+      for (std::uint32_t b = 0; b < kHalfValues; ++b) low[slot][b] += own[static_cast<std::size_t>(slot) * kHalfValues + b];
+  });
+  std::vector<float> out;
+  for (const auto& [bin, rank_in_bin] : wanted) {
+    const std::uint32_t low_half = bin_of_rank(low[slot_of_high[bin]], rank_in_bin).first;
+    out.push_back(from_order_key((bin << kHalfBits) | low_half));
+  }
+  return out;
+}
+
+// The ranks whose values the percentiles `qs` of n values need: two
+// neighbours for each, or the largest value at the top.
+std::vector<std::uint64_t> ranks_of_percentiles(std::size_t n, const std::vector<double>& qs) {
+  std::vector<std::uint64_t> ranks;
+  for (double q : qs) {
+    const double vi = virtual_index(n, q);
+    const std::uint64_t k = vi >= static_cast<double>(n - 1) ? n - 1 : static_cast<std::uint64_t>(std::floor(std::max(vi, 0.0)));
+    ranks.push_back(k);
+    ranks.push_back(std::min<std::uint64_t>(k + 1, n - 1));
+  }
+  return ranks;
+}
+
+// The percentiles from the values at those ranks.
+std::vector<float> percentiles_from_ranks(std::size_t n, const std::vector<double>& qs, const std::vector<float>& at) {
+  std::vector<float> out;
+  for (std::size_t i = 0; i < qs.size(); ++i) {
+    const double vi = virtual_index(n, qs[i]);
+    if (vi >= static_cast<double>(n - 1)) out.push_back(at[2 * i]);
+    else out.push_back(numpy_lerp(at[2 * i], at[2 * i + 1], vi - std::floor(std::max(vi, 0.0))));
+  }
+  return out;
+}
+
 }  // namespace
 
 std::vector<float> linear_percentiles_f32(std::span<float> values, const std::vector<double>& qs) {
@@ -119,23 +212,14 @@ std::vector<float> linear_percentiles_f32(std::span<float> values, const std::ve
 std::vector<float> linear_percentiles_f32(const FloatStream& play, std::size_t n, const std::vector<double>& qs) {
   for (double q : qs) require_percent(q);
   if (n == 0) return std::vector<float>(qs.size(), std::numeric_limits<float>::quiet_NaN());
-  // Each percentile needs the values of two neighbouring ranks, or the
-  // largest value at the top.
-  std::vector<std::uint64_t> ranks;
-  for (double q : qs) {
-    const double vi = virtual_index(n, q);
-    const std::uint64_t k = vi >= static_cast<double>(n - 1) ? n - 1 : static_cast<std::uint64_t>(std::floor(std::max(vi, 0.0)));
-    ranks.push_back(k);
-    ranks.push_back(std::min<std::uint64_t>(k + 1, n - 1));
-  }
-  const std::vector<float> at = values_at_ranks(play, ranks);
-  std::vector<float> out;
-  for (std::size_t i = 0; i < qs.size(); ++i) {
-    const double vi = virtual_index(n, qs[i]);
-    if (vi >= static_cast<double>(n - 1)) out.push_back(at[2 * i]);
-    else out.push_back(numpy_lerp(at[2 * i], at[2 * i + 1], vi - std::floor(std::max(vi, 0.0))));
-  }
-  return out;
+  return percentiles_from_ranks(n, qs, values_at_ranks(play, ranks_of_percentiles(n, qs)));
+}
+
+std::vector<float> linear_percentiles_f32_counted(std::span<const float> values, const std::vector<double>& qs) {
+  for (double q : qs) require_percent(q);
+  const std::size_t n = values.size();
+  if (n == 0) return std::vector<float>(qs.size(), std::numeric_limits<float>::quiet_NaN());
+  return percentiles_from_ranks(n, qs, values_at_ranks_counted(values, ranks_of_percentiles(n, qs)));
 }
 
 }  // namespace kx::chatlens

@@ -26,4 +26,10 @@ using FloatStream = std::function<void(const FloatVisitor&)>;
 // ranks the percentiles need.  The values must not be NaN.
 std::vector<float> linear_percentiles_f32(const FloatStream& play, std::size_t n, const std::vector<double>& qs);
 
+// The same percentiles of a buffer held in memory, left as it is: the two
+// counting passes of the stream version, the buffer's parts counted side by
+// side on OpenCV's threads.  Cheaper than a copy and a selection for a
+// buffer of a screenshot's size.  The values must not be NaN.
+std::vector<float> linear_percentiles_f32_counted(std::span<const float> values, const std::vector<double>& qs);
+
 }  // namespace kx::chatlens

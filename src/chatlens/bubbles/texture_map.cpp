@@ -65,10 +65,12 @@ double threshold_of(const FloatStream& play, std::size_t n, const TextureMaskRul
   return threshold_of(linear_percentiles_f32(play, n, rule.percentiles), rule);
 }
 
-// ... from a whole variance map, by selection over a copy of its values.
+// ... from a whole variance map, counted in place (the map is made
+// continuous; another is copied first).
 double threshold_of(const cv::Mat& var, const TextureMaskRule& rule) {
-  std::vector<float> values(var.begin<float>(), var.end<float>());
-  return threshold_of(linear_percentiles_f32(std::span<float>(values), rule.percentiles), rule);
+  const cv::Mat whole = var.isContinuous() ? var : var.clone();
+  const std::span<const float> values(whole.ptr<float>(), whole.total());
+  return threshold_of(linear_percentiles_f32_counted(values, rule.percentiles), rule);
 }
 
 double variance_threshold(const cv::Mat& bgr, const TextureMaskRule& rule) {

@@ -5,7 +5,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "chatlens/pixels/colour_masks.hpp"
 
@@ -50,18 +51,89 @@ bool near_colour(const cv::Vec3b& p, const cv::Vec3b& c) {
          kFillTolerance;
 }
 
-// The most frequent exact colours among the judged pixels, most frequent first.
+// Exact counts of 24-bit colours in an open-addressed table that doubles
+// when half full, so a photo's thousands of colours cost no allocation each.
+class ColourCounts {
+ public:
+  ColourCounts() { resize(kFirstBits); }
+  void add(std::uint32_t key, int n) {
+    std::size_t at = slot_of(key);
+    if (keys_[at] == kEmpty) {
+      if (2 * (used_ + 1) > keys_.size()) {
+        grow();
+        at = slot_of(key);
+      }
+      keys_[at] = key;
+      ++used_;
+    }
+    counts_[at] += n;
+  }
+  // (count, colour) of every colour met.
+  std::vector<std::pair<int, std::uint32_t>> ranked() const {
+    std::vector<std::pair<int, std::uint32_t>> out;
+    out.reserve(used_);
+    for (std::size_t i = 0; i < keys_.size(); ++i)
+      if (keys_[i] != kEmpty) out.emplace_back(counts_[i], keys_[i]);
+    return out;
+  }
+
+ private:
+  static constexpr std::uint32_t kEmpty = 0xFFFFFFFFu;  // no 24-bit colour
+  static constexpr int kFirstBits = 8;
+
+  // The key's slot, or the empty slot where it goes.
+  std::size_t slot_of(std::uint32_t key) const {
+    std::size_t at = (key * 0x9E3779B1u) >> (32 - bits_);  // the product's high bits spread the colours
+    while (keys_[at] != kEmpty && keys_[at] != key) at = (at + 1) & (keys_.size() - 1);
+    return at;
+  }
+  void resize(int bits) {
+    bits_ = bits;
+    keys_.assign(std::size_t{1} << bits, kEmpty);
+    counts_.assign(std::size_t{1} << bits, 0);
+  }
+  void grow() {
+    const std::vector<std::uint32_t> keys = std::move(keys_);
+    const std::vector<int> counts = std::move(counts_);
+    resize(bits_ + 1);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      if (keys[i] == kEmpty) continue;
+      const std::size_t at = slot_of(keys[i]);
+      keys_[at] = keys[i];
+      counts_[at] = counts[i];
+    }
+  }
+
+  std::vector<std::uint32_t> keys_;
+  std::vector<int> counts_;
+  std::size_t used_ = 0;
+  int bits_ = 0;
+};
+
+// The most frequent exact colours among the judged pixels, most frequent
+// first (ties: the lower colour key first).  A run of one colour along a row
+// is counted at once.
 std::vector<cv::Vec3b> leading_colours(const cv::Mat& patch, const cv::Mat& mask) {
-  std::unordered_map<std::uint32_t, int> counts;
+  ColourCounts counts;
   for (int y = 0; y < patch.rows; ++y) {
     const auto* row = patch.ptr<cv::Vec3b>(y);
     const auto* keep = mask.ptr<std::uint8_t>(y);
-    for (int x = 0; x < patch.cols; ++x)
-      if (keep[x]) ++counts[colour_key(row[x])];
+    std::uint32_t run_key = 0;
+    int run = 0;
+    for (int x = 0; x < patch.cols; ++x) {
+      if (!keep[x]) continue;
+      const std::uint32_t key = colour_key(row[x]);
+      if (run > 0 && key == run_key) {
+        ++run;
+        continue;
+      }
+      if (run > 0) counts.add(run_key, run);
+      run_key = key;
+      run = 1;
+    }
+    if (run > 0) counts.add(run_key, run);
   }
-  std::vector<std::pair<int, std::uint32_t>> ranked;
-  ranked.reserve(counts.size());
-  for (const auto& [key, n] : counts) ranked.emplace_back(n, key);
+  std::vector<std::pair<int, std::uint32_t>> ranked = counts.ranked();
   const std::size_t n = std::min(kFillColours, ranked.size());
   std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(n), ranked.end(),
                     [](const auto& a, const auto& b) { return a.first != b.first ? a.first > b.first : a.second < b.second; });
@@ -89,13 +161,25 @@ double flat_fill_share(const cv::Mat& bgr, IRect rect, const std::vector<IRect>&
   const int judged = cv::countNonZero(mask);
   if (judged < kMinJudgedPixels) return -1.0;
   const std::vector<cv::Vec3b> fills = leading_colours(patch, mask);
+  const auto near_a_fill = [&](const cv::Vec3b& p) {
+    return std::any_of(fills.begin(), fills.end(), [&](const cv::Vec3b& c) { return near_colour(p, c); });
+  };
   int flat = 0;
   for (int y = 0; y < patch.rows; ++y) {
     const auto* row = patch.ptr<cv::Vec3b>(y);
     const auto* keep = mask.ptr<std::uint8_t>(y);
-    for (int x = 0; x < patch.cols; ++x)
-      if (keep[x] && std::any_of(fills.begin(), fills.end(), [&](const cv::Vec3b& c) { return near_colour(row[x], c); }))
-        ++flat;
+    // A pixel of the colour just judged shares its answer.
+    std::uint32_t last_key = 0xFFFFFFFFu;
+    bool last_near = false;
+    for (int x = 0; x < patch.cols; ++x) {
+      if (!keep[x]) continue;
+      const std::uint32_t key = colour_key(row[x]);
+      if (key != last_key) {
+        last_key = key;
+        last_near = near_a_fill(row[x]);
+      }
+      flat += last_near;
+    }
   }
   return static_cast<double>(flat) / judged;
 }

@@ -77,6 +77,14 @@ IRect within_sanity_limits(const PseudoItem& it, const Text& name, IRect fresh, 
   return out;
 }
 
+// A voice item's rect is its bubble, which holds the duration's line well
+// inside it (the sound wave and the padding around): lines inside the rect
+// leave it as it is.
+bool voice_bubble_holds(const PseudoItem& it, IRect fresh) {
+  return it.kind == U"voice" && it.rect.x1 <= fresh.x1 && it.rect.y1 <= fresh.y1 && fresh.x2 <= it.rect.x2 &&
+         fresh.y2 <= it.rect.y2;
+}
+
 }  // namespace
 
 PassResult refine_item_rects_pass(const Items& items, const Boxes& boxes, FPoint origin, int img_w,
@@ -93,7 +101,7 @@ PassResult refine_item_rects_pass(const Items& items, const Boxes& boxes, FPoint
     std::optional<IRect> fresh;
     if (is_file && !file_cards.empty()) fresh = file_card_rect_for_item(it, file_cards, origin, img_w);
     if (!fresh) fresh = rect_from_ocr(it, name, is_file, boxes, origin, img_w, file_cards);
-    if (!fresh) {
+    if (!fresh || voice_bubble_holds(it, *fresh)) {
       out.keep(i);
       continue;
     }

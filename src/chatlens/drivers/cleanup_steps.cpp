@@ -35,6 +35,7 @@
 #include "chatlens/media/tall_media.hpp"
 #include "chatlens/media/video_items.hpp"
 #include "chatlens/media/voice_merge.hpp"
+#include "chatlens/media/voice_bubbles.hpp"
 #include "chatlens/media/voice_names.hpp"
 #include "chatlens/setup/patterns.hpp"
 #include "chatlens/text/text_forms.hpp"
@@ -237,20 +238,28 @@ Items recover_missing_message_items_from_ocr(const Items& xs, CleanupInputs& in)
   for (const PseudoItem& it : found) {
     const bool recovered = is_recovered_message(it, xs);
     if (recovered && !out.empty() && k::VOICE_TRANSCRIBE_HINT.found_in(it.name)) {
-      Items joined = reclassify_voice_message_items(Items{out.back(), it});
+      Items joined = reclassify_voice_message_items(Items{out.back(), it}, in.image, in.origin);
       if (joined.size() == 1) {
         out.back() = std::move(joined.front());
         continue;
       }
     }
     if (recovered && carries_seconds_mark(it)) {
-      Items alone = reclassify_voice_message_items(Items{it});
+      Items alone = reclassify_voice_message_items(Items{it}, in.image, in.origin);
       out.push_back(alone.size() == 1 ? std::move(alone.front()) : it);
       continue;
     }
     out.push_back(it);
   }
   return out;
+}
+
+Items fit_voice_duration_lines_to_bubbles(const Items& xs, CleanupInputs& in) {
+  return chatlens::fit_voice_duration_lines_to_bubbles(xs, in.image, in.origin);
+}
+
+Items reclassify_voice_message_items(const Items& xs, CleanupInputs& in) {
+  return chatlens::reclassify_voice_message_items(xs, in.image, in.origin);
 }
 
 Items reclassify_images_with_embedded_duration(const Items& xs, CleanupInputs& in) {

@@ -49,7 +49,7 @@ constexpr CleanupStep kFinalizeSteps[] = {
     {"_merge_message_continuation_fragments", steps::merge_message_continuation_fragments},
     {"_merge_adjacent_bubble_message_items", steps::merge_adjacent_bubble_message_items},
     {"_clean_message_item_names", items_only<clean_message_item_names>},
-    {"_reclassify_voice_message_items", items_only<reclassify_voice_message_items>},
+    {"_reclassify_voice_message_items", steps::reclassify_voice_message_items},
     {"_merge_consecutive_voice_items", items_only<merge_consecutive_voice_items>},
     {"_merge_file_size_only_items", items_only<merge_file_size_only_items>},
     {"_dedupe_message_items", items_only<dedupe_message_items>},

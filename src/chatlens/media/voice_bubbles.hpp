@@ -1,0 +1,19 @@
+// Voice bubbles found from their sound-wave icon: a line that reads as a
+// duration (with its seconds mark or without, the wave read as glyphs or
+// not) is a voice bubble's label when the pixels show the wave beside it.
+// The line then takes the bubble's rect, which sits in its column, and the
+// duration's canonical form (N"), so that the voice passes take it.
+#pragma once
+
+#include <opencv2/core.hpp>
+
+#include "chatlens/core/records.hpp"
+
+namespace kx::chatlens {
+
+// Is the item's line a duration beside a sound-wave icon?  The bubble's
+// screen rect, else none; none without an image.
+std::optional<IRect> voice_bubble_of_duration_line(const PseudoItem& it, const cv::Mat& image, FPoint origin);
+Items fit_voice_duration_lines_to_bubbles(const Items& items, const cv::Mat& image, FPoint origin);
+
+}  // namespace kx::chatlens

@@ -26,6 +26,8 @@ constexpr double kTinyTextWidthShare = 0.35;
 constexpr int kTinyTextMaxHeight = 80;
 constexpr double kMessageMinHeight = 160.0;
 constexpr double kMessageGrowth = 2.5;
+// How far a voice item's lines may reach past its bubble (the OCR boxes' margin).
+constexpr int kVoiceLineSlack = 4;
 
 int height_of(IRect r) { return std::max(1, r.y2 - r.y1); }
 
@@ -81,8 +83,9 @@ IRect within_sanity_limits(const PseudoItem& it, const Text& name, IRect fresh, 
 // inside it (the sound wave and the padding around): lines inside the rect
 // leave it as it is.
 bool voice_bubble_holds(const PseudoItem& it, IRect fresh) {
-  return it.kind == U"voice" && it.rect.x1 <= fresh.x1 && it.rect.y1 <= fresh.y1 && fresh.x2 <= it.rect.x2 &&
-         fresh.y2 <= it.rect.y2;
+  const IRect& r = it.rect;
+  return it.kind == U"voice" && r.x1 - kVoiceLineSlack <= fresh.x1 && r.y1 - kVoiceLineSlack <= fresh.y1 &&
+         fresh.x2 <= r.x2 + kVoiceLineSlack && fresh.y2 <= r.y2 + kVoiceLineSlack;
 }
 
 }  // namespace

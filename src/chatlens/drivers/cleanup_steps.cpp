@@ -258,6 +258,10 @@ Items fit_voice_duration_lines_to_bubbles(const Items& xs, CleanupInputs& in) {
   return chatlens::fit_voice_duration_lines_to_bubbles(xs, in.image, in.origin);
 }
 
+Items prune_voice_items_cut_by_view_edges(const Items& xs, CleanupInputs& in) {
+  return chatlens::prune_voice_items_cut_by_view_edges(xs, in.image, in.origin);
+}
+
 Items reclassify_voice_message_items(const Items& xs, CleanupInputs& in) {
   return chatlens::reclassify_voice_message_items(xs, in.image, in.origin);
 }

@@ -73,6 +73,7 @@ constexpr CleanupStep kFinalizeSteps[] = {
     {"_prune_mega_text_message_items", steps::prune_mega_text_message_items_with_rows},
     {"_apply_left_sender_segmentation", steps::apply_left_sender_segmentation},
     {"_clean_message_item_names", items_only<clean_message_item_names>},
+    {"_prune_voice_items_cut_by_view_edges", steps::prune_voice_items_cut_by_view_edges},
 };
 
 }  // namespace

@@ -34,4 +34,19 @@ Items fit_voice_duration_lines_to_bubbles(const Items& items, const cv::Mat& ima
   return out;
 }
 
+Items prune_voice_items_cut_by_view_edges(const Items& items, const cv::Mat& image, FPoint origin) {
+  if (image.empty()) return items;
+  const auto touches_edge = [&image](IRect local) { return local.y1 <= 0 || local.y2 >= image.rows; };
+  Items out;
+  for (const PseudoItem& it : items) {
+    if (it.kind == U"voice" && touches_edge(item_local_rect(it, origin))) continue;
+    if (may_be_voice_label(it)) {
+      const auto bubble = voice_bubble_of_duration_line(it, image, origin);
+      if (bubble && touches_edge(screen_to_local_rect(*bubble, origin))) continue;
+    }
+    out.push_back(it);
+  }
+  return out;
+}
+
 }  // namespace kx::chatlens

@@ -15,5 +15,9 @@ namespace kx::chatlens {
 // screen rect, else none; none without an image.
 std::optional<IRect> voice_bubble_of_duration_line(const PseudoItem& it, const cv::Mat& image, FPoint origin);
 Items fit_voice_duration_lines_to_bubbles(const Items& items, const cv::Mat& image, FPoint origin);
+// A voice bubble that runs into the view's top or bottom edge is cut by it,
+// no whole voice message: a voice item touching the edge is dropped, and so
+// is a duration line there beside a sound wave.
+Items prune_voice_items_cut_by_view_edges(const Items& items, const cv::Mat& image, FPoint origin);
 
 }  // namespace kx::chatlens

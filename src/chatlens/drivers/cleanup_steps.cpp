@@ -83,6 +83,16 @@ bool carries_seconds_mark(const PseudoItem& it) {
   return py::contains(name, U"\"") || py::contains(name, U"”") || py::contains(name, U"″");
 }
 
+// Does a voice item among `items` hold the rect (a duration line read again,
+// or its bubble)?
+bool held_by_a_voice_item(const IRect& r, const Items& items) {
+  constexpr int kSlack = 4;
+  return std::any_of(items.begin(), items.end(), [&r](const PseudoItem& v) {
+    return v.kind == U"voice" && v.rect.x1 - kSlack <= r.x1 && v.rect.y1 - kSlack <= r.y1 &&
+           r.x2 <= v.rect.x2 + kSlack && r.y2 <= v.rect.y2 + kSlack;
+  });
+}
+
 // A message item the recovery added: not among the items it was given.
 bool is_recovered_message(const PseudoItem& it, const Items& given) {
   return it.kind == U"message" && std::find(given.begin(), given.end(), it) == given.end();
@@ -244,9 +254,11 @@ Items recover_missing_message_items_from_ocr(const Items& xs, CleanupInputs& in)
         continue;
       }
     }
-    if (recovered && carries_seconds_mark(it)) {
+    if (recovered && (carries_seconds_mark(it) || voice_bubble_of_duration_line(it, in.image, in.origin))) {
       Items alone = reclassify_voice_message_items(Items{it}, in.image, in.origin);
-      out.push_back(alone.size() == 1 ? std::move(alone.front()) : it);
+      PseudoItem voice = alone.size() == 1 ? std::move(alone.front()) : it;
+      if (voice.kind == U"voice" && held_by_a_voice_item(voice.rect, xs)) continue;  // read again
+      out.push_back(std::move(voice));
       continue;
     }
     out.push_back(it);
@@ -255,7 +267,7 @@ Items recover_missing_message_items_from_ocr(const Items& xs, CleanupInputs& in)
 }
 
 Items fit_voice_duration_lines_to_bubbles(const Items& xs, CleanupInputs& in) {
-  return chatlens::fit_voice_duration_lines_to_bubbles(xs, in.image, in.origin);
+  return chatlens::fit_voice_duration_lines_to_bubbles(xs, in.image, in.origin, in.engine);
 }
 
 Items prune_voice_items_cut_by_view_edges(const Items& xs, CleanupInputs& in) {

@@ -1,35 +1,63 @@
 #include "chatlens/media/voice_bubbles.hpp"
 
+#include "chatlens/cropocr/crop_ocr.hpp"
 #include "chatlens/items/rects.hpp"
 #include "chatlens/names/text_predicates.hpp"
 #include "chatlens/pixels/bubble_rects.hpp"
 #include "chatlens/pixels/voice_wave.hpp"
 #include "chatlens/text/text_forms.hpp"
+#include "common/pysem/regex.hpp"
 
 namespace kx::chatlens {
 namespace {
 
+constexpr double kLabelPadLines = 0.3;  // the label's crop reaches this far past its ink
+
 bool may_be_voice_label(const PseudoItem& it) { return kind_is_any(it, {U"message", U"voice", U"unknown"}); }
+
+// Is the line a plain duration, digits with or without the mark and nothing
+// else, as the engine reads a label apart from the wave?
+bool plain_duration(const Text& name) {
+  static const py::Regex plain(UR"re(\d{1,2}\s*(?:''|["'″”“])?)re");
+  return plain.fullmatch(name).has_value();
+}
+
+// The duration the crop engine reads in the label alone, else "".
+Text reread_label(const cv::Mat& image, const VoiceBubble& v, const OcrEnginePtr& engine) {
+  const int pad = static_cast<int>(kLabelPadLines * (v.label.y2 - v.label.y1));
+  const IRect crop{std::max(v.bubble.x1, v.label.x1 - pad), v.bubble.y1, std::min(v.bubble.x2, v.label.x2 + pad),
+                   v.bubble.y2};
+  const Text reading = py::strip(ocr_crop_text(image, crop, std::nullopt, engine));
+  return plain_duration(reading) ? read_voice_duration_line(reading) : Text();
+}
+
+std::optional<VoiceBubble> wave_bubble(const PseudoItem& it, const cv::Mat& image, FPoint origin) {
+  if (image.empty() || read_voice_duration_line(stripped_name(it)).empty()) return std::nullopt;
+  return voice_bubble_with_wave(image, item_local_rect(it, origin));
+}
 
 
 }  // namespace
 
 std::optional<IRect> voice_bubble_of_duration_line(const PseudoItem& it, const cv::Mat& image, FPoint origin) {
-  if (image.empty() || read_voice_duration_line(stripped_name(it)).empty()) return std::nullopt;
-  const auto bubble = voice_bubble_with_wave(image, item_local_rect(it, origin));
-  if (!bubble) return std::nullopt;
-  return to_abs_rect(bubble->x1, bubble->y1, bubble->x2, bubble->y2, origin);
+  const auto v = wave_bubble(it, image, origin);
+  if (!v) return std::nullopt;
+  return to_abs_rect(v->bubble.x1, v->bubble.y1, v->bubble.x2, v->bubble.y2, origin);
 }
 
-Items fit_voice_duration_lines_to_bubbles(const Items& items, const cv::Mat& image, FPoint origin) {
+Items fit_voice_duration_lines_to_bubbles(const Items& items, const cv::Mat& image, FPoint origin,
+                                          const OcrEnginePtr& engine) {
   if (image.empty()) return items;
   Items out = items;
   for (PseudoItem& it : out) {
     if (!may_be_voice_label(it)) continue;
-    const auto bubble = voice_bubble_of_duration_line(it, image, origin);
-    if (!bubble) continue;
-    it.name = read_voice_duration_line(stripped_name(it)) + U" ";
-    it.rect = *bubble;
+    const auto v = wave_bubble(it, image, origin);
+    if (!v) continue;
+    const Text name = stripped_name(it);
+    Text duration = plain_duration(name) ? Text() : reread_label(image, *v, engine);
+    if (duration.empty()) duration = read_voice_duration_line(name);
+    it.name = duration + U" ";
+    it.rect = to_abs_rect(v->bubble.x1, v->bubble.y1, v->bubble.x2, v->bubble.y2, origin);
   }
   return out;
 }

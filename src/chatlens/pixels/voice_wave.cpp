@@ -117,7 +117,7 @@ std::pair<int, int> fill_rows(const BubbleFill& f, int x, int y, int max_steps) 
 
 }  // namespace
 
-std::optional<IRect> voice_bubble_with_wave(const cv::Mat& bgr, IRect line) {
+std::optional<VoiceBubble> voice_bubble_with_wave(const cv::Mat& bgr, IRect line) {
   if (bgr.empty() || bgr.type() != CV_8UC3) return std::nullopt;
   const int x1 = std::max(0, line.x1), x2 = std::min(bgr.cols, line.x2);
   const int y1 = std::max(0, line.y1), y2 = std::min(bgr.rows, line.y2);
@@ -134,16 +134,19 @@ std::optional<IRect> voice_bubble_with_wave(const cv::Mat& bgr, IRect line) {
   if (groups.size() < 2) return std::nullopt;
   // The icon sits at the avatar's end of the bubble: the first group on a
   // received bubble, the last on a sent one; the fill between it and the
-  // text gives the bubble's height.
+  // label gives the bubble's height.
   int gap_x = -1;
-  if (icon_shaped(groups.front(), left, h) && !(groups.front().x1 <= cx && cx <= groups.front().x2)) {
+  Span label{};
+  if (icon_shaped(groups.front(), left, h)) {
     gap_x = (groups[0].x2 + groups[1].x1) / 2;
-  } else if (icon_shaped(groups.back(), right, h) && !(groups.back().x1 <= cx && cx <= groups.back().x2)) {
+    label = {groups[1].x1, groups.back().x2};
+  } else if (icon_shaped(groups.back(), right, h)) {
     gap_x = (groups[groups.size() - 2].x2 + groups.back().x1) / 2;
+    label = {groups.front().x1, groups[groups.size() - 2].x2};
   }
   if (gap_x < 0 || !f.fill_like(gap_x, (y1 + y2) / 2)) return std::nullopt;
   const auto [top, bottom] = fill_rows(f, gap_x, (y1 + y2) / 2, static_cast<int>(kMaxBubbleHalfHeightLines * h));
-  return IRect{left, top, right + 1, bottom + 1};
+  return VoiceBubble{IRect{left, top, right + 1, bottom + 1}, IRect{label.x1, y1, label.x2 + 1, y2}};
 }
 
 }  // namespace kx::chatlens

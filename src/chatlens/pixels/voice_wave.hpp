@@ -12,10 +12,16 @@
 
 namespace kx::chatlens {
 
+// A voice bubble and its label: the ink beside the wave (the duration), on
+// the text line's rows.  Local pixels, x2 and y2 exclusive.
+struct VoiceBubble {
+  IRect bubble;
+  IRect label;
+};
+
 // The bubble around the text line `line` (screenshot-local pixels) when it
-// holds a sound-wave icon beside the text: the bubble's rect (local, x2 and
-// y2 exclusive); none without one, without an image, or for a line off the
-// image.
-std::optional<IRect> voice_bubble_with_wave(const cv::Mat& bgr, IRect line);
+// holds a sound-wave icon beside the text; none without one, without an
+// image, or for a line off the image.
+std::optional<VoiceBubble> voice_bubble_with_wave(const cv::Mat& bgr, IRect line);
 
 }  // namespace kx::chatlens

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "chatlens/intake/ocr_hits.hpp"
+#include "chatlens/items/rects.hpp"
 #include "chatlens/filecards/card_match.hpp"
 #include "chatlens/text/text_forms.hpp"
 #include "chatlens/text/text_tests.hpp"
@@ -83,9 +84,7 @@ IRect within_sanity_limits(const PseudoItem& it, const Text& name, IRect fresh, 
 // inside it (the sound wave and the padding around): lines inside the rect
 // leave it as it is.
 bool voice_bubble_holds(const PseudoItem& it, IRect fresh) {
-  const IRect& r = it.rect;
-  return it.kind == U"voice" && r.x1 - kVoiceLineSlack <= fresh.x1 && r.y1 - kVoiceLineSlack <= fresh.y1 &&
-         fresh.x2 <= r.x2 + kVoiceLineSlack && fresh.y2 <= r.y2 + kVoiceLineSlack;
+  return it.kind == U"voice" && rect_holds(it.rect, fresh, kVoiceLineSlack);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "chatlens/senders/classify.hpp"
 #include "chatlens/setup/patterns.hpp"
 #include "chatlens/items/item_kinds.hpp"
+#include "chatlens/items/rects.hpp"
 
 namespace kx::chatlens {
 namespace {
@@ -41,8 +42,7 @@ bool is_thin_line_inside(IRect line, IRect bubble) {
 // A voice item holds its bubble (with the transcript bubble below it, the
 // item is much taller than the bubble, and their overlap small).
 bool voice_item_holds(const PseudoItem& it, IRect r, IRect bubble) {
-  return it.kind == U"voice" && r.x1 - kVoiceHoldSlack <= bubble.x1 && bubble.x2 <= r.x2 + kVoiceHoldSlack &&
-         r.y1 - kVoiceHoldSlack <= bubble.y1 && bubble.y2 <= r.y2 + kVoiceHoldSlack;
+  return it.kind == U"voice" && rect_holds(r, bubble, kVoiceHoldSlack);
 }
 
 // Does a message item made of the bubble's own OCR line, its centre inside

@@ -29,6 +29,7 @@
 #include "chatlens/intake/noise.hpp"
 #include "chatlens/layout/interior.hpp"
 #include "chatlens/layout/pruning.hpp"
+#include "chatlens/items/rects.hpp"
 #include "chatlens/media/durations.hpp"
 #include "chatlens/media/file_rows.hpp"
 #include "chatlens/media/overlap.hpp"
@@ -87,10 +88,8 @@ bool carries_seconds_mark(const PseudoItem& it) {
 // or its bubble)?
 bool held_by_a_voice_item(const IRect& r, const Items& items) {
   constexpr int kSlack = 4;
-  return std::any_of(items.begin(), items.end(), [&r](const PseudoItem& v) {
-    return v.kind == U"voice" && v.rect.x1 - kSlack <= r.x1 && v.rect.y1 - kSlack <= r.y1 &&
-           r.x2 <= v.rect.x2 + kSlack && r.y2 <= v.rect.y2 + kSlack;
-  });
+  return std::any_of(items.begin(), items.end(),
+                     [&r](const PseudoItem& v) { return v.kind == U"voice" && rect_holds(v.rect, r, kSlack); });
 }
 
 // A message item the recovery added: not among the items it was given.

@@ -57,7 +57,7 @@ def test_voice_bubbles_in_a_row_stay_apart_and_take_their_bubbles(scale, side):
 
 # The engine's readings of a duration line: the mark as two single quotes or
 # a curly quote, lost, or the wave read as glyphs before or after it.
-READINGS = ['56"', "56", "56''", "56”", ')56"', '·)56"', '*) 56', '56" (t']
+READINGS = ['56"', "56", "56''", "56”", ')56"', '·)56"', '*) 56', ")}56", '“56 (', '56" (t', '56" (*']
 
 
 @pytest.mark.parametrize("reading", READINGS)
@@ -81,3 +81,9 @@ def test_a_voice_bubble_cut_by_the_bottom_edge_is_no_item(cut):
     got = kinds_and_names(analyse(shown), "voice")
     assert got == ([] if cut else [("voice", "left", '语音 17" √转换完成')])
     assert len(shown.of_kind("voice")) == (0 if cut else 1)
+
+
+@pytest.mark.parametrize("mark", ["√", "V", "/"])
+def test_the_completion_mark_read_as_a_slash_is_no_transcript_text(mark):
+    name = cl._format_voice_message_name(f'49" 出库单请发我邮箱 {mark}转换完成')
+    assert " ".join(name.split()) == '语音 49" 出库单请发我邮箱 √转换完成'

@@ -2,6 +2,7 @@
 
 #include "chatlens/cropocr/crop_ocr.hpp"
 #include "chatlens/items/rects.hpp"
+#include "chatlens/media/voice_names.hpp"
 #include "chatlens/names/text_predicates.hpp"
 #include "chatlens/pixels/bubble_rects.hpp"
 #include "chatlens/pixels/voice_wave.hpp"
@@ -56,8 +57,8 @@ Items fit_voice_duration_lines_to_bubbles(const Items& items, const cv::Mat& ima
     const Text name = stripped_name(it);
     Text duration = plain_duration(name) ? Text() : reread_label(image, *v, engine);
     if (duration.empty()) duration = read_voice_duration_line(name);
-    it.name = duration + U" ";
-    it.rect = to_abs_rect(v->bubble.x1, v->bubble.y1, v->bubble.x2, v->bubble.y2, origin);
+    const IRect rect = to_abs_rect(v->bubble.x1, v->bubble.y1, v->bubble.x2, v->bubble.y2, origin);
+    it = voice_item_from(it, format_voice_message_name(duration), rect, it.extras);
   }
   return out;
 }

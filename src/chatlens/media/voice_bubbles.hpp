@@ -1,8 +1,8 @@
 // Voice bubbles found from their sound-wave icon: a line that reads as a
 // duration (with its seconds mark or without, the wave read as glyphs or
 // not) is a voice bubble's label when the pixels show the wave beside it.
-// The line then takes the bubble's rect, which sits in its column, and the
-// duration's canonical form (N"), so that the voice passes take it.
+// The line then becomes a voice item with the bubble's rect, which sits in
+// its column, before any pass can join it to a text bubble beside it.
 #pragma once
 
 #include <opencv2/core.hpp>

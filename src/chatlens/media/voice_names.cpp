@@ -50,9 +50,9 @@ DurationSplit split_duration(const Text& raw) {
 
 Text clean_transcript(Text r, const Text& d) {
   static const Regex leading_voice(UR"re(^语音\s*)re");
-  // The completion mark, also as OCR reads its tick: a "V" of its own ("V转换完成").
-  static const Regex leading_done(UR"re(^[√✓Vv]\s*转换完成\s*)re");
-  static const Regex trailing_done(UR"re((?:[√✓]|(?<!\S)[Vv])\s*转换完成\s*$)re");
+  // The completion mark, also as OCR reads its tick: a "V" or "/" of its own ("V转换完成").
+  static const Regex leading_done(UR"re(^[√✓Vv/]\s*转换完成\s*)re");
+  static const Regex trailing_done(UR"re((?:[√✓]|(?<!\S)[Vv/])\s*转换完成\s*$)re");
   r = py::strip(leading_voice.sub(U"", r));
   if (!d.empty() && py::startswith(r, d)) r = py::lstrip(py::slice_from(r, long(d.size())));
   r = py::strip(r);

@@ -23,6 +23,17 @@ bool plain_duration(const Text& name) {
   return plain.fullmatch(name).has_value();
 }
 
+// Did the engine read glyphs on the side of the digits away from the wave
+// ("“6 (" on a received bubble, whose wave is left of the label)?  It then
+// took some of the bubble for more than there is, and may have misread the
+// digits too; glyphs on the wave's side are the wave alone.
+bool glyphs_away_from_wave(const Text& name, bool wave_on_left) {
+  static const py::Regex parts(UR"re(^(.*?)\d{1,2}\s*(?:''|["'″”“])?(.*)$)re");
+  const auto m = parts.match(name);
+  if (!m) return false;
+  return !py::strip(m->group_or(wave_on_left ? 2 : 1, U"")).empty();
+}
+
 // The duration the crop engine reads in the label alone, else "".
 Text reread_label(const cv::Mat& image, const VoiceBubble& v, const OcrEnginePtr& engine) {
   const int pad = static_cast<int>(kLabelPadLines * (v.label.y2 - v.label.y1));
@@ -55,7 +66,7 @@ Items fit_voice_duration_lines_to_bubbles(const Items& items, const cv::Mat& ima
     const auto v = wave_bubble(it, image, origin);
     if (!v) continue;
     const Text name = stripped_name(it);
-    Text duration = plain_duration(name) ? Text() : reread_label(image, *v, engine);
+    Text duration = glyphs_away_from_wave(name, v->wave_on_left) ? reread_label(image, *v, engine) : Text();
     if (duration.empty()) duration = read_voice_duration_line(name);
     const IRect rect = to_abs_rect(v->bubble.x1, v->bubble.y1, v->bubble.x2, v->bubble.y2, origin);
     it = voice_item_from(it, format_voice_message_name(duration), rect, it.extras);

@@ -15,9 +15,10 @@ namespace kx::chatlens {
 // Is the item's line a duration beside a sound-wave icon?  The bubble's
 // screen rect, else none; none without an image.
 std::optional<IRect> voice_bubble_of_duration_line(const PseudoItem& it, const cv::Mat& image, FPoint origin);
-// A line read with the wave's glyphs ("“6 (") may misread a digit beside
-// them: its label, the ink beside the wave, is read again alone by the crop
-// engine, whose duration then names the bubble.
+// A line read with glyphs on the side away from the wave ("“6 (" on a
+// received bubble) may have misread its digits too: its label, the ink
+// beside the wave, is read again alone by the crop engine, whose duration
+// then names the bubble.
 Items fit_voice_duration_lines_to_bubbles(const Items& items, const cv::Mat& image, FPoint origin,
                                           const OcrEnginePtr& engine = nullptr);
 // A voice bubble that runs into the view's top or bottom edge is cut by it,

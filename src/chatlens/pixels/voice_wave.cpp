@@ -137,7 +137,8 @@ std::optional<VoiceBubble> voice_bubble_with_wave(const cv::Mat& bgr, IRect line
   // label gives the bubble's height.
   int gap_x = -1;
   Span label{};
-  if (icon_shaped(groups.front(), left, h)) {
+  const bool wave_on_left = icon_shaped(groups.front(), left, h);
+  if (wave_on_left) {
     gap_x = (groups[0].x2 + groups[1].x1) / 2;
     label = {groups[1].x1, groups.back().x2};
   } else if (icon_shaped(groups.back(), right, h)) {
@@ -146,7 +147,7 @@ std::optional<VoiceBubble> voice_bubble_with_wave(const cv::Mat& bgr, IRect line
   }
   if (gap_x < 0 || !f.fill_like(gap_x, (y1 + y2) / 2)) return std::nullopt;
   const auto [top, bottom] = fill_rows(f, gap_x, (y1 + y2) / 2, static_cast<int>(kMaxBubbleHalfHeightLines * h));
-  return VoiceBubble{IRect{left, top, right + 1, bottom + 1}, IRect{label.x1, y1, label.x2 + 1, y2}};
+  return VoiceBubble{IRect{left, top, right + 1, bottom + 1}, IRect{label.x1, y1, label.x2 + 1, y2}, wave_on_left};
 }
 
 }  // namespace kx::chatlens

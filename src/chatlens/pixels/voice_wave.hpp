@@ -17,6 +17,7 @@ namespace kx::chatlens {
 struct VoiceBubble {
   IRect bubble;
   IRect label;
+  bool wave_on_left = true;  // a received bubble's wave; a sent one's is on the right
 };
 
 // The bubble around the text line `line` (screenshot-local pixels) when it

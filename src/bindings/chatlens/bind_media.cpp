@@ -60,7 +60,7 @@ void bind_voice(ImplTable& t) {
   t.def("_merge_consecutive_voice_items", loose(&kc::merge_consecutive_voice_items));
   t.def("_format_voice_message_name", loose(&kc::format_voice_message_name));
   t.def("_items_vertically_close", &kc::items_vertically_close);
-  t.def("_reclassify_voice_message_items", loose(&kc::reclassify_voice_message_items));
+  t.def("_reclassify_voice_message_items", loose(static_cast<kc::Items (*)(const kc::Items&)>(&kc::reclassify_voice_message_items)));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "chatlens/intake/ocr_hits.hpp"
+#include "chatlens/items/rects.hpp"
 #include "chatlens/filecards/card_match.hpp"
 #include "chatlens/text/text_forms.hpp"
 #include "chatlens/text/text_tests.hpp"
@@ -26,6 +27,8 @@ constexpr double kTinyTextWidthShare = 0.35;
 constexpr int kTinyTextMaxHeight = 80;
 constexpr double kMessageMinHeight = 160.0;
 constexpr double kMessageGrowth = 2.5;
+// How far a voice item's lines may reach past its bubble (the OCR boxes' margin).
+constexpr int kVoiceLineSlack = 4;
 
 int height_of(IRect r) { return std::max(1, r.y2 - r.y1); }
 
@@ -77,6 +80,13 @@ IRect within_sanity_limits(const PseudoItem& it, const Text& name, IRect fresh, 
   return out;
 }
 
+// A voice item's rect is its bubble, which holds the duration's line well
+// inside it (the sound wave and the padding around): lines inside the rect
+// leave it as it is.
+bool voice_bubble_holds(const PseudoItem& it, IRect fresh) {
+  return it.kind == U"voice" && rect_holds(it.rect, fresh, kVoiceLineSlack);
+}
+
 }  // namespace
 
 PassResult refine_item_rects_pass(const Items& items, const Boxes& boxes, FPoint origin, int img_w,
@@ -93,7 +103,7 @@ PassResult refine_item_rects_pass(const Items& items, const Boxes& boxes, FPoint
     std::optional<IRect> fresh;
     if (is_file && !file_cards.empty()) fresh = file_card_rect_for_item(it, file_cards, origin, img_w);
     if (!fresh) fresh = rect_from_ocr(it, name, is_file, boxes, origin, img_w, file_cards);
-    if (!fresh) {
+    if (!fresh || voice_bubble_holds(it, *fresh)) {
       out.keep(i);
       continue;
     }

@@ -14,6 +14,7 @@
 #include "chatlens/items/item_kinds.hpp"
 #include "chatlens/quotes/bar_tests.hpp"
 #include "chatlens/text/text_forms.hpp"
+#include "chatlens/items/rects.hpp"
 
 namespace kx::chatlens {
 namespace {
@@ -23,6 +24,7 @@ constexpr double kThinLineMaxHeight = 18.0;
 constexpr double kThinLineBubbleFactor = 2.0;  // the bubble at least twice the line's height
 constexpr double kThinLineMinOffset = 40.0, kThinLineOffsetShare = 0.12;
 constexpr int kThinLineSlack = 2;
+constexpr int kVoiceHoldSlack = 8;  // the bubble's tail and edge beyond a voice item's rect
 
 bool never_covers(const PseudoItem& it) {
   return it.kind == U"time" || it.kind == U"system" || it.kind == U"image" || it.kind == U"video" ||
@@ -37,6 +39,12 @@ bool is_thin_line_inside(IRect line, IRect bubble) {
   const double offset = std::abs((bubble.x1 + bubble.x2) * 0.5 - (line.x1 + line.x2) * 0.5);
   if (offset > std::max(kThinLineMinOffset, kThinLineOffsetShare * (bubble.x2 - bubble.x1))) return false;
   return line.y1 >= bubble.y1 - kThinLineSlack && line.y2 <= bubble.y2 + kThinLineSlack;
+}
+
+// A voice item holds its bubble (with the transcript bubble below it, the
+// item is much taller than the bubble, and their overlap small).
+bool voice_item_holds(const PseudoItem& it, IRect r, IRect bubble) {
+  return it.kind == U"voice" && rect_holds(r, bubble, kVoiceHoldSlack);
 }
 
 // Does a message item made of the bubble's own OCR line, its centre inside
@@ -93,6 +101,7 @@ bool bubble_has_message_item(const Items& items, IRect rect, IPoint origin, doub
       continue;
     }
     if (is_thin_line_inside(r, rect) && !is_placeholder_name(it.name)) return true;
+    if (voice_item_holds(it, r, rect)) return true;
   }
   return false;
 }

@@ -29,12 +29,14 @@
 #include "chatlens/intake/noise.hpp"
 #include "chatlens/layout/interior.hpp"
 #include "chatlens/layout/pruning.hpp"
+#include "chatlens/items/rects.hpp"
 #include "chatlens/media/durations.hpp"
 #include "chatlens/media/file_rows.hpp"
 #include "chatlens/media/overlap.hpp"
 #include "chatlens/media/tall_media.hpp"
 #include "chatlens/media/video_items.hpp"
 #include "chatlens/media/voice_merge.hpp"
+#include "chatlens/media/voice_bubbles.hpp"
 #include "chatlens/media/voice_names.hpp"
 #include "chatlens/setup/patterns.hpp"
 #include "chatlens/text/text_forms.hpp"
@@ -80,6 +82,14 @@ std::vector<IRect> valid_file_cards(const AnalysisContext& ctx, const Boxes& box
 bool carries_seconds_mark(const PseudoItem& it) {
   const Text name = stripped_name(it);
   return py::contains(name, U"\"") || py::contains(name, U"”") || py::contains(name, U"″");
+}
+
+// Does a voice item among `items` hold the rect (a duration line read again,
+// or its bubble)?
+bool held_by_a_voice_item(const IRect& r, const Items& items) {
+  constexpr int kSlack = 4;
+  return std::any_of(items.begin(), items.end(),
+                     [&r](const PseudoItem& v) { return v.kind == U"voice" && rect_holds(v.rect, r, kSlack); });
 }
 
 // A message item the recovery added: not among the items it was given.
@@ -241,20 +251,34 @@ Items recover_missing_message_items_from_ocr(const Items& xs, CleanupInputs& in)
   for (const PseudoItem& it : found) {
     const bool recovered = is_recovered_message(it, xs);
     if (recovered && !out.empty() && k::VOICE_TRANSCRIBE_HINT.found_in(it.name)) {
-      Items joined = reclassify_voice_message_items(Items{out.back(), it});
+      Items joined = reclassify_voice_message_items(Items{out.back(), it}, in.image, in.origin);
       if (joined.size() == 1) {
         out.back() = std::move(joined.front());
         continue;
       }
     }
-    if (recovered && carries_seconds_mark(it)) {
-      Items alone = reclassify_voice_message_items(Items{it});
-      out.push_back(alone.size() == 1 ? std::move(alone.front()) : it);
+    if (recovered && (carries_seconds_mark(it) || voice_bubble_of_duration_line(it, in.image, in.origin))) {
+      Items alone = reclassify_voice_message_items(Items{it}, in.image, in.origin);
+      PseudoItem voice = alone.size() == 1 ? std::move(alone.front()) : it;
+      if (voice.kind == U"voice" && held_by_a_voice_item(voice.rect, xs)) continue;  // read again
+      out.push_back(std::move(voice));
       continue;
     }
     out.push_back(it);
   }
   return out;
+}
+
+Items fit_voice_duration_lines_to_bubbles(const Items& xs, CleanupInputs& in) {
+  return chatlens::fit_voice_duration_lines_to_bubbles(xs, in.image, in.origin, in.engine);
+}
+
+Items prune_voice_items_cut_by_view_edges(const Items& xs, CleanupInputs& in) {
+  return chatlens::prune_voice_items_cut_by_view_edges(xs, in.image, in.origin);
+}
+
+Items reclassify_voice_message_items(const Items& xs, CleanupInputs& in) {
+  return chatlens::reclassify_voice_message_items(xs, in.image, in.origin);
 }
 
 Items reclassify_images_with_embedded_duration(const Items& xs, CleanupInputs& in) {

@@ -47,6 +47,11 @@ Items promote_misclassified_image_messages(const Items& xs, CleanupInputs& in);
 Items split_stacked_media_items_alone(const Items& xs, CleanupInputs& in);
 Items recover_missing_message_items_from_ocr(const Items& xs, CleanupInputs& in);
 Items reclassify_images_with_embedded_duration(const Items& xs, CleanupInputs& in);
+// Duration lines beside a sound-wave icon take their bubble's rect.
+Items fit_voice_duration_lines_to_bubbles(const Items& xs, CleanupInputs& in);
+// With the screenshot, the sound wave tells a bare duration from a reply of one number.
+Items reclassify_voice_message_items(const Items& xs, CleanupInputs& in);
+Items prune_voice_items_cut_by_view_edges(const Items& xs, CleanupInputs& in);
 Items trim_tall_media_bottom_gaps(const Items& xs, CleanupInputs& in);
 Items demote_text_line_fake_images(const Items& xs, CleanupInputs& in);
 Items refine_text_items_with_crop_ocr(const Items& xs, CleanupInputs& in);

@@ -49,7 +49,7 @@ constexpr CleanupStep kFinalizeSteps[] = {
     {"_merge_message_continuation_fragments", steps::merge_message_continuation_fragments},
     {"_merge_adjacent_bubble_message_items", steps::merge_adjacent_bubble_message_items},
     {"_clean_message_item_names", items_only<clean_message_item_names>},
-    {"_reclassify_voice_message_items", items_only<reclassify_voice_message_items>},
+    {"_reclassify_voice_message_items", steps::reclassify_voice_message_items},
     {"_merge_consecutive_voice_items", items_only<merge_consecutive_voice_items>},
     {"_merge_file_size_only_items", items_only<merge_file_size_only_items>},
     {"_dedupe_message_items", items_only<dedupe_message_items>},
@@ -73,6 +73,7 @@ constexpr CleanupStep kFinalizeSteps[] = {
     {"_prune_mega_text_message_items", steps::prune_mega_text_message_items_with_rows},
     {"_apply_left_sender_segmentation", steps::apply_left_sender_segmentation},
     {"_clean_message_item_names", items_only<clean_message_item_names>},
+    {"_prune_voice_items_cut_by_view_edges", steps::prune_voice_items_cut_by_view_edges},
 };
 
 }  // namespace

@@ -47,6 +47,7 @@ namespace {
 
 // The main clean-up order.
 constexpr CleanupStep kPostprocessSteps[] = {
+    {"_fit_voice_duration_lines_to_bubbles", steps::fit_voice_duration_lines_to_bubbles},
     {"_normalize_file_message_names", items_only<normalize_file_message_names>},
     {"_normalize_system_messages", steps::normalize_system_messages},
     {"_drop_left_system_message_duplicates", items_only<drop_left_system_message_duplicates>},
@@ -66,7 +67,7 @@ constexpr CleanupStep kPostprocessSteps[] = {
     {"_attach_video_durations_and_reclassify", steps::attach_video_durations_and_reclassify},
     {"_merge_orphan_single_char_messages", items_only<merge_orphan_single_char_messages>},
     {"_clean_message_item_names", items_only<clean_message_item_names>},
-    {"_reclassify_voice_message_items", items_only<reclassify_voice_message_items>},
+    {"_reclassify_voice_message_items", steps::reclassify_voice_message_items},
     {"_remove_items_inside_media", steps::remove_items_inside_media},
     {"file_cards", steps::note_valid_file_cards},
     {"_split_multi_file_items", steps::split_multi_file_items},

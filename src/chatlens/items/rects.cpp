@@ -25,6 +25,11 @@ IRect to_abs_rect(double x1, double y1, double x2, double y2, FPoint origin) {
   return {at(ox, x1), at(oy, y1), at(ox, x2), at(oy, y2)};
 }
 
+bool rect_holds(IRect outer, IRect inner, int slack) {
+  return outer.x1 - slack <= inner.x1 && outer.y1 - slack <= inner.y1 && inner.x2 <= outer.x2 + slack &&
+         inner.y2 <= outer.y2 + slack;
+}
+
 int bbox_area(IRect rect) { return std::max(0, rect.x2 - rect.x1) * std::max(0, rect.y2 - rect.y1); }
 
 void sort_items_top_left(Items& items) {

@@ -13,6 +13,9 @@ FRect cluster_bbox(const Boxes& cluster);
 // origin truncated.
 IRect to_abs_rect(double x1, double y1, double x2, double y2, FPoint origin);
 
+// Does `outer`, grown by `slack` px on every side, hold `inner`?
+bool rect_holds(IRect outer, IRect inner, int slack = 0);
+
 // max(0, x2 - x1) * max(0, y2 - y1).
 int bbox_area(IRect rect);
 

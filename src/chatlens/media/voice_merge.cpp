@@ -29,11 +29,20 @@ bool shows_voice_sign(const PseudoItem& lower, const Text& lower_name) {
          looks_like_voice_bubble_text(lower_name);
 }
 
+// Is the item a duration and nothing else: a bare duration line, or a voice
+// item holding only its duration ("语音 59\" √转换完成")?
+bool holds_only_a_duration(const PseudoItem& it, const Text& name) {
+  if (is_voice_duration_only_name(without_voice_wave_glyphs(name))) return true;
+  return it.kind == U"voice" && !bare_voice_duration(it).empty();
+}
+
 // May the duration `upper` join the item below it?  A long line may be the
 // rest of a text the duration began, unless the duration is a whole voice
-// bubble: the text bubble below it is then a message of its own.
+// bubble: the text bubble below it is then a message of its own.  A
+// duration below a duration is the next voice message, never one part of it.
 bool lower_may_take_duration(const PseudoItem& upper, const PseudoItem& lower, const Text& lower_name) {
   if (!kind_is_any(lower, {U"message", U"voice"})) return false;
+  if (holds_only_a_duration(lower, lower_name)) return false;
   if (shows_voice_sign(lower, lower_name)) return true;
   return lower_name.size() >= kLongLowerText && !is_whole_voice_bubble(upper);
 }

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "chatlens/text/text_forms.hpp"
+#include "chatlens/media/voice_bubbles.hpp"
 #include "chatlens/repairs/item_lists.hpp"
 #include "chatlens/names/name_cleaning.hpp"
 #include "chatlens/names/text_predicates.hpp"
@@ -49,9 +50,9 @@ DurationSplit split_duration(const Text& raw) {
 
 Text clean_transcript(Text r, const Text& d) {
   static const Regex leading_voice(UR"re(^语音\s*)re");
-  // The completion mark, also as OCR reads its tick: a "V" of its own ("V转换完成").
-  static const Regex leading_done(UR"re(^[√✓Vv]\s*转换完成\s*)re");
-  static const Regex trailing_done(UR"re((?:[√✓]|(?<!\S)[Vv])\s*转换完成\s*$)re");
+  // The completion mark, also as OCR reads its tick: a "V" or "/" of its own ("V转换完成").
+  static const Regex leading_done(UR"re(^[√✓Vv/]\s*转换完成\s*)re");
+  static const Regex trailing_done(UR"re((?:[√✓]|(?<!\S)[Vv/])\s*转换完成\s*$)re");
   r = py::strip(leading_voice.sub(U"", r));
   if (!d.empty() && py::startswith(r, d)) r = py::lstrip(py::slice_from(r, long(d.size())));
   r = py::strip(r);
@@ -68,17 +69,34 @@ bool voice_bubble_shaped(const IRect& r) {
   return r.x2 - r.x1 >= kMinVoiceBubbleAspect * (r.y2 - r.y1);
 }
 
+// What the pixels say of an item's line: looked at (with the screenshot),
+// and the sound wave seen beside a duration, with its bubble.
+struct WaveEvidence {
+  bool image = false;
+  bool seen = false;
+  IRect bubble{};
+};
+
+WaveEvidence wave_evidence(const PseudoItem& it, const cv::Mat* image, FPoint origin) {
+  if (image == nullptr || image->empty()) return {};
+  const auto bubble = voice_bubble_of_duration_line(it, *image, origin);
+  return {true, bubble.has_value(), bubble.value_or(IRect{})};
+}
+
 // A bare duration reads as voice with its seconds mark (5"); a bare number
 // without it ("2") only in a bubble shaped as a voice bubble: a reply of
 // one digit is no voice message.
-bool bare_duration_reads_as_voice(const Text& own_name, const IRect& rect) {
+// With the screenshot the pixels decide instead of the shape: a bare number
+// is voice when the sound wave shows beside it.
+bool bare_duration_reads_as_voice(const Text& own_name, const IRect& rect, const WaveEvidence& wave) {
   if (!k::VOICE_DURATION_RE.matches(own_name) || own_name.size() > kMaxBareDurationLength) return false;
-  return has_seconds_mark(own_name) || voice_bubble_shaped(rect);
+  if (has_seconds_mark(own_name)) return true;
+  return wave.image ? wave.seen : voice_bubble_shaped(rect);
 }
 
-bool reads_as_voice(const Text& text, const Text& own_name, const IRect& rect) {
+bool reads_as_voice(const Text& text, const Text& own_name, const IRect& rect, const WaveEvidence& wave) {
   if (k::VOICE_TRANSCRIBE_HINT.found_in(text)) return true;
-  if (bare_duration_reads_as_voice(own_name, rect)) return true;
+  if (bare_duration_reads_as_voice(own_name, rect, wave)) return true;
   return k::VOICE_RE.found_in(text) && text.size() > kMinVoiceLabelLength;
 }
 
@@ -104,15 +122,6 @@ double transcript_max_gap(const Text& name) {
   return k::VOICE_TRANSCRIBE_HINT.found_in(name) ? kMarkedTranscriptMaxGap : kDefaultVoiceMaxGap;
 }
 
-// The duration a voice item holds when it holds nothing else:
-// 「语音 33" √转换完成 」 gives 「33"」, one with a transcript gives "".
-Text bare_voice_duration(const PseudoItem& it) {
-  static const Regex voice_label(UR"re(^语音\s*)re");
-  static const Regex done_mark(UR"re(\s*[√✓]\s*转换完成\s*$)re");
-  const Text rest = py::strip(done_mark.sub(U"", voice_label.sub(U"", stripped_name(it))));
-  return k::VOICE_DURATION_RE.matches(rest) ? rest : Text();
-}
-
 // The duration line above a transcript, else "": a message that reads as a
 // bare duration (a whole voice bubble only above a transcript with the
 // completion mark: a text bubble below it is a message of its own), or a
@@ -127,13 +136,30 @@ Text duration_above(const PseudoItem& prev, const Text& name) {
   return Text();
 }
 
+// A duration below a duration is the next voice message, not a transcript;
+// so is a voice item that carries its own label.
+bool holds_its_own_duration(const PseudoItem& it, const Text& name) {
+  if (k::VOICE_DURATION_RE.matches(name) || py::startswith(name, U"语音")) return true;
+  return it.kind == U"voice" && !bare_voice_duration(it).empty();
+}
+
 bool duration_line_above(const PseudoItem& prev, const PseudoItem& cur, const Text& name) {
-  if (is_nickname_row(cur, name) || duration_above(prev, name).empty()) return false;
+  if (is_nickname_row(cur, name) || holds_its_own_duration(cur, name)) return false;
+  if (duration_above(prev, name).empty()) return false;
   return (k::VOICE_TRANSCRIBE_HINT.found_in(name) || name.size() >= kMinTranscriptLength) &&
          items_vertically_close(prev, cur, transcript_max_gap(name));
 }
 
 }  // namespace
+
+// The duration a voice item holds when it holds nothing else:
+// 「语音 33" √转换完成 」 gives 「33"」, one with a transcript gives "".
+Text bare_voice_duration(const PseudoItem& it) {
+  static const Regex voice_label(UR"re(^语音\s*)re");
+  static const Regex done_mark(UR"re(\s*[√✓]\s*转换完成\s*$)re");
+  const Text rest = py::strip(done_mark.sub(U"", voice_label.sub(U"", stripped_name(it))));
+  return k::VOICE_DURATION_RE.matches(rest) ? rest : Text();
+}
 
 Text format_voice_message_name(TextView name) {
   const Text raw = collapse_ws(strip_spurious_quote_suffix(name));
@@ -165,7 +191,9 @@ PseudoItem voice_item_from(const PseudoItem& source, Text name, IRect rect, DynM
   return v;
 }
 
-Items reclassify_voice_message_items(const Items& items) {
+namespace {
+
+Items reclassify_voice_items(const Items& items, const cv::Mat* image, FPoint origin) {
   std::set<std::size_t> consumed;
   Items out;
   for (std::size_t i = 0; i < items.size(); ++i) {
@@ -173,6 +201,11 @@ Items reclassify_voice_message_items(const Items& items) {
     const PseudoItem& it = items[i];
     VoiceDraft v{without_voice_wave_glyphs(strip_spurious_quote_suffix(py::strip(it.name))), Text(), extras_sender(it),
                  it.rect, it.extras};
+    const WaveEvidence wave = wave_evidence(it, image, origin);
+    if (wave.seen) {  // the duration as the wave's bubble shows it, in its canonical form
+      v.name = read_voice_duration_line(stripped_name(it));
+      v.rect = wave.bubble;
+    }
     v.text = v.name;
     if (i > 0 && !consumed.count(i - 1) && duration_line_above(items[i - 1], it, v.name)) {
       v.text = py::strip(duration_above(items[i - 1], v.name) + U" " + v.name);
@@ -187,7 +220,7 @@ Items reclassify_voice_message_items(const Items& items) {
       v.rect = stacked_union(v.rect, items[i + 1].rect);
       consumed.insert(i + 1);
     }
-    if (reads_as_voice(v.text, v.name, it.rect) && kind_is_any(it, {U"message", U"voice", U"unknown"})) {
+    if (reads_as_voice(v.text, v.name, it.rect, wave) && kind_is_any(it, {U"message", U"voice", U"unknown"})) {
       if (!v.sender.empty()) v.extras.set("sender", Dyn(normalize_wechat_at_sender_text(v.sender)));
       out.push_back(voice_item_from(it, format_voice_message_name(v.text), v.rect, std::move(v.extras)));
     } else if (v.text != stripped_name(it)) {
@@ -200,6 +233,14 @@ Items reclassify_voice_message_items(const Items& items) {
     }
   }
   return out;
+}
+
+}  // namespace
+
+Items reclassify_voice_message_items(const Items& items) { return reclassify_voice_items(items, nullptr, {0.0, 0.0}); }
+
+Items reclassify_voice_message_items(const Items& items, const cv::Mat& image, FPoint origin) {
+  return reclassify_voice_items(items, &image, origin);
 }
 
 }  // namespace kx::chatlens

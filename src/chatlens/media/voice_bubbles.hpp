@@ -1,0 +1,29 @@
+// Voice bubbles found from their sound-wave icon: a line that reads as a
+// duration (with its seconds mark or without, the wave read as glyphs or
+// not) is a voice bubble's label when the pixels show the wave beside it.
+// The line then becomes a voice item with the bubble's rect, which sits in
+// its column, before any pass can join it to a text bubble beside it.
+#pragma once
+
+#include <opencv2/core.hpp>
+
+#include "chatlens/core/ocr_engine.hpp"
+#include "chatlens/core/records.hpp"
+
+namespace kx::chatlens {
+
+// Is the item's line a duration beside a sound-wave icon?  The bubble's
+// screen rect, else none; none without an image.
+std::optional<IRect> voice_bubble_of_duration_line(const PseudoItem& it, const cv::Mat& image, FPoint origin);
+// A line read with glyphs on the side away from the wave ("“6 (" on a
+// received bubble) may have misread its digits too: its label, the ink
+// beside the wave, is read again alone by the crop engine, whose duration
+// then names the bubble.
+Items fit_voice_duration_lines_to_bubbles(const Items& items, const cv::Mat& image, FPoint origin,
+                                          const OcrEnginePtr& engine = nullptr);
+// A voice bubble that runs into the view's top or bottom edge is cut by it,
+// no whole voice message: a voice item touching the edge is dropped, and so
+// is a duration line there beside a sound wave.
+Items prune_voice_items_cut_by_view_edges(const Items& items, const cv::Mat& image, FPoint origin);
+
+}  // namespace kx::chatlens

@@ -1,0 +1,153 @@
+#include "chatlens/pixels/voice_wave.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <tuple>
+#include <vector>
+
+namespace kx::chatlens {
+namespace {
+
+constexpr int kMinLineHeight = 6;
+constexpr int kFillTolerance = 10;       // per channel, from the bubble fill
+constexpr double kInkDarker = 60.0;      // luminance below the fill that counts as ink
+constexpr double kMaxWalkLines = 12.0;   // the bubble's half width at most, in line heights
+constexpr int kOutsideRun = 2;           // columns off the fill that end the bubble
+constexpr double kGroupGapLines = 0.2;   // ink columns closer than this form one group
+constexpr double kIconMaxWidthLines = 1.1;
+constexpr double kIconMaxInsetLines = 1.2;  // from the bubble's edge
+constexpr double kMaxBubbleHalfHeightLines = 3.0;
+
+using Bgr = cv::Vec3b;
+
+double luminance(const Bgr& p) { return 0.114 * p[0] + 0.587 * p[1] + 0.299 * p[2]; }
+
+// The colour met most often along row `y` between x1 and x2.
+Bgr most_common_colour(const cv::Mat& bgr, int y, int x1, int x2) {
+  std::map<std::tuple<int, int, int>, int> counts;
+  for (int x = x1; x < x2; ++x) {
+    const Bgr& p = bgr.at<Bgr>(y, x);
+    ++counts[{p[0], p[1], p[2]}];
+  }
+  const auto best = std::max_element(counts.begin(), counts.end(),
+                                     [](const auto& a, const auto& b) { return a.second < b.second; });
+  const auto [b, g, r] = best->first;
+  return Bgr(static_cast<uchar>(b), static_cast<uchar>(g), static_cast<uchar>(r));
+}
+
+// The bubble's pixels as the walk sees them.
+struct BubbleFill {
+  const cv::Mat& bgr;
+  Bgr fill;
+  int probe_top, probe_bottom;  // rows just outside the text line
+  int line_top, line_bottom;    // the text line's rows, bottom exclusive
+
+  bool fill_like(int x, int y) const {
+    const Bgr& p = bgr.at<Bgr>(y, x);
+    for (int c = 0; c < 3; ++c)
+      if (std::abs(int(p[c]) - int(fill[c])) > kFillTolerance) return false;
+    return true;
+  }
+  bool ink_like(int x, int y) const { return luminance(bgr.at<Bgr>(y, x)) < luminance(fill) - kInkDarker; }
+  // Off the bubble: both probe rows leave the fill without being ink.
+  bool outside(int x) const {
+    for (int y : {probe_top, probe_bottom})
+      if (fill_like(x, y) || ink_like(x, y)) return false;
+    return true;
+  }
+  bool has_ink(int x) const {
+    for (int y = line_top; y < line_bottom; ++y)
+      if (ink_like(x, y)) return true;
+    return false;
+  }
+};
+
+// The last column of the bubble walking from `x` by `step`: the walk ends
+// where two columns in a row lie off the fill.
+int bubble_edge(const BubbleFill& f, int x, int step, int max_steps) {
+  int edge = x, run = 0;
+  for (int i = 1; i <= max_steps; ++i) {
+    const int cx = x + step * i;
+    if (cx < 0 || cx >= f.bgr.cols) break;
+    if (f.outside(cx)) {
+      if (++run >= kOutsideRun) break;
+      continue;
+    }
+    run = 0;
+    edge = cx;
+  }
+  return edge;
+}
+
+struct Span {
+  int x1, x2;  // inclusive
+};
+
+// Runs of ink columns between left and right, joined over gaps under `gap`.
+std::vector<Span> ink_groups(const BubbleFill& f, int left, int right, int gap) {
+  std::vector<Span> groups;
+  for (int x = left; x <= right; ++x) {
+    if (!f.has_ink(x)) continue;
+    if (!groups.empty() && x - groups.back().x2 <= gap) {
+      groups.back().x2 = x;
+    } else {
+      groups.push_back({x, x});
+    }
+  }
+  return groups;
+}
+
+// Is `icon` the wave: narrow, near the bubble's edge `edge_x`, with the
+// text apart from it.
+bool icon_shaped(const Span& icon, int edge_x, double line_h) {
+  const int width = icon.x2 - icon.x1 + 1;
+  const int inset = std::min(std::abs(icon.x1 - edge_x), std::abs(icon.x2 - edge_x));
+  return width <= kIconMaxWidthLines * line_h && inset <= kIconMaxInsetLines * line_h;
+}
+
+// The fill's extent up and down column x from row y.
+std::pair<int, int> fill_rows(const BubbleFill& f, int x, int y, int max_steps) {
+  int top = y, bottom = y;
+  while (top - 1 >= 0 && y - (top - 1) <= max_steps && f.fill_like(x, top - 1)) --top;
+  while (bottom + 1 < f.bgr.rows && (bottom + 1) - y <= max_steps && f.fill_like(x, bottom + 1)) ++bottom;
+  return {top, bottom};
+}
+
+}  // namespace
+
+std::optional<VoiceBubble> voice_bubble_with_wave(const cv::Mat& bgr, IRect line) {
+  if (bgr.empty() || bgr.type() != CV_8UC3) return std::nullopt;
+  const int x1 = std::max(0, line.x1), x2 = std::min(bgr.cols, line.x2);
+  const int y1 = std::max(0, line.y1), y2 = std::min(bgr.rows, line.y2);
+  const int h = y2 - y1;
+  if (h < kMinLineHeight || x2 - x1 < 2) return std::nullopt;
+  const int probe_top = std::max(0, y1 - 1), probe_bottom = std::min(bgr.rows - 1, y2);
+  BubbleFill f{bgr, most_common_colour(bgr, probe_top, x1, x2), probe_top, probe_bottom, y1, y2};
+  const int cx = (x1 + x2) / 2;
+  if (f.outside(cx)) return std::nullopt;
+  const int max_steps = static_cast<int>(kMaxWalkLines * h);
+  const int left = bubble_edge(f, cx, -1, max_steps), right = bubble_edge(f, cx, 1, max_steps);
+  const int gap = std::max(2, static_cast<int>(std::lround(kGroupGapLines * h)));
+  const std::vector<Span> groups = ink_groups(f, left, right, gap);
+  if (groups.size() < 2) return std::nullopt;
+  // The icon sits at the avatar's end of the bubble: the first group on a
+  // received bubble, the last on a sent one; the fill between it and the
+  // label gives the bubble's height.
+  int gap_x = -1;
+  Span label{};
+  const bool wave_on_left = icon_shaped(groups.front(), left, h);
+  if (wave_on_left) {
+    gap_x = (groups[0].x2 + groups[1].x1) / 2;
+    label = {groups[1].x1, groups.back().x2};
+  } else if (icon_shaped(groups.back(), right, h)) {
+    gap_x = (groups[groups.size() - 2].x2 + groups.back().x1) / 2;
+    label = {groups.front().x1, groups[groups.size() - 2].x2};
+  }
+  if (gap_x < 0 || !f.fill_like(gap_x, (y1 + y2) / 2)) return std::nullopt;
+  const auto [top, bottom] = fill_rows(f, gap_x, (y1 + y2) / 2, static_cast<int>(kMaxBubbleHalfHeightLines * h));
+  return VoiceBubble{IRect{left, top, right + 1, bottom + 1}, IRect{label.x1, y1, label.x2 + 1, y2}, wave_on_left};
+}
+
+}  // namespace kx::chatlens

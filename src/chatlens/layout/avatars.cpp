@@ -31,6 +31,7 @@ constexpr double kBubbleTextStartShare = 0.9;
 // client: 14 px from the edge, 34 px wide); a square icon inside a bubble
 // stands further in.
 constexpr double kMaxEdgeMarginShare = 0.75;
+constexpr double kOnTileShare = 0.5;      // of a rect's area a tile covers: the rect is that tile
 
 // Is the pixel the chat background, a received bubble or a sent bubble?  A
 // sent bubble's green is light; a green avatar is darker.
@@ -129,6 +130,16 @@ std::vector<IRect> find_avatar_tiles(const cv::Mat& image_bgr) {
     add_strip_tiles(image_bgr, 0, strip, tiles);
     add_strip_tiles(image_bgr, image_bgr.cols - strip, image_bgr.cols, tiles);
     return tiles;
+  });
+}
+
+bool lies_on_avatar_tile(IRect rect, const std::vector<IRect>& tiles) {
+  const double area = double(rect.x2 - rect.x1) * (rect.y2 - rect.y1);
+  if (area <= 0) return false;
+  return std::any_of(tiles.begin(), tiles.end(), [&](const IRect& t) {
+    const double ix = std::min(rect.x2, t.x2) - std::max(rect.x1, t.x1);
+    const double iy = std::min(rect.y2, t.y2) - std::max(rect.y1, t.y1);
+    return ix > 0 && iy > 0 && ix * iy >= kOnTileShare * area;
   });
 }
 

@@ -20,6 +20,7 @@ constexpr double kMinTileFill = 0.6;      // share of the tile's box its colour 
 constexpr int kLightLevel = 200;          // all channels above, nearly neutral: white bubble or background
 constexpr int kNeutralSpread = 30;
 constexpr int kBrightBubbleGreen = 225;   // a sent bubble's light green is at least this bright (a green avatar is darker)
+constexpr int kPaleBubbleBlueRed = 185;   // a sent bubble's pale blue keeps its red above this (a blue avatar is darker)
 constexpr int kEdgeColourTolerance = 6;  // per channel, a pixel of the row's own background
 constexpr double kRunsOnShare = 0.3;      // share of a patch's rows whose colour goes on past the strip
 // How far right of an avatar the first text of its bubble may start, as a
@@ -34,11 +35,11 @@ constexpr double kMaxEdgeMarginShare = 0.75;
 constexpr double kOnTileShare = 0.5;      // of a rect's area a tile covers: the rect is that tile
 
 // Is the pixel the chat background, a received bubble or a sent bubble?  A
-// sent bubble's green is light; a green avatar is darker.
+// sent bubble's green or blue is light; a green or blue avatar is darker.
 bool is_chat_colour(std::uint8_t b, std::uint8_t g, std::uint8_t r) {
   const int lo = std::min({b, g, r}), hi = std::max({b, g, r});
   if (lo > kLightLevel && hi - lo < kNeutralSpread) return true;
-  return (g > kBrightBubbleGreen && is_sent_green(b, g, r)) || is_sent_blue(b, g, r);
+  return (g > kBrightBubbleGreen && is_sent_green(b, g, r)) || (r > kPaleBubbleBlueRed && is_sent_blue(b, g, r));
 }
 
 // Is the pixel the row's own background: the colour at the view's outer

@@ -20,7 +20,7 @@ constexpr double kMinTileFill = 0.6;      // share of the tile's box its colour 
 constexpr int kLightLevel = 200;          // all channels above, nearly neutral: white bubble or background
 constexpr int kNeutralSpread = 30;
 constexpr int kBrightBubbleGreen = 225;   // a sent bubble's light green is at least this bright (a green avatar is darker)
-constexpr int kPaleBubbleBlueRed = 185;   // a sent bubble's pale blue keeps its red above this (a blue avatar is darker)
+constexpr int kPaleBubbleBlueRed = 170;   // a sent bubble's pale blue keeps its red above this (a blue avatar is darker)
 constexpr int kEdgeColourTolerance = 6;  // per channel, a pixel of the row's own background
 constexpr double kRunsOnShare = 0.3;      // share of a patch's rows whose colour goes on past the strip
 // How far right of an avatar the first text of its bubble may start, as a

@@ -110,3 +110,25 @@ class TestBackfillFromLabels:
     def test_empty_list(self):
         assert cl._backfill_sender_from_labels([]) == []
         assert cl._attach_sender_labels([]) == []
+
+
+# --- a nickname the engine split from its "@ …" suffix -------------------------
+SPLIT_ROW = [box("赵磊 (采购）", 94, 520, 216, 548), box("@ 微信", 222, 522, 297, 548),
+             box("出库单请发我邮箱", 111, 576, 310, 605)]
+
+
+def test_the_nickname_piece_of_a_split_row_is_no_message_beside_the_row():
+    # The piece became a message of its own before the row was injected; the
+    # row takes it back, and the recovery of missing lines does not bring it back.
+    items = [item("赵磊 (采购） ", rect=(90, 516, 220, 552)), item("出库单请发我邮箱 ", rect=(107, 572, 314, 609))]
+    out = cl._inject_sender_rows_from_ocr_boxes(items, SPLIT_ROW, origin=(0, 0), img_w=700)
+    assert [(it.kind, it.name.strip()) for it in out] == [("sender", "赵磊 (采购） @ 微信"),
+                                                          ("message", "出库单请发我邮箱")]
+    again = cl._recover_missing_message_items_from_ocr(out, SPLIT_ROW, origin=(0, 0), img_w=700)
+    assert [(it.kind, it.name.strip()) for it in again] == [(it.kind, it.name.strip()) for it in out]
+
+
+def test_a_message_below_a_nickname_row_that_starts_like_it_stays():
+    items = [item("赵磊 ", rect=(100, 560, 160, 590))]
+    out = cl._inject_sender_rows_from_ocr_boxes(items, SPLIT_ROW[:2], origin=(0, 0), img_w=700)
+    assert [(it.kind, it.name.strip()) for it in out] == [("sender", "赵磊 (采购） @ 微信"), ("message", "赵磊")]

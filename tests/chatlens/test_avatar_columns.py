@@ -7,7 +7,8 @@ import pytest
 import kestrix.chatlens as cl
 from scaled_chat import analysed_scaled
 from scenes import ChatScene, Text, Time, Voice, render
-from scenes.scoring import perfect_rows
+from scenes.model import AvatarLook
+from scenes.scoring import perfect_rows, score_tree
 
 ANNA, BOB = "Anna @ 微信", "Bob @ 微信"
 
@@ -71,3 +72,31 @@ def test_bubbles_beside_avatars_keep_their_column_and_side(width, scale):
         ("message", "left"), ("message", "right"), ("voice", "left"), ("message", "right")], got
     for (_, _, name), entry in zip(got, [e for e in NARROW.entries if isinstance(e, Text)][:2]):
         assert name == _compact(entry.text)
+
+
+# Letter avatars in a bubble's own hue: a green one at 175 %, as large as a
+# picture block and green like an own bubble, once came out as a picture at
+# the view's edges; a pale blue one (darker than the own pale blue bubble)
+# passed for a short bubble, and its letter for a reply and a prefix.
+def coloured_avatars(colour, scale) -> ChatScene:
+    return ChatScene(key="coloured_avatars", scale=scale, width=720, avatars=True,
+                     avatar_look=AvatarLook(colours=(colour,)), entries=(
+        Time("10:02"), Text("right", "PPT 第3页的数据需要更新"),
+        Text("left", "2", sender="Amy Chen @ 某某新材料科技有限公司"), Text("left", "是", sender="张伟 @ 微信"),
+        Text("left", "我在路上，十分钟后到", sender="Anna @ 微信"), Text("right", "好"),
+    ))
+
+
+@pytest.mark.parametrize("colour, scale", [((78, 151, 71), 1.75), ((145, 199, 211), 1.25), ((145, 199, 211), 1.75)])
+def test_avatar_tiles_in_a_bubble_hue_are_no_blocks_bubbles_or_pictures(colour, scale):
+    shown = render(coloured_avatars(colour, scale))
+    bubbles = [t.local_rect(shown.origin) for t in shown.truth if t.kind == "message"]
+    bubbles_left = min(r[0] for r in bubbles)
+    bubbles_right = max(r[2] for r in bubbles)
+    tail = 12  # a bubble's tail reaches past its body toward the avatar
+    assert all(bubbles_left - tail <= r[0] and r[2] <= bubbles_right + tail for r in cl.detect_message_blobs(shown.bgr()))
+    assert all(bubbles_left - tail <= r[0] for r in cl._detect_short_text_bubble_rects(shown.bgr()))
+    _, meta = cl.build_pseudo_tree(shown.image, perfect_rows(shown), origin=shown.origin)
+    score = score_tree(shown, meta).total()
+    assert (score.correct, score.predicted) == (score.expected, score.expected), \
+        [(it.kind, it.name, it.rect) for it in meta["items"]]

@@ -1,11 +1,15 @@
 """The bottom of the view: short replies and left lines that the list lacks,
 the gap below the last message, and text printed inside a picture."""
+from dataclasses import replace
+
 import numpy as np
 import pytest
 
 import kestrix.chatlens as cl
 from chat_items import box, item
 from scenes import ChatScene, Picture, Text, Time, render
+from scenes.model import AvatarLook
+from scenes.scoring import perfect_rows
 
 CAPTION = "¥199 包邮 今日特价"
 
@@ -158,3 +162,57 @@ def test_a_failing_engine_is_swallowed_by_the_crop_reads():
     out = cl._recover_gap_below_last_message(items, image_bgr=image, boxes=[box("小明 @ 微信", 10, 200, 90, 214)],
                                              origin=(0, 0), img_w=300, ocr_engine=broken)
     assert out is items and len(out) == 1
+
+
+# --- what the band's crops read on nickname rows and avatar tiles -------------
+NICKNAME = "何琳 @ 启明电子股份有限公司"
+AVATAR_RGB = (200, 140, 210)
+
+
+def engine_reading(rows_by_fraction, *, when_rgb=None):
+    """An engine that answers rows placed by fractions of its input (x1, y1,
+    x2, y2 each 0..1), and only for an input showing `when_rgb` if given."""
+    def read(img, *args, **kwargs):
+        if when_rgb is not None and not (img.reshape(-1, 3) == when_rgb).all(axis=1).any():
+            return None, 0.0
+        h, w = img.shape[:2]
+        return [[[[fx1 * w, fy1 * h], [fx2 * w, fy1 * h], [fx2 * w, fy2 * h], [fx1 * w, fy2 * h]], text, 0.95]
+                for text, (fx1, fy1, fx2, fy2) in rows_by_fraction], 0.01
+    return read
+
+
+def band_fraction(rect, band):
+    (x1, y1, x2, y2), (bx1, by1, bx2, by2) = rect, band
+    return ((x1 - bx1) / (bx2 - bx1), (y1 - by1) / (by2 - by1), (x2 - bx1) / (bx2 - bx1), (y2 - by1) / (by2 - by1))
+
+
+def test_a_nickname_row_the_band_cuts_short_is_that_row_not_a_message():
+    # The band ends at 0.58 of the width: a long enterprise nickname row read
+    # there loses its "…有限公司" form, and the row the page read whole tells it.
+    image = np.full((300, 600, 3), 237, np.uint8)
+    image[205:220, 105:395] = (150, 150, 150)
+    items = [item("出库单请发我邮箱 ", (100, 50, 300, 100), sender=NICKNAME),
+             item(NICKNAME + " ", (100, 200, 400, 224), kind="sender", sender=NICKNAME)]
+    band = (12, 99, 348, 300)
+    engine = engine_reading([("何琳@ 启明电子股份有限公", band_fraction((103, 201, 345, 223), band))])
+    before = [(it.kind, it.name) for it in items]
+    out = cl._recover_gap_below_last_message(items, image_bgr=image, boxes=[], origin=(0, 0), img_w=600,
+                                             ocr_engine=engine)
+    assert [(it.kind, it.name) for it in out] == before
+
+
+def test_the_letter_of_an_avatar_the_bottom_edge_cuts_is_no_reply():
+    # Under the last nickname row the view shows only the top of its avatar
+    # tile and of the bubble: the crop below the row starts right of the tile.
+    page = ChatScene((Text("left", "出库单请发我邮箱", sender="小马 @ 微信"), Text("right", "好的"),
+                      Text("left", "这个需要你确认一下", sender="小马 @ 微信")),
+                     width=624, scale=1.75, avatars=True, avatar_look=AvatarLook(colours=(AVATAR_RGB,)))
+    nickname = [t for t in render(page).truth if t.kind == "sender"][-1]
+    shown = render(replace(page, height=nickname.rect[3] + 25, scroll=0))
+    items = items_of(shown)
+    assert len(items) == 2
+    engine = engine_reading([("小", (0.05, 0.2, 0.1, 0.9))], when_rgb=AVATAR_RGB)
+    before = [it.name for it in items]
+    out = cl._recover_gap_below_last_message(items, image_bgr=shown.bgr(), boxes=cl.parse_rapidocr_result(
+        perfect_rows(shown)), origin=shown.origin, img_w=shown.width, ocr_engine=engine)
+    assert [it.name for it in out] == before

@@ -13,6 +13,12 @@ namespace kx::chatlens {
 // The item rebuilt as a sender row of `sender`: kind "sender", extras
 // exactly {"role": "sender_label", "sender": sender}, other fields kept.
 PseudoItem as_sender_row(const PseudoItem& it, const Text& sender);
+// Is the text at `rect` (screen) a piece of the nickname row `row` (a
+// "sender" item): on the row's line, within its ends, reading as the start
+// of the row's text?  The engine splits a nickname from its "@ …" suffix,
+// and the piece is no message of its own.
+bool is_piece_of_sender_row(const PseudoItem& row, IRect rect, TextView text);
+bool is_piece_of_any_sender_row(const Items& items, IRect rect, TextView text);
 
 PassResult attach_sender_labels_pass(const Items& items);
 PassResult inject_sender_rows_pass(const Items& items, const Boxes& boxes, FPoint origin, int img_w,

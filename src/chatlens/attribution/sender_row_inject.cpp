@@ -1,4 +1,5 @@
 // Sender rows injected for OCR nickname lines that the item list lacks.
+#include <algorithm>
 #include <cstdlib>
 
 #include "chatlens/attribution/sender_labels.hpp"
@@ -80,6 +81,21 @@ Boxes nickname_column_boxes(const Boxes& boxes, int img_w) {
 
 }  // namespace
 
+bool is_piece_of_sender_row(const PseudoItem& row, IRect rect, TextView text) {
+  if (row.kind != U"sender") return false;
+  const IRect& r = row.rect;
+  const int shared_h = std::min(rect.y2, r.y2) - std::max(rect.y1, r.y1);
+  if (shared_h * 2 < rect.y2 - rect.y1 || rect.x1 < r.x1 - kSameLeftSlack || rect.x2 > r.x2 + kSameLeftSlack)
+    return false;
+  const Text piece = py::replace(py::strip(text), U" ", U"");
+  return !piece.empty() && py::startswith(py::replace(py::strip(row.name), U" ", U""), piece);
+}
+
+bool is_piece_of_any_sender_row(const Items& items, IRect rect, TextView text) {
+  return std::any_of(items.begin(), items.end(),
+                     [&](const PseudoItem& row) { return is_piece_of_sender_row(row, rect, text); });
+}
+
 PassResult inject_sender_rows_pass(const Items& items, const Boxes& boxes, FPoint origin, int img_w,
                                    const cv::Mat& image_bgr) {
   require_bgr_or_empty(image_bgr, "_inject_sender_rows_from_ocr_boxes");
@@ -102,7 +118,11 @@ PassResult inject_sender_rows_pass(const Items& items, const Boxes& boxes, FPoin
   }
   if (added.empty()) return PassResult::given_list();
   PassResult out;
-  for (std::size_t i = 0; i < items.size(); ++i) out.keep(i);
+  for (std::size_t i = 0; i < items.size(); ++i)
+    if (items[i].kind != U"message" || std::none_of(added.begin(), added.end(), [&](const PseudoItem& row) {
+          return is_piece_of_sender_row(row, items[i].rect, items[i].name);
+        }))
+      out.keep(i);
   for (auto& row : added) out.add(std::move(row));
   out.sort_top_left(items);
   return out;

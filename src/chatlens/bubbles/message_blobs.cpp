@@ -10,6 +10,7 @@
 #include "chatlens/bubbles/mask_boxes.hpp"
 #include "chatlens/bubbles/rect_lists.hpp"
 #include "chatlens/core/analysis_scope.hpp"
+#include "chatlens/layout/avatars.hpp"
 #include "chatlens/layout/columns.hpp"
 #include "chatlens/quotes/bar_detector.hpp"
 
@@ -98,6 +99,11 @@ std::vector<IRect> detect_uncached(const cv::Mat& bgr) {
   if (white.share < kWhiteShareLimit)
     for (const IRect& r : rects_from_mask(std::move(white.mask), {kWhiteMinH, kWhiteMinW, min_area}, w, h))
       candidates.push_back(r);
+
+  // A letter avatar as large as a blob (at high display scales), green or
+  // white like the bubbles, is that avatar.
+  const std::vector<IRect> tiles = find_avatar_tiles(bgr);
+  std::erase_if(candidates, [&](const IRect& r) { return lies_on_avatar_tile(r, tiles); });
 
   const double max_area = kMaxAreaShare * w * h;
   const HeightCaps caps(h, image_like);

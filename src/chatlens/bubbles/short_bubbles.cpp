@@ -5,6 +5,7 @@
 
 #include "chatlens/pixels/background.hpp"
 #include "chatlens/pixels/colour_masks.hpp"
+#include "chatlens/pixels/flat_fill.hpp"
 #include "chatlens/bubbles/rect_lists.hpp"
 #include "chatlens/bubbles/mask_boxes.hpp"
 #include "chatlens/core/analysis_scope.hpp"
@@ -21,8 +22,8 @@ constexpr double kReceivedColumnShare = 0.58;  // received bubbles lie left of t
 constexpr int kMinSide = 14, kMinArea = 180;
 constexpr double kMaxWidthShare = 0.42, kMaxHeightShare = 0.22;
 constexpr double kMaxAspect = 8.0, kMinAspect = 0.25;
-// A box that lies on an avatar tile, or on a nickname row's OCR line, by
-// this share of its area is that tile or that line.
+// A box that lies on a nickname row's OCR line by this share of its area is
+// that line.
 constexpr double kOnOtherShare = 0.5;
 
 // The bubble-sized boxes of one mask, in contour order.
@@ -65,7 +66,11 @@ std::vector<IRect> detect_uncached(const cv::Mat& bgr) {
   sort_rects_by_position(rects);
   // A letter avatar's coloured tile is no bubble: its letter is no reply.
   const std::vector<IRect> tiles = find_avatar_tiles(bgr);
-  std::erase_if(rects, [&](const IRect& r) { return lies_on_any(r, tiles); });
+  std::erase_if(rects, [&](const IRect& r) { return lies_on_avatar_tile(r, tiles); });
+  // Grey or coloured words drawn on the background (a notice's name, a
+  // nickname at a large scale) close into blobs of a bubble's size; a bubble
+  // has a fill of its own.
+  std::erase_if(rects, [&](const IRect& r) { return is_ink_on_background(bgr, r, bg); });
   std::vector<IRect> kept = outermost_rects(rects, nested_in);
   sort_rects_by_position(kept);
   return kept;

@@ -20,6 +20,7 @@ constexpr double kMinTileFill = 0.6;      // share of the tile's box its colour 
 constexpr int kLightLevel = 200;          // all channels above, nearly neutral: white bubble or background
 constexpr int kNeutralSpread = 30;
 constexpr int kBrightBubbleGreen = 225;   // a sent bubble's light green is at least this bright (a green avatar is darker)
+constexpr int kPaleBubbleBlueRed = 170;   // a sent bubble's pale blue keeps its red above this (a blue avatar is darker)
 constexpr int kEdgeColourTolerance = 6;  // per channel, a pixel of the row's own background
 constexpr double kRunsOnShare = 0.3;      // share of a patch's rows whose colour goes on past the strip
 // How far right of an avatar the first text of its bubble may start, as a
@@ -31,13 +32,14 @@ constexpr double kBubbleTextStartShare = 0.9;
 // client: 14 px from the edge, 34 px wide); a square icon inside a bubble
 // stands further in.
 constexpr double kMaxEdgeMarginShare = 0.75;
+constexpr double kOnTileShare = 0.5;      // of a rect's area a tile covers: the rect is that tile
 
 // Is the pixel the chat background, a received bubble or a sent bubble?  A
-// sent bubble's green is light; a green avatar is darker.
+// sent bubble's green or blue is light; a green or blue avatar is darker.
 bool is_chat_colour(std::uint8_t b, std::uint8_t g, std::uint8_t r) {
   const int lo = std::min({b, g, r}), hi = std::max({b, g, r});
   if (lo > kLightLevel && hi - lo < kNeutralSpread) return true;
-  return (g > kBrightBubbleGreen && is_sent_green(b, g, r)) || is_sent_blue(b, g, r);
+  return (g > kBrightBubbleGreen && is_sent_green(b, g, r)) || (r > kPaleBubbleBlueRed && is_sent_blue(b, g, r));
 }
 
 // Is the pixel the row's own background: the colour at the view's outer
@@ -129,6 +131,16 @@ std::vector<IRect> find_avatar_tiles(const cv::Mat& image_bgr) {
     add_strip_tiles(image_bgr, 0, strip, tiles);
     add_strip_tiles(image_bgr, image_bgr.cols - strip, image_bgr.cols, tiles);
     return tiles;
+  });
+}
+
+bool lies_on_avatar_tile(IRect rect, const std::vector<IRect>& tiles) {
+  const double area = double(rect.x2 - rect.x1) * (rect.y2 - rect.y1);
+  if (area <= 0) return false;
+  return std::any_of(tiles.begin(), tiles.end(), [&](const IRect& t) {
+    const double ix = std::min(rect.x2, t.x2) - std::max(rect.x1, t.x1);
+    const double iy = std::min(rect.y2, t.y2) - std::max(rect.y1, t.y1);
+    return ix > 0 && iy > 0 && ix * iy >= kOnTileShare * area;
   });
 }
 

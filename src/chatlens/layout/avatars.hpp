@@ -22,6 +22,10 @@ std::vector<IRect> find_avatar_tiles(const cv::Mat& image_bgr);
 // ends within a gap left of the right ones.  A side without tiles stays unset.
 MeasuredColumnEdges column_edges_beside_avatars(const std::vector<IRect>& tiles, double img_w);
 
+// Does a tile cover at least half of `rect` (local pixels)?  Such a rect is
+// that avatar (or a piece of it): neither a bubble nor a picture.
+bool lies_on_avatar_tile(IRect rect, const std::vector<IRect>& tiles);
+
 // The lines less those whose centre lies on a tile.
 Boxes drop_lines_on_tiles(const Boxes& boxes, const std::vector<IRect>& tiles);
 

@@ -22,6 +22,16 @@ constexpr int kFillTolerance = 30;        // summed |b|+|g|+|r| from a fill colo
 constexpr double kFlatFillMinShare = 0.8;
 constexpr float kBackgroundTolerance = 12.f;   // summed distance of a background pixel
 constexpr double kBackgroundRowShare = 0.97;   // of a row's pixels, for a background row
+// Summed distance from the leading colour, or from the background, of the
+// pixels that have that colour: a faint bubble 8 levels off the background
+// has a fill of its own.
+constexpr int kExactFillTolerance = 6;
+// Ink on the background: this much background and no colour above this share
+// (glyph boxes measure 0.2-0.6 and at most 0.27; bubbles at least 0.39 of fill
+// with up to 0.26 of background, their tail or their nickname row; pictures
+// no background at all).
+constexpr double kInkMinBackgroundShare = 0.1;
+constexpr double kInkMaxFillShare = 0.35;
 
 cv::Rect clipped(const cv::Mat& bgr, IRect rect) {
   return cv::Rect(rect.x1, rect.y1, std::max(0, rect.x2 - rect.x1), std::max(0, rect.y2 - rect.y1)) &
@@ -46,10 +56,11 @@ cv::Vec3b colour_of(std::uint32_t key) {
   return {static_cast<std::uint8_t>(key >> 16), static_cast<std::uint8_t>(key >> 8), static_cast<std::uint8_t>(key)};
 }
 
-bool near_colour(const cv::Vec3b& p, const cv::Vec3b& c) {
-  return std::abs(int(p[0]) - int(c[0])) + std::abs(int(p[1]) - int(c[1])) + std::abs(int(p[2]) - int(c[2])) <=
-         kFillTolerance;
+int colour_distance(const cv::Vec3b& p, const cv::Vec3b& c) {
+  return std::abs(int(p[0]) - int(c[0])) + std::abs(int(p[1]) - int(c[1])) + std::abs(int(p[2]) - int(c[2]));
 }
+
+bool near_colour(const cv::Vec3b& p, const cv::Vec3b& c) { return colour_distance(p, c) <= kFillTolerance; }
 
 // Exact counts of 24-bit colours in an open-addressed table that doubles
 // when half full, so a photo's thousands of colours cost no allocation each.
@@ -142,15 +153,53 @@ std::vector<cv::Vec3b> leading_colours(const cv::Mat& patch, const cv::Mat& mask
   return out;
 }
 
+bool is_background_pixel(const cv::Vec3b& p, const BgrF& bg) {
+  return background_distance(p[0], p[1], p[2], bg) <= kBackgroundTolerance;
+}
+
 bool is_background_row(const cv::Mat& patch, int y, const BgrF& bg) {
   const auto* row = patch.ptr<cv::Vec3b>(y);
   int near = 0;
   for (int x = 0; x < patch.cols; ++x)
-    if (background_distance(row[x][0], row[x][1], row[x][2], bg) <= kBackgroundTolerance) ++near;
+    if (is_background_pixel(row[x], bg)) ++near;
   return near >= kBackgroundRowShare * patch.cols;
 }
 
 }  // namespace
+
+FillShares fill_shares(const cv::Mat& bgr, IRect rect, const BgrF& bg) {
+  if (bgr.empty() || bgr.type() != CV_8UC3) return {};
+  const cv::Rect r = clipped(bgr, rect);
+  if (r.area() <= 0) return {};
+  const cv::Mat patch = bgr(r);
+  cv::Mat off_background(patch.size(), CV_8U);
+  int background = 0;
+  for (int y = 0; y < patch.rows; ++y) {
+    const auto* row = patch.ptr<cv::Vec3b>(y);
+    auto* keep = off_background.ptr<std::uint8_t>(y);
+    for (int x = 0; x < patch.cols; ++x) {
+      const bool on_background = background_distance(row[x][0], row[x][1], row[x][2], bg) <= kExactFillTolerance;
+      background += on_background ? 1 : 0;
+      keep[x] = on_background ? 0 : 1;
+    }
+  }
+  const double area = static_cast<double>(r.area());
+  FillShares shares{background / area, 0.0};
+  const std::vector<cv::Vec3b> leading = leading_colours(patch, off_background);
+  if (leading.empty()) return shares;
+  int fill = 0;
+  for (int y = 0; y < patch.rows; ++y) {
+    const auto* row = patch.ptr<cv::Vec3b>(y);
+    for (int x = 0; x < patch.cols; ++x) fill += colour_distance(row[x], leading.front()) <= kExactFillTolerance ? 1 : 0;
+  }
+  shares.fill = fill / area;
+  return shares;
+}
+
+bool is_ink_on_background(const cv::Mat& bgr, IRect rect, const BgrF& bg) {
+  const FillShares shares = fill_shares(bgr, rect, bg);
+  return shares.background >= kInkMinBackgroundShare && shares.fill < kInkMaxFillShare;
+}
 
 double flat_fill_share(const cv::Mat& bgr, IRect rect, const std::vector<IRect>& text_rects) {
   if (bgr.empty() || bgr.type() != CV_8UC3) return -1.0;

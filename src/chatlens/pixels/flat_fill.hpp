@@ -9,6 +9,7 @@
 #include <opencv2/core.hpp>
 
 #include "chatlens/core/records.hpp"
+#include "chatlens/pixels/colour_masks.hpp"
 #include "common/geom.hpp"
 
 namespace kx::chatlens {
@@ -34,5 +35,22 @@ bool ocr_rows_sit_on_flat_fill(const cv::Mat& bgr, IRect rect, const Boxes& boxe
 // top and bottom are no gap.
 bool rect_has_background_gap(const cv::Mat& bgr, IRect rect, const std::tuple<double, double, double>& chat_bg,
                              int min_rows);
+
+// How the pixels of `rect` (clipped to the image) split: the share that is
+// chat background (`bg`, to within a few levels) and the share that has the
+// most frequent other colour (to within a few levels).  A bubble's fill leads
+// its rect (0.4 and more) with little background (its tail, its corners);
+// glyphs drawn straight on the background (a nickname, a notice) leave 0.2 to
+// 0.6 of their box background and no colour of their own above 0.3; a
+// picture has no background in it.
+struct FillShares {
+  double background = 0.0;
+  double fill = 0.0;
+};
+FillShares fill_shares(const cv::Mat& bgr, IRect rect, const BgrF& bg);
+
+// Is `rect` ink on the chat background, with no fill of its own: a word of
+// grey or coloured text rather than a bubble?
+bool is_ink_on_background(const cv::Mat& bgr, IRect rect, const BgrF& bg);
 
 }  // namespace kx::chatlens

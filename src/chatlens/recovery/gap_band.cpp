@@ -109,8 +109,11 @@ class GapPass {
     Text sender;
     for (const Boxes& line : cluster_ocr_lines_by_y(read)) {
       const Text text = join_sender_line_boxes(line);
-      if (line_looks_like_sender(text, line, image_)) {
-        sender = normalize_wechat_at_sender_text(text);
+      // The band's edge may cut a long nickname row short of the form that
+      // tells it; the row the page read whole tells it then.
+      const Text row_sender = rows_.sender_row_under(line.front());
+      if (!row_sender.empty() || line_looks_like_sender(text, line, image_)) {
+        sender = row_sender.empty() ? normalize_wechat_at_sender_text(text) : row_sender;
         nicknames_.push_back({line_centre(line), sender});
         continue;
       }
@@ -146,7 +149,7 @@ class GapPass {
     const double ya = line_bottom(line) + kNicknameAreaGap;
     const double yb = std::min(line_bottom(line) + kNicknameAreaHeight, double(band_.img_h));
     if (gap_has_message_near(items_, origin_, ya, yb)) return;
-    const IRect crop{band_.left, trunc_px(ya), band_.right, trunc_px(yb)};
+    const IRect crop = right_of_avatars({band_.left, trunc_px(ya), band_.right, trunc_px(yb)});
     const Boxes read = off_avatars(ocr_crop_boxes(image_, crop, kNicknameScale, engine_));
     if (!read.empty()) {
       for (const OcrBox& b : read) rows_.add_message(b, sender);
@@ -154,9 +157,19 @@ class GapPass {
     }
     const Text reply = py::strip(ocr_crop_text(image_, crop, kNicknameScale, engine_));
     if (reply.empty() || !looks_like_message_content(reply)) return;
-    rows_.add_message(read_box(reply, band_.left + kNicknameInsetX, ya + kNicknameInsetY, band_.right - kNicknameInsetX,
+    rows_.add_message(read_box(reply, crop.x1 + kNicknameInsetX, ya + kNicknameInsetY, crop.x2 - kNicknameInsetX,
                                yb - kNicknameInsetY),
                       sender);
+  }
+
+  // The crop less the avatar tiles at its left: the letter on a tile (one the
+  // view's bottom edge cuts among them) is no reply, and a read of the text
+  // alone cannot drop it afterwards.
+  IRect right_of_avatars(IRect crop) const {
+    for (const IRect& t : find_avatar_tiles(image_))
+      if (t.y1 < crop.y2 && crop.y1 < t.y2 && t.x1 <= crop.x1 + (t.x2 - t.x1) && t.x2 < crop.x2)
+        crop.x1 = std::max(crop.x1, t.x2);
+    return crop;
   }
 
   // The lines less the letters read on avatar tiles: no message text.

@@ -8,6 +8,7 @@
 #include "chatlens/intake/clustering.hpp"
 #include "chatlens/names/content.hpp"
 #include "chatlens/items/rects.hpp"
+#include "chatlens/senders/name_forms.hpp"
 #include "chatlens/text/text_tests.hpp"
 
 namespace kx::chatlens {
@@ -18,8 +19,19 @@ constexpr double kTimePad = 3.0;
 constexpr double kSameMessageReach = 36.0;  // px between centres of one message read twice
 constexpr double kSameTimeReach = 28.0;
 constexpr double kGapOverlap = 0.06;
+// A read box this close to the view's top or bottom edge holds glyphs the
+// edge cuts: the engine's box of a whole line keeps clear of it.
+constexpr double kEdgeCutSlack = 2.0;
+// A box on a nickname row shares this much of its height with the row.
+constexpr double kOnRowShare = 0.5;
 
 Text without_blanks(const Text& text) { return py::replace(text, U" ", U""); }
+
+bool overlaps_rows_of(const OcrBox& b, const IRect& row) {
+  const double ix = std::min(b.x2, double(row.x2)) - std::max(b.x1, double(row.x1));
+  const double iy = std::min(b.y2, double(row.y2)) - std::max(b.y1, double(row.y1));
+  return ix > 0 && iy >= kOnRowShare * std::max(1.0, b.y2 - b.y1);
+}
 
 }  // namespace
 
@@ -59,8 +71,23 @@ bool GapRows::has_time_near(const Text& text, double cy_abs) const {
   });
 }
 
+bool GapRows::cut_by_view_edge(const OcrBox& b) const {
+  return b.y1 <= kEdgeCutSlack || b.y2 >= img_h_ - kEdgeCutSlack;
+}
+
+Text GapRows::sender_row_under(const OcrBox& b) const {
+  for (const PseudoItem& it : items_) {
+    if (it.kind != U"sender") continue;
+    const IRect local{it.rect.x1 - origin_.x, it.rect.y1 - origin_.y, it.rect.x2 - origin_.x, it.rect.y2 - origin_.y};
+    if (!overlaps_rows_of(b, local)) continue;
+    const Text sender = py::strip(it.extras.get_text("sender"));
+    return sender.empty() ? normalize_wechat_at_sender_text(py::strip(it.name)) : sender;
+  }
+  return Text();
+}
+
 void GapRows::add_message(const OcrBox& b, TextView sender) {
-  if (inside_media(b)) return;
+  if (inside_media(b) || cut_by_view_edge(b) || !sender_row_under(b).empty()) return;
   const Text t = py::strip(b.text);
   const IRect padded{std::max(0, trunc_px(b.x1) - kMessagePad), std::max(0, trunc_px(b.y1) - kMessagePad),
                      std::min(trunc_px(b.x2) + kMessagePad, img_w_), std::min(trunc_px(b.y2) + kMessagePad, img_h_)};

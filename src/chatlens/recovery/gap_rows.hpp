@@ -35,13 +35,19 @@ class GapRows {
   GapRows(Items& items, const cv::Mat& image_bgr, const Boxes& boxes, IPoint origin, int img_w);
 
   // A received (or, right of 0.52 of the width, own) text message for the
-  // box, with `sender` attached to a left row.
+  // box, with `sender` attached to a left row.  A box on a nickname row of
+  // the list (a crop's piece of that row) or one the view's top or bottom
+  // edge cuts (no whole line shows) adds nothing.
   void add_message(const OcrBox& b, TextView sender = U"");
+  // The sender of the list's nickname row that the box (local) lies on, or
+  // "" when it lies on none.
+  Text sender_row_under(const OcrBox& b) const;
   // A time row for a box that reads as a time.
   void add_time(const OcrBox& b);
 
  private:
   bool inside_media(const OcrBox& b) const;
+  bool cut_by_view_edge(const OcrBox& b) const;
   bool has_message_near(const Text& text, double cy_abs) const;
   bool has_time_near(const Text& text, double cy_abs) const;
 

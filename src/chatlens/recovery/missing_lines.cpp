@@ -10,6 +10,7 @@
 #include "chatlens/intake/clustering.hpp"
 #include "chatlens/text/text_tests.hpp"
 #include "chatlens/merge/cluster_split.hpp"
+#include "chatlens/attribution/sender_labels.hpp"
 #include "chatlens/senders/apply_sender.hpp"
 #include "chatlens/names/content.hpp"
 #include "chatlens/senders/swallowed.hpp"
@@ -88,6 +89,8 @@ std::optional<ItemSlots> recover_missing_message_items_from_ocr_slots(const Item
       const IRect probe{trunc_px(box.x1), trunc_px(box.y1), trunc_px(box.x2), trunc_px(box.y2)};
       if (!looks_like_message_content(text, image_bgr, probe)) continue;
       if (ocr_cluster_covered_by_items(part, text, seen, origin)) continue;
+      if (is_piece_of_any_sender_row(items, to_abs_rect(box.x1, box.y1, box.x2, box.y2, origin_point(origin)), text))
+        continue;
       if (!media.empty() && should_skip_ocr_inside_media(part, text, media, img_w)) continue;
       seen.push_back(candidate_item(text, grown_box(box, img_h), origin));
     }

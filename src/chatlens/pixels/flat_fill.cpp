@@ -16,11 +16,24 @@ constexpr int kTextPad = 3;               // px around a text rect left out: ant
 constexpr int kMinJudgedPixels = 64;      // fewer pixels outside the text say nothing
 constexpr std::size_t kFillColours = 3;   // a bubble's fill, the background at its corners, an avatar
 constexpr int kFillTolerance = 30;        // summed |b|+|g|+|r| from a fill colour
+// A drawn fill is one exact colour; a photo, even blurred and darkened, only
+// comes near its colours.  The tests that work without OCR lines, or with
+// a single line, ask for the drawn fill.
+constexpr int kDrawnFillTolerance = 6;
 // A bubble's pixels outside its lines are flat to well above this share
 // (0.99 in practice, its icons and tail included); a photo's stay under 0.3.
 constexpr double kFlatFillMinShare = 0.8;
 constexpr float kBackgroundTolerance = 12.f;   // summed distance of a background pixel
 constexpr double kBackgroundRowShare = 0.97;   // of a row's pixels, for a background row
+// Ink found from the pixels: the inner part leaves out a bubble's rounded
+// corners, its tail and the background beside them.
+constexpr double kInkInsetShare = 0.12;        // of the rect's side, cut from each edge
+constexpr int kInkMinInset = 4;
+constexpr int kInkMinInner = 12;               // px each way the inner part keeps at least
+constexpr int kInkRowMinPixels = 2;            // ink pixels that make a row an ink row
+constexpr int kInkMinPixels = 12;              // a glyph's worth of ink
+constexpr double kInnerFillMinShare = 0.55;    // of the inner pixels on the fill colour
+constexpr double kInkMaxRowShare = 0.85;       // of the inner rows: lines leave fill rows free
 
 cv::Rect clipped(const cv::Mat& bgr, IRect rect) {
   return cv::Rect(rect.x1, rect.y1, std::max(0, rect.x2 - rect.x1), std::max(0, rect.y2 - rect.y1)) &
@@ -45,9 +58,9 @@ cv::Vec3b colour_of(std::uint32_t key) {
   return {static_cast<std::uint8_t>(key >> 16), static_cast<std::uint8_t>(key >> 8), static_cast<std::uint8_t>(key)};
 }
 
-bool near_colour(const cv::Vec3b& p, const cv::Vec3b& c) {
+bool near_colour(const cv::Vec3b& p, const cv::Vec3b& c, int tolerance = kFillTolerance) {
   return std::abs(int(p[0]) - int(c[0])) + std::abs(int(p[1]) - int(c[1])) + std::abs(int(p[2]) - int(c[2])) <=
-         kFillTolerance;
+         tolerance;
 }
 
 // The most frequent exact colours among the judged pixels, most frequent first.
@@ -78,9 +91,54 @@ bool is_background_row(const cv::Mat& patch, int y, const BgrF& bg) {
   return near >= kBackgroundRowShare * patch.cols;
 }
 
-}  // namespace
+bool off_colour(const cv::Vec3b& p, const cv::Vec3b& c) { return !near_colour(p, c); }
 
-double flat_fill_share(const cv::Mat& bgr, IRect rect, const std::vector<IRect>& text_rects) {
+cv::Rect inner_part(cv::Rect r) {
+  const int dx = std::max(kInkMinInset, static_cast<int>(r.width * kInkInsetShare));
+  const int dy = std::max(kInkMinInset, static_cast<int>(r.height * kInkInsetShare));
+  return {r.x + dx, r.y + dy, std::max(0, r.width - 2 * dx), std::max(0, r.height - 2 * dy)};
+}
+
+// The runs of rows of the inner part that hold ink (pixels off the fill
+// colour), each with the columns its ink spans; empty when the inner part
+// has no flat fill, too little ink, or ink in nearly every row.
+std::vector<IRect> ink_bands(const cv::Mat& bgr, cv::Rect r) {
+  const cv::Rect in = inner_part(r);
+  if (in.width < kInkMinInner || in.height < kInkMinInner) return {};
+  const cv::Mat patch = bgr(in);
+  const std::vector<cv::Vec3b> leading = leading_colours(patch, cv::Mat(patch.size(), CV_8U, cv::Scalar(1)));
+  if (leading.empty()) return {};
+  const cv::Vec3b fill = leading.front();
+  std::vector<IRect> bands;
+  int ink_total = 0, ink_rows = 0, on_fill = 0;
+  for (int y = 0; y < patch.rows; ++y) {
+    const auto* row = patch.ptr<cv::Vec3b>(y);
+    int count = 0, x1 = patch.cols, x2 = -1;
+    for (int x = 0; x < patch.cols; ++x) {
+      if (near_colour(row[x], fill, kDrawnFillTolerance)) ++on_fill;
+      if (!off_colour(row[x], fill)) continue;
+      ++count;
+      x1 = std::min(x1, x);
+      x2 = x;
+    }
+    ink_total += count;
+    if (count < kInkRowMinPixels) continue;
+    ++ink_rows;
+    const IRect line{in.x + x1, in.y + y, in.x + x2 + 1, in.y + y + 1};
+    if (!bands.empty() && bands.back().y2 == line.y1) {
+      IRect& b = bands.back();
+      b = {std::min(b.x1, line.x1), b.y1, std::max(b.x2, line.x2), line.y2};
+    } else {
+      bands.push_back(line);
+    }
+  }
+  const double fill_share = static_cast<double>(on_fill) / in.area();
+  if (ink_total < kInkMinPixels || fill_share < kInnerFillMinShare || ink_rows > kInkMaxRowShare * in.height)
+    return {};
+  return bands;
+}
+
+double fill_share_within(const cv::Mat& bgr, IRect rect, const std::vector<IRect>& text_rects, int tolerance) {
   if (bgr.empty() || bgr.type() != CV_8UC3) return -1.0;
   const cv::Rect r = clipped(bgr, rect);
   if (r.area() <= 0) return -1.0;
@@ -94,10 +152,33 @@ double flat_fill_share(const cv::Mat& bgr, IRect rect, const std::vector<IRect>&
     const auto* row = patch.ptr<cv::Vec3b>(y);
     const auto* keep = mask.ptr<std::uint8_t>(y);
     for (int x = 0; x < patch.cols; ++x)
-      if (keep[x] && std::any_of(fills.begin(), fills.end(), [&](const cv::Vec3b& c) { return near_colour(row[x], c); }))
+      if (keep[x] && std::any_of(fills.begin(), fills.end(), [&](const cv::Vec3b& c) { return near_colour(row[x], c, tolerance); }))
         ++flat;
   }
   return static_cast<double>(flat) / judged;
+}
+
+// The OCR lines whose centre lies inside `rect` and that read some text.
+std::vector<IRect> ocr_rows_inside(IRect rect, const Boxes& boxes) {
+  std::vector<IRect> rows;
+  for (const OcrBox& b : boxes) {
+    const bool inside = rect.x1 <= b.cx() && b.cx() < rect.x2 && rect.y1 <= b.cy() && b.cy() < rect.y2;
+    if (inside && !py::strip(b.text).empty())
+      rows.push_back({static_cast<int>(b.x1), static_cast<int>(b.y1), static_cast<int>(std::ceil(b.x2)),
+                      static_cast<int>(std::ceil(b.y2))});
+  }
+  return rows;
+}
+
+// The same on a drawn fill: the judged pixels on the leading colours exactly.
+bool text_rows_sit_on_drawn_fill(const cv::Mat& bgr, IRect rect, const std::vector<IRect>& text_rects) {
+  return !text_rects.empty() && fill_share_within(bgr, rect, text_rects, kDrawnFillTolerance) >= kFlatFillMinShare;
+}
+
+}  // namespace
+
+double flat_fill_share(const cv::Mat& bgr, IRect rect, const std::vector<IRect>& text_rects) {
+  return fill_share_within(bgr, rect, text_rects, kFillTolerance);
 }
 
 bool text_rows_sit_on_flat_fill(const cv::Mat& bgr, IRect rect, const std::vector<IRect>& text_rects) {
@@ -106,14 +187,19 @@ bool text_rows_sit_on_flat_fill(const cv::Mat& bgr, IRect rect, const std::vecto
 }
 
 bool ocr_rows_sit_on_flat_fill(const cv::Mat& bgr, IRect rect, const Boxes& boxes) {
-  std::vector<IRect> rows;
-  for (const OcrBox& b : boxes) {
-    const bool inside = rect.x1 <= b.cx() && b.cx() < rect.x2 && rect.y1 <= b.cy() && b.cy() < rect.y2;
-    if (inside && !py::strip(b.text).empty())
-      rows.push_back({static_cast<int>(b.x1), static_cast<int>(b.y1), static_cast<int>(std::ceil(b.x2)),
-                      static_cast<int>(std::ceil(b.y2))});
-  }
-  return text_rows_sit_on_flat_fill(bgr, rect, rows);
+  return text_rows_sit_on_flat_fill(bgr, rect, ocr_rows_inside(rect, boxes));
+}
+
+bool ink_rows_sit_on_flat_fill(const cv::Mat& bgr, IRect rect) {
+  if (bgr.empty() || bgr.type() != CV_8UC3) return false;
+  const cv::Rect r = clipped(bgr, rect);
+  if (r.area() <= 0) return false;
+  const std::vector<IRect> bands = ink_bands(bgr, r);
+  return text_rows_sit_on_drawn_fill(bgr, rect, bands);
+}
+
+bool shows_bubble_fill(const cv::Mat& bgr, IRect rect, const Boxes& boxes) {
+  return text_rows_sit_on_drawn_fill(bgr, rect, ocr_rows_inside(rect, boxes)) || ink_rows_sit_on_flat_fill(bgr, rect);
 }
 
 bool rect_has_background_gap(const cv::Mat& bgr, IRect rect, const std::tuple<double, double, double>& chat_bg,

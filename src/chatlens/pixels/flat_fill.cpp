@@ -5,8 +5,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <unordered_map>
 
+#include "chatlens/pixels/background.hpp"
 #include "chatlens/pixels/colour_masks.hpp"
 
 namespace kx::chatlens {
@@ -34,6 +36,8 @@ constexpr int kInkRowMinPixels = 2;            // ink pixels that make a row an 
 constexpr int kInkMinPixels = 12;              // a glyph's worth of ink
 constexpr double kInnerFillMinShare = 0.55;    // of the inner pixels on the fill colour
 constexpr double kInkMaxRowShare = 0.85;       // of the inner rows: lines leave fill rows free
+constexpr int kBandPad = 3;                    // rows above and below a line in its band
+constexpr double kFrameMinShare = 0.9;         // of a side column's rows on the bubble's fill
 
 cv::Rect clipped(const cv::Mat& bgr, IRect rect) {
   return cv::Rect(rect.x1, rect.y1, std::max(0, rect.x2 - rect.x1), std::max(0, rect.y2 - rect.y1)) &
@@ -158,6 +162,45 @@ double fill_share_within(const cv::Mat& bgr, IRect rect, const std::vector<IRect
   return static_cast<double>(flat) / judged;
 }
 
+// The colour of the column `x` of `r` (its corner rows left out) when the
+// column is one drawn colour, as the fill beside a bubble's content is.
+std::optional<cv::Vec3b> drawn_column_colour(const cv::Mat& bgr, cv::Rect r, int x) {
+  const int dy = std::max(kInkMinInset, static_cast<int>(r.height * kInkInsetShare));
+  if (x < r.x || x >= r.x + r.width || r.height - 2 * dy < kInkMinInner) return std::nullopt;
+  const cv::Vec3b first = bgr.at<cv::Vec3b>(r.y + dy, x);
+  int on = 0;
+  for (int y = r.y + dy; y < r.y + r.height - dy; ++y) on += near_colour(bgr.at<cv::Vec3b>(y, x), first, kDrawnFillTolerance);
+  if (on < kFrameMinShare * (r.height - 2 * dy)) return std::nullopt;
+  return first;
+}
+
+// The bubble fill that frames `r` on its left or right side (the other may
+// hold the tail): a drawn colour down the side column that is not the chat
+// background.  A photo or a thumbnail has no such edge, and a margin of
+// background beside one is none.
+std::optional<cv::Vec3b> framing_fill(const cv::Mat& bgr, cv::Rect r) {
+  const auto [bb, bg_g, br] = estimate_chat_bg_bgr(bgr);
+  const BgrF chat_bg{static_cast<float>(bb), static_cast<float>(bg_g), static_cast<float>(br)};
+  for (int x : {r.x + kInkMinInset, r.x + r.width - 1 - kInkMinInset}) {
+    const std::optional<cv::Vec3b> fill = drawn_column_colour(bgr, r, x);
+    if (fill && background_distance((*fill)[0], (*fill)[1], (*fill)[2], chat_bg) > kBackgroundTolerance) return fill;
+  }
+  return std::nullopt;
+}
+
+// Is the band of `r` across the line's rows (a little padded), the line
+// left out, on the fill colour, its rest (the background beside the bubble)
+// on drawn colours too?
+bool line_band_on_fill(const cv::Mat& bgr, cv::Rect r, IRect line, const cv::Vec3b& fill) {
+  const IRect band{r.x, std::max(r.y, line.y1 - kBandPad), r.x + r.width, std::min(r.y + r.height, line.y2 + kBandPad)};
+  const cv::Rect b = clipped(bgr, band);
+  if (b.area() <= 0) return false;
+  const cv::Mat mask = outside_text_mask(b, {line});
+  const std::vector<cv::Vec3b> leading = leading_colours(bgr(b), mask);
+  return !leading.empty() && near_colour(leading.front(), fill, kDrawnFillTolerance) &&
+         fill_share_within(bgr, band, {line}, kDrawnFillTolerance) >= kFlatFillMinShare;
+}
+
 // The OCR lines whose centre lies inside `rect` and that read some text.
 std::vector<IRect> ocr_rows_inside(IRect rect, const Boxes& boxes) {
   std::vector<IRect> rows;
@@ -190,6 +233,16 @@ bool ocr_rows_sit_on_flat_fill(const cv::Mat& bgr, IRect rect, const Boxes& boxe
   return text_rows_sit_on_flat_fill(bgr, rect, ocr_rows_inside(rect, boxes));
 }
 
+bool ocr_row_sits_on_framing_fill(const cv::Mat& bgr, IRect rect, const Boxes& boxes) {
+  if (bgr.empty() || bgr.type() != CV_8UC3) return false;
+  const cv::Rect r = clipped(bgr, rect);
+  if (r.width <= 2 * kInkMinInset || r.height <= 0) return false;
+  const std::optional<cv::Vec3b> fill = framing_fill(bgr, r);
+  if (!fill) return false;
+  const std::vector<IRect> rows = ocr_rows_inside(rect, boxes);
+  return std::any_of(rows.begin(), rows.end(), [&](const IRect& line) { return line_band_on_fill(bgr, r, line, *fill); });
+}
+
 bool ink_rows_sit_on_flat_fill(const cv::Mat& bgr, IRect rect) {
   if (bgr.empty() || bgr.type() != CV_8UC3) return false;
   const cv::Rect r = clipped(bgr, rect);
@@ -199,7 +252,8 @@ bool ink_rows_sit_on_flat_fill(const cv::Mat& bgr, IRect rect) {
 }
 
 bool shows_bubble_fill(const cv::Mat& bgr, IRect rect, const Boxes& boxes) {
-  return text_rows_sit_on_drawn_fill(bgr, rect, ocr_rows_inside(rect, boxes)) || ink_rows_sit_on_flat_fill(bgr, rect);
+  return text_rows_sit_on_drawn_fill(bgr, rect, ocr_rows_inside(rect, boxes)) ||
+         ocr_row_sits_on_framing_fill(bgr, rect, boxes) || ink_rows_sit_on_flat_fill(bgr, rect);
 }
 
 bool rect_has_background_gap(const cv::Mat& bgr, IRect rect, const std::tuple<double, double, double>& chat_bg,

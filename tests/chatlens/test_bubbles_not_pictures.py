@@ -45,3 +45,26 @@ def test_a_recovered_voice_length_is_a_voice_message():
         Voice("left", 32, sender="何琳 @ 启明电子股份有限公司"), Text("right", "这个地址对吗")))
     _shown, items = analysed_scaled(scene, 1.75)
     assert [it.kind for it in items if '32"' in it.name] == ["voice"]
+
+
+SHORT = ChatScene(key="short", width=620, entries=(
+    Text("left", "对"), Text("right", "1"), Picture("left", 120, 90, seed=3), Text("left", "好")))
+
+
+@pytest.mark.parametrize("scale", [1.0, 1.75])
+@pytest.mark.parametrize("avatars", [False, True])
+def test_a_short_bubble_the_rows_miss_is_no_picture(scale, avatars):
+    # The engine often reads no line off a one-glyph bubble: the glyph's ink
+    # in rows on the bubble's drawn fill keeps it from the pictures, while the
+    # photo beside it stays one.
+    from kestrix import chatlens as cl
+    from scaled_chat import render_scaled
+    from scenes.scoring import perfect_rows
+
+    shown = render_scaled(ChatScene(**{**SHORT.__dict__, "avatars": avatars}), scale)
+    rows = [r for r in perfect_rows(shown) if r[1] not in ("对", "1", "好")]
+    _text, meta = cl.build_pseudo_tree(shown.image, rows, origin=shown.origin)
+    media = [it for it in meta["items"] if it.kind in ("image", "video")]
+    bubbles = [t for t in shown.truth if t.kind == "message"]
+    assert [t.text for t in bubbles if any(overlaps(m.rect, t.rect) for m in media)] == []
+    assert [m.kind for m in media] == ["image"]

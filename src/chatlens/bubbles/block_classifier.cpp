@@ -235,10 +235,15 @@ Text video_name(const Block& blk, const VideoMeasures& vm) {
 
 bool is_picture_word(TextView text) { return text == U"图片" || text == U"[图片]"; }
 
-// Does the block's texture or shape make it a picture?  OCR lines on a flat
-// fill are a bubble's (text, voice), however its glyphs raise the texture.
+bool shows_bubble_fill(const Block& blk) {
+  return blk.has_image() &&
+         (ocr_rows_sit_on_flat_fill(*blk.bgr, blk.rect, blk.core) || shows_bubble_fill(*blk.bgr, blk.rect, blk.core));
+}
+
+// Does the block's texture or shape make it a picture?  Text on a flat
+// fill is a bubble's (text, voice), however its glyphs raise the texture.
 bool looks_pictorial(const Block& blk, double density) {
-  if (blk.has_image() && ocr_rows_sit_on_flat_fill(*blk.bgr, blk.rect, blk.core)) return false;
+  if (shows_bubble_fill(blk)) return false;
   if (rect_looks_like_chat_image(blk.rect, blk.core, *blk.bgr)) return true;
   if (blk.h >= kTexturedMinHeight && blk.w >= kTexturedMinWidth && blk.std_dev >= kTexturedMinStd &&
       density < kTexturedMaxDensity)
@@ -277,7 +282,8 @@ PseudoItem remaining_item(const Block& blk) {
     if (py::strip(it.name) == kUnknownName) return it;
     return apply_sender_to_item(it);
   }
-  if (blk.std_dev >= kTextlessPictureMinStd && blk.h >= kTextlessPictureMinHeight) return picture_item(blk);
+  if (blk.std_dev >= kTextlessPictureMinStd && blk.h >= kTextlessPictureMinHeight && !shows_bubble_fill(blk))
+    return picture_item(blk);
   if (blk.h < kTextlessNoticeMaxHeight && blk.side == U"center")
     return plain_row_item(U"system", U"系统消息", U"center", blk.count_extras());
   return bubble_item(blk, U"unknown", kBubbleClass, Text(kUnknownName), blk.count_extras());

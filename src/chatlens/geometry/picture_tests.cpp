@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "chatlens/pixels/background.hpp"
+#include "chatlens/pixels/flat_fill.hpp"
 #include "chatlens/pixels/view_edges.hpp"
 #include "chatlens/items/item_rules.hpp"
 #include "chatlens/intake/clustering.hpp"
@@ -67,6 +68,7 @@ bool rect_looks_like_chat_image(IRect rect, const Boxes& ocr_boxes, const cv::Ma
   const double tex = texture(bgr, rect);
   if (tex < kMinTexture) return false;
   if (looks_like_text_bubble(w, h, tex)) return false;
+  if (shows_bubble_fill(bgr, rect, ocr_boxes)) return false;
   const double d = ocr_density(ocr_boxes, rect);
   const Text text = py::strip(join_cluster_text(ocr_boxes));
   if (d >= kTextCoverDensity && text.size() >= kTextCoverChars) return false;
@@ -93,13 +95,13 @@ bool rect_passes_image_inject_heuristic(IRect rect, const Boxes& ocr_boxes, cons
   if (rect_looks_like_chat_image(rect, ocr_boxes, bgr)) return true;
   if (h < kLooseMinHeight || w < kLooseMinWidth) return false;
   if (img_w > 0 && (rect.x1 + rect.x2) / 2.0 >= img_w * 0.5) return false;
-  if (texture(bgr, rect) < kMinTexture) return false;
+  if (texture(bgr, rect) < kMinTexture || shows_bubble_fill(bgr, rect, ocr_boxes)) return false;
   return ocr_density(ocr_boxes, rect) < kLooseMaxDensity;
 }
 
 bool is_cut_picture_strip(IRect rect, const Boxes& ocr_boxes, const cv::Mat& bgr) {
   return is_picture_cut_by_view_edge(bgr, rect) && texture(bgr, rect) >= kMinTexture &&
-         ocr_density(ocr_boxes, rect) < kSparseTextDensity;
+         ocr_density(ocr_boxes, rect) < kSparseTextDensity && !shows_bubble_fill(bgr, rect, ocr_boxes);
 }
 
 bool item_overlaps_file_message(const Items& items, IRect rect, IPoint origin, double min_iou) {

@@ -5,9 +5,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <utility>
 #include <vector>
 
+#include "chatlens/pixels/background.hpp"
 #include "chatlens/pixels/colour_masks.hpp"
 
 namespace kx::chatlens {
@@ -17,6 +19,10 @@ constexpr int kTextPad = 3;               // px around a text rect left out: ant
 constexpr int kMinJudgedPixels = 64;      // fewer pixels outside the text say nothing
 constexpr std::size_t kFillColours = 3;   // a bubble's fill, the background at its corners, an avatar
 constexpr int kFillTolerance = 30;        // summed |b|+|g|+|r| from a fill colour
+// A drawn fill is one exact colour; a photo, even blurred and darkened, only
+// comes near its colours.  The tests that work without OCR lines, or with
+// a single line, ask for the drawn fill.
+constexpr int kDrawnFillTolerance = 6;
 // A bubble's pixels outside its lines are flat to well above this share
 // (0.99 in practice, its icons and tail included); a photo's stay under 0.3.
 constexpr double kFlatFillMinShare = 0.8;
@@ -32,6 +38,17 @@ constexpr int kExactFillTolerance = 6;
 // no background at all).
 constexpr double kInkMinBackgroundShare = 0.1;
 constexpr double kInkMaxFillShare = 0.35;
+// Ink found from the pixels: the inner part leaves out a bubble's rounded
+// corners, its tail and the background beside them.
+constexpr double kInkInsetShare = 0.12;        // of the rect's side, cut from each edge
+constexpr int kInkMinInset = 4;
+constexpr int kInkMinInner = 12;               // px each way the inner part keeps at least
+constexpr int kInkRowMinPixels = 2;            // ink pixels that make a row an ink row
+constexpr int kInkMinPixels = 12;              // a glyph's worth of ink
+constexpr double kInnerFillMinShare = 0.55;    // of the inner pixels on the fill colour
+constexpr double kInkMaxRowShare = 0.85;       // of the inner rows: lines leave fill rows free
+constexpr int kBandPad = 3;                    // rows above and below a line in its band
+constexpr double kFrameMinShare = 0.9;         // of a side column's rows on the bubble's fill
 
 cv::Rect clipped(const cv::Mat& bgr, IRect rect) {
   return cv::Rect(rect.x1, rect.y1, std::max(0, rect.x2 - rect.x1), std::max(0, rect.y2 - rect.y1)) &
@@ -60,7 +77,9 @@ int colour_distance(const cv::Vec3b& p, const cv::Vec3b& c) {
   return std::abs(int(p[0]) - int(c[0])) + std::abs(int(p[1]) - int(c[1])) + std::abs(int(p[2]) - int(c[2]));
 }
 
-bool near_colour(const cv::Vec3b& p, const cv::Vec3b& c) { return colour_distance(p, c) <= kFillTolerance; }
+bool near_colour(const cv::Vec3b& p, const cv::Vec3b& c, int tolerance = kFillTolerance) {
+  return colour_distance(p, c) <= tolerance;
+}
 
 // Exact counts of 24-bit colours in an open-addressed table that doubles
 // when half full, so a photo's thousands of colours cost no allocation each.
@@ -165,7 +184,7 @@ bool is_background_row(const cv::Mat& patch, int y, const BgrF& bg) {
   return near >= kBackgroundRowShare * patch.cols;
 }
 
-}  // namespace
+bool off_colour(const cv::Vec3b& p, const cv::Vec3b& c) { return !near_colour(p, c); }
 
 FillShares fill_shares(const cv::Mat& bgr, IRect rect, const BgrF& bg) {
   if (bgr.empty() || bgr.type() != CV_8UC3) return {};
@@ -201,7 +220,52 @@ bool is_ink_on_background(const cv::Mat& bgr, IRect rect, const BgrF& bg) {
   return shares.background >= kInkMinBackgroundShare && shares.fill < kInkMaxFillShare;
 }
 
-double flat_fill_share(const cv::Mat& bgr, IRect rect, const std::vector<IRect>& text_rects) {
+cv::Rect inner_part(cv::Rect r) {
+  const int dx = std::max(kInkMinInset, static_cast<int>(r.width * kInkInsetShare));
+  const int dy = std::max(kInkMinInset, static_cast<int>(r.height * kInkInsetShare));
+  return {r.x + dx, r.y + dy, std::max(0, r.width - 2 * dx), std::max(0, r.height - 2 * dy)};
+}
+
+// The runs of rows of the inner part that hold ink (pixels off the fill
+// colour), each with the columns its ink spans; empty when the inner part
+// has no flat fill, too little ink, or ink in nearly every row.
+std::vector<IRect> ink_bands(const cv::Mat& bgr, cv::Rect r) {
+  const cv::Rect in = inner_part(r);
+  if (in.width < kInkMinInner || in.height < kInkMinInner) return {};
+  const cv::Mat patch = bgr(in);
+  const std::vector<cv::Vec3b> leading = leading_colours(patch, cv::Mat(patch.size(), CV_8U, cv::Scalar(1)));
+  if (leading.empty()) return {};
+  const cv::Vec3b fill = leading.front();
+  std::vector<IRect> bands;
+  int ink_total = 0, ink_rows = 0, on_fill = 0;
+  for (int y = 0; y < patch.rows; ++y) {
+    const auto* row = patch.ptr<cv::Vec3b>(y);
+    int count = 0, x1 = patch.cols, x2 = -1;
+    for (int x = 0; x < patch.cols; ++x) {
+      if (near_colour(row[x], fill, kDrawnFillTolerance)) ++on_fill;
+      if (!off_colour(row[x], fill)) continue;
+      ++count;
+      x1 = std::min(x1, x);
+      x2 = x;
+    }
+    ink_total += count;
+    if (count < kInkRowMinPixels) continue;
+    ++ink_rows;
+    const IRect line{in.x + x1, in.y + y, in.x + x2 + 1, in.y + y + 1};
+    if (!bands.empty() && bands.back().y2 == line.y1) {
+      IRect& b = bands.back();
+      b = {std::min(b.x1, line.x1), b.y1, std::max(b.x2, line.x2), line.y2};
+    } else {
+      bands.push_back(line);
+    }
+  }
+  const double fill_share = static_cast<double>(on_fill) / in.area();
+  if (ink_total < kInkMinPixels || fill_share < kInnerFillMinShare || ink_rows > kInkMaxRowShare * in.height)
+    return {};
+  return bands;
+}
+
+double fill_share_within(const cv::Mat& bgr, IRect rect, const std::vector<IRect>& text_rects, int tolerance) {
   if (bgr.empty() || bgr.type() != CV_8UC3) return -1.0;
   const cv::Rect r = clipped(bgr, rect);
   if (r.area() <= 0) return -1.0;
@@ -211,7 +275,7 @@ double flat_fill_share(const cv::Mat& bgr, IRect rect, const std::vector<IRect>&
   if (judged < kMinJudgedPixels) return -1.0;
   const std::vector<cv::Vec3b> fills = leading_colours(patch, mask);
   const auto near_a_fill = [&](const cv::Vec3b& p) {
-    return std::any_of(fills.begin(), fills.end(), [&](const cv::Vec3b& c) { return near_colour(p, c); });
+    return std::any_of(fills.begin(), fills.end(), [&](const cv::Vec3b& c) { return near_colour(p, c, tolerance); });
   };
   int flat = 0;
   for (int y = 0; y < patch.rows; ++y) {
@@ -233,12 +297,47 @@ double flat_fill_share(const cv::Mat& bgr, IRect rect, const std::vector<IRect>&
   return static_cast<double>(flat) / judged;
 }
 
-bool text_rows_sit_on_flat_fill(const cv::Mat& bgr, IRect rect, const std::vector<IRect>& text_rects) {
-  if (text_rects.empty()) return false;
-  return flat_fill_share(bgr, rect, text_rects) >= kFlatFillMinShare;
+// The colour of the column `x` of `r` (its corner rows left out) when the
+// column is one drawn colour, as the fill beside a bubble's content is.
+std::optional<cv::Vec3b> drawn_column_colour(const cv::Mat& bgr, cv::Rect r, int x) {
+  const int dy = std::max(kInkMinInset, static_cast<int>(r.height * kInkInsetShare));
+  if (x < r.x || x >= r.x + r.width || r.height - 2 * dy < kInkMinInner) return std::nullopt;
+  const cv::Vec3b first = bgr.at<cv::Vec3b>(r.y + dy, x);
+  int on = 0;
+  for (int y = r.y + dy; y < r.y + r.height - dy; ++y) on += near_colour(bgr.at<cv::Vec3b>(y, x), first, kDrawnFillTolerance);
+  if (on < kFrameMinShare * (r.height - 2 * dy)) return std::nullopt;
+  return first;
 }
 
-bool ocr_rows_sit_on_flat_fill(const cv::Mat& bgr, IRect rect, const Boxes& boxes) {
+// The bubble fill that frames `r` on its left or right side (the other may
+// hold the tail): a drawn colour down the side column that is not the chat
+// background.  A photo or a thumbnail has no such edge, and a margin of
+// background beside one is none.
+std::optional<cv::Vec3b> framing_fill(const cv::Mat& bgr, cv::Rect r) {
+  const auto [bb, bg_g, br] = estimate_chat_bg_bgr(bgr);
+  const BgrF chat_bg{static_cast<float>(bb), static_cast<float>(bg_g), static_cast<float>(br)};
+  for (int x : {r.x + kInkMinInset, r.x + r.width - 1 - kInkMinInset}) {
+    const std::optional<cv::Vec3b> fill = drawn_column_colour(bgr, r, x);
+    if (fill && background_distance((*fill)[0], (*fill)[1], (*fill)[2], chat_bg) > kBackgroundTolerance) return fill;
+  }
+  return std::nullopt;
+}
+
+// Is the band of `r` across the line's rows (a little padded), the line
+// left out, on the fill colour, its rest (the background beside the bubble)
+// on drawn colours too?
+bool line_band_on_fill(const cv::Mat& bgr, cv::Rect r, IRect line, const cv::Vec3b& fill) {
+  const IRect band{r.x, std::max(r.y, line.y1 - kBandPad), r.x + r.width, std::min(r.y + r.height, line.y2 + kBandPad)};
+  const cv::Rect b = clipped(bgr, band);
+  if (b.area() <= 0) return false;
+  const cv::Mat mask = outside_text_mask(b, {line});
+  const std::vector<cv::Vec3b> leading = leading_colours(bgr(b), mask);
+  return !leading.empty() && near_colour(leading.front(), fill, kDrawnFillTolerance) &&
+         fill_share_within(bgr, band, {line}, kDrawnFillTolerance) >= kFlatFillMinShare;
+}
+
+// The OCR lines whose centre lies inside `rect` and that read some text.
+std::vector<IRect> ocr_rows_inside(IRect rect, const Boxes& boxes) {
   std::vector<IRect> rows;
   for (const OcrBox& b : boxes) {
     const bool inside = rect.x1 <= b.cx() && b.cx() < rect.x2 && rect.y1 <= b.cy() && b.cy() < rect.y2;
@@ -246,7 +345,50 @@ bool ocr_rows_sit_on_flat_fill(const cv::Mat& bgr, IRect rect, const Boxes& boxe
       rows.push_back({static_cast<int>(b.x1), static_cast<int>(b.y1), static_cast<int>(std::ceil(b.x2)),
                       static_cast<int>(std::ceil(b.y2))});
   }
-  return text_rows_sit_on_flat_fill(bgr, rect, rows);
+  return rows;
+}
+
+// The same on a drawn fill: the judged pixels on the leading colours exactly.
+bool text_rows_sit_on_drawn_fill(const cv::Mat& bgr, IRect rect, const std::vector<IRect>& text_rects) {
+  return !text_rects.empty() && fill_share_within(bgr, rect, text_rects, kDrawnFillTolerance) >= kFlatFillMinShare;
+}
+
+}  // namespace
+
+double flat_fill_share(const cv::Mat& bgr, IRect rect, const std::vector<IRect>& text_rects) {
+  return fill_share_within(bgr, rect, text_rects, kFillTolerance);
+}
+
+bool text_rows_sit_on_flat_fill(const cv::Mat& bgr, IRect rect, const std::vector<IRect>& text_rects) {
+  if (text_rects.empty()) return false;
+  return flat_fill_share(bgr, rect, text_rects) >= kFlatFillMinShare;
+}
+
+bool ocr_rows_sit_on_flat_fill(const cv::Mat& bgr, IRect rect, const Boxes& boxes) {
+  return text_rows_sit_on_flat_fill(bgr, rect, ocr_rows_inside(rect, boxes));
+}
+
+bool ocr_row_sits_on_framing_fill(const cv::Mat& bgr, IRect rect, const Boxes& boxes) {
+  if (bgr.empty() || bgr.type() != CV_8UC3) return false;
+  const cv::Rect r = clipped(bgr, rect);
+  if (r.width <= 2 * kInkMinInset || r.height <= 0) return false;
+  const std::optional<cv::Vec3b> fill = framing_fill(bgr, r);
+  if (!fill) return false;
+  const std::vector<IRect> rows = ocr_rows_inside(rect, boxes);
+  return std::any_of(rows.begin(), rows.end(), [&](const IRect& line) { return line_band_on_fill(bgr, r, line, *fill); });
+}
+
+bool ink_rows_sit_on_flat_fill(const cv::Mat& bgr, IRect rect) {
+  if (bgr.empty() || bgr.type() != CV_8UC3) return false;
+  const cv::Rect r = clipped(bgr, rect);
+  if (r.area() <= 0) return false;
+  const std::vector<IRect> bands = ink_bands(bgr, r);
+  return text_rows_sit_on_drawn_fill(bgr, rect, bands);
+}
+
+bool shows_bubble_fill(const cv::Mat& bgr, IRect rect, const Boxes& boxes) {
+  return text_rows_sit_on_drawn_fill(bgr, rect, ocr_rows_inside(rect, boxes)) ||
+         ocr_row_sits_on_framing_fill(bgr, rect, boxes) || ink_rows_sit_on_flat_fill(bgr, rect);
 }
 
 bool rect_has_background_gap(const cv::Mat& bgr, IRect rect, const std::tuple<double, double, double>& chat_bg,

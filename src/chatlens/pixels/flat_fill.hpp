@@ -29,6 +29,24 @@ bool text_rows_sit_on_flat_fill(const cv::Mat& bgr, IRect rect, const std::vecto
 // that read some text are its rows.
 bool ocr_rows_sit_on_flat_fill(const cv::Mat& bgr, IRect rect, const Boxes& boxes);
 
+// Does some OCR line inside `rect` sit on a band of the bubble fill that
+// frames the rect on one side: the reply under a quoted thumbnail?  A
+// picture's caption or a video's duration sits on the photo.
+bool ocr_row_sits_on_framing_fill(const cv::Mat& bgr, IRect rect, const Boxes& boxes);
+
+// Does `rect` show ink in rows on a flat fill, whatever the OCR read of it:
+// a short bubble's glyph, a letter tile's letter, lines the engine missed?
+// The ink is what differs from the fill colour that most of the rect's
+// inner part shows; its rows must leave fill rows free and the rest of the
+// rect must be flat.  A photo has no such fill.
+bool ink_rows_sit_on_flat_fill(const cv::Mat& bgr, IRect rect);
+
+// Does `rect` show a bubble's drawn fill (one exact colour, which no photo
+// keeps) around its text, the evidence that it is no picture: its OCR lines
+// (local) on the fill, one line on the fill that frames it, or ink in rows
+// on the fill where the engine read no line.
+bool shows_bubble_fill(const cv::Mat& bgr, IRect rect, const Boxes& boxes);
+
 // Is `rect` crossed by a band of rows that are chat background (`chat_bg`,
 // blue, green, red) from edge to edge, at least `min_rows` high, between rows that are not: a gap between
 // two bubbles that one item's rect spans?  Background rows at the rect's

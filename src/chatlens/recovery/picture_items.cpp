@@ -110,7 +110,8 @@ std::optional<ItemSlots> inject_missing_image_items_slots(const Items& items, co
     if (item_overlaps_file_message(so_far, candidate, origin)) continue;  // a file card or its icon
     if (lies_on_file_card(candidate, file_cards)) continue;
     const Boxes inside = boxes_in_rect(boxes, candidate);
-    if (ocr_rows_sit_on_flat_fill(image_bgr, candidate, inside)) continue;  // a bubble's lines, not a picture
+    if (ocr_rows_sit_on_flat_fill(image_bgr, candidate, inside) || shows_bubble_fill(image_bgr, candidate, inside))
+      continue;  // a bubble's lines, not a picture
     if (rect_holds_quote_reply(image_bgr, candidate, inside)) continue;  // a quote panel's thumbnail
     const bool cut_strip = is_cut_picture_strip(candidate, inside, image_bgr);
     if (!cut_strip && !rect_passes_image_inject_heuristic(candidate, inside, image_bgr, img_w)) continue;

@@ -177,6 +177,12 @@ class SegmentEmitter {
     sort_rows_by_position(contents_);
   }
 
+  void drop_first_voice_row() {
+    const auto first = std::find_if(contents_.begin(), contents_.end(),
+                                    [](const ContentRow& r) { return std::get<2>(r) == U"voice"; });
+    if (first != contents_.end()) contents_.erase(first);
+  }
+
   void voice_message() {
     if (sender_.empty() || (voice_rows_.empty() && !seg_.voice_icon)) return;
     std::optional<OcrBox> vb;
@@ -185,7 +191,9 @@ class SegmentEmitter {
       vb = std::get<0>(voice_rows_.front());
       const Text& t = std::get<1>(voice_rows_.front());
       vname = flat_ocr_format_voice_name(t.empty() ? Text(U"语音") : t);
-      contents_ = rows_with_role(contents_, U"voice", false);
+      // Only the first voice is this one; a later voice bubble of the same
+      // sender (no nickname line between) is a message of its own.
+      drop_first_voice_row();
     } else {
       vb = seg_.voice_icon_box;
     }

@@ -31,6 +31,7 @@ constexpr double kNearLeftCol = 40.0;       // px right of the sender column
 constexpr std::size_t kRightLineMinChars = 4;
 
 const py::Regex& digits_1_8() { static const py::Regex re(U"\\d{1,8}"); return re; }
+const py::Regex& one_digit_minutes() { static const py::Regex re(U"\\d:\\d{2}"); return re; }
 
 // A voice bubble's icon read into its duration (") 56\"", "*) 28\""): group 1
 // is the duration.
@@ -126,7 +127,7 @@ class Walk {
     }
     const bool centred = flat_ocr_is_absolute_center(b, opt_.img_w);
     if (k::MEDIA_DURATION_RE.matches(text)) {
-      if (centred) return notice(b, text, U"time");
+      if (centred && !badge_under_bare_sender(text)) return notice(b, text, U"time");
       const bool has_msg = has_role(cur_, U"message") || has_role(cur_, U"message_right");
       if (!cur_.sender.empty() && !has_msg && !has_role(cur_, U"video_duration")) return add(b, text, U"video_duration");
     }
@@ -138,6 +139,15 @@ class Walk {
     }
     if (is_notice_text(text) && centred) return notice(b, text, U"system");
     side_rule(b, text);
+  }
+
+  // A duration of one-digit minutes ("0:28") right under a nickname line
+  // with nothing read yet: the badge on that sender's video, however near
+  // the view's middle the video puts it.  Chat times always write the hour
+  // with two digits.
+  bool badge_under_bare_sender(const Text& text) const {
+    return !cur_.sender.empty() && cur_.contents.empty() && cur_.image_texts.empty() && !cur_.voice_icon &&
+           one_digit_minutes().fullmatch(text).has_value();
   }
 
   // A line in the view's right half that runs to the own column's edge:

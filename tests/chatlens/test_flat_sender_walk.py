@@ -71,3 +71,22 @@ def test_quote_with_its_reply_read_under_the_panel_ends_at_the_next_bubble():
     assert [s for _k, _n, s in got] == [ANNA, ANNA, FIRM]
     assert got[1][1] == "需要开专票还是普票"
     assert "报表收到了" in got[0][1] and "需要开专票" not in got[0][1]
+
+
+def test_voice_read_as_bare_seconds_over_its_icon_keeps_its_sender():
+    # The engine may read a voice bubble's icon and duration as the digits
+    # alone ("7", the seconds mark lost) in a box that spans the icon; the
+    # reply "7" under it is a box of its digit only.
+    scene = ChatScene(key="bare_seconds", entries=(
+        Voice("left", 7, sender=PHONE),
+        Text("left", "7", sender=ANNA)))
+    shown = render(scene)
+    rows = []
+    for box, text, score in perfect_rows(shown):
+        if text == '7"':
+            (x1, y1), (x2, y2) = box[0], box[2]
+            box, text = [[x1 - 20, y1], [x2, y1], [x2, y2], [x1 - 20, y2]], "7"
+        rows.append([box, text, score])
+    _text, meta = cl.build_ocr_flat_tree(rows, origin=shown.origin, image_size=shown.image.size,
+                                         image_obj=shown.image)
+    assert received(meta["items"]) == [("voice", '语音7"', PHONE), ("message", "7", ANNA)]

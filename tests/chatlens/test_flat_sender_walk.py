@@ -3,7 +3,7 @@ merge decide, each from a small drawn scene read with perfect rows."""
 import pytest
 
 import kestrix.chatlens as cl
-from scenes import ChatScene, Quote, Text, Time, Video, Voice, render
+from scenes import ChatScene, Picture, Quote, Text, Time, Video, Voice, render
 from scenes.scoring import perfect_rows
 
 PHONE = "139****5521 @ 微信"
@@ -90,3 +90,18 @@ def test_voice_read_as_bare_seconds_over_its_icon_keeps_its_sender():
     _text, meta = cl.build_ocr_flat_tree(rows, origin=shown.origin, image_size=shown.image.size,
                                          image_obj=shown.image)
     assert received(meta["items"]) == [("voice", '语音7"', PHONE), ("message", "7", ANNA)]
+
+
+def test_pictures_with_no_line_read_keep_the_sender_of_their_run():
+    # A picture right under the nickname before a voice, and one after a
+    # text at the end of the run: no OCR line lies on either.
+    scene = ChatScene(key="unread_pictures", entries=(
+        Picture("left", w=120, h=110, seed=3, sender=FIRM),
+        Voice("left", 49, sender=FIRM),
+        Text("left", "收到，我会准时到", sender=PHONE),
+        Picture("left", w=200, h=150, seed=5, sender=PHONE),
+        Time("12:37"),
+        Text("left", "样品今天能寄出吗", sender=ANNA)))
+    assert received(flat_items(scene)) == [("image", "图片", FIRM), ("voice", '语音49"', FIRM),
+                                           ("message", "收到，我会准时到", PHONE), ("image", "图片", PHONE),
+                                           ("message", "样品今天能寄出吗", ANNA)]

@@ -59,8 +59,49 @@ std::optional<IRect> flat_ocr_slot_content_block(const cv::Mat& bgr, double send
   return IRect{left, top, right, bottom};
 }
 
+std::vector<IRect> flat_ocr_column_blocks(const cv::Mat& bgr, double x1d, double y1d, double y2d, double img_w) {
+  std::vector<IRect> out;
+  if (bgr.empty() || bgr.type() != CV_8UC3) return out;
+  const int x1 = std::max(0, static_cast<int>(std::trunc(x1d)));
+  const int x2 = std::min(bgr.cols, static_cast<int>(std::trunc(img_w * kBlockMaxXShare)));
+  const int y1 = std::max(0, static_cast<int>(std::trunc(y1d)));
+  const int y2 = std::min(bgr.rows, static_cast<int>(std::trunc(y2d)));
+  if (x2 - x1 < 2 || y2 - y1 < 2) return out;
+  const cv::Vec3b bg = bgr.at<cv::Vec3b>(y1, std::min(bgr.cols - 1, static_cast<int>(img_w * 0.5)));
+  std::optional<IRect> open;
+  int blank = 0;
+  for (int y = y1; y < y2; ++y) {
+    const cv::Vec3b* row = bgr.ptr<cv::Vec3b>(y);
+    int ink = 0, lo = x2, hi = x1;
+    for (int x = x1; x < x2; ++x) {
+      if (!unlike(row[x], bg)) continue;
+      ++ink;
+      lo = std::min(lo, x);
+      hi = std::max(hi, x + 1);
+    }
+    if (ink < kMinInkPixels) {
+      if (open && ++blank >= kBlankRowsEnd) {
+        out.push_back(*open);
+        open.reset();
+      }
+      continue;
+    }
+    blank = 0;
+    if (!open) open = IRect{lo, y, hi, y + 1};
+    open->x1 = std::min(open->x1, lo);
+    open->x2 = std::max(open->x2, hi);
+    open->y2 = y + 1;
+  }
+  if (open) out.push_back(*open);
+  return out;
+}
+
 bool flat_ocr_block_exceeds_sticker(IRect block) {
   return block.x2 - block.x1 > kStickerMaxSide || block.y2 - block.y1 > kStickerMaxSide;
+}
+
+bool flat_ocr_block_is_picture_sized(IRect block) {
+  return block.x2 - block.x1 > kStickerMaxSide && block.y2 - block.y1 > kStickerMaxSide;
 }
 
 }  // namespace kx::chatlens

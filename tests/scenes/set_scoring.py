@@ -83,6 +83,7 @@ class SceneResult:
     text_as_pictures: list[str] = field(default_factory=list)
     sender_misses: list[str] = field(default_factory=list)
     extras: list[str] = field(default_factory=list)
+    flat_sender_misses: list[str] = field(default_factory=list)
 
 
 # --- one scene ----------------------------------------------------------------------------
@@ -185,16 +186,18 @@ def score_seed(seed: int, rows: str = "perfect") -> SceneResult:
     senders = received_senders(predicted, truth, misses)
     kind = scene_kind(rendered)
     flat = None
+    flat_misses: list[str] = []
     if kind == "group":
         ocr = (perfect_rows(rendered), 0.0) if rows == "perfect" else engines.page(rendered)
         _text, flat_meta = analyse_scene(rendered, ocr, engines.crop, tree="flat")
         flat = SenderCount()
-        for count in received_senders(scored_items(flat_meta["items"], flat_meta["mode"]), truth).values():
+        flat_predicted = scored_items(flat_meta["items"], flat_meta["mode"])
+        for count in received_senders(flat_predicted, truth, flat_misses).values():
             flat.add(count)
     font = scene.font
     return SceneResult(seed, kind, scene.scale, font, score, senders, flat,
                        text_bubbles_as_pictures(rendered, meta["items"]), misses,
-                       extra_items(predicted, truth))
+                       extra_items(predicted, truth), flat_misses)
 
 
 def _score_seed_job(job: tuple[int, str]) -> SceneResult:
@@ -300,6 +303,7 @@ def _scene_details(r: SceneResult) -> str:
     misses = [m for ks in r.score.kinds.values() for m in ks.misses]
     misses += r.sender_misses
     misses += r.extras
+    misses += [f"flat tree: {m}" for m in r.flat_sender_misses]
     misses += [f"text bubble read as a picture: {t[:20]!r}" for t in r.text_as_pictures]
     return "\n".join([head] + [f"      - {m}" for m in misses])
 

@@ -80,6 +80,7 @@ class SegmentEmitter {
       : segs_(segs), i_(i), seg_(segs[i]), ctx_(ctx), items_(items) {}
 
   void run() {
+    const std::size_t first_item = items_.size();
     sender_ = py::strip(seg_.sender);
     sb_ = seg_.sender_box;
     const bool has_sender = !sender_.empty() && sb_.has_value();
@@ -97,6 +98,37 @@ class SegmentEmitter {
     if (has_sender && !dur_rows_.empty() && !emitted_video_) duration_video(int_sender_bottom());
     for (const ContentRow& row : contents_) content_row(row);
     if (has_sender && !image_texts_.empty()) leftover_picture();
+    if (has_sender && !seg_.contents.empty()) unread_pictures(first_item);
+  }
+
+  // Pictures of this sender that no line was read on: blocks in the
+  // received column, between the nickname and the next segment, larger than
+  // a sticker both ways, that hold no OCR line and no item made already.
+  void unread_pictures(std::size_t first_item) {
+    if (ctx_.bgr.empty() || !ctx_.boxes) return;
+    const int bound = next_slot_bottom().value_or(ctx_.bgr.rows);
+    for (const IRect& block : flat_ocr_column_blocks(ctx_.bgr, sb_->x1, sb_->y2, bound, ctx_.img_w)) {
+      if (!flat_ocr_block_is_picture_sized(block) || block_holds_a_line(block)) continue;
+      const IRect screen = screen_of(block);
+      const bool taken = std::any_of(items_.begin() + static_cast<long>(first_item), items_.end(),
+                                     [&](const PseudoItem& it) { return rects_meet(it.rect, screen); });
+      if (taken) continue;
+      // In reading order among the items of this segment.
+      const auto at = std::find_if(items_.begin() + static_cast<long>(first_item), items_.end(),
+                                   [&](const PseudoItem& it) { return it.rect.y1 > screen.y1; });
+      items_.insert(at, picture_item(screen, Text()));
+    }
+  }
+
+  bool block_holds_a_line(IRect block) const {
+    return std::any_of(ctx_.boxes->begin(), ctx_.boxes->end(), [&](const OcrBox& b) {
+      const double cx = (b.x1 + b.x2) * 0.5, cy = (b.y1 + b.y2) * 0.5;
+      return cx >= block.x1 && cx < block.x2 && cy >= block.y1 && cy < block.y2;
+    });
+  }
+
+  static bool rects_meet(IRect a, IRect b) {
+    return std::min(a.x2, b.x2) > std::max(a.x1, b.x1) && std::min(a.y2, b.y2) > std::max(a.y1, b.y1);
   }
 
  private:
@@ -177,6 +209,12 @@ class SegmentEmitter {
     sort_rows_by_position(contents_);
   }
 
+  void drop_first_voice_row() {
+    const auto first = std::find_if(contents_.begin(), contents_.end(),
+                                    [](const ContentRow& r) { return std::get<2>(r) == U"voice"; });
+    if (first != contents_.end()) contents_.erase(first);
+  }
+
   void voice_message() {
     if (sender_.empty() || (voice_rows_.empty() && !seg_.voice_icon)) return;
     std::optional<OcrBox> vb;
@@ -185,7 +223,9 @@ class SegmentEmitter {
       vb = std::get<0>(voice_rows_.front());
       const Text& t = std::get<1>(voice_rows_.front());
       vname = flat_ocr_format_voice_name(t.empty() ? Text(U"语音") : t);
-      contents_ = rows_with_role(contents_, U"voice", false);
+      // Only the first voice is this one; a later voice bubble of the same
+      // sender (no nickname line between) is a message of its own.
+      drop_first_voice_row();
     } else {
       vb = seg_.voice_icon_box;
     }

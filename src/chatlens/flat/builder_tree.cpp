@@ -199,6 +199,7 @@ FlatTree build_ocr_flat_tree(const Dyn& ocr_result, const FlatTreeOptions& opt) 
   }
   if (!bgr.empty() && crop_engine) recover_system_gap(boxes, opt, bgr, crop_engine, tree.refine);
   boxes = drop_lines_on_tiles(boxes, avatars);
+  boxes = flat_ocr_drop_avatar_glyphs(boxes);
 
   int img_w = 1;
   list_rect_and_width(boxes, opt, ox, oy, tree, img_w);

@@ -29,13 +29,17 @@ constexpr double kOwnLineMinRight = 0.85;   // an own line's right edge, under a
 constexpr double kPictureTextMaxX = 0.75;   // print on a left picture starts left of this
 constexpr double kNearLeftCol = 40.0;       // px right of the sender column
 constexpr std::size_t kRightLineMinChars = 4;
+constexpr double kDigitWidthLines = 0.6;    // a digit's width in line heights
+constexpr double kUnreadInkLines = 0.8;     // line heights of unread ink (a voice icon) before the digits
 
 const py::Regex& digits_1_8() { static const py::Regex re(U"\\d{1,8}"); return re; }
+const py::Regex& bare_seconds() { static const py::Regex re(U"\\s*(\\d{1,2})\\s*"); return re; }
+const py::Regex& one_digit_minutes() { static const py::Regex re(U"\\d:\\d{2}"); return re; }
 
-// A voice bubble's icon read into its duration (") 56\"", "*) 28\""): group 1
+// A voice bubble's icon read into its duration (") 56\"", "*) 28\"", "·54\""): group 1
 // is the duration.
 const py::Regex& icon_then_duration() {
-  static const py::Regex re(UR"re([\)）\(（*＊»》>]+\s*(\d{1,3}\s*["'″”°])\s*)re");
+  static const py::Regex re(UR"re([\)）\(（*＊»》>·•・]+\s*(\d{1,3}\s*["'″”°])\s*)re");
   return re;
 }
 
@@ -96,6 +100,8 @@ class Walk {
       return;
     }
     if (k::FLAT_OCR_VOICE_ICON_RE.matches(text)) return;
+    if (auto seconds = voice_read_as_bare_seconds(b); seconds && !cur_.sender.empty())
+      return add(b, U"语音 " + *seconds + U"\"", U"voice");
     if (auto m = icon_then_duration().fullmatch(text); m && !cur_.sender.empty()) text = m->group_or(1, text);
     if (cur_.voice_icon && !cur_.sender.empty() && k::FLAT_OCR_VOICE_DURATION_NUM_RE.matches(text)) {
       const OcrBox ib = cur_.voice_icon_box.value_or(b);
@@ -126,7 +132,7 @@ class Walk {
     }
     const bool centred = flat_ocr_is_absolute_center(b, opt_.img_w);
     if (k::MEDIA_DURATION_RE.matches(text)) {
-      if (centred) return notice(b, text, U"time");
+      if (centred && !badge_under_bare_sender(text)) return notice(b, text, U"time");
       const bool has_msg = has_role(cur_, U"message") || has_role(cur_, U"message_right");
       if (!cur_.sender.empty() && !has_msg && !has_role(cur_, U"video_duration")) return add(b, text, U"video_duration");
     }
@@ -138,6 +144,28 @@ class Walk {
     }
     if (is_notice_text(text) && centred) return notice(b, text, U"system");
     side_rule(b, text);
+  }
+
+  // A voice bubble whose icon went unread and whose seconds mark was lost
+  // ("7"): one or two digits in a box much wider than the digits, the icon
+  // in it.  A reply "7" is a narrow box of its digit alone.
+  static std::optional<Text> voice_read_as_bare_seconds(const OcrBox& b) {
+    const auto m = bare_seconds().fullmatch(b.text);
+    if (!m) return std::nullopt;
+    Text seconds = m->group_or(1, U"");
+    const double h = b.y2 - b.y1;
+    const double digits_w = kDigitWidthLines * h * static_cast<double>(seconds.size());
+    if (h <= 0 || b.x2 - b.x1 < digits_w + kUnreadInkLines * h) return std::nullopt;
+    return seconds;
+  }
+
+  // A duration of one-digit minutes ("0:28") right under a nickname line
+  // with nothing read yet: the badge on that sender's video, however near
+  // the view's middle the video puts it.  Chat times always write the hour
+  // with two digits.
+  bool badge_under_bare_sender(const Text& text) const {
+    return !cur_.sender.empty() && cur_.contents.empty() && cur_.image_texts.empty() && !cur_.voice_icon &&
+           one_digit_minutes().fullmatch(text).has_value();
   }
 
   // A line in the view's right half that runs to the own column's edge:

@@ -9,6 +9,7 @@ namespace kx::chatlens {
 namespace {
 
 constexpr double kBubbleGapLines = 1.0;  // line heights between two bubbles' rows
+constexpr double kQuoteIndentLines = 0.3;  // line heights: a quote panel's indent in its bubble
 
 // The run's file card as one row, or nullopt when it is no file card or
 // joins to nothing.
@@ -39,11 +40,22 @@ bool wide_gap_between(const ContentRow& above, const ContentRow& below) {
 
 bool is_author_row(const ContentRow& r) { return flat_ocr_is_quote_author_line(py::strip(row_text(r))); }
 
+// A row that starts left of the quote block's author line: the bubble's own
+// text column, where the reply stands when the quote panel sits inside the
+// bubble, indented.  Once it is read the quote has its reply.
+bool left_of_quote_block(const ContentRow& row, const ContentRow& author) {
+  const OcrBox& a = row_box(author);
+  const OcrBox& b = row_box(row);
+  return b.x1 < a.x1 - kQuoteIndentLines * (a.y2 - a.y1);
+}
+
 // The end of the bubble that begins at rows[i]: rows of its role up to a
 // wide gap.  A quote bubble's upper block (the author line, the quoted text
-// or thumbnail) may stand one wide gap above its reply.
+// or thumbnail) may stand one wide gap above its reply; a quote whose reply
+// was read already under its indented block ends at the next wide gap.
 std::size_t bubble_end(const ContentRows& rows, std::size_t i) {
   bool quote_open = is_author_row(rows[i]);
+  std::size_t author = i;
   std::size_t end = i + 1;
   for (; end < rows.size() && row_role(rows[end]) == row_role(rows[i]); ++end) {
     if (wide_gap_between(rows[end - 1], rows[end])) {
@@ -51,6 +63,9 @@ std::size_t bubble_end(const ContentRows& rows, std::size_t i) {
       quote_open = false;
     } else if (is_author_row(rows[end])) {
       quote_open = true;
+      author = end;
+    } else if (quote_open && left_of_quote_block(rows[end], rows[author])) {
+      quote_open = false;
     }
   }
   return end;

@@ -14,6 +14,7 @@ namespace {
 constexpr long kShortVoiceLabelChars = 6;
 constexpr long kSecondListMinChars = 4;
 constexpr long kPlainNameMaxChars = 8;
+constexpr long kAvatarGlyphMaxChars = 2;
 
 const py::Regex& account_number() {
   static const py::Regex re(UR"(\d{1,8})");
@@ -132,6 +133,21 @@ double flat_ocr_estimate_left_col_x(const Boxes& boxes, double /*tol: accepted f
   if (auto x = leftmost_of([](const OcrBox& b) { return flat_ocr_is_sender_candidate(py::strip(b.text)); })) return *x;
   if (auto x = leftmost_of([](const OcrBox& b) { return !flat_ocr_reject_as_sender(py::strip(b.text)); })) return *x;
   return *leftmost_of([](const OcrBox&) { return true; });
+}
+
+Boxes flat_ocr_drop_avatar_glyphs(const Boxes& boxes) {
+  std::optional<double> column;
+  for (const OcrBox& b : boxes)
+    if (flat_ocr_is_at_sender_text(py::strip(b.text)) && (!column || b.x1 < *column)) column = b.x1;
+  if (!column) return boxes;
+  Boxes kept;
+  kept.reserve(boxes.size());
+  for (const OcrBox& b : boxes) {
+    const long chars = static_cast<long>(py::strip(b.text).size());
+    if (chars > 0 && chars <= kAvatarGlyphMaxChars && b.x2 <= *column) continue;
+    kept.push_back(b);
+  }
+  return kept;
 }
 
 }  // namespace kx::chatlens

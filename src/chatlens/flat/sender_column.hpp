@@ -26,4 +26,10 @@ std::pair<Text, Text> flat_ocr_split_glued_sender_body(TextView text);
 // rejected, else of all lines); 0.0 without lines.  `tol` is not used.
 double flat_ocr_estimate_left_col_x(const Boxes& boxes, double tol = k::FLAT_OCR_LEFT_COL_TOL);
 
+// Without the letters read on avatar tiles: lines of one or two characters
+// that end left of the column where the "… @ suffix" nickname lines start.
+// Received bubbles start right of that column, so nothing there is a
+// message or a sender.  All lines when no nickname line has an "@".
+Boxes flat_ocr_drop_avatar_glyphs(const Boxes& boxes);
+
 }  // namespace kx::chatlens

@@ -20,34 +20,59 @@ bool unlike(const cv::Vec3b& p, const cv::Vec3b& bg) {
   return false;
 }
 
+// The received column's window on the image (x2, y2 exclusive) and the
+// chat background, the colour at the middle of the view at its top row.
+struct ColumnWindow {
+  int x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+  cv::Vec3b bg;
+};
+
+std::optional<ColumnWindow> column_window(const cv::Mat& bgr, double x1, double y1, double y2, double img_w) {
+  if (bgr.empty() || bgr.type() != CV_8UC3) return std::nullopt;
+  ColumnWindow w;
+  w.x1 = std::max(0, static_cast<int>(std::trunc(x1)));
+  w.x2 = std::min(bgr.cols, static_cast<int>(std::trunc(img_w * kBlockMaxXShare)));
+  w.y1 = std::max(0, static_cast<int>(std::trunc(y1)));
+  w.y2 = std::min(bgr.rows, static_cast<int>(std::trunc(y2)));
+  if (w.x2 - w.x1 < 2 || w.y2 - w.y1 < 2) return std::nullopt;
+  w.bg = bgr.at<cv::Vec3b>(w.y1, std::min(bgr.cols - 1, static_cast<int>(img_w * 0.5)));
+  return w;
+}
+
+// One image row's pixels unlike the background within the window: their
+// count and their span [lo, hi).
+struct RowInk {
+  int count = 0, lo = 0, hi = 0;
+};
+
+RowInk row_ink(const cv::Mat& bgr, const ColumnWindow& w, int y) {
+  const cv::Vec3b* row = bgr.ptr<cv::Vec3b>(y);
+  RowInk ink{0, w.x2, w.x1};
+  for (int x = w.x1; x < w.x2; ++x) {
+    if (!unlike(row[x], w.bg)) continue;
+    ++ink.count;
+    ink.lo = std::min(ink.lo, x);
+    ink.hi = std::max(ink.hi, x + 1);
+  }
+  return ink;
+}
+
 }  // namespace
 
 std::optional<IRect> flat_ocr_slot_content_block(const cv::Mat& bgr, double sender_x1, double slot_y1,
                                                  double slot_y2, double img_w) {
-  if (bgr.empty() || bgr.type() != CV_8UC3) return std::nullopt;
-  const int x1 = std::max(0, static_cast<int>(std::trunc(sender_x1)));
-  const int x2 = std::min(bgr.cols, static_cast<int>(std::trunc(img_w * kBlockMaxXShare)));
-  const int y1 = std::max(0, static_cast<int>(std::trunc(slot_y1)));
-  const int y2 = std::min(bgr.rows, static_cast<int>(std::trunc(slot_y2)));
-  if (x2 - x1 < 2 || y2 - y1 < 2) return std::nullopt;
-  // The chat background: the colour at the middle of the view just under the nickname.
-  const cv::Vec3b bg = bgr.at<cv::Vec3b>(y1, std::min(bgr.cols - 1, static_cast<int>(img_w * 0.5)));
-  int top = -1, bottom = -1, left = x2, right = x1, blank = 0;
-  for (int y = y1; y < y2; ++y) {
-    const cv::Vec3b* row = bgr.ptr<cv::Vec3b>(y);
-    int ink = 0, lo = x2, hi = x1;
-    for (int x = x1; x < x2; ++x) {
-      if (!unlike(row[x], bg)) continue;
-      ++ink;
-      lo = std::min(lo, x);
-      hi = std::max(hi, x + 1);
-    }
-    if (ink < kMinInkPixels) {
+  const auto w = column_window(bgr, sender_x1, slot_y1, slot_y2, img_w);
+  if (!w) return std::nullopt;
+  int top = -1, bottom = -1, left = w->x2, right = w->x1, blank = 0;
+  for (int y = w->y1; y < w->y2; ++y) {
+    const RowInk ink = row_ink(bgr, *w, y);
+    const int lo = ink.lo, hi = ink.hi;
+    if (ink.count < kMinInkPixels) {
       if (top >= 0 && ++blank >= kBlankRowsEnd) break;
       continue;
     }
     if (top < 0) {
-      if (y - y1 > kBlockStartSlack) return std::nullopt;
+      if (y - w->y1 > kBlockStartSlack) return std::nullopt;
       top = y;
     }
     blank = 0;
@@ -59,8 +84,38 @@ std::optional<IRect> flat_ocr_slot_content_block(const cv::Mat& bgr, double send
   return IRect{left, top, right, bottom};
 }
 
+std::vector<IRect> flat_ocr_column_blocks(const cv::Mat& bgr, double x1d, double y1d, double y2d, double img_w) {
+  std::vector<IRect> out;
+  const auto w = column_window(bgr, x1d, y1d, y2d, img_w);
+  if (!w) return out;
+  std::optional<IRect> open;
+  int blank = 0;
+  for (int y = w->y1; y < w->y2; ++y) {
+    const RowInk ink = row_ink(bgr, *w, y);
+    const int lo = ink.lo, hi = ink.hi;
+    if (ink.count < kMinInkPixels) {
+      if (open && ++blank >= kBlankRowsEnd) {
+        out.push_back(*open);
+        open.reset();
+      }
+      continue;
+    }
+    blank = 0;
+    if (!open) open = IRect{lo, y, hi, y + 1};
+    open->x1 = std::min(open->x1, lo);
+    open->x2 = std::max(open->x2, hi);
+    open->y2 = y + 1;
+  }
+  if (open) out.push_back(*open);
+  return out;
+}
+
 bool flat_ocr_block_exceeds_sticker(IRect block) {
   return block.x2 - block.x1 > kStickerMaxSide || block.y2 - block.y1 > kStickerMaxSide;
+}
+
+bool flat_ocr_block_is_picture_sized(IRect block) {
+  return block.x2 - block.x1 > kStickerMaxSide && block.y2 - block.y1 > kStickerMaxSide;
 }
 
 }  // namespace kx::chatlens

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include <opencv2/core.hpp>
 
@@ -17,7 +18,15 @@ namespace kx::chatlens {
 std::optional<IRect> flat_ocr_slot_content_block(const cv::Mat& bgr, double sender_x1, double slot_y1,
                                                  double slot_y2, double img_w);
 
+// The blocks of pixels unlike the chat background in the received column
+// (from `x1` to the middle of the view), rows `y1` to `y2`, in order; blank
+// rows part them.  Empty when the image is empty.
+std::vector<IRect> flat_ocr_column_blocks(const cv::Mat& bgr, double x1, double y1, double y2, double img_w);
+
 // Larger than any sticker: wider or taller than a sticker's largest side.
 bool flat_ocr_block_exceeds_sticker(IRect block);
+
+// Wider and taller than a sticker's largest side: a picture's size.
+bool flat_ocr_block_is_picture_sized(IRect block);
 
 }  // namespace kx::chatlens

@@ -1,0 +1,107 @@
+"""The flat tree's senders on group chats: what the line walk and the bubble
+merge decide, each from a small drawn scene read with perfect rows."""
+import pytest
+
+import kestrix.chatlens as cl
+from scenes import ChatScene, Picture, Quote, Text, Time, Video, Voice, render
+from scenes.scoring import perfect_rows
+
+PHONE = "139****5521 @ 微信"
+ANNA = "Anna @ 微信"
+FIRM = "小马（财务） @ 某某新材料科技有限公司"
+
+
+def flat_items(scene, with_image=True):
+    shown = render(scene)
+    kwargs = dict(image_obj=shown.image) if with_image else {}
+    _text, meta = cl.build_ocr_flat_tree(perfect_rows(shown), origin=shown.origin, image_size=shown.image.size,
+                                         **kwargs)
+    return meta["items"]
+
+
+def received(items):
+    return [(it.kind, it.name.strip(), it.extras.get("sender", "")) for it in items
+            if it.kind in ("message", "voice", "video", "image") and it.side == "left"]
+
+
+def test_letters_left_of_the_nickname_column_are_no_sender_and_no_text():
+    # Read without the screenshot, so no avatar tile is found: the letters
+    # ("1" of a phone number, "A") stand left of where the nicknames start.
+    scene = ChatScene(key="glyphs", avatars=True, entries=(
+        Time("10:15"),
+        Text("left", "我在路上，十分钟后到", sender=ANNA),
+        Text("left", "收到，我会准时到", sender=PHONE),
+        Text("left", "样品今天能寄出吗", sender=FIRM)))
+    items = flat_items(scene, with_image=False)
+    assert received(items) == [("message", "我在路上，十分钟后到", ANNA), ("message", "收到，我会准时到", PHONE),
+                               ("message", "样品今天能寄出吗", FIRM)]
+
+
+# At 474 px the video's duration badge sits in the view's middle, where a
+# chat time would stand; at 640 px it is well left of it.  Read from the
+# rows alone, no picture found in the pixels claims the badge.
+@pytest.mark.parametrize("width", [474, 640])
+def test_one_digit_minute_badge_under_a_nickname_is_a_video_even_when_centred(width):
+    scene = ChatScene(key="badge", width=width, entries=(
+        Text("left", "收到，我会准时到", sender=PHONE),
+        Video("left", duration="0:28", w=240, h=170, sender=ANNA),
+        Time("12:37"),
+        Text("left", "样品今天能寄出吗", sender=PHONE)))
+    items = flat_items(scene, with_image=False)
+    assert [(k, s) for k, _n, s in received(items)] == [("message", PHONE), ("video", ANNA), ("message", PHONE)]
+    assert [it.name.strip() for it in items if it.kind == "time"] == ["12:37"]
+
+
+def test_second_voice_of_one_sender_keeps_its_sender():
+    scene = ChatScene(key="voices", entries=(
+        Time("08:43"),
+        Voice("left", 56, sender=PHONE),
+        Voice("left", 59, sender=PHONE),
+        Text("left", "好的", sender=ANNA)))
+    items = flat_items(scene)
+    assert received(items) == [("voice", '语音56"', PHONE), ("voice", '语音59"', PHONE), ("message", "好的", ANNA)]
+
+
+def test_quote_with_its_reply_read_under_the_panel_ends_at_the_next_bubble():
+    scene = ChatScene(key="quote_then_text", entries=(
+        Quote("left", "老板说先别动，等通知", "李强", "报表收到了，数据没问题", sender=ANNA),
+        Text("left", "需要开专票还是普票", sender=ANNA),
+        Text("left", "第二版方案已经上传到共享盘了", sender=FIRM)))
+    got = received(flat_items(scene))
+    assert [s for _k, _n, s in got] == [ANNA, ANNA, FIRM]
+    assert got[1][1] == "需要开专票还是普票"
+    assert "报表收到了" in got[0][1] and "需要开专票" not in got[0][1]
+
+
+def test_voice_read_as_bare_seconds_over_its_icon_keeps_its_sender():
+    # The engine may read a voice bubble's icon and duration as the digits
+    # alone ("7", the seconds mark lost) in a box that spans the icon; the
+    # reply "7" under it is a box of its digit only.
+    scene = ChatScene(key="bare_seconds", entries=(
+        Voice("left", 7, sender=PHONE),
+        Text("left", "7", sender=ANNA)))
+    shown = render(scene)
+    rows = []
+    for box, text, score in perfect_rows(shown):
+        if text == '7"':
+            (x1, y1), (x2, y2) = box[0], box[2]
+            box, text = [[x1 - 20, y1], [x2, y1], [x2, y2], [x1 - 20, y2]], "7"
+        rows.append([box, text, score])
+    _text, meta = cl.build_ocr_flat_tree(rows, origin=shown.origin, image_size=shown.image.size,
+                                         image_obj=shown.image)
+    assert received(meta["items"]) == [("voice", '语音7"', PHONE), ("message", "7", ANNA)]
+
+
+def test_pictures_with_no_line_read_keep_the_sender_of_their_run():
+    # A picture right under the nickname before a voice, and one after a
+    # text at the end of the run: no OCR line lies on either.
+    scene = ChatScene(key="unread_pictures", entries=(
+        Picture("left", w=120, h=110, seed=3, sender=FIRM),
+        Voice("left", 49, sender=FIRM),
+        Text("left", "收到，我会准时到", sender=PHONE),
+        Picture("left", w=200, h=150, seed=5, sender=PHONE),
+        Time("12:37"),
+        Text("left", "样品今天能寄出吗", sender=ANNA)))
+    assert received(flat_items(scene)) == [("image", "图片", FIRM), ("voice", '语音49"', FIRM),
+                                           ("message", "收到，我会准时到", PHONE), ("image", "图片", PHONE),
+                                           ("message", "样品今天能寄出吗", ANNA)]

@@ -48,6 +48,10 @@ struct WhiteMask {
 };
 WhiteMask white_bubble_mask(const cv::Mat& bgr, const BgrF& bg);
 
+// Pixels whose summed distance from the background (background_distance)
+// is above `above` and at most `at_most`, left of `x_end`.
+cv::Mat background_band_mask(const cv::Mat& bgr, const BgrF& bg, float above, float at_most, int x_end);
+
 // Received bubbles (slightly off the background) left of `received_x_end`.
 cv::Mat received_bubble_mask(const cv::Mat& bgr, const BgrF& bg, int received_x_end);
 

@@ -89,12 +89,25 @@ int whole_limit(float limit) { return limit < 0.0f ? -1 : static_cast<int>(std::
 
 }  // namespace
 
+#if CV_SIMD128
+cv::v_uint8x16 sent_green_lanes(const cv::v_uint8x16& b, const cv::v_uint8x16& g, const cv::v_uint8x16& r) {
+  // red + 16 and blue + 16 wrap around in 8 bits, as in the scalar test.
+  return above(g, all(150)) & above(g, cv::v_add_wrap(r, all(16))) & above(g, cv::v_add_wrap(b, all(16))) &
+         above(all(215), r);
+}
+
+cv::v_uint8x16 sent_blue_lanes(const cv::v_uint8x16& b, const cv::v_uint8x16& g, const cv::v_uint8x16& r) {
+  // b - r > 18 in signed arithmetic: b above r, and the difference (then
+  // without wrap) above 18.
+  return above(b, r) & above(cv::v_sub_wrap(b, r), all(18)) & above(b, all(195)) & above(g, all(175)) &
+         above(r, all(140));
+}
+#endif
+
 cv::Mat sent_green_mask(const cv::Mat& bgr) {
   return pixel_mask(bgr, bgr.cols, is_sent_green, [](const U8& b, const U8& g, const U8& r) {
 #if CV_SIMD128
-    // red + 16 and blue + 16 wrap around in 8 bits, as in the scalar test.
-    return above(g, all(150)) & above(g, cv::v_add_wrap(r, all(16))) & above(g, cv::v_add_wrap(b, all(16))) &
-           above(all(215), r);
+    return sent_green_lanes(b, g, r);
 #else
     return U8{};
 #endif
@@ -104,10 +117,7 @@ cv::Mat sent_green_mask(const cv::Mat& bgr) {
 cv::Mat sent_blue_mask(const cv::Mat& bgr) {
   return pixel_mask(bgr, bgr.cols, is_sent_blue, [](const U8& b, const U8& g, const U8& r) {
 #if CV_SIMD128
-    // b - r > 18 in signed arithmetic: b above r, and the difference (then
-    // without wrap) above 18.
-    return above(b, r) & above(cv::v_sub_wrap(b, r), all(18)) & above(b, all(195)) & above(g, all(175)) &
-           above(r, all(140));
+    return sent_blue_lanes(b, g, r);
 #else
     return U8{};
 #endif

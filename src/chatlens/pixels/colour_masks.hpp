@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include <opencv2/core.hpp>
+#include <opencv2/core/hal/intrin.hpp>
 
 namespace kx::chatlens {
 
@@ -27,6 +28,13 @@ inline bool is_sent_green(std::uint8_t b, std::uint8_t g, std::uint8_t r) {
 inline bool is_sent_blue(std::uint8_t b, std::uint8_t g, std::uint8_t r) {
   return int(b) - int(r) > 18 && b > 195 && g > 175 && r > 140;
 }
+
+#if CV_SIMD128
+// The same tests of sixteen pixels at once, given as blue, green and red
+// planes: 0xFF in the lanes of the pixels that pass.
+cv::v_uint8x16 sent_green_lanes(const cv::v_uint8x16& b, const cv::v_uint8x16& g, const cv::v_uint8x16& r);
+cv::v_uint8x16 sent_blue_lanes(const cv::v_uint8x16& b, const cv::v_uint8x16& g, const cv::v_uint8x16& r);
+#endif
 
 // Summed absolute difference of a pixel from the background, in float32.
 inline float background_distance(std::uint8_t b, std::uint8_t g, std::uint8_t r, const BgrF& bg) {

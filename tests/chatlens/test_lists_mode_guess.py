@@ -70,6 +70,30 @@ def test_cues_record_keys_and_white_share_ceiling():
     assert cues["white_bubbles"] == 0 and cues["white_ratio"] == 0.0
 
 
+# Channel values at the edges of the green and near-white tests (green above
+# 155 and 18 above red and blue, red under 210; near white: every channel
+# above 242 and the sum above 740).
+EDGE_VALUES = (0, 17, 18, 19, 136, 137, 138, 154, 155, 156, 157, 173, 174, 175, 192, 209, 210, 211,
+               228, 229, 230, 242, 243, 244, 246, 247, 248, 250, 255)
+
+
+def test_green_and_white_shares_count_every_pixel_at_the_tests_edges():
+    # Every combination of the edge values, in rows whose halves end off a
+    # multiple of sixteen pixels.
+    b, g, r = (c.ravel() for c in np.meshgrid(EDGE_VALUES, EDGE_VALUES, EDGE_VALUES, indexing="ij"))
+    h, w = 160, 153
+    flat = np.full((h * w, 3), 30, np.uint8)
+    flat[:b.size] = np.stack([b, g, r], axis=1)
+    img = flat.reshape(h, w, 3)
+    bi, gi, ri = (img[..., k].astype(int) for k in range(3))
+    green = (gi > 155) & (gi > ri + 18) & (gi > bi + 18) & (ri < 210)
+    white = (bi > 242) & (gi > 242) & (ri > 242) & (bi + gi + ri > 740)
+    assert green.sum() > 0 and white.sum() > 0
+    cues = cl._message_visual_cues(img)
+    assert cues["green_ratio"] == green.sum() / (h * w)
+    assert cues["white_ratio"] == white.sum() / (h * w)
+
+
 def test_two_columns_of_text_speak_for_a_message_list():
     boxes = [box("在吗", 20, 40, 80, 60), box("你好呀", 20, 100, 100, 120), box("好的", 330, 160, 380, 180)]
     assert cl.guess_mode(boxes, 400, 100) == "message"

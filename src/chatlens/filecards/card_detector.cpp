@@ -7,6 +7,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include "chatlens/pixels/background.hpp"
+#include "chatlens/pixels/colour_masks.hpp"
 #include "chatlens/core/analysis_scope.hpp"
 #include "chatlens/layout/columns.hpp"
 
@@ -40,22 +41,11 @@ bool image_too_small(const cv::Mat& bgr, int img_w) {
   return bgr.rows < kMinSampledSide || bgr.cols < kMinSampledSide || bgr.cols < img_w;
 }
 
-// One pass over the pixels: the sum of the channel differences from the
-// background, compared with both limits, written straight into the mask.
+// The pixels near the background: the sum of the channel differences from
+// it above kMinDiff and at most kMaxDiff.
 cv::Mat near_background_mask(const cv::Mat& bgr) {
   const auto [b, g, r] = estimate_chat_bg_bgr(bgr);
-  const float bg[3] = {float(b), float(g), float(r)};
-  cv::Mat mask(bgr.rows, bgr.cols, CV_8UC1);
-  for (int y = 0; y < bgr.rows; ++y) {
-    const auto* src = bgr.ptr<cv::Vec3b>(y);
-    auto* dst = mask.ptr<std::uint8_t>(y);
-    for (int x = 0; x < bgr.cols; ++x) {
-      float diff = std::fabs(float(src[x][0]) - bg[0]) + std::fabs(float(src[x][1]) - bg[1]);
-      diff += std::fabs(float(src[x][2]) - bg[2]);
-      dst[x] = diff > kMinDiff && diff <= kMaxDiff ? 255 : 0;
-    }
-  }
-  return mask;
+  return background_band_mask(bgr, {float(b), float(g), float(r)}, kMinDiff, kMaxDiff, bgr.cols);
 }
 
 bool has_card_shape(const cv::Rect& r, int image_w) {

@@ -51,6 +51,25 @@ bool is_row_background(const cv::Vec3b& p, const cv::Vec3b& edge) {
          std::abs(int(p[2]) - int(edge[2])) <= kEdgeColourTolerance;
 }
 
+#if CV_SIMD128
+constexpr int kLanes = 16;  // 8-bit pixels in a vector register
+
+// is_off_tile of sixteen pixels of a row whose edge colour is `edge`, given
+// as blue, green and red planes: 0xFF in the lanes of the pixels off a tile.
+cv::v_uint8x16 off_tile_lanes(const cv::v_uint8x16& b, const cv::v_uint8x16& g, const cv::v_uint8x16& r,
+                              const cv::Vec3b& edge) {
+  const auto all = [](int v) { return cv::v_setall_u8(static_cast<std::uint8_t>(v)); };
+  const cv::v_uint8x16 lo = cv::v_min(cv::v_min(b, g), r), hi = cv::v_max(cv::v_max(b, g), r);
+  const cv::v_uint8x16 light = (lo > all(kLightLevel)) & (all(kNeutralSpread) > cv::v_sub_wrap(hi, lo));
+  const cv::v_uint8x16 bubble = ((g > all(kBrightBubbleGreen)) & sent_green_lanes(b, g, r)) | sent_blue_lanes(b, g, r);
+  const cv::v_uint8x16 near = all(kEdgeColourTolerance + 1);
+  const cv::v_uint8x16 row_background = (near > cv::v_absdiff(b, all(edge[0]))) &
+                                        (near > cv::v_absdiff(g, all(edge[1]))) &
+                                        (near > cv::v_absdiff(r, all(edge[2])));
+  return light | bubble | row_background;
+}
+#endif
+
 bool is_off_tile(const cv::Mat& image_bgr, int y, int x, bool right_strip) {
   const cv::Vec3b& p = image_bgr.at<cv::Vec3b>(y, x);
   const cv::Vec3b& edge = image_bgr.at<cv::Vec3b>(y, right_strip ? image_bgr.cols - 1 : 0);
@@ -90,7 +109,17 @@ void add_strip_tiles(const cv::Mat& image_bgr, int x0, int x1, std::vector<IRect
   cv::parallel_for_(cv::Range(0, strip.rows), [&](const cv::Range& rows) {
     for (int y = rows.start; y < rows.end; ++y) {
       auto* m = mask.ptr<std::uint8_t>(y);
-      for (int x = 0; x < strip.cols; ++x) m[x] = is_off_tile(image_bgr, y, x0 + x, right_strip) ? 0 : 255;
+      int x = 0;
+#if CV_SIMD128
+      const cv::Vec3b& edge = image_bgr.at<cv::Vec3b>(y, right_strip ? image_bgr.cols - 1 : 0);
+      const std::uint8_t* p = image_bgr.ptr<std::uint8_t>(y) + 3 * x0;
+      for (; x + kLanes <= strip.cols; x += kLanes) {
+        cv::v_uint8x16 b, g, r;
+        cv::v_load_deinterleave(p + 3 * x, b, g, r);
+        cv::v_store(m + x, ~off_tile_lanes(b, g, r, edge));
+      }
+#endif
+      for (; x < strip.cols; ++x) m[x] = is_off_tile(image_bgr, y, x0 + x, right_strip) ? 0 : 255;
     }
   });
   cv::Mat labels, stats, centroids;

@@ -7,6 +7,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include <opencv2/core/hal/intrin.hpp>
 #include <opencv2/core/utility.hpp>
 
 #include "chatlens/core/image_checks.hpp"
@@ -148,6 +149,50 @@ struct ColourCounts {
   long long green_left = 0, green_right = 0, white = 0;
 };
 
+#if CV_SIMD128
+// The green and near-white pixels among sixteen, 0xFF in their lanes: the
+// scalar tests in 8-bit lanes (a sum that passes 255 saturates, and no
+// green passes it), the channel sum of the white test in 16 bits.
+void bubble_colour_lanes(const std::uint8_t* p, cv::v_uint8x16& green, cv::v_uint8x16& white) {
+  cv::v_uint8x16 b, g, r;
+  cv::v_load_deinterleave(p, b, g, r);
+  const auto all = [](int v) { return cv::v_setall_u8(static_cast<std::uint8_t>(v)); };
+  // `+` on 8-bit lanes saturates.
+  green = (g > all(kGreenMin)) & (g > r + all(kGreenOverOther)) & (g > b + all(kGreenOverOther)) &
+          (all(kGreenMaxRed) > r);
+  cv::v_uint16x8 b0, b1, g0, g1, r0, r1;
+  cv::v_expand(b, b0, b1);
+  cv::v_expand(g, g0, g1);
+  cv::v_expand(r, r0, r1);
+  const cv::v_uint16x8 sum_limit = cv::v_setall_u16(static_cast<std::uint16_t>(kWhiteMinSum));
+  const cv::v_int16x8 sum_lo = cv::v_reinterpret_as_s16((b0 + g0) + r0 > sum_limit);
+  const cv::v_int16x8 sum_hi = cv::v_reinterpret_as_s16((b1 + g1) + r1 > sum_limit);
+  white = (b > all(kWhiteMinChannel)) & (g > all(kWhiteMinChannel)) & (r > all(kWhiteMinChannel)) &
+          cv::v_reinterpret_as_u8(cv::v_pack(sum_lo, sum_hi));
+}
+#endif
+
+// Green and near-white pixels of one row's columns x0..x1-1; the greens go
+// to `green`.
+void count_row_colours(const std::uint8_t* row, int x0, int x1, long long& green, long long& white) {
+  int x = x0;
+#if CV_SIMD128
+  constexpr int kLanes = 16;
+  const cv::v_uint8x16 one = cv::v_setall_u8(1);
+  for (; x + kLanes <= x1; x += kLanes) {
+    cv::v_uint8x16 green_lanes, white_lanes;
+    bubble_colour_lanes(row + 3 * x, green_lanes, white_lanes);
+    green += cv::v_reduce_sum(green_lanes & one);
+    white += cv::v_reduce_sum(white_lanes & one);
+  }
+#endif
+  for (const std::uint8_t* p = row + 3 * x; x < x1; ++x, p += 3) {
+    const int b = p[0], g = p[1], r = p[2];
+    green += is_green(b, g, r);
+    white += is_near_white(b, g, r);
+  }
+}
+
 // The counts over all rows, which OpenCV's threads share.
 ColourCounts count_bubble_colours(const cv::Mat& bgr) {
   const int mid = bgr.cols / 2;
@@ -156,11 +201,8 @@ ColourCounts count_bubble_colours(const cv::Mat& bgr) {
     ColourCounts part;
     for (int y = rows.start; y < rows.end; ++y) {
       const std::uint8_t* p = bgr.ptr<std::uint8_t>(y);
-      for (int x = 0; x < bgr.cols; ++x, p += 3) {
-        const int b = p[0], g = p[1], r = p[2];
-        if (is_green(b, g, r)) ++(x < mid ? part.green_left : part.green_right);
-        if (is_near_white(b, g, r)) ++part.white;
-      }
+      count_row_colours(p, 0, mid, part.green_left, part.white);
+      count_row_colours(p, mid, bgr.cols, part.green_right, part.white);
     }
     green_left += part.green_left;
     green_right += part.green_right;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include "chatlens/core/analysis_scope.hpp"
 #include "chatlens/core/records.hpp"
 
 
@@ -29,11 +30,7 @@ Sample column_strip_mean(const cv::Mat& bgr, int col0, int col1) {
   return {m[0], m[1], m[2]};
 }
 
-}  // namespace
-
-std::tuple<double, double, double> estimate_chat_bg_bgr(const cv::Mat& bgr) {
-  if (bgr.empty()) throw std::invalid_argument("bgr must be an image, not None or empty");
-  require_bgr_image(bgr, "bgr");
+std::tuple<double, double, double> estimate_chat_bg_uncached(const cv::Mat& bgr) {
   const int h = bgr.rows, w = bgr.cols;
   // Images under 3 x 3 sample their last row or column instead of row 2.
   const std::array<int, 3> rows{std::min(kSampleInset, h - 1), h / 2, std::max(h - 3, 0)};
@@ -53,6 +50,16 @@ std::tuple<double, double, double> estimate_chat_bg_bgr(const cv::Mat& bgr) {
     median[ch] = values[5];
   }
   return {median[0], median[1], median[2]};
+}
+
+}  // namespace
+
+// Several detectors ask it of the whole screenshot in one analysis: the
+// analysis's memory answers all but the first.
+std::tuple<double, double, double> estimate_chat_bg_bgr(const cv::Mat& bgr) {
+  if (bgr.empty()) throw std::invalid_argument("bgr must be an image, not None or empty");
+  require_bgr_image(bgr, "bgr");
+  return detect_once<std::tuple<double, double, double>>("chat_bg_bgr", bgr, [&] { return estimate_chat_bg_uncached(bgr); });
 }
 
 std::map<std::string, double> patch_stats(const cv::Mat& bgr, int x1, int y1, int x2, int y2) {

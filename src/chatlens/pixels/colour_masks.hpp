@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include <opencv2/core.hpp>
+#include <opencv2/core/hal/intrin.hpp>
 
 namespace kx::chatlens {
 
@@ -28,6 +29,13 @@ inline bool is_sent_blue(std::uint8_t b, std::uint8_t g, std::uint8_t r) {
   return int(b) - int(r) > 18 && b > 195 && g > 175 && r > 140;
 }
 
+#if CV_SIMD128
+// The same tests of sixteen pixels at once, given as blue, green and red
+// planes: 0xFF in the lanes of the pixels that pass.
+cv::v_uint8x16 sent_green_lanes(const cv::v_uint8x16& b, const cv::v_uint8x16& g, const cv::v_uint8x16& r);
+cv::v_uint8x16 sent_blue_lanes(const cv::v_uint8x16& b, const cv::v_uint8x16& g, const cv::v_uint8x16& r);
+#endif
+
 // Summed absolute difference of a pixel from the background, in float32.
 inline float background_distance(std::uint8_t b, std::uint8_t g, std::uint8_t r, const BgrF& bg) {
   const float db = float(b) - bg.b, dg = float(g) - bg.g, dr = float(r) - bg.r;
@@ -47,6 +55,10 @@ struct WhiteMask {
   double share = 0.0;
 };
 WhiteMask white_bubble_mask(const cv::Mat& bgr, const BgrF& bg);
+
+// Pixels whose summed distance from the background (background_distance)
+// is above `above` and at most `at_most`, left of `x_end`.
+cv::Mat background_band_mask(const cv::Mat& bgr, const BgrF& bg, float above, float at_most, int x_end);
 
 // Received bubbles (slightly off the background) left of `received_x_end`.
 cv::Mat received_bubble_mask(const cv::Mat& bgr, const BgrF& bg, int received_x_end);

@@ -4,7 +4,10 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
+#include <cstdint>
 #include <stdexcept>
+
+#include <opencv2/core/hal/intrin.hpp>
 
 namespace kx::chatlens {
 namespace {
@@ -34,8 +37,22 @@ bool body_gray(N b, N g, N r) {
   return std::abs(r - g) < 38 && std::abs(g - b) < 38 && s < 620;
 }
 
+// Counts the text pixels of a row's `n` pixels of `ch` channels, and those
+// of them that pass `rule`, from pixel `x` on.
 template <class Rule>
-double text_pixel_share(const cv::Mat& bgr, int x1, int y1, int x2, int y2, Rule rule) {
+void count_row_text(const unsigned char* px, int x, int n, int ch, long& text, long& hits, Rule rule) {
+  for (px += static_cast<std::ptrdiff_t>(x) * ch; x < n; ++x, px += ch) {
+    const int b = px[0], g = px[1], r = px[2];
+    if (!nonwhite_text(b, g, r)) continue;
+    ++text;
+    if (rule(b, g, r)) ++hits;
+  }
+}
+
+// The share of a rect's text pixels that pass `rule`; `count_row(px, n, ch,
+// text, hits)` counts one row's pixels.
+template <class CountRow>
+double text_pixel_share_by_rows(const cv::Mat& bgr, int x1, int y1, int x2, int y2, CountRow count_row) {
   if (bgr.empty()) return 0.0;
   require_bgr(bgr);
   x1 = std::max(x1, 0);
@@ -45,16 +62,48 @@ double text_pixel_share(const cv::Mat& bgr, int x1, int y1, int x2, int y2, Rule
   if (x2 - x1 < 2 || y2 - y1 < 2) return 0.0;
   const int ch = bgr.channels();
   long text = 0, hits = 0;
-  for (int y = y1; y < y2; ++y) {
-    const unsigned char* px = bgr.ptr<unsigned char>(y) + static_cast<std::ptrdiff_t>(x1) * ch;
-    for (int x = x1; x < x2; ++x, px += ch) {
-      const int b = px[0], g = px[1], r = px[2];
-      if (!nonwhite_text(b, g, r)) continue;
-      ++text;
-      if (rule(b, g, r)) ++hits;
+  for (int y = y1; y < y2; ++y)
+    count_row(bgr.ptr<unsigned char>(y) + static_cast<std::ptrdiff_t>(x1) * ch, x2 - x1, ch, text, hits);
+  return text == 0 ? 0.0 : static_cast<double>(hits) / static_cast<double>(text);
+}
+
+template <class Rule>
+double text_pixel_share(const cv::Mat& bgr, int x1, int y1, int x2, int y2, Rule rule) {
+  return text_pixel_share_by_rows(bgr, x1, y1, x2, y2, [&](const unsigned char* px, int n, int ch, long& text, long& hits) {
+    count_row_text(px, 0, n, ch, text, hits, rule);
+  });
+}
+
+// count_row_text with body_gray for a row of three channels, sixteen pixels
+// at once in the vector registers where they fill one (the channel sum in
+// 16 bits, the rest in 8).
+void count_row_body_gray(const unsigned char* px, int n, int ch, long& text, long& hits) {
+  const auto rule = [](int b, int g, int r) { return body_gray(b, g, r); };
+  int x = 0;
+#if CV_SIMD128
+  if (ch == 3) {
+    constexpr int kLanes = 16;
+    const auto all = [](int v) { return cv::v_setall_u8(static_cast<std::uint8_t>(v)); };
+    const cv::v_uint8x16 one = all(1), white_from = all(238), spread = all(38);
+    const cv::v_uint16x8 sum_limit = cv::v_setall_u16(620);
+    for (; x + kLanes <= n; x += kLanes) {
+      cv::v_uint8x16 b, g, r;
+      cv::v_load_deinterleave(px + 3 * x, b, g, r);
+      const cv::v_uint8x16 is_text = (white_from > r) | (white_from > g) | (white_from > b);
+      cv::v_uint16x8 b0, b1, g0, g1, r0, r1;
+      cv::v_expand(b, b0, b1);
+      cv::v_expand(g, g0, g1);
+      cv::v_expand(r, r0, r1);
+      const cv::v_int16x8 dark_lo = cv::v_reinterpret_as_s16(sum_limit > (r0 + g0) + b0);
+      const cv::v_int16x8 dark_hi = cv::v_reinterpret_as_s16(sum_limit > (r1 + g1) + b1);
+      const cv::v_uint8x16 grey = cv::v_reinterpret_as_u8(cv::v_pack(dark_lo, dark_hi)) &
+                                  (spread > cv::v_absdiff(r, g)) & (spread > cv::v_absdiff(g, b));
+      text += static_cast<long>(cv::v_reduce_sum(is_text & one));
+      hits += static_cast<long>(cv::v_reduce_sum(is_text & grey & one));
     }
   }
-  return text == 0 ? 0.0 : static_cast<double>(hits) / static_cast<double>(text);
+#endif
+  count_row_text(px, x, n, ch, text, hits, rule);
 }
 
 }  // namespace
@@ -70,7 +119,7 @@ double enterprise_at_color_ratio(const cv::Mat& bgr, int x1, int y1, int x2, int
 }
 
 double bubble_body_gray_ratio(const cv::Mat& bgr, int x1, int y1, int x2, int y2) {
-  return text_pixel_share(bgr, x1, y1, x2, y2, [](int b, int g, int r) { return body_gray(b, g, r); });
+  return text_pixel_share_by_rows(bgr, x1, y1, x2, y2, count_row_body_gray);
 }
 
 }  // namespace kx::chatlens

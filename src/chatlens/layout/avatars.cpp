@@ -61,7 +61,8 @@ cv::v_uint8x16 off_tile_lanes(const cv::v_uint8x16& b, const cv::v_uint8x16& g, 
   const auto all = [](int v) { return cv::v_setall_u8(static_cast<std::uint8_t>(v)); };
   const cv::v_uint8x16 lo = cv::v_min(cv::v_min(b, g), r), hi = cv::v_max(cv::v_max(b, g), r);
   const cv::v_uint8x16 light = (lo > all(kLightLevel)) & (all(kNeutralSpread) > cv::v_sub_wrap(hi, lo));
-  const cv::v_uint8x16 bubble = ((g > all(kBrightBubbleGreen)) & sent_green_lanes(b, g, r)) | sent_blue_lanes(b, g, r);
+  const cv::v_uint8x16 bubble = ((g > all(kBrightBubbleGreen)) & sent_green_lanes(b, g, r)) |
+                                ((r > all(kPaleBubbleBlueRed)) & sent_blue_lanes(b, g, r));
   const cv::v_uint8x16 near = all(kEdgeColourTolerance + 1);
   const cv::v_uint8x16 row_background = (near > cv::v_absdiff(b, all(edge[0]))) &
                                         (near > cv::v_absdiff(g, all(edge[1]))) &

@@ -186,40 +186,6 @@ bool is_background_row(const cv::Mat& patch, int y, const BgrF& bg) {
 
 bool off_colour(const cv::Vec3b& p, const cv::Vec3b& c) { return !near_colour(p, c); }
 
-FillShares fill_shares(const cv::Mat& bgr, IRect rect, const BgrF& bg) {
-  if (bgr.empty() || bgr.type() != CV_8UC3) return {};
-  const cv::Rect r = clipped(bgr, rect);
-  if (r.area() <= 0) return {};
-  const cv::Mat patch = bgr(r);
-  cv::Mat off_background(patch.size(), CV_8U);
-  int background = 0;
-  for (int y = 0; y < patch.rows; ++y) {
-    const auto* row = patch.ptr<cv::Vec3b>(y);
-    auto* keep = off_background.ptr<std::uint8_t>(y);
-    for (int x = 0; x < patch.cols; ++x) {
-      const bool on_background = background_distance(row[x][0], row[x][1], row[x][2], bg) <= kExactFillTolerance;
-      background += on_background ? 1 : 0;
-      keep[x] = on_background ? 0 : 1;
-    }
-  }
-  const double area = static_cast<double>(r.area());
-  FillShares shares{background / area, 0.0};
-  const std::vector<cv::Vec3b> leading = leading_colours(patch, off_background);
-  if (leading.empty()) return shares;
-  int fill = 0;
-  for (int y = 0; y < patch.rows; ++y) {
-    const auto* row = patch.ptr<cv::Vec3b>(y);
-    for (int x = 0; x < patch.cols; ++x) fill += colour_distance(row[x], leading.front()) <= kExactFillTolerance ? 1 : 0;
-  }
-  shares.fill = fill / area;
-  return shares;
-}
-
-bool is_ink_on_background(const cv::Mat& bgr, IRect rect, const BgrF& bg) {
-  const FillShares shares = fill_shares(bgr, rect, bg);
-  return shares.background >= kInkMinBackgroundShare && shares.fill < kInkMaxFillShare;
-}
-
 cv::Rect inner_part(cv::Rect r) {
   const int dx = std::max(kInkMinInset, static_cast<int>(r.width * kInkInsetShare));
   const int dy = std::max(kInkMinInset, static_cast<int>(r.height * kInkInsetShare));
@@ -354,6 +320,41 @@ bool text_rows_sit_on_drawn_fill(const cv::Mat& bgr, IRect rect, const std::vect
 }
 
 }  // namespace
+
+FillShares fill_shares(const cv::Mat& bgr, IRect rect, const BgrF& bg) {
+  if (bgr.empty() || bgr.type() != CV_8UC3) return {};
+  const cv::Rect r = clipped(bgr, rect);
+  if (r.area() <= 0) return {};
+  const cv::Mat patch = bgr(r);
+  cv::Mat off_background(patch.size(), CV_8U);
+  int background = 0;
+  for (int y = 0; y < patch.rows; ++y) {
+    const auto* row = patch.ptr<cv::Vec3b>(y);
+    auto* keep = off_background.ptr<std::uint8_t>(y);
+    for (int x = 0; x < patch.cols; ++x) {
+      const bool on_background = background_distance(row[x][0], row[x][1], row[x][2], bg) <= kExactFillTolerance;
+      background += on_background ? 1 : 0;
+      keep[x] = on_background ? 0 : 1;
+    }
+  }
+  const double area = static_cast<double>(r.area());
+  FillShares shares{background / area, 0.0};
+  const std::vector<cv::Vec3b> leading = leading_colours(patch, off_background);
+  if (leading.empty()) return shares;
+  int fill = 0;
+  for (int y = 0; y < patch.rows; ++y) {
+    const auto* row = patch.ptr<cv::Vec3b>(y);
+    for (int x = 0; x < patch.cols; ++x) fill += colour_distance(row[x], leading.front()) <= kExactFillTolerance ? 1 : 0;
+  }
+  shares.fill = fill / area;
+  return shares;
+}
+
+bool is_ink_on_background(const cv::Mat& bgr, IRect rect, const BgrF& bg) {
+  const FillShares shares = fill_shares(bgr, rect, bg);
+  return shares.background >= kInkMinBackgroundShare && shares.fill < kInkMaxFillShare;
+}
+
 
 double flat_fill_share(const cv::Mat& bgr, IRect rect, const std::vector<IRect>& text_rects) {
   return fill_share_within(bgr, rect, text_rects, kFillTolerance);

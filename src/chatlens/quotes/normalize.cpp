@@ -4,7 +4,9 @@
 
 #include "chatlens/items/item_rules.hpp"
 #include "chatlens/quotes/bar_tests.hpp"
+#include "chatlens/pixels/background.hpp"
 #include "chatlens/pixels/bubble_rects.hpp"
+#include "chatlens/pixels/flat_fill.hpp"
 #include "chatlens/names/name_cleaning.hpp"
 #include "chatlens/names/text_predicates.hpp"
 #include "chatlens/senders/swallowed.hpp"
@@ -99,6 +101,19 @@ std::optional<PseudoItem> as_quote_reply(const PseudoItem& it, QuoteNameReader& 
   return out;
 }
 
+// Background rows this high part a reply's bubble from a quote panel.
+constexpr int kPanelGapMinRows = 6;
+
+// Are the item's lines those of one bubble: OCR rows on a flat fill with no
+// band of chat background across it?  Without a bar, a quote panel stands
+// apart from its reply's bubble, so such an item whose name only has a
+// quote's shape (a first line ending in a colon) is one message.
+bool one_plain_bubble(const cv::Mat& bgr, IRect local, const Boxes& boxes) {
+  if (bgr.empty() || boxes.empty()) return false;
+  return ocr_rows_sit_on_flat_fill(bgr, local, boxes) &&
+         !rect_has_background_gap(bgr, local, estimate_chat_bg_bgr(bgr), kPanelGapMinRows);
+}
+
 // An item that holds only the reply line(s) of a quote bubble (the author
 // line and thumbnail above were read as items of their own, or dropped):
 // the item takes the bubble's rect and the quote-reply Name, when that Name
@@ -164,7 +179,9 @@ Items normalize_quote_reply_items(const Items& items, const cv::Mat& image_bgr, 
         continue;
       }
     }
-    const bool is_quote = bar || message_name_has_quote_block(reader, scanner, local);
+    const bool is_quote =
+        bar || (message_name_has_quote_block(reader, scanner, local) &&
+                (py::contains(name, U"引用") || scanner.detect(local) || !one_plain_bubble(image_bgr, local, boxes)));
     if (!is_quote) {
       std::optional<PseudoItem> cleaned = without_sender_tokens(it, reader);
       out.push_back(cleaned ? std::move(*cleaned) : it);

@@ -5,7 +5,6 @@
 
 #include "chatlens/pixels/background.hpp"
 #include "chatlens/pixels/colour_masks.hpp"
-#include "chatlens/core/analysis_scope.hpp"
 #include "chatlens/core/image_checks.hpp"
 #include "chatlens/pixels/bubble_rects.hpp"
 
@@ -21,8 +20,7 @@ constexpr double kMaxBackgroundOnFill = 0.5;  // share of an item's pixels still
 constexpr int kMinBackgroundColumns = 3;   // columns of background that end a bubble's row
 
 BgrF chat_background(const cv::Mat& bgr) {
-  const auto [b, g, r] = detect_once<std::tuple<double, double, double>>(
-      "chat_bg_bgr", bgr, [&] { return estimate_chat_bg_bgr(bgr); });
+  const auto [b, g, r] = estimate_chat_bg_bgr(bgr);  // the analysis remembers it
   return {float(b), float(g), float(r)};
 }
 

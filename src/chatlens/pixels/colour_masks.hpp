@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 
 #include <opencv2/core.hpp>
 #include <opencv2/core/hal/intrin.hpp>
@@ -35,6 +36,16 @@ inline bool is_sent_blue(std::uint8_t b, std::uint8_t g, std::uint8_t r) {
 cv::v_uint8x16 sent_green_lanes(const cv::v_uint8x16& b, const cv::v_uint8x16& g, const cv::v_uint8x16& r);
 cv::v_uint8x16 sent_blue_lanes(const cv::v_uint8x16& b, const cv::v_uint8x16& g, const cv::v_uint8x16& r);
 #endif
+
+// An exact colour as one 24-bit key (blue in the high byte).
+inline std::uint32_t colour_key(const cv::Vec3b& p) {
+  return (std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2];
+}
+
+// The summed channel difference of two colours.
+inline int colour_distance(const cv::Vec3b& a, const cv::Vec3b& b) {
+  return std::abs(int(a[0]) - int(b[0])) + std::abs(int(a[1]) - int(b[1])) + std::abs(int(a[2]) - int(b[2]));
+}
 
 // Summed absolute difference of a pixel from the background, in float32.
 inline float background_distance(std::uint8_t b, std::uint8_t g, std::uint8_t r, const BgrF& bg) {

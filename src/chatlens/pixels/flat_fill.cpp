@@ -67,14 +67,8 @@ cv::Mat outside_text_mask(cv::Rect r, const std::vector<IRect>& text_rects) {
   return mask;
 }
 
-std::uint32_t colour_key(const cv::Vec3b& p) { return (std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2]; }
-
 cv::Vec3b colour_of(std::uint32_t key) {
   return {static_cast<std::uint8_t>(key >> 16), static_cast<std::uint8_t>(key >> 8), static_cast<std::uint8_t>(key)};
-}
-
-int colour_distance(const cv::Vec3b& p, const cv::Vec3b& c) {
-  return std::abs(int(p[0]) - int(c[0])) + std::abs(int(p[1]) - int(c[1])) + std::abs(int(p[2]) - int(c[2]));
 }
 
 bool near_colour(const cv::Vec3b& p, const cv::Vec3b& c, int tolerance = kFillTolerance) {

@@ -20,12 +20,6 @@ constexpr int kStartSlack = 3;              // px either side of the rect's edge
 constexpr int kMinSideMargin = 8;           // px one side's margin must beat the other's by
 constexpr double kSideMarginShare = 0.02;   // ... or this share of the width
 
-int colour_distance(const cv::Vec3b& a, const cv::Vec3b& b) {
-  return std::abs(int(a[0]) - int(b[0])) + std::abs(int(a[1]) - int(b[1])) + std::abs(int(a[2]) - int(b[2]));
-}
-
-std::uint32_t colour_key(const cv::Vec3b& p) { return (std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2]; }
-
 // The rect's most frequent exact colour and the share of its pixels near it.
 std::pair<cv::Vec3b, double> dominant_colour(const cv::Mat& patch) {
   std::unordered_map<std::uint32_t, int> counts;

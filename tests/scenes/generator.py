@@ -9,9 +9,10 @@ A chat longer than its window is seen scrolled, its items cut at the
 view's top and bottom edges; the truth keeps what a reader sees (see
 `viewport`).
 
-Two seed sets serve the analyser's tuning and its check: `gen-tune` is
-studied scene by scene, `gen-check` read by its totals only, to see that a
-mend holds on scenes it was not made on.
+Three seed sets serve the analyser's tuning and its check: `gen-tune` and
+`gen-study` are studied scene by scene (the second one fresh, to find the
+general cause of a miss rather than fit the first), `gen-check` is read by
+its totals only, to see that a mend holds on scenes it was not made on.
 """
 from __future__ import annotations
 
@@ -26,7 +27,9 @@ SESSION_LIST_SHARE = 0.17
 SEED_SETS: dict[str, range] = {
     "gen-tune": range(1000, 1120),
     "gen-check": range(5000, 5120),
+    "gen-study": range(3000, 3120),
 }
+STUDIED_SETS = ("gen-tune", "gen-study")
 
 
 def set_names() -> tuple[str, ...]:

@@ -13,7 +13,7 @@ per kind of scene; the flat tree's sender share on the group chats; and
 the text bubbles that came out as pictures.  The analyser's kind "media"
 (a block it could not name) has no truth item: each one counts against
 precision.  Per-scene details are shown
-for the tuning set only: the check set is read by its totals, so that a
+for the studied sets (gen-tune, gen-study) only: the check set is read by its totals, so that a
 mend is not fitted to it.
 
 The real engine's page rows and the crops the analyser reads are kept on
@@ -36,7 +36,7 @@ if __package__ in (None, ""):  # run as a script: make `scenes` importable
     sys.path.insert(0, str(Path(__file__).resolve().parent.parent.parent))
     __package__ = "scenes"
 
-from .generator import generate_scene, set_names, set_seeds  # noqa: E402
+from .generator import STUDIED_SETS, generate_scene, set_names, set_seeds  # noqa: E402
 from .model import RenderedScene  # noqa: E402
 from .render import render  # noqa: E402
 from .scoring import (KindScore, Scored, SceneScore, analyse_scene, normalise_text,  # noqa: E402
@@ -317,21 +317,22 @@ def main(argv: Sequence[str] | None = None) -> int:
                         help="rows from the real OCR engine (cached), the rows a perfect reader gives, "
                              "or one table for each")
     parser.add_argument("--details", action="store_true",
-                        help="every scene's misses (the tuning set only: the check set shows its totals)")
+                        help="every scene's misses (the studied sets only: the check set shows its totals)")
     parser.add_argument("--jobs", type=int, default=MAX_JOBS, help=f"worker processes (at most {MAX_JOBS})")
     parser.add_argument("--save", type=Path, help="also write the scenes' PNG images to this folder")
     args = parser.parse_args(argv)
     seeds = list(set_seeds(args.set))
     if args.seed:
-        tuning = set(set_seeds(TUNING_SET))
-        outside = [s for s in args.seed if s not in tuning]
+        studied = {seed for name in STUDIED_SETS for seed in set_seeds(name)}
+        outside = [s for s in args.seed if s not in studied]
         if outside:
-            parser.error(f"--seed takes seeds of the tuning set {TUNING_SET} only, not {outside}")
+            parser.error(f"--seed takes seeds of the studied sets ({', '.join(STUDIED_SETS)}) only, not {outside}")
         seeds = args.seed
-        args.set = TUNING_SET
-    details = args.details and args.set == TUNING_SET
+        if args.set not in STUDIED_SETS:
+            args.set = TUNING_SET
+    details = args.details and args.set in STUDIED_SETS
     if args.details and not details:
-        print(f"(per-scene details are shown for {TUNING_SET} only; {args.set} shows its totals)")
+        print(f"(per-scene details are shown for {', '.join(STUDIED_SETS)} only; {args.set} shows its totals)")
     if args.save is not None:
         args.save.mkdir(parents=True, exist_ok=True)
         for seed in seeds:

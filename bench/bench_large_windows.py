@@ -29,11 +29,11 @@ engine's reads and the threads they keep busy, as a share of the OCR time.
 from __future__ import annotations
 
 import argparse
-import hashlib
 import statistics
 import sys
 import threading
 import time
+import zlib
 from dataclasses import dataclass, field
 from pathlib import Path
 from typing import Any
@@ -98,11 +98,13 @@ class ReplayedEngine:
 
     @staticmethod
     def _key(image: Any, options: dict) -> tuple:
+        # Two checksums of the pixels read in place: the key costs a small
+        # share of what a copy and a cryptographic digest did, which timed
+        # the replay as the analyser's own work.
         import numpy as np
 
         pixels = np.ascontiguousarray(image)
-        digest = hashlib.blake2b(pixels.tobytes(), digest_size=16).digest()
-        return pixels.shape, digest, tuple(sorted(options.items()))
+        return pixels.shape, zlib.crc32(pixels), zlib.adler32(pixels), tuple(sorted(options.items()))
 
     def __call__(self, image: Any, **options: Any) -> Any:
         key = self._key(image, options)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include <opencv2/imgproc.hpp>
 
@@ -52,10 +53,23 @@ double texture_threshold(const std::vector<float>& p) {
   return std::max(kBusyMinThreshold, p75);
 }
 
+// Where texture_threshold gives its floors whatever the percentiles: a
+// mostly flat screenshot (p75 and p85 low enough that the factors stay under
+// the flat floor; the bounds a thousandth inside, so that no rounding
+// matters) and a busy one whose p75 lies under the busy floor.
+std::vector<SettledThreshold> settled_texture_thresholds() {
+  constexpr float kNone = std::numeric_limits<float>::infinity();
+  const auto p75_flat = static_cast<float>(kFlatMinThreshold / kFlatP75Factor * 0.999);
+  const auto p85_flat = static_cast<float>(kFlatMinThreshold / kFlatP85Share * 0.999);
+  return {{{{-kNone, p75_flat}, {-kNone, p85_flat}}, kFlatMinThreshold},
+          {{{static_cast<float>(kFlatP75), static_cast<float>(kBusyMinThreshold)}, {-kNone, kNone}}, kBusyMinThreshold}};
+}
+
 // Pixels of local grey-level texture: a Gaussian window, a threshold from
 // the 75th and 85th percentiles of the image's variance.
 const TextureMaskRule& texture_rule() {
-  static const TextureMaskRule rule{kTextureSigma, {75.0, 85.0}, texture_threshold, {kKernel, 2, 1}};
+  static const TextureMaskRule rule{kTextureSigma,   {75.0, 85.0}, texture_threshold, {kKernel, 2, 1},
+                                    settled_texture_thresholds()};
   return rule;
 }
 

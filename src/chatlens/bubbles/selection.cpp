@@ -178,6 +178,16 @@ std::vector<float> percentiles_from_ranks(std::size_t n, const std::vector<doubl
   return out;
 }
 
+// Adds the values at or below each cut among `values` to `at_most`.
+void add_at_most(std::span<const float> values, const std::vector<float>& cuts, std::vector<std::uint64_t>& at_most) {
+  for (std::size_t i = 0; i < cuts.size(); ++i) {
+    const float cut = cuts[i];
+    std::uint64_t n = 0;
+    for (float v : values) n += v <= cut;
+    at_most[i] += n;
+  }
+}
+
 }  // namespace
 
 std::vector<float> linear_percentiles_f32(std::span<float> values, const std::vector<double>& qs) {
@@ -220,6 +230,42 @@ std::vector<float> linear_percentiles_f32_counted(std::span<const float> values,
   const std::size_t n = values.size();
   if (n == 0) return std::vector<float>(qs.size(), std::numeric_limits<float>::quiet_NaN());
   return percentiles_from_ranks(n, qs, values_at_ranks_counted(values, ranks_of_percentiles(n, qs)));
+}
+
+bool CutCounts::percentile_within(double q, float low, float high) const {
+  require_percent(q);
+  if (n == 0) return false;  // a NaN percentile
+  const auto values_at_most = [this](float cut) -> std::uint64_t {
+    if (cut == -std::numeric_limits<float>::infinity()) return 0;
+    if (cut == std::numeric_limits<float>::infinity()) return n;
+    const auto at = std::find(cuts.begin(), cuts.end(), cut);
+    if (at == cuts.end()) throw std::invalid_argument("a percentile's range must end at cuts counted");
+    return at_most[static_cast<std::size_t>(at - cuts.begin())];
+  };
+  const std::vector<std::uint64_t> ranks = ranks_of_percentiles(n, {q});
+  const std::uint64_t lower = std::min(ranks[0], ranks[1]), upper = std::max(ranks[0], ranks[1]);
+  // The value of rank r lies at or below a cut when more than r values do.
+  return values_at_most(low) <= lower && values_at_most(high) > upper;
+}
+
+CutCounts count_at_cuts(std::span<const float> values, std::vector<float> cuts) {
+  CutCounts counts{values.size(), std::move(cuts), {}};
+  counts.at_most.assign(counts.cuts.size(), 0);
+  std::mutex adding;
+  count_in_parts(values, [&](std::span<const float> part) {
+    std::vector<std::uint64_t> own(counts.cuts.size(), 0);
+    add_at_most(part, counts.cuts, own);
+    const std::lock_guard<std::mutex> lock(adding);
+    for (std::size_t i = 0; i < own.size(); ++i) counts.at_most[i] += own[i];
+  });
+  return counts;
+}
+
+CutCounts count_at_cuts(const FloatStream& play, std::size_t n, std::vector<float> cuts) {
+  CutCounts counts{n, std::move(cuts), {}};
+  counts.at_most.assign(counts.cuts.size(), 0);
+  play([&](std::span<const float> vs) { add_at_most(vs, counts.cuts, counts.at_most); });
+  return counts;
 }
 
 }  // namespace kx::chatlens

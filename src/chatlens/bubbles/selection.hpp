@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <span>
 #include <vector>
@@ -31,5 +32,24 @@ std::vector<float> linear_percentiles_f32(const FloatStream& play, std::size_t n
 // side on OpenCV's threads.  Cheaper than a copy and a selection for a
 // buffer of a screenshot's size.  The values must not be NaN.
 std::vector<float> linear_percentiles_f32_counted(std::span<const float> values, const std::vector<double>& qs);
+
+// How many of n values lie at or below each of a few cuts: enough to tell
+// whether a percentile lies between two of them, without ranking the values.
+struct CutCounts {
+  std::size_t n = 0;
+  std::vector<float> cuts;
+  std::vector<std::uint64_t> at_most;  // one for each cut
+
+  // Whether the percentile q (0..100) of the values, as the functions above
+  // give it, lies above `low` and at or below `high`; each is one of the
+  // cuts or an infinity.  A percentile lies between the values of the two
+  // ranks around it, so it is within the range when both of them are.
+  bool percentile_within(double q, float low, float high) const;
+};
+
+// One pass over a buffer held in memory (its parts side by side) or one play
+// of a stream of n values.  The values must not be NaN.
+CutCounts count_at_cuts(std::span<const float> values, std::vector<float> cuts);
+CutCounts count_at_cuts(const FloatStream& play, std::size_t n, std::vector<float> cuts);
 
 }  // namespace kx::chatlens

@@ -1,6 +1,8 @@
 #include "chatlens/bubbles/texture_map.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -14,8 +16,9 @@ namespace {
 
 // Pixels in a band's own rows. A band's maps take about 9 bytes a pixel; a
 // megapixel holds a usual chat window whole, whose variance map is then
-// worked out once (a taller screenshot's, three times: twice for the
-// percentiles, once for the mask).
+// worked out once (a taller screenshot's, up to four times: once to count
+// it at the settled ranges' ends, twice for the percentiles, once for the
+// mask).
 constexpr int kBandPixels = 1 << 20;
 constexpr int kMinBandRows = 32;
 constexpr int kStripeRows = 128;  // rows of a stripe of the variance map, at least
@@ -60,8 +63,31 @@ double threshold_of(const std::vector<float>& percentiles, const TextureMaskRule
   return static_cast<float>(rule.threshold(percentiles));
 }
 
+// The finite ends of the rule's settled ranges.
+std::vector<float> settling_cuts(const TextureMaskRule& rule) {
+  std::vector<float> cuts;
+  for (const SettledThreshold& settled : rule.settled)
+    for (const auto& [low, high] : settled.ranges)
+      for (float end : {low, high})
+        if (std::isfinite(end) && std::find(cuts.begin(), cuts.end(), end) == cuts.end()) cuts.push_back(end);
+  return cuts;
+}
+
+// The threshold of the first settled range the percentiles lie in, if any.
+std::optional<double> settled_threshold(const CutCounts& counts, const TextureMaskRule& rule) {
+  for (const SettledThreshold& settled : rule.settled) {
+    bool within = true;
+    for (std::size_t i = 0; within && i < rule.percentiles.size(); ++i)
+      within = counts.percentile_within(rule.percentiles[i], settled.ranges[i].first, settled.ranges[i].second);
+    if (within) return static_cast<float>(settled.threshold);
+  }
+  return std::nullopt;
+}
+
 // ... from the variance values a stream plays.
 double threshold_of(const FloatStream& play, std::size_t n, const TextureMaskRule& rule) {
+  if (!rule.settled.empty())
+    if (const auto settled = settled_threshold(count_at_cuts(play, n, settling_cuts(rule)), rule)) return *settled;
   return threshold_of(linear_percentiles_f32(play, n, rule.percentiles), rule);
 }
 
@@ -70,6 +96,8 @@ double threshold_of(const FloatStream& play, std::size_t n, const TextureMaskRul
 double threshold_of(const cv::Mat& var, const TextureMaskRule& rule) {
   const cv::Mat whole = var.isContinuous() ? var : var.clone();
   const std::span<const float> values(whole.ptr<float>(), whole.total());
+  if (!rule.settled.empty())
+    if (const auto settled = settled_threshold(count_at_cuts(values, settling_cuts(rule)), rule)) return *settled;
   return threshold_of(linear_percentiles_f32_counted(values, rule.percentiles), rule);
 }
 

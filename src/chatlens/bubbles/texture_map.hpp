@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include <opencv2/core.hpp>
@@ -15,12 +16,24 @@
 
 namespace kx::chatlens {
 
+// Ranges of the percentiles within which the rule's threshold takes one
+// value whatever they are: for each percentile, in the rule's order, the
+// value it must lie above and the value it must lie at or below (infinities
+// for no end).
+struct SettledThreshold {
+  std::vector<std::pair<float, float>> ranges;
+  double threshold = 0;
+};
+
 struct TextureMaskRule {
   double sigma = 0;                 // of the Gaussian window
   std::vector<double> percentiles;  // of the variance over the whole image, ascending
   // The threshold from those percentiles, in the same order.
   std::function<double(const std::vector<float>&)> threshold;
   MaskCleaning cleaning;
+  // The usual screenshots' thresholds: a count of the variance values at the
+  // ranges' ends stands for ranking them when the percentiles lie in one.
+  std::vector<SettledThreshold> settled = {};
 };
 
 // The cleaned 0/255 mask, of the image's size.

@@ -178,13 +178,18 @@ std::vector<float> percentiles_from_ranks(std::size_t n, const std::vector<doubl
   return out;
 }
 
-// Adds the values at or below each cut among `values` to `at_most`.
+// Adds the values at or below each cut among `values` to `at_most`.  The
+// count of a chunk runs in 32 bits, which the compiler keeps in vector lanes.
 void add_at_most(std::span<const float> values, const std::vector<float>& cuts, std::vector<std::uint64_t>& at_most) {
-  for (std::size_t i = 0; i < cuts.size(); ++i) {
-    const float cut = cuts[i];
-    std::uint64_t n = 0;
-    for (float v : values) n += v <= cut;
-    at_most[i] += n;
+  constexpr std::size_t kChunk = std::size_t{1} << 30;
+  for (std::size_t from = 0; from < values.size(); from += kChunk) {
+    const std::span<const float> chunk = values.subspan(from, std::min(kChunk, values.size() - from));
+    for (std::size_t i = 0; i < cuts.size(); ++i) {
+      const float cut = cuts[i];
+      std::uint32_t n = 0;
+      for (const float v : chunk) n += v <= cut ? 1u : 0u;
+      at_most[i] += n;
+    }
   }
 }
 

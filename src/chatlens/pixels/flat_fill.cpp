@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "chatlens/pixels/background.hpp"
+#include "chatlens/pixels/colour_counts.hpp"
 #include "chatlens/pixels/colour_masks.hpp"
 
 namespace kx::chatlens {
@@ -67,72 +68,11 @@ cv::Mat outside_text_mask(cv::Rect r, const std::vector<IRect>& text_rects) {
   return mask;
 }
 
-cv::Vec3b colour_of(std::uint32_t key) {
-  return {static_cast<std::uint8_t>(key >> 16), static_cast<std::uint8_t>(key >> 8), static_cast<std::uint8_t>(key)};
-}
 
 bool near_colour(const cv::Vec3b& p, const cv::Vec3b& c, int tolerance = kFillTolerance) {
   return colour_distance(p, c) <= tolerance;
 }
 
-// Exact counts of 24-bit colours in an open-addressed table that doubles
-// when half full, so a photo's thousands of colours cost no allocation each.
-class ColourCounts {
- public:
-  ColourCounts() { resize(kFirstBits); }
-  void add(std::uint32_t key, int n) {
-    std::size_t at = slot_of(key);
-    if (keys_[at] == kEmpty) {
-      if (2 * (used_ + 1) > keys_.size()) {
-        grow();
-        at = slot_of(key);
-      }
-      keys_[at] = key;
-      ++used_;
-    }
-    counts_[at] += n;
-  }
-  // (count, colour) of every colour met.
-  std::vector<std::pair<int, std::uint32_t>> ranked() const {
-    std::vector<std::pair<int, std::uint32_t>> out;
-    out.reserve(used_);
-    for (std::size_t i = 0; i < keys_.size(); ++i)
-      if (keys_[i] != kEmpty) out.emplace_back(counts_[i], keys_[i]);
-    return out;
-  }
-
- private:
-  static constexpr std::uint32_t kEmpty = 0xFFFFFFFFu;  // no 24-bit colour
-  static constexpr int kFirstBits = 8;
-
-  // The key's slot, or the empty slot where it goes.
-  std::size_t slot_of(std::uint32_t key) const {
-    std::size_t at = (key * 0x9E3779B1u) >> (32 - bits_);  // the product's high bits spread the colours
-    while (keys_[at] != kEmpty && keys_[at] != key) at = (at + 1) & (keys_.size() - 1);
-    return at;
-  }
-  void resize(int bits) {
-    bits_ = bits;
-    keys_.assign(std::size_t{1} << bits, kEmpty);
-    counts_.assign(std::size_t{1} << bits, 0);
-  }
-  void grow() {
-    const std::vector<std::uint32_t> keys = std::move(keys_);
-    const std::vector<int> counts = std::move(counts_);
-    resize(bits_ + 1);
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-      if (keys[i] == kEmpty) continue;
-      const std::size_t at = slot_of(keys[i]);
-      keys_[at] = keys[i];
-      counts_[at] = counts[i];
-    }
-  }
-
-  std::vector<std::uint32_t> keys_;
-  std::vector<int> counts_;
-  std::size_t used_ = 0;
-  int bits_ = 0;
-};
 
 // The most frequent exact colours among the judged pixels, most frequent
 // first (ties: the lower colour key first).  A run of one colour along a row

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <unordered_map>
 #include <vector>
 
 #include "chatlens/pixels/background.hpp"
+#include "chatlens/pixels/colour_counts.hpp"
 #include "chatlens/pixels/colour_masks.hpp"
 
 namespace kx::chatlens {
@@ -20,20 +20,25 @@ constexpr int kStartSlack = 3;              // px either side of the rect's edge
 constexpr int kMinSideMargin = 8;           // px one side's margin must beat the other's by
 constexpr double kSideMarginShare = 0.02;   // ... or this share of the width
 
-// The rect's most frequent exact colour and the share of its pixels near it.
+// The rect's most frequent exact colour (ties: the one that reached the
+// count first, row by row) and the share of its pixels near it.  A run of
+// one colour along a row is counted at once: no other colour gains within it.
 std::pair<cv::Vec3b, double> dominant_colour(const cv::Mat& patch) {
-  std::unordered_map<std::uint32_t, int> counts;
+  ColourCounts counts;
   std::uint32_t best = 0;
   int best_n = 0;
   for (int y = 0; y < patch.rows; ++y) {
     const auto* row = patch.ptr<cv::Vec3b>(y);
-    for (int x = 0; x < patch.cols; ++x) {
-      const int n = ++counts[colour_key(row[x])];
-      if (n > best_n) best_n = n, best = colour_key(row[x]);
+    for (int x = 0; x < patch.cols;) {
+      const std::uint32_t key = colour_key(row[x]);
+      int run = 1;
+      while (x + run < patch.cols && colour_key(row[x + run]) == key) ++run;
+      x += run;
+      const int n = counts.add(key, run);
+      if (n > best_n) best_n = n, best = key;
     }
   }
-  const cv::Vec3b fill{static_cast<std::uint8_t>(best >> 16), static_cast<std::uint8_t>(best >> 8),
-                       static_cast<std::uint8_t>(best)};
+  const cv::Vec3b fill = colour_of(best);
   int near = 0;
   for (int y = 0; y < patch.rows; ++y) {
     const auto* row = patch.ptr<cv::Vec3b>(y);

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <map>
-#include <tuple>
 #include <vector>
+
+#include "chatlens/pixels/colour_counts.hpp"
+#include "chatlens/pixels/colour_masks.hpp"
 
 namespace kx::chatlens {
 namespace {
@@ -24,17 +25,13 @@ using Bgr = cv::Vec3b;
 
 double luminance(const Bgr& p) { return 0.114 * p[0] + 0.587 * p[1] + 0.299 * p[2]; }
 
-// The colour met most often along row `y` between x1 and x2.
+// The colour met most often along row `y` between x1 and x2 (ties: the
+// lower colour key); black on an empty span.
 Bgr most_common_colour(const cv::Mat& bgr, int y, int x1, int x2) {
-  std::map<std::tuple<int, int, int>, int> counts;
-  for (int x = x1; x < x2; ++x) {
-    const Bgr& p = bgr.at<Bgr>(y, x);
-    ++counts[{p[0], p[1], p[2]}];
-  }
-  const auto best = std::max_element(counts.begin(), counts.end(),
-                                     [](const auto& a, const auto& b) { return a.second < b.second; });
-  const auto [b, g, r] = best->first;
-  return Bgr(static_cast<uchar>(b), static_cast<uchar>(g), static_cast<uchar>(r));
+  ColourCounts counts;
+  const Bgr* row = bgr.ptr<Bgr>(y);
+  for (int x = x1; x < x2; ++x) counts.add(colour_key(row[x]), 1);
+  return colour_of(counts.most_frequent().value_or(0));
 }
 
 // The bubble's pixels as the walk sees them.

@@ -112,7 +112,7 @@ bool text_fact_holds(const char* fact, const py::Text& text);
 // The detector's answer for `image`: once per region within an analysis,
 // computed afresh outside one.
 template <class Result, class Compute>
-Result detect_once(const char* detector, const cv::Mat& image, Compute&& compute) {
+Result detect_once(const std::string& detector, const cv::Mat& image, Compute&& compute) {
   AnalysisScope* scope = AnalysisScope::covering(image);
   if (!scope) return compute();
   const AnalysisScope::RegionKey region = scope->region_of(image);

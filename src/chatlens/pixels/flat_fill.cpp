@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "chatlens/core/analysis_scope.hpp"
 #include "chatlens/pixels/background.hpp"
 #include "chatlens/pixels/colour_counts.hpp"
 #include "chatlens/pixels/colour_masks.hpp"
@@ -322,8 +324,20 @@ bool ink_rows_sit_on_flat_fill(const cv::Mat& bgr, IRect rect) {
 }
 
 bool shows_bubble_fill(const cv::Mat& bgr, IRect rect, const Boxes& boxes) {
-  return text_rows_sit_on_drawn_fill(bgr, rect, ocr_rows_inside(rect, boxes)) ||
-         ocr_row_sits_on_framing_fill(bgr, rect, boxes) || ink_rows_sit_on_flat_fill(bgr, rect);
+  const std::vector<IRect> rows = ocr_rows_inside(rect, boxes);
+  // The passes ask again about the same block: the answer depends on the
+  // pixels, the rect and the rows inside it alone.
+  std::string question = "bubble_fill";
+  const auto add = [&question](const IRect& r) {
+    question += ' ' + std::to_string(r.x1) + ',' + std::to_string(r.y1) + ',' + std::to_string(r.x2) + ',' +
+                std::to_string(r.y2);
+  };
+  add(rect);
+  std::for_each(rows.begin(), rows.end(), add);
+  return detect_once<bool>(question, bgr, [&] {
+    return text_rows_sit_on_drawn_fill(bgr, rect, rows) || ocr_row_sits_on_framing_fill(bgr, rect, boxes) ||
+           ink_rows_sit_on_flat_fill(bgr, rect);
+  });
 }
 
 bool rect_has_background_gap(const cv::Mat& bgr, IRect rect, const std::tuple<double, double, double>& chat_bg,

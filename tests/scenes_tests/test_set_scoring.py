@@ -38,7 +38,7 @@ def test_a_picture_item_over_a_text_bubble_counts_and_a_file_card_does_not():
     assert text_bubbles_as_pictures(scene, items[2:]) == []
 
 
-def test_single_seeds_are_scored_from_the_tuning_set_only(capsys):
+def test_single_seeds_are_scored_from_the_studied_sets_only(capsys):
     with pytest.raises(SystemExit):
         main(["--seed", "5000", "--rows", "perfect"])
-    assert "tuning set" in capsys.readouterr().err
+    assert "studied sets" in capsys.readouterr().err

@@ -1,6 +1,9 @@
 #include "bindings/chatlens/image_bands.hpp"
 
 #include <algorithm>
+#include <cstring>
+#include <stdexcept>
+#include <string>
 
 #include "bindings/common/casters.hpp"
 #include "chatlens/tree/image_intake.hpp"
@@ -25,6 +28,19 @@ bool is_pillow_image_of(pyb::handle obj, std::span<const std::string_view> modes
   return std::find(modes.begin(), modes.end(), m) != modes.end();
 }
 
+// A band of an RGB image, written into `out` by Pillow's packer, which
+// writes BGR bytes in one pass.
+void pack_bgr_band(const pyb::object& band, cv::Mat& out) {
+  const pyb::bytes packed = band.attr("tobytes")("raw", "BGR");
+  char* data = nullptr;
+  Py_ssize_t size = 0;
+  if (PyBytes_AsStringAndSize(packed.ptr(), &data, &size) != 0) throw pyb::error_already_set();
+  const std::size_t row_bytes = static_cast<std::size_t>(out.cols) * 3;
+  if (static_cast<std::size_t>(size) != row_bytes * static_cast<std::size_t>(out.rows))
+    throw std::runtime_error("Pillow packed a band of an unexpected size");
+  for (int y = 0; y < out.rows; ++y) std::memcpy(out.ptr(y), data + row_bytes * static_cast<std::size_t>(y), row_bytes);
+}
+
 }  // namespace
 
 std::optional<cv::Mat> bgr_from_pillow_in_bands(pyb::handle image_obj, pyb::handle np,
@@ -35,13 +51,18 @@ std::optional<cv::Mat> bgr_from_pillow_in_bands(pyb::handle image_obj, pyb::hand
   const int w = size[0].cast<int>(), h = size[1].cast<int>();
   if (w <= 0 || h <= 0) return std::nullopt;
   cv::Mat bgr(h, w, CV_8UC3);
+  const bool rgb = image.attr("mode").cast<std::string>() == "RGB";
   const int band = std::max(1, kBandPixels / w);
   for (int y0 = 0; y0 < h; y0 += band) {
     const int y1 = std::min(h, y0 + band);
-    pyb::object rows = np.attr("asarray")(image.attr("crop")(pyb::make_tuple(0, y0, w, y1)));
-    pyb::object keep;
+    pyb::object rows = image.attr("crop")(pyb::make_tuple(0, y0, w, y1));
     cv::Mat out = bgr.rowRange(y0, y1);
-    kx::chatlens::to_bgr_rows(to_mat(rows, keep), out);
+    if (rgb) {
+      pack_bgr_band(rows, out);
+      continue;
+    }
+    pyb::object keep;
+    kx::chatlens::to_bgr_rows(to_mat(np.attr("asarray")(rows), keep), out);
   }
   return bgr;
 }

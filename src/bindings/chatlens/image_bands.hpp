@@ -15,8 +15,9 @@
 namespace kx::bind::chatlens {
 
 // The BGR pixels of `image_obj` when it is a Pillow image of one of `modes`
-// and not empty (each band converted by kx::chatlens::to_bgr_rows, as the
-// whole image's array would be); nullopt for anything else.
+// and not empty (an RGB band packed as BGR by Pillow, another converted by
+// kx::chatlens::to_bgr_rows, as the whole image's array would be); nullopt
+// for anything else.
 std::optional<cv::Mat> bgr_from_pillow_in_bands(pyb::handle image_obj, pyb::handle np,
                                                 std::span<const std::string_view> modes);
 

@@ -68,17 +68,14 @@ std::map<std::string, double> patch_stats(const cv::Mat& bgr, int x1, int y1, in
   x1 = std::max(0, x1), y1 = std::max(0, y1);
   x2 = std::min(bgr.cols, x2), y2 = std::min(bgr.rows, y2);
   if (x2 - x1 < kMinPatchSide || y2 - y1 < kMinPatchSide) return stats;
-  std::array<std::uint64_t, 3> sums{};
-  std::uint64_t squares = 0;
-  for (int r = y1; r < y2; ++r) {
-    const auto* p = bgr.ptr<cv::Vec3b>(r);
-    for (int c = x1; c < x2; ++c)
-      for (int ch = 0; ch < 3; ++ch) {
-        const std::uint64_t v = p[c][ch];
-        sums[ch] += v;
-        squares += v * v;
-      }
-  }
+  // OpenCV's sums of 8-bit values are exact integers (a patch's sums stay
+  // far below 2^53), so the vector code gives the counts a plain loop would.
+  const cv::Mat patch = bgr(cv::Range(y1, y2), cv::Range(x1, x2));
+  const cv::Scalar channel_sums = cv::sum(patch);
+  const std::array<std::uint64_t, 3> sums{static_cast<std::uint64_t>(channel_sums[0]),
+                                          static_cast<std::uint64_t>(channel_sums[1]),
+                                          static_cast<std::uint64_t>(channel_sums[2])};
+  const auto squares = static_cast<std::uint64_t>(cv::norm(patch, cv::NORM_L2SQR));
   const double pixels = double(x2 - x1) * double(y2 - y1);
   // Pooled population deviation of the 3 x n values: (N*S2 - S1^2) / N^2,
   // in long double so that large patches keep their precision.

@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "chatlens/core/analysis_scope.hpp"
+
 namespace kx::chatlens {
 namespace {
 
@@ -282,7 +284,12 @@ std::optional<QuoteBarInfo> QuoteBarScanner::detect(IRect rect) {
   if (!clipped) return std::nullopt;
   for (const auto& [seen_rect, answer] : seen_)
     if (seen_rect == *clipped) return answer;
-  std::optional<QuoteBarInfo> answer = scan_clipped(bgr_, *clipped);
+  // Within an analysis, the passes' asks about one probe share one scan.
+  const IRect& r = *clipped;
+  const std::string question = "quote_bar " + std::to_string(r.x1) + ',' + std::to_string(r.y1) + ',' +
+                               std::to_string(r.x2) + ',' + std::to_string(r.y2);
+  std::optional<QuoteBarInfo> answer = detect_once<std::optional<QuoteBarInfo>>(
+      question, bgr_(cv::Range(r.y1, r.y2), cv::Range(r.x1, r.x2)), [&] { return scan_clipped(bgr_, r); });
   seen_.emplace_back(*clipped, answer);
   return answer;
 }

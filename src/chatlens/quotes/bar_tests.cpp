@@ -6,6 +6,7 @@
 
 #include "chatlens/pixels/bubble_gaps.hpp"
 #include "chatlens/pixels/bubble_rects.hpp"
+#include "chatlens/pixels/flat_fill.hpp"
 #include "chatlens/intake/noise.hpp"
 #include "chatlens/quotes/quote_name.hpp"
 #include "chatlens/text/quote_text.hpp"
@@ -48,8 +49,11 @@ constexpr int kBarLeftOfLine = 10;
 // line under the quote block takes at least.
 constexpr int kBarEndMaxGap = 2;
 constexpr int kReplyLineMinRows = 12;
-// Line heights under an author line that the panel's header spans.
+// Line heights under an author line that the panel's header spans; a
+// thumbnail that fills the panel from just under the author line leaves the
+// panel's colour in one line's height only.
 constexpr int kAuthorHeaderLines = 2;
+constexpr int kAuthorHeaderMinLines = 1;
 
 // OCR lines on an item.
 constexpr double kItemBoxSideSlack = 6.0;
@@ -70,6 +74,41 @@ Boxes lines_centred_in(const Boxes& boxes, IRect rect) {
   for (const OcrBox& b : boxes)
     if (rect.x1 <= b.cx() && b.cx() <= rect.x2 && rect.y1 <= b.cy() && b.cy() <= rect.y2) out.push_back(b);
   return out;
+}
+
+// The last row of the bar's column in the local rect, followed down from
+// where the detector stopped (it looks at the upper part only) on the
+// bubble colour sampled in `sampled` (clipped to the rect); nullopt when the
+// bar's column lies outside the rect.
+std::optional<int> bar_column_bottom(const cv::Mat& bgr, IRect rect, const QuoteBarInfo& bar, IRect sampled) {
+  if (bgr.empty()) return std::nullopt;
+  const int x1 = std::max(rect.x1, 0), y1 = std::max(rect.y1, 0);
+  const int x2 = std::min(rect.x2, bgr.cols), y2 = std::min(rect.y2, bgr.rows);
+  if (x2 <= x1 || y2 <= y1 || bar.bar_x_local < x1 || bar.bar_x_local >= x2) return std::nullopt;
+  const int sy2 = std::clamp(sampled.y2, y1 + 1, y2);
+  const BgrValues bg = sample_bubble_background(bgr(cv::Range(y1, sy2), cv::Range(x1, x2)));
+  int bar_end = bar.quote_y2_local;
+  int misses = 0;
+  for (int y = std::max(bar.quote_y2_local + 1, y1); y < y2 && misses <= kBarEndMaxGap; ++y) {
+    const cv::Vec3b& px = bgr.at<cv::Vec3b>(y, bar.bar_x_local);
+    if (is_quote_vertical_bar_pixel({double(px[0]), double(px[1]), double(px[2])}, bg)) {
+      bar_end = y;
+      misses = 0;
+    } else {
+      ++misses;
+    }
+  }
+  return bar_end;
+}
+
+// The reply the engine read no line of (a lone glyph such as "1"): under the
+// quote block, whose bar is followed on the colours of the rows the bar was
+// found in, a reply line's height of the bubble with ink in rows on its fill.
+bool unread_reply_below_quote_block(const cv::Mat& bgr, IRect rect, const QuoteBarInfo& bar) {
+  const IRect found_in{rect.x1, rect.y1, rect.x2, bar.quote_y2_local + 1};
+  const std::optional<int> bottom = bar_column_bottom(bgr, rect, bar, found_in);
+  if (!bottom || rect.y2 - *bottom <= kReplyLineMinRows) return false;
+  return ink_rows_sit_on_flat_fill(bgr, {rect.x1, *bottom + 1, rect.x2, rect.y2});
 }
 
 }  // namespace
@@ -131,9 +170,13 @@ std::optional<QuoteBarInfo> bar_beside_author_line(const cv::Mat& bgr, IRect rec
   const auto first = std::min_element(lines.begin(), lines.end(),
                                       [](const OcrBox& a, const OcrBox& b) { return a.y1 < b.y1; });
   if (!looks_like_quote_block_line(py::strip(first->text))) return std::nullopt;
-  const int header_bottom = static_cast<int>(first->y2 + kAuthorHeaderLines * (first->y2 - first->y1));
-  if (header_bottom >= rect.y2) return std::nullopt;
-  return detect_quote_vertical_bar(bgr, {rect.x1, rect.y1, rect.x2, header_bottom});
+  for (const int lines_below : {kAuthorHeaderLines, kAuthorHeaderMinLines}) {
+    const int header_bottom = static_cast<int>(first->y2 + lines_below * (first->y2 - first->y1));
+    if (header_bottom >= rect.y2) return std::nullopt;
+    if (std::optional<QuoteBarInfo> bar = detect_quote_vertical_bar(bgr, {rect.x1, rect.y1, rect.x2, header_bottom}))
+      return bar;
+  }
+  return std::nullopt;
 }
 
 bool rect_holds_quote_reply(const cv::Mat& bgr, IRect rect, const Boxes& lines) {
@@ -141,27 +184,14 @@ bool rect_holds_quote_reply(const cv::Mat& bgr, IRect rect, const Boxes& lines) 
   std::optional<QuoteBarInfo> bar = detect_quote_vertical_bar(bgr, rect);
   if (!bar) bar = bar_beside_author_line(bgr, rect, lines);
   if (!bar) return false;
-  return std::any_of(lines.begin(), lines.end(), [&bar](const OcrBox& b) { return b.cy() > bar->quote_y2_local; });
+  if (std::any_of(lines.begin(), lines.end(), [&bar](const OcrBox& b) { return b.cy() > bar->quote_y2_local; }))
+    return true;
+  return unread_reply_below_quote_block(bgr, rect, *bar);
 }
 
 bool quote_block_ends_above_bottom(const cv::Mat& bgr, IRect rect, const QuoteBarInfo& bar) {
-  if (bgr.empty()) return false;
-  const int x1 = std::max(rect.x1, 0), y1 = std::max(rect.y1, 0);
-  const int x2 = std::min(rect.x2, bgr.cols), y2 = std::min(rect.y2, bgr.rows);
-  if (x2 <= x1 || y2 <= y1 || bar.bar_x_local < x1 || bar.bar_x_local >= x2) return false;
-  const BgrValues bg = sample_bubble_background(bgr(cv::Range(y1, y2), cv::Range(x1, x2)));
-  int bar_end = bar.quote_y2_local;
-  int misses = 0;
-  for (int y = std::max(bar.quote_y2_local + 1, y1); y < y2 && misses <= kBarEndMaxGap; ++y) {
-    const cv::Vec3b& px = bgr.at<cv::Vec3b>(y, bar.bar_x_local);
-    if (is_quote_vertical_bar_pixel({double(px[0]), double(px[1]), double(px[2])}, bg)) {
-      bar_end = y;
-      misses = 0;
-    } else {
-      ++misses;
-    }
-  }
-  return y2 - bar_end > kReplyLineMinRows;
+  const std::optional<int> bottom = bar_column_bottom(bgr, rect, bar, rect);
+  return bottom && rect.y2 - *bottom > kReplyLineMinRows;
 }
 
 std::optional<QuoteBlockAbove> quote_block_above_line(QuoteBarScanner& scanner, IRect line, const Boxes& boxes) {

@@ -1,0 +1,88 @@
+"""Short replies the OCR engine reads no line of ("1", "2", "？"): under a
+quoted picture the bubble stays a quote reply and never comes out as a
+picture, however its author line's glyphs look to the avatar-tile finder;
+a lone "1" under a nickname row is still read by a larger crop."""
+from __future__ import annotations
+
+import pytest
+
+from scenes import ChatScene, Picture, Quote, Text, Video, render
+from scenes.model import QUOTED_PICTURE_TEXT
+from scenes.scoring import perfect_rows
+
+
+def _analysed(scene: ChatScene, rows) -> list:
+    import kestrix.chatlens as cl
+
+    _text, meta = cl.build_pseudo_tree(scene.image, rows, origin=scene.origin)
+    return meta["items"]
+
+
+def _covered_share(inner, outer) -> float:
+    w = min(inner[2], outer[2]) - max(inner[0], outer[0])
+    h = min(inner[3], outer[3]) - max(inner[1], outer[1])
+    area = max(1, (inner[2] - inner[0]) * (inner[3] - inner[1]))
+    return w * h / area if w > 0 and h > 0 else 0.0
+
+
+def _picture_quote(side: str, reply: str, author: str, seed: int) -> Quote:
+    return Quote(side, reply, quoted_author=author, quoted_text=QUOTED_PICTURE_TEXT, quoted_picture=True,
+                 picture_seed=seed)
+
+
+FONT = "WenQuanYi Micro Hei"
+# (scale, width, entries, the replies the engine reads no line of): at 175 %
+# a bold glyph of the author line "陈晨：" also passes for a small tile.
+QUOTED_PICTURES = [
+    (1.25, 878, (Picture("right", 192, 169, seed=49), _picture_quote("left", "？", "张伟", seed=24),
+                 Picture("left", 156, 88, seed=78), _picture_quote("right", "明白", "Lucy Wang", seed=38),
+                 Picture("right", 179, 119, seed=86), _picture_quote("right", "1", "Bob", seed=7)), {"？", "1"}),
+    (1.75, 992, (Text("left", "OK", sender="刘洋 @ 华远贸易有限公司"), _picture_quote("right", "2", "陈晨", seed=7),
+                 Text("right", "明白"), Picture("right", 115, 128, seed=42), Text("right", "嗯嗯")), {"2"}),
+    (1.75, 1270, (Video("left", w=193, h=179, seed=81), _picture_quote("right", "OK", "Bob", seed=23),
+                  _picture_quote("right", "2", "陈晨", seed=47), Video("right", w=186, h=112, seed=91),
+                  Text("left", "行"), Text("left", "收到")), {"2"}),
+]
+
+
+def _scene(scale: float, width: int, entries) -> ChatScene:
+    return ChatScene(entries=entries, width=width, avatars=True, scale=scale, font=FONT,
+                     key=f"unread-{scale}-{width}")
+
+
+@pytest.mark.parametrize("scale, width, entries, unread", QUOTED_PICTURES)
+def test_a_quote_reply_whose_reply_the_engine_missed_is_no_picture(scale, width, entries, unread, scene_ocr):
+    shown = render(_scene(scale, width, entries))
+    rows, _elapsed = scene_ocr(shown)
+    assert not unread & {r[1].strip() for r in rows}, "the engine now reads a reply: the scene shows nothing"
+    items = _analysed(shown, rows)
+    pictures = [it.rect for it in items if it.kind in ("image", "video", "media")]
+    quotes = [t for t in shown.truth if t.kind == "message" and "引用" in t.text]
+    assert [t.text for t in quotes if any(_covered_share(t.rect, p) >= 0.5 for p in pictures)] == []
+    photos = [t.rect for t in shown.truth if t.kind in ("image", "video")]
+    assert len(pictures) == len(photos)
+    assert all(any(_covered_share(p, r) >= 0.5 for r in pictures) for p in photos)
+
+
+def test_perfect_rows_keep_the_quoted_picture_replies_whole():
+    scale, width, entries, _unread = QUOTED_PICTURES[0]
+    shown = render(_scene(scale, width, entries))
+    names = [it.name.strip() for it in _analysed(shown, perfect_rows(shown)) if it.kind == "message"]
+    assert names == ["？ 引用 张伟 的消息 : 图片", "明白 引用 Lucy Wang 的消息 : 图片", "1 引用 Bob 的消息 : 图片"]
+
+
+GROUP_ONES = ChatScene(key="ones", width=695, entries=(
+    Text("right", "报表收到了，数据没问题"),
+    Text("left", "1", sender="阿强（财务） @ 华远贸易"),
+    Text("left", "1", sender="刘洋 @ 华远贸易有限公司"),
+    Text("left", "好", sender="小周 @ 微信"),
+    Text("left", "1", sender="刘洋 @ 华远贸易有限公司"),
+), avatars=True)
+
+
+def test_a_lone_one_under_a_nickname_row_is_read(scene_ocr):
+    shown = render(GROUP_ONES)
+    rows, _elapsed = scene_ocr(shown)
+    assert "1" not in [r[1].strip() for r in rows], "the engine now reads the ones: the scene shows nothing"
+    messages = [(it.side, it.name.strip()) for it in _analysed(shown, rows) if it.kind == "message"]
+    assert messages == [("right", "报表收到了，数据没问题"), ("left", "1"), ("left", "1"), ("left", "好"), ("left", "1")]

@@ -42,12 +42,19 @@ QUOTED_PICTURES = [
     (1.75, 1270, (Video("left", w=193, h=179, seed=81), _picture_quote("right", "OK", "Bob", seed=23),
                   _picture_quote("right", "2", "陈晨", seed=47), Video("right", w=186, h=112, seed=91),
                   Text("left", "行"), Text("left", "收到")), {"2"}),
+    # without avatars, in the other face: the engine reads no line at all of the own quote bubble
+    (1.0, 578, (_picture_quote("right", "2", "138****5592", seed=48),
+                Text("left", "OK的", sender="刘洋 @ 华远贸易有限公司"), Text("left", "？", sender="刘洋 @ 华远贸易有限公司"),
+                Text("right", "OK"), Quote("left", "嗯嗯", quoted_author="138****5592", quoted_text=QUOTED_PICTURE_TEXT,
+                                           sender="177****6645 @ 某某新材料", quoted_picture=True, picture_seed=13)),
+     {"2"}),
 ]
 
 
 def _scene(scale: float, width: int, entries) -> ChatScene:
-    return ChatScene(entries=entries, width=width, avatars=True, scale=scale, font=FONT,
-                     key=f"unread-{scale}-{width}")
+    avatars = scale > 1.0
+    return ChatScene(entries=entries, width=width, avatars=avatars, scale=scale,
+                     font=FONT if avatars else "Noto Sans CJK SC", key=f"unread-{scale}-{width}")
 
 
 @pytest.mark.parametrize("scale, width, entries, unread", QUOTED_PICTURES)
@@ -86,3 +93,16 @@ def test_a_lone_one_under_a_nickname_row_is_read(scene_ocr):
     assert "1" not in [r[1].strip() for r in rows], "the engine now reads the ones: the scene shows nothing"
     messages = [(it.side, it.name.strip()) for it in _analysed(shown, rows) if it.kind == "message"]
     assert messages == [("right", "报表收到了，数据没问题"), ("left", "1"), ("left", "1"), ("left", "好"), ("left", "1")]
+
+
+@pytest.mark.parametrize("side", ["left", "right"])
+@pytest.mark.parametrize("scale", [1.0, 1.75])
+@pytest.mark.parametrize("reply", ["1", "2"])
+def test_a_number_above_a_video_is_a_reply_of_its_own(side, scale, reply):
+    # A number reads like a voice message's duration, but the video under it
+    # is no transcript: neither swallows the other.
+    scene = ChatScene(entries=(Text(side, reply), Video(side, w=179, h=148, seed=4)), width=round(640 * scale),
+                      scale=scale, avatars=True)
+    shown = render(scene)
+    items = [(it.kind, it.name.strip()) for it in _analysed(shown, perfect_rows(shown))]
+    assert items == [("message", reply), ("video", "视频 0:15")]

@@ -48,6 +48,7 @@ constexpr int kBarLeftOfLine = 10;
 // Following a bar down: rows of other colour bridged, and the rows a reply
 // line under the quote block takes at least.
 constexpr int kBarEndMaxGap = 2;
+constexpr int kBarColourTolerance = 12;  // summed channel difference from the bar's own colour
 constexpr int kReplyLineMinRows = 12;
 // Line heights under an author line that the panel's header spans; a
 // thumbnail that fills the panel from just under the author line leaves the
@@ -76,37 +77,34 @@ Boxes lines_centred_in(const Boxes& boxes, IRect rect) {
   return out;
 }
 
-// The last row of the bar's column in the local rect, followed down from
-// where the detector stopped (it looks at the upper part only) on the
-// bubble colour sampled in `sampled` (clipped to the rect); nullopt when the
-// bar's column lies outside the rect.
-std::optional<int> bar_column_bottom(const cv::Mat& bgr, IRect rect, const QuoteBarInfo& bar, IRect sampled) {
-  if (bgr.empty()) return std::nullopt;
-  const int x1 = std::max(rect.x1, 0), y1 = std::max(rect.y1, 0);
-  const int x2 = std::min(rect.x2, bgr.cols), y2 = std::min(rect.y2, bgr.rows);
-  if (x2 <= x1 || y2 <= y1 || bar.bar_x_local < x1 || bar.bar_x_local >= x2) return std::nullopt;
-  const int sy2 = std::clamp(sampled.y2, y1 + 1, y2);
-  const BgrValues bg = sample_bubble_background(bgr(cv::Range(y1, sy2), cv::Range(x1, x2)));
-  int bar_end = bar.quote_y2_local;
-  int misses = 0;
-  for (int y = std::max(bar.quote_y2_local + 1, y1); y < y2 && misses <= kBarEndMaxGap; ++y) {
-    const cv::Vec3b& px = bgr.at<cv::Vec3b>(y, bar.bar_x_local);
-    if (is_quote_vertical_bar_pixel({double(px[0]), double(px[1]), double(px[2])}, bg)) {
-      bar_end = y;
+// The last row of the bar below the part the detector saw (it looks at the
+// upper part only): its column followed down in the bar's own colour,
+// bridging a row or two of other colour; nullopt when the bar's column lies
+// outside the rect.
+std::optional<int> bar_bottom_in_its_colour(const cv::Mat& bgr, IRect rect, const QuoteBarInfo& bar) {
+  const int x = bar.bar_x_local, top = bar.quote_y2_local;
+  const int y2 = std::min(rect.y2, bgr.rows);
+  if (x < std::max(rect.x1, 0) || x >= std::min(rect.x2, bgr.cols) || top < std::max(rect.y1, 0) || top >= y2)
+    return std::nullopt;
+  const cv::Vec3b colour = bgr.at<cv::Vec3b>(top, x);
+  int bottom = top, misses = 0;
+  for (int y = top + 1; y < y2 && misses <= kBarEndMaxGap; ++y) {
+    const cv::Vec3b& px = bgr.at<cv::Vec3b>(y, x);
+    const int d = std::abs(px[0] - colour[0]) + std::abs(px[1] - colour[1]) + std::abs(px[2] - colour[2]);
+    if (d <= kBarColourTolerance) {
+      bottom = y;
       misses = 0;
     } else {
       ++misses;
     }
   }
-  return bar_end;
+  return bottom;
 }
 
 // The reply the engine read no line of (a lone glyph such as "1"): under the
-// quote block, whose bar is followed on the colours of the rows the bar was
-// found in, a reply line's height of the bubble with ink in rows on its fill.
+// quote block a reply line's height of the bubble with ink in rows on its fill.
 bool unread_reply_below_quote_block(const cv::Mat& bgr, IRect rect, const QuoteBarInfo& bar) {
-  const IRect found_in{rect.x1, rect.y1, rect.x2, bar.quote_y2_local + 1};
-  const std::optional<int> bottom = bar_column_bottom(bgr, rect, bar, found_in);
+  const std::optional<int> bottom = bar_bottom_in_its_colour(bgr, rect, bar);
   if (!bottom || rect.y2 - *bottom <= kReplyLineMinRows) return false;
   return ink_rows_sit_on_flat_fill(bgr, {rect.x1, *bottom + 1, rect.x2, rect.y2});
 }
@@ -180,9 +178,9 @@ std::optional<QuoteBarInfo> bar_beside_author_line(const cv::Mat& bgr, IRect rec
 }
 
 bool rect_holds_quote_reply(const cv::Mat& bgr, IRect rect, const Boxes& lines) {
-  if (bgr.empty() || lines.empty()) return false;
+  if (bgr.empty()) return false;
   std::optional<QuoteBarInfo> bar = detect_quote_vertical_bar(bgr, rect);
-  if (!bar) bar = bar_beside_author_line(bgr, rect, lines);
+  if (!bar && !lines.empty()) bar = bar_beside_author_line(bgr, rect, lines);
   if (!bar) return false;
   if (std::any_of(lines.begin(), lines.end(), [&bar](const OcrBox& b) { return b.cy() > bar->quote_y2_local; }))
     return true;
@@ -190,8 +188,23 @@ bool rect_holds_quote_reply(const cv::Mat& bgr, IRect rect, const Boxes& lines) 
 }
 
 bool quote_block_ends_above_bottom(const cv::Mat& bgr, IRect rect, const QuoteBarInfo& bar) {
-  const std::optional<int> bottom = bar_column_bottom(bgr, rect, bar, rect);
-  return bottom && rect.y2 - *bottom > kReplyLineMinRows;
+  if (bgr.empty()) return false;
+  const int x1 = std::max(rect.x1, 0), y1 = std::max(rect.y1, 0);
+  const int x2 = std::min(rect.x2, bgr.cols), y2 = std::min(rect.y2, bgr.rows);
+  if (x2 <= x1 || y2 <= y1 || bar.bar_x_local < x1 || bar.bar_x_local >= x2) return false;
+  const BgrValues bg = sample_bubble_background(bgr(cv::Range(y1, y2), cv::Range(x1, x2)));
+  int bar_end = bar.quote_y2_local;
+  int misses = 0;
+  for (int y = std::max(bar.quote_y2_local + 1, y1); y < y2 && misses <= kBarEndMaxGap; ++y) {
+    const cv::Vec3b& px = bgr.at<cv::Vec3b>(y, bar.bar_x_local);
+    if (is_quote_vertical_bar_pixel({double(px[0]), double(px[1]), double(px[2])}, bg)) {
+      bar_end = y;
+      misses = 0;
+    } else {
+      ++misses;
+    }
+  }
+  return y2 - bar_end > kReplyLineMinRows;
 }
 
 std::optional<QuoteBlockAbove> quote_block_above_line(QuoteBarScanner& scanner, IRect line, const Boxes& boxes) {

@@ -48,7 +48,7 @@ std::optional<QuoteBarInfo> bar_beside_author_line(const cv::Mat& bgr, IRect rec
 // read there, or where the engine read none, a reply line's height of ink in
 // rows on the bubble's fill?  Then it is a quote reply's bubble, whatever
 // thumbnail its quote panel holds: never a picture of its own.  `lines` are
-// the block's lines.
+// the block's lines (none when the engine read none of the bubble).
 bool rect_holds_quote_reply(const cv::Mat& bgr, IRect rect, const Boxes& lines);
 
 // Does the bar found in the local rect end, with its quote block, a reply

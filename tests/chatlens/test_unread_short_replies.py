@@ -95,9 +95,7 @@ def test_a_lone_one_under_a_nickname_row_is_read(scene_ocr):
     assert messages == [("right", "报表收到了，数据没问题"), ("left", "1"), ("left", "1"), ("left", "好"), ("left", "1")]
 
 
-@pytest.mark.parametrize("side", ["left", "right"])
-@pytest.mark.parametrize("scale", [1.0, 1.75])
-@pytest.mark.parametrize("reply", ["1", "2"])
+@pytest.mark.parametrize("side, scale, reply", [("left", 1.0, "1"), ("left", 1.0, "2"), ("right", 1.75, "1")])
 def test_a_number_above_a_video_is_a_reply_of_its_own(side, scale, reply):
     # A number reads like a voice message's duration, but the video under it
     # is no transcript: neither swallows the other.

@@ -1,7 +1,9 @@
 """Short replies the OCR engine reads no line of ("1", "2", "？"): under a
 quoted picture the bubble stays a quote reply and never comes out as a
 picture, however its author line's glyphs look to the avatar-tile finder;
-a lone "1" under a nickname row is still read by a larger crop."""
+a lone "1" under a nickname row is still read by a larger crop.  Short
+numeric replies stay messages: no video swallows one above it, and "12" is
+no voice message's duration."""
 from __future__ import annotations
 
 import pytest
@@ -42,6 +44,9 @@ QUOTED_PICTURES = [
     (1.75, 1270, (Video("left", w=193, h=179, seed=81), _picture_quote("right", "OK", "Bob", seed=23),
                   _picture_quote("right", "2", "陈晨", seed=47), Video("right", w=186, h=112, seed=91),
                   Text("left", "行"), Text("left", "收到")), {"2"}),
+    # the picture finder sees the author line and the thumbnail as one textured block
+    (1.25, 776, (_picture_quote("left", "？", "陈晨", seed=76), Text("right", "？"), Text("right", "？"),
+                 Video("right", w=135, h=112, seed=68)), {"？"}),
     # without avatars, in the other face: the engine reads no line at all of the own quote bubble
     (1.0, 578, (_picture_quote("right", "2", "138****5592", seed=48),
                 Text("left", "OK的", sender="刘洋 @ 华远贸易有限公司"), Text("left", "？", sender="刘洋 @ 华远贸易有限公司"),
@@ -104,3 +109,26 @@ def test_a_number_above_a_video_is_a_reply_of_its_own(side, scale, reply):
     shown = render(scene)
     items = [(it.kind, it.name.strip()) for it in _analysed(shown, perfect_rows(shown))]
     assert items == [("message", reply), ("video", "视频 0:15")]
+
+
+def test_a_narrow_own_quote_whose_thumbnail_fills_its_panel_is_one_message():
+    """A generated private chat (seed 3001) at 175 %: the picture finder takes
+    the own quote's author line and thumbnail for a photo, the bar beside
+    the author line makes them the quote's panel."""
+    from scenes.generator import generate_scene
+
+    shown = render(generate_scene(3001))
+    items = _analysed(shown, perfect_rows(shown))
+    assert [it.kind for it in items if it.kind in ("image", "video", "media")] == []
+    assert ("right", "行 引用 Bob 的消息 : 图片") in [(it.side, it.name.strip()) for it in items]
+
+
+@pytest.mark.parametrize("side", ["left", "right"])
+@pytest.mark.parametrize("scale", [1.25, 1.75])
+def test_a_two_digit_reply_is_no_voice_message(side, scale):
+    # The "1" of "12" stands apart from the "2" as a voice bubble's wave does
+    # from its duration; the bubble is far narrower than a voice bubble.
+    shown = render(ChatScene(entries=(Text(side, "12"), Picture(side, seed=3)), width=round(640 * scale), scale=scale,
+                             avatars=True))
+    items = [(it.kind, it.name.strip()) for it in _analysed(shown, perfect_rows(shown))]
+    assert items == [("message", "12"), ("image", "图片")]

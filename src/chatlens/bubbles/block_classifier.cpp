@@ -252,9 +252,9 @@ bool looks_pictorial(const Block& blk, double density) {
          blk.std_dev >= kUprightMinStd;
 }
 
-// A quote reply's bubble, whatever thumbnail its quote panel holds.
+// A quote reply's bubble or its panel, whatever thumbnail the panel holds.
 bool holds_quote_reply(const Block& blk) {
-  return blk.has_image() && rect_holds_quote_reply(*blk.bgr, blk.rect, blk.core);
+  return blk.has_image() && rect_holds_quote_part(*blk.bgr, blk.rect, blk.core);
 }
 
 bool is_picture_candidate(const Block& blk, double density) {

@@ -168,8 +168,13 @@ std::optional<QuoteBarInfo> bar_beside_author_line(const cv::Mat& bgr, IRect rec
   const auto first = std::min_element(lines.begin(), lines.end(),
                                       [](const OcrBox& a, const OcrBox& b) { return a.y1 < b.y1; });
   if (!looks_like_quote_block_line(py::strip(first->text))) return std::nullopt;
+  return bar_beside_first_line(bgr, rect, *first);
+}
+
+std::optional<QuoteBarInfo> bar_beside_first_line(const cv::Mat& bgr, IRect rect, const OcrBox& first_line) {
+  if (bgr.empty()) return std::nullopt;
   for (const int lines_below : {kAuthorHeaderLines, kAuthorHeaderMinLines}) {
-    const int header_bottom = static_cast<int>(first->y2 + lines_below * (first->y2 - first->y1));
+    const int header_bottom = static_cast<int>(first_line.y2 + lines_below * (first_line.y2 - first_line.y1));
     if (header_bottom >= rect.y2) return std::nullopt;
     if (std::optional<QuoteBarInfo> bar = detect_quote_vertical_bar(bgr, {rect.x1, rect.y1, rect.x2, header_bottom}))
       return bar;
@@ -185,6 +190,14 @@ bool rect_holds_quote_reply(const cv::Mat& bgr, IRect rect, const Boxes& lines) 
   if (std::any_of(lines.begin(), lines.end(), [&bar](const OcrBox& b) { return b.cy() > bar->quote_y2_local; }))
     return true;
   return unread_reply_below_quote_block(bgr, rect, *bar);
+}
+
+bool rect_holds_quote_part(const cv::Mat& bgr, IRect rect, const Boxes& lines) {
+  if (rect_holds_quote_reply(bgr, rect, lines)) return true;
+  if (bgr.empty() || lines.empty()) return false;
+  const auto first = std::min_element(lines.begin(), lines.end(),
+                                      [](const OcrBox& a, const OcrBox& b) { return a.y1 < b.y1; });
+  return bar_beside_first_line(bgr, rect, *first).has_value();
 }
 
 bool quote_block_ends_above_bottom(const cv::Mat& bgr, IRect rect, const QuoteBarInfo& bar) {

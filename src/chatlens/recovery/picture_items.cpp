@@ -60,7 +60,7 @@ bool should_promote(const PseudoItem& it, const cv::Mat& image, const Boxes& box
   const IRect local = local_rect_of(it, origin);
   if (rect_height0(local) < kMinPromotedHeight) return false;
   const Boxes inside = boxes_in_rect(boxes, local);
-  if (!rect_looks_like_chat_image(local, inside, image) || rect_holds_quote_reply(image, local, inside)) return false;
+  if (!rect_looks_like_chat_image(local, inside, image) || rect_holds_quote_part(image, local, inside)) return false;
   const Text name = stripped_name(it);
   if (is_file_message_name(name)) return false;  // a file card's icon is no picture of it
   return name.size() <= kMaxPromotedText || looks_like_sender_label(name);
@@ -112,7 +112,7 @@ std::optional<ItemSlots> inject_missing_image_items_slots(const Items& items, co
     const Boxes inside = boxes_in_rect(boxes, candidate);
     if (ocr_rows_sit_on_flat_fill(image_bgr, candidate, inside) || shows_bubble_fill(image_bgr, candidate, inside))
       continue;  // a bubble's lines, not a picture
-    if (rect_holds_quote_reply(image_bgr, candidate, inside)) continue;  // a quote panel's thumbnail
+    if (rect_holds_quote_part(image_bgr, candidate, inside)) continue;  // a quote panel's thumbnail
     const bool cut_strip = is_cut_picture_strip(candidate, inside, image_bgr);
     if (!cut_strip && !rect_passes_image_inject_heuristic(candidate, inside, image_bgr, img_w)) continue;
     const IRect r = trim_media_rect_before_text_ocr(candidate, boxes, img_w);

@@ -64,3 +64,16 @@ def test_a_nickname_row_above_a_card_stays_out_of_the_card(scale):
     for (name, sender), it in zip(files, messages):
         assert it.name.strip().startswith(name), it.name
         assert it.extras.get("sender") == sender
+
+
+OWN_CARDS = ChatScene(key="own-cards", width=640, entries=(
+    Text("right", "明白，我跟仓库说一下"), File("right", "报价单2024.pdf", "635.4K"), File("right", "发货清单.zip", "83.8M")))
+
+
+@pytest.mark.parametrize("scale", [1.5, 1.75])
+def test_the_file_type_on_an_own_cards_icon_is_no_message(scale):
+    # At large scales the icon's label ("PDF", "ZIP") is read as a line of its
+    # own, right of the card's text column.
+    _shown, items = analysed_scaled(OWN_CARDS, scale)
+    assert [it.name.strip() for it in items if it.kind == "message"] == [
+        "明白，我跟仓库说一下", "报价单2024.pdf 635.4K", "发货清单.zip 83.8M"]

@@ -57,7 +57,8 @@ def test_voice_bubbles_in_a_row_stay_apart_and_take_their_bubbles(scale, side):
 
 # The engine's readings of a duration line: the mark as two single quotes or
 # a curly quote, lost, or the wave read as glyphs before or after it.
-READINGS = ['56"', "56", "56''", "56”", ')56"', '·)56"', '*) 56', ")}56", '“56 (', '56" (t', '56" (*']
+READINGS = ['56"', "56", "56''", "56”", ')56"', '·)56"', '*) 56', ")}56", '“56 (', '56" (t', '56" (*', '56" (t=',
+            '56" (= ']
 
 
 @pytest.mark.parametrize("reading", READINGS)

@@ -252,9 +252,14 @@ bool looks_pictorial(const Block& blk, double density) {
          blk.std_dev >= kUprightMinStd;
 }
 
+// A quote reply's bubble or its panel, whatever thumbnail the panel holds.
+bool holds_quote_reply(const Block& blk) {
+  return blk.has_image() && rect_holds_quote_part(*blk.bgr, blk.rect, blk.core);
+}
+
 bool is_picture_candidate(const Block& blk, double density) {
   if (is_text_line_bubble_shape(blk.w, blk.h)) return false;
-  if (blk.has_image() && rect_holds_quote_reply(*blk.bgr, blk.rect, blk.core)) return false;
+  if (holds_quote_reply(blk)) return false;
   if (looks_pictorial(blk, density)) return true;
   return is_picture_word(blk.text) || py::strip(blk.text) == kPictureName;
 }
@@ -282,7 +287,8 @@ PseudoItem remaining_item(const Block& blk) {
     if (py::strip(it.name) == kUnknownName) return it;
     return apply_sender_to_item(it);
   }
-  if (blk.std_dev >= kTextlessPictureMinStd && blk.h >= kTextlessPictureMinHeight && !shows_bubble_fill(blk))
+  if (blk.std_dev >= kTextlessPictureMinStd && blk.h >= kTextlessPictureMinHeight && !shows_bubble_fill(blk) &&
+      !holds_quote_reply(blk))
     return picture_item(blk);
   if (blk.h < kTextlessNoticeMaxHeight && blk.side == U"center")
     return plain_row_item(U"system", U"系统消息", U"center", blk.count_extras());

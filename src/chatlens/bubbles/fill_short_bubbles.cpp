@@ -23,6 +23,7 @@ constexpr int kRowsPerCrop = 80;            // the budget grows by one crop per 
 constexpr double kCoveredIou = 0.3;         // overlap with a settled bubble or a readable item
 constexpr double kStandsForBubbleIou = 0.55;
 constexpr std::size_t kStrayBadgeMaxLength = 4;
+constexpr double kEmptyReadRetryScale = 4.5;  // a bubble read empty is read once more this much larger
 
 FRect as_frect(IRect r) { return {double(r.x1), double(r.y1), double(r.x2), double(r.y2)}; }
 
@@ -52,6 +53,16 @@ bool readable_item_overlaps(const Items& items, IRect rect, IPoint origin) {
     if (it.kind == U"time" || it.kind == U"system" || it.kind == U"image" || it.kind == U"video") return false;
     return bubble_iou(rect, local_rect_of(it, origin)) >= kCoveredIou && !is_placeholder_name(it.name);
   });
+}
+
+// The bubble's crop reading; one the engine finds nothing in (a lone thin
+// glyph such as "1", whose crop also holds a strip of the bubble's edge) is
+// read once more, enlarged further, unless the view's top or bottom edge cuts
+// the bubble: what a larger read finds in cut glyphs is a guess.
+Text read_bubble_crop(const cv::Mat& image_bgr, IRect rect, const OcrEnginePtr& ocr_engine) {
+  Text text = ocr_crop_text(image_bgr, rect, std::nullopt, ocr_engine);
+  if (!py::strip(text).empty() || rect.y1 <= 0 || rect.y2 >= image_bgr.rows) return text;
+  return ocr_crop_text(image_bgr, rect, kEmptyReadRetryScale, ocr_engine);
 }
 
 // A crop reading that is a time or a nickname made only of digits.
@@ -112,7 +123,7 @@ void fill_short_text_bubbles(Items& items, const cv::Mat& image_bgr, const Boxes
       continue;
     }
     if (near_covered_rect(rect, covered_rects) || readable_item_overlaps(items, rect, origin)) continue;
-    const Text text = ocr_crop_text(image_bgr, rect, std::nullopt, ocr_engine);
+    const Text text = read_bubble_crop(image_bgr, rect, ocr_engine);
     ++crops;
     if (text.empty() || is_rejected_reading(text)) continue;
     const IRect screen = screen_rect_of(rect, origin);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "chatlens/intake/file_names.hpp"
 #include "chatlens/text/text_forms.hpp"
 #include "chatlens/layout/columns.hpp"
 #include "chatlens/setup/patterns.hpp"
@@ -41,6 +42,10 @@ bool in_some_icon_column(FPoint p, const Cards& cards) {
   });
 }
 
+// What the engine reads off a file card's icon: a number, or the file type
+// it shows ("PDF", "ZIP"), one of the known extensions.
+bool reads_as_icon_label(const Text& name) { return k::BADGE_NUM_RE.matches(name) || is_file_type_label(name); }
+
 }  // namespace
 
 IRect expanded_file_card_rect(IRect card) {
@@ -63,7 +68,7 @@ bool rect_in_file_card_zone(FRect rect, const Cards& file_cards, bool expanded) 
 
 bool is_spurious_file_icon_item(const PseudoItem& it, const Cards& file_cards, FPoint origin, int) {
   if (kind_is_any(it, {U"time", U"system", U"image", U"video", U"sender"})) return false;
-  if (!k::BADGE_NUM_RE.matches(stripped_name(it))) return false;
+  if (!reads_as_icon_label(stripped_name(it))) return false;
   const FPoint centre = item_local_centre(it, origin);
   const int w = it.rect.x2 - it.rect.x1, h = it.rect.y2 - it.rect.y1;
   if (w > kMaxIconItemSide || h > kMaxIconItemSide) return false;

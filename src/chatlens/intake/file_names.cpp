@@ -13,7 +13,9 @@ namespace {
 
 using py::Regex;
 
-bool is_icon_letter(TextView part) { return k::FILE_ICON_LETTER_RE.matches(part); }
+constexpr std::size_t kMaxFileTypeLabel = 4;  // "PDF", "DOCX"
+
+bool is_icon_letter(TextView part) { return k::FILE_ICON_LETTER_RE.matches(part) || is_file_type_label(part); }
 
 bool has_known_extension(TextView text) { return k::FILE_EXT_RE.found_in(text); }
 
@@ -90,6 +92,13 @@ Text with_extension_case_fixed(const Text& name) {
 }
 
 }  // namespace
+
+bool is_file_type_label(TextView part) {
+  if (part.empty() || part.size() > kMaxFileTypeLabel) return false;
+  Text dotted(U".");
+  dotted.append(part);
+  return k::FILE_EXT_RE.fullmatch(dotted).has_value();
+}
 
 Text filename_stem(TextView name) {
   const Text s = py::strip(name);

@@ -9,6 +9,9 @@
 
 namespace kx::chatlens {
 
+// The file type a card's icon shows ("PDF", "zip", "DOCX"): one of the known
+// extensions without its dot, as OCR reads the label apart from the name.
+bool is_file_type_label(TextView part);
 // The lower-cased name before its last ".".
 Text filename_stem(TextView name);
 // The best whole file name among the parts, or "".

@@ -1,6 +1,7 @@
 #include "chatlens/layout/avatars.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 
@@ -199,6 +200,20 @@ Boxes drop_lines_on_tiles(const Boxes& boxes, const std::vector<IRect>& tiles) {
   for (const OcrBox& b : boxes) {
     const bool on_tile = std::any_of(tiles.begin(), tiles.end(), [&](const IRect& t) {
       return t.x1 <= b.cx() && b.cx() < t.x2 && t.y1 <= b.cy() && b.cy() < t.y2;
+    });
+    if (!on_tile) out.push_back(b);
+  }
+  return out;
+}
+
+Boxes drop_lines_read_on_tiles(const Boxes& boxes, const std::vector<IRect>& tiles) {
+  if (tiles.empty()) return boxes;
+  Boxes out;
+  for (const OcrBox& b : boxes) {
+    const IRect line{static_cast<int>(b.x1), static_cast<int>(b.y1), static_cast<int>(std::ceil(b.x2)),
+                     static_cast<int>(std::ceil(b.y2))};
+    const bool on_tile = std::any_of(tiles.begin(), tiles.end(), [&](const IRect& t) {
+      return t.x1 <= b.cx() && b.cx() < t.x2 && t.y1 <= b.cy() && b.cy() < t.y2 && lies_on_avatar_tile(line, {t});
     });
     if (!on_tile) out.push_back(b);
   }

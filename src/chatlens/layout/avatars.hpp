@@ -29,4 +29,10 @@ bool lies_on_avatar_tile(IRect rect, const std::vector<IRect>& tiles);
 // The lines less those whose centre lies on a tile.
 Boxes drop_lines_on_tiles(const Boxes& boxes, const std::vector<IRect>& tiles);
 
+// The lines less those read on a tile: the centre on it and at least half
+// the line's box within it (an avatar's letter, a file icon's label).  A
+// longer line that a small "tile" only crosses (a bold glyph of a quote's
+// author line, which the tile finder may take for one) is text.
+Boxes drop_lines_read_on_tiles(const Boxes& boxes, const std::vector<IRect>& tiles);
+
 }  // namespace kx::chatlens

@@ -143,7 +143,10 @@ bool holds_its_own_duration(const PseudoItem& it, const Text& name) {
   return it.kind == U"voice" && !bare_voice_duration(it).empty();
 }
 
+// A picture or video under a number (a reply "1" above a video's thumbnail)
+// is no transcript: the two stay apart.
 bool duration_line_above(const PseudoItem& prev, const PseudoItem& cur, const Text& name) {
+  if (kind_is_any(cur, {U"image", U"video", U"media"})) return false;
   if (is_nickname_row(cur, name) || holds_its_own_duration(cur, name)) return false;
   if (duration_above(prev, name).empty()) return false;
   return (k::VOICE_TRANSCRIBE_HINT.found_in(name) || name.size() >= kMinTranscriptLength) &&

@@ -52,7 +52,7 @@ Text without_voice_wave_glyphs(const Text& text) {
 
 Text read_voice_duration_line(const Text& text) {
   static const py::Regex reading(
-      UR"re(^[*·.•‧∙)）\]}|》>"“”'‘’\s]*(\d{1,2})\s*(?:''|["'″”“])?\s*(?:[(（\[{|《<][(（\[{*·.•\sA-Za-z]{0,2})?$)re");
+      UR"re(^[*·.•‧∙)）\]}|》>"“”'‘’\s]*(\d{1,2})\s*(?:''|["'″”“])?\s*(?:[(（\[{|《<][(（\[{*·.•\sA-Za-z=]{0,2})?$)re");
   const auto m = reading.match(py::strip(text));
   return m ? m->group_or(1, U"") + U"\"" : Text();
 }

@@ -14,7 +14,7 @@ bool looks_like_voice_bubble_text(TextView name);
 Text without_voice_wave_glyphs(const Text& text);
 // A voice bubble's duration line as OCR reads it: one or two digits, with
 // or without the seconds mark (", '', ', ″, ”, “), the sound wave read as
-// glyphs before or after them ("·)55\"", "*) 28\"", ")}3", "“6 (", "21\" (t", " 7").  The
+// glyphs before or after them ("·)55\"", "*) 28\"", ")}3", "“6 (", "21\" (t", "28\" (t=", " 7").  The
 // duration as 「N"」, else "".  Only the pixels tell a bare number from a
 // reply of one number.
 Text read_voice_duration_line(const Text& text);

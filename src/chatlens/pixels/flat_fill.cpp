@@ -41,6 +41,7 @@ constexpr int kExactFillTolerance = 6;
 // no background at all).
 constexpr double kInkMinBackgroundShare = 0.1;
 constexpr double kInkMaxFillShare = 0.35;
+constexpr double kOwnFillMinShare = 0.39;      // a bubble's fill, at the least measured
 // Ink found from the pixels: the inner part leaves out a bubble's rounded
 // corners, its tail and the background beside them.
 constexpr double kInkInsetShare = 0.12;        // of the rect's side, cut from each edge
@@ -289,6 +290,10 @@ FillShares fill_shares(const cv::Mat& bgr, IRect rect, const BgrF& bg) {
 bool is_ink_on_background(const cv::Mat& bgr, IRect rect, const BgrF& bg) {
   const FillShares shares = fill_shares(bgr, rect, bg);
   return shares.background >= kInkMinBackgroundShare && shares.fill < kInkMaxFillShare;
+}
+
+bool shows_own_fill(const cv::Mat& bgr, IRect rect, const BgrF& bg) {
+  return fill_shares(bgr, rect, bg).fill >= kOwnFillMinShare;
 }
 
 

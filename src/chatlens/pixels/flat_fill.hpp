@@ -71,4 +71,9 @@ FillShares fill_shares(const cv::Mat& bgr, IRect rect, const BgrF& bg);
 // grey or coloured text rather than a bubble?
 bool is_ink_on_background(const cv::Mat& bgr, IRect rect, const BgrF& bg);
 
+// Does a fill of `rect`'s own lead its pixels, as a bubble's body does with
+// its tail and corners on the background: never a word drawn on the
+// background, whose ink leaves no colour of its own that much?
+bool shows_own_fill(const cv::Mat& bgr, IRect rect, const BgrF& bg);
+
 }  // namespace kx::chatlens

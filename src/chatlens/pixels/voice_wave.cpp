@@ -20,6 +20,10 @@ constexpr double kGroupGapLines = 0.2;   // ink columns closer than this form on
 constexpr double kIconMaxWidthLines = 1.1;
 constexpr double kIconMaxInsetLines = 1.2;  // from the bubble's edge
 constexpr double kMaxBubbleHalfHeightLines = 3.0;
+// A voice bubble is never narrower than this many line heights (the client
+// draws the shortest about four wide); a bare number's bubble ("12", whose
+// "1" stands apart like a wave icon) is about two.
+constexpr double kMinBubbleWidthLines = 3.0;
 
 using Bgr = cv::Vec3b;
 
@@ -126,6 +130,7 @@ std::optional<VoiceBubble> voice_bubble_with_wave(const cv::Mat& bgr, IRect line
   if (f.outside(cx)) return std::nullopt;
   const int max_steps = static_cast<int>(kMaxWalkLines * h);
   const int left = bubble_edge(f, cx, -1, max_steps), right = bubble_edge(f, cx, 1, max_steps);
+  if (right + 1 - left < kMinBubbleWidthLines * h) return std::nullopt;
   const int gap = std::max(2, static_cast<int>(std::lround(kGroupGapLines * h)));
   const std::vector<Span> groups = ink_groups(f, left, right, gap);
   if (groups.size() < 2) return std::nullopt;

@@ -6,6 +6,7 @@
 
 #include "chatlens/pixels/bubble_gaps.hpp"
 #include "chatlens/pixels/bubble_rects.hpp"
+#include "chatlens/pixels/flat_fill.hpp"
 #include "chatlens/intake/noise.hpp"
 #include "chatlens/quotes/quote_name.hpp"
 #include "chatlens/text/quote_text.hpp"
@@ -47,9 +48,13 @@ constexpr int kBarLeftOfLine = 10;
 // Following a bar down: rows of other colour bridged, and the rows a reply
 // line under the quote block takes at least.
 constexpr int kBarEndMaxGap = 2;
+constexpr int kBarColourTolerance = 12;  // summed channel difference from the bar's own colour
 constexpr int kReplyLineMinRows = 12;
-// Line heights under an author line that the panel's header spans.
+// Line heights under an author line that the panel's header spans; a
+// thumbnail that fills the panel from just under the author line leaves the
+// panel's colour in one line's height only.
 constexpr int kAuthorHeaderLines = 2;
+constexpr int kAuthorHeaderMinLines = 1;
 
 // OCR lines on an item.
 constexpr double kItemBoxSideSlack = 6.0;
@@ -70,6 +75,38 @@ Boxes lines_centred_in(const Boxes& boxes, IRect rect) {
   for (const OcrBox& b : boxes)
     if (rect.x1 <= b.cx() && b.cx() <= rect.x2 && rect.y1 <= b.cy() && b.cy() <= rect.y2) out.push_back(b);
   return out;
+}
+
+// The last row of the bar below the part the detector saw (it looks at the
+// upper part only): its column followed down in the bar's own colour,
+// bridging a row or two of other colour; nullopt when the bar's column lies
+// outside the rect.
+std::optional<int> bar_bottom_in_its_colour(const cv::Mat& bgr, IRect rect, const QuoteBarInfo& bar) {
+  const int x = bar.bar_x_local, top = bar.quote_y2_local;
+  const int y2 = std::min(rect.y2, bgr.rows);
+  if (x < std::max(rect.x1, 0) || x >= std::min(rect.x2, bgr.cols) || top < std::max(rect.y1, 0) || top >= y2)
+    return std::nullopt;
+  const cv::Vec3b colour = bgr.at<cv::Vec3b>(top, x);
+  int bottom = top, misses = 0;
+  for (int y = top + 1; y < y2 && misses <= kBarEndMaxGap; ++y) {
+    const cv::Vec3b& px = bgr.at<cv::Vec3b>(y, x);
+    const int d = std::abs(px[0] - colour[0]) + std::abs(px[1] - colour[1]) + std::abs(px[2] - colour[2]);
+    if (d <= kBarColourTolerance) {
+      bottom = y;
+      misses = 0;
+    } else {
+      ++misses;
+    }
+  }
+  return bottom;
+}
+
+// The reply the engine read no line of (a lone glyph such as "1"): under the
+// quote block a reply line's height of the bubble with ink in rows on its fill.
+bool unread_reply_below_quote_block(const cv::Mat& bgr, IRect rect, const QuoteBarInfo& bar) {
+  const std::optional<int> bottom = bar_bottom_in_its_colour(bgr, rect, bar);
+  if (!bottom || rect.y2 - *bottom <= kReplyLineMinRows) return false;
+  return ink_rows_sit_on_flat_fill(bgr, {rect.x1, *bottom + 1, rect.x2, rect.y2});
 }
 
 }  // namespace
@@ -131,17 +168,36 @@ std::optional<QuoteBarInfo> bar_beside_author_line(const cv::Mat& bgr, IRect rec
   const auto first = std::min_element(lines.begin(), lines.end(),
                                       [](const OcrBox& a, const OcrBox& b) { return a.y1 < b.y1; });
   if (!looks_like_quote_block_line(py::strip(first->text))) return std::nullopt;
-  const int header_bottom = static_cast<int>(first->y2 + kAuthorHeaderLines * (first->y2 - first->y1));
-  if (header_bottom >= rect.y2) return std::nullopt;
-  return detect_quote_vertical_bar(bgr, {rect.x1, rect.y1, rect.x2, header_bottom});
+  return bar_beside_first_line(bgr, rect, *first);
+}
+
+std::optional<QuoteBarInfo> bar_beside_first_line(const cv::Mat& bgr, IRect rect, const OcrBox& first_line) {
+  if (bgr.empty()) return std::nullopt;
+  for (const int lines_below : {kAuthorHeaderLines, kAuthorHeaderMinLines}) {
+    const int header_bottom = static_cast<int>(first_line.y2 + lines_below * (first_line.y2 - first_line.y1));
+    if (header_bottom >= rect.y2) return std::nullopt;
+    if (std::optional<QuoteBarInfo> bar = detect_quote_vertical_bar(bgr, {rect.x1, rect.y1, rect.x2, header_bottom}))
+      return bar;
+  }
+  return std::nullopt;
 }
 
 bool rect_holds_quote_reply(const cv::Mat& bgr, IRect rect, const Boxes& lines) {
-  if (bgr.empty() || lines.empty()) return false;
+  if (bgr.empty()) return false;
   std::optional<QuoteBarInfo> bar = detect_quote_vertical_bar(bgr, rect);
-  if (!bar) bar = bar_beside_author_line(bgr, rect, lines);
+  if (!bar && !lines.empty()) bar = bar_beside_author_line(bgr, rect, lines);
   if (!bar) return false;
-  return std::any_of(lines.begin(), lines.end(), [&bar](const OcrBox& b) { return b.cy() > bar->quote_y2_local; });
+  if (std::any_of(lines.begin(), lines.end(), [&bar](const OcrBox& b) { return b.cy() > bar->quote_y2_local; }))
+    return true;
+  return unread_reply_below_quote_block(bgr, rect, *bar);
+}
+
+bool rect_holds_quote_part(const cv::Mat& bgr, IRect rect, const Boxes& lines) {
+  if (rect_holds_quote_reply(bgr, rect, lines)) return true;
+  if (bgr.empty() || lines.empty()) return false;
+  const auto first = std::min_element(lines.begin(), lines.end(),
+                                      [](const OcrBox& a, const OcrBox& b) { return a.y1 < b.y1; });
+  return bar_beside_first_line(bgr, rect, *first).has_value();
 }
 
 bool quote_block_ends_above_bottom(const cv::Mat& bgr, IRect rect, const QuoteBarInfo& bar) {

@@ -40,14 +40,26 @@ bool quote_zone_has_image_content(const cv::Mat& bgr, IRect rect, const QuoteBar
 // The bar beside the block's first line (`lines` are the block's) when that
 // line is a quote's author line ("Bob:"): looked for from the block's top to
 // two lines' height under the author line, where the quote panel's own colour
-// fills most rows.  A thumbnail filling a narrow panel further down hides
+// fills most rows, else to one line's height under it.  A thumbnail filling a narrow panel further down hides
 // that colour from a look at the whole block.
 std::optional<QuoteBarInfo> bar_beside_author_line(const cv::Mat& bgr, IRect rect, const Boxes& lines);
 
-// Does the block show a quote bar with a line read below the quote block?
-// Then it is a quote reply's bubble, whatever thumbnail its quote panel
-// holds: never a picture of its own.  `lines` are the block's lines.
+// The same bar beside the block's first line whatever it reads (an author
+// line read without its colon).
+std::optional<QuoteBarInfo> bar_beside_first_line(const cv::Mat& bgr, IRect rect, const OcrBox& first_line);
+
+// Does the block show a quote bar with a reply below the quote block: a line
+// read there, or where the engine read none, a reply line's height of ink in
+// rows on the bubble's fill?  Then it is a quote reply's bubble, whatever
+// thumbnail its quote panel holds: never a picture of its own.  `lines` are
+// the block's lines (none when the engine read none of the bubble).
 bool rect_holds_quote_reply(const cv::Mat& bgr, IRect rect, const Boxes& lines);
+
+// Does the block hold a quote reply or a piece of one: a quote reply's
+// bubble as above, or a quote panel, the bar beside its first line (an
+// author line over a thumbnail whose texture a picture finder takes for a
+// photo, the reply under the block)?  Never a picture of its own.
+bool rect_holds_quote_part(const cv::Mat& bgr, IRect rect, const Boxes& lines);
 
 // Does the bar found in the local rect end, with its quote block, a reply
 // line's height above the rect's bottom?  The bar's column is followed down

@@ -30,6 +30,7 @@ constexpr int kMinAddedHeight = 48;
 constexpr int kMinAddedWidth = 40;
 constexpr int kMinPromotedHeight = 52;
 constexpr std::size_t kMaxPromotedText = 18;
+constexpr double kInQuoteBlobShare = 0.5;
 constexpr TextView kPictureName = U"图片";
 constexpr TextView kPictureClass = U"Vodizu::ChatBubbleReferItemView";
 
@@ -60,10 +61,30 @@ bool should_promote(const PseudoItem& it, const cv::Mat& image, const Boxes& box
   const IRect local = local_rect_of(it, origin);
   if (rect_height0(local) < kMinPromotedHeight) return false;
   const Boxes inside = boxes_in_rect(boxes, local);
-  if (!rect_looks_like_chat_image(local, inside, image) || rect_holds_quote_reply(image, local, inside)) return false;
+  if (!rect_looks_like_chat_image(local, inside, image) || rect_holds_quote_part(image, local, inside)) return false;
   const Text name = stripped_name(it);
   if (is_file_message_name(name)) return false;  // a file card's icon is no picture of it
   return name.size() <= kMaxPromotedText || looks_like_sender_label(name);
+}
+
+// The message blobs that hold a quote reply or its panel (quote_blobs) and
+// whether a candidate lies in one by half its area or more: a picture
+// finder's block cut from a quote bubble (its thumbnail with the author line
+// and the bubble's edge) lies in its bubble's blob, which alone shows the
+// whole quote panel.
+std::vector<IRect> quote_blobs(const cv::Mat& image, const Boxes& boxes) {
+  std::vector<IRect> out;
+  for (const IRect& blob : detect_message_blobs(image))
+    if (rect_holds_quote_part(image, blob, boxes_in_rect(boxes, blob))) out.push_back(blob);
+  return out;
+}
+
+bool lies_in_quote_blob(IRect r, const std::vector<IRect>& blobs) {
+  const double area = std::max(1, bbox_area(r));
+  return std::any_of(blobs.begin(), blobs.end(), [&](const IRect& b) {
+    const int w = std::min(r.x2, b.x2) - std::max(r.x1, b.x1), h = std::min(r.y2, b.y2) - std::max(r.y1, b.y1);
+    return w > 0 && h > 0 && w * h >= kInQuoteBlobShare * area;
+  });
 }
 
 bool is_resolution_label(const PseudoItem& it) {
@@ -104,6 +125,7 @@ std::optional<ItemSlots> inject_missing_image_items_slots(const Items& items, co
   std::stable_sort(candidates.begin(), candidates.end(), [](const IRect& a, const IRect& b) { return a.y1 < b.y1; });
   ItemSlots out;
   for (std::size_t i = 0; i < items.size(); ++i) out.emplace_back(i);
+  const std::vector<IRect> quotes = quote_blobs(image_bgr, boxes);
   for (const IRect& candidate : candidates) {
     const Items so_far = materialize_slots(out, items);
     if (rect_covered_by_media_items(candidate, so_far, origin)) continue;
@@ -112,7 +134,8 @@ std::optional<ItemSlots> inject_missing_image_items_slots(const Items& items, co
     const Boxes inside = boxes_in_rect(boxes, candidate);
     if (ocr_rows_sit_on_flat_fill(image_bgr, candidate, inside) || shows_bubble_fill(image_bgr, candidate, inside))
       continue;  // a bubble's lines, not a picture
-    if (rect_holds_quote_reply(image_bgr, candidate, inside)) continue;  // a quote panel's thumbnail
+    if (rect_holds_quote_part(image_bgr, candidate, inside) || lies_in_quote_blob(candidate, quotes))
+      continue;  // a quote panel's thumbnail
     const bool cut_strip = is_cut_picture_strip(candidate, inside, image_bgr);
     if (!cut_strip && !rect_passes_image_inject_heuristic(candidate, inside, image_bgr, img_w)) continue;
     const IRect r = trim_media_rect_before_text_ocr(candidate, boxes, img_w);

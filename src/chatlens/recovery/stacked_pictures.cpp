@@ -48,7 +48,7 @@ bool centre_near_media_item(const IRect& r, const Items& items, IPoint origin) {
 }
 
 bool passes_picture_tests(const IRect& r, const Boxes& inner, const cv::Mat& image, int img_w) {
-  if (rect_holds_quote_reply(image, r, inner)) return false;  // a quote panel's thumbnail
+  if (rect_holds_quote_part(image, r, inner)) return false;  // a quote panel's thumbnail
   return rect_passes_image_inject_heuristic(r, inner, image, img_w) || rect_looks_like_chat_image(r, inner, image);
 }
 

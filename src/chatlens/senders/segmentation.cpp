@@ -12,7 +12,9 @@
 #include "chatlens/senders/pure_rows.hpp"
 #include "chatlens/setup/patterns.hpp"
 #include "chatlens/setup/words.hpp"
+#include "chatlens/pixels/background.hpp"
 #include "chatlens/pixels/bubble_rects.hpp"
+#include "chatlens/pixels/flat_fill.hpp"
 
 namespace kx::chatlens {
 namespace {
@@ -25,12 +27,22 @@ bool shares_a_row_line(const PseudoItem& it, const std::vector<IRect>& rects) {
                      [&](const IRect& r) { return r != it.rect && rows_share_sender_line(it.rect, r); });
 }
 
+// Does the item's rect lie on a bubble: body-text ink on it, or a fill of its
+// own (a lone thin glyph such as "1" leaves too little ink to tell, its
+// rect the bubble's with its tail)?  A piece of a nickname row lies on the
+// chat background.
+bool lies_on_a_bubble(const cv::Mat& image, IRect local) {
+  if (rect_has_bubble_body_background(image, to_frect(local))) return true;
+  const auto [b, g, r] = estimate_chat_bg_bgr(image);
+  return shows_own_fill(image, local, BgrF{float(b), float(g), float(r)});
+}
+
 bool fragment_with_rects(const PseudoItem& it, const std::vector<IRect>& rects, const cv::Mat& image,
                          FPoint origin) {
   if (kind_is_any(it, {U"time", U"system", U"sender", U"image", U"video"}) || it.side != U"left") return false;
   const Text name = stripped_name(it);
   if (name.empty() || k::VALID_SHORT_REPLY.contains(name)) return false;
-  if (!image.empty() && rect_has_bubble_body_background(image, to_frect(item_local_rect(it, origin)))) return false;
+  if (!image.empty() && lies_on_a_bubble(image, item_local_rect(it, origin))) return false;
   const Text sender = extras_sender(it);
   if (!sender.empty() && is_sender_name_ocr_fragment(name, sender)) return true;
   return shares_a_row_line(it, rects) && name.size() <= kMaxInlineFragment;

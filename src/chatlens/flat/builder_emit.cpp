@@ -280,7 +280,19 @@ class SegmentEmitter {
     const Text caption = joined_caption(image_texts_);
 
     EmptySlot rec{Text(), Text(), IRect{0, 0, 0, 0}};
-    if (!ctx_.bgr.empty() && dur_rows_.empty() && caption.empty() && image_texts_.empty() && !meta_next) {
+    const bool may_recover = !ctx_.bgr.empty() && dur_rows_.empty() && caption.empty() && image_texts_.empty() && !meta_next;
+    std::optional<IRect> block;
+    if (dur_rows_.empty() && image_texts_.empty() && !ctx_.bgr.empty()) block = slot_block(slot_y1);
+    // A bubble no larger than a sticker, and no sticker, is read whole
+    // first: the bubble alone gives a one-glyph reply ("1", "？") that a
+    // fixed strip running past its edge loses.
+    const bool bubble = block && !flat_ocr_block_exceeds_sticker(*block) && !flat_ocr_slot_looks_like_emoji(ctx_.bgr, *block);
+    bool block_read = false;
+    if (may_recover && bubble) {
+      rec = read_block(*block);
+      block_read = true;
+    }
+    if (std::get<0>(rec) != U"message" && may_recover) {
       const double before = ctx_.empty_slot_budget->empty() ? 0.0 : (*ctx_.empty_slot_budget)[0];
       rec = flat_ocr_try_recover_empty_slot(ctx_.bgr, sb_, slot_y1, slot_y2, static_cast<double>(ctx_.img_w),
                                             *ctx_.boxes, ctx_.crop_engine, ctx_.empty_slot_budget);
@@ -288,13 +300,12 @@ class SegmentEmitter {
       if (before - after > 0) add_counter("extra_ocr_calls", static_cast<long long>(before - after));
       if (!std::get<0>(rec).empty()) add_counter("empty_slot_recover", 1);
     }
-    if (std::get<0>(rec) != U"message" && dur_rows_.empty() && image_texts_.empty() && !ctx_.bgr.empty()) {
-      const auto block = slot_block(slot_y1);
-      if (block && flat_ocr_block_exceeds_sticker(*block)) {
+    if (std::get<0>(rec) != U"message" && block) {
+      if (flat_ocr_block_exceeds_sticker(*block)) {
         items_.push_back(picture_item(screen_of(*block), caption));
         return;
       }
-      if (block && !flat_ocr_slot_looks_like_emoji(ctx_.bgr, *block)) rec = read_block(*block);
+      if (bubble && !block_read) rec = read_block(*block);
     }
     const auto& [kind, name, r] = rec;
     if (kind == U"message" && !name.empty()) {

@@ -102,7 +102,9 @@ class Walk {
     if (k::FLAT_OCR_VOICE_ICON_RE.matches(text)) return;
     if (auto seconds = voice_read_as_bare_seconds(b); seconds && !cur_.sender.empty())
       return add(b, U"语音 " + *seconds + U"\"", U"voice");
-    if (auto m = icon_then_duration().fullmatch(text); m && !cur_.sender.empty()) text = m->group_or(1, text);
+    // The icon before the seconds is a received voice bubble's, with a
+    // nickname above it or not (the view's top may have cut the nickname).
+    if (auto m = icon_then_duration().fullmatch(text)) text = m->group_or(1, text);
     if (cur_.voice_icon && !cur_.sender.empty() && k::FLAT_OCR_VOICE_DURATION_NUM_RE.matches(text)) {
       const OcrBox ib = cur_.voice_icon_box.value_or(b);
       add(flat_ocr_union_boxes({ib, b}, text, std::min(ib.score, b.score)), U"语音 " + text, U"voice");

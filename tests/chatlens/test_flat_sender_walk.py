@@ -105,3 +105,22 @@ def test_pictures_with_no_line_read_keep_the_sender_of_their_run():
     assert received(flat_items(scene)) == [("image", "图片", FIRM), ("voice", '语音49"', FIRM),
                                            ("message", "收到，我会准时到", PHONE), ("image", "图片", PHONE),
                                            ("message", "样品今天能寄出吗", ANNA)]
+
+
+@pytest.mark.parametrize("stray", ["口", "11"])
+def test_picture_before_a_time_row_with_a_stray_glyph_read_on_it_keeps_its_sender(stray):
+    # OCR read a glyph on the picture, which the walk takes for the
+    # picture's print, and a centred time row follows the run.
+    scene = ChatScene(key="picture_before_time", avatars=True, entries=(
+        Text("left", "样品今天能寄出吗", sender=ANNA),
+        Picture("left", w=240, h=220, seed=7, sender=PHONE),
+        Time("10:39")))
+    shown = render(scene)
+    picture = next(t for t in shown.truth if t.kind == "image")
+    x1, y1, x2, y2 = picture.rect
+    cx, cy = (x1 + x2) // 2, (y1 + y2) // 2
+    rows = perfect_rows(shown) + [[[[cx - 20, cy - 40], [cx + 20, cy - 40], [cx + 20, cy + 40],
+                                    [cx - 20, cy + 40]], stray, 0.63]]
+    _text, meta = cl.build_ocr_flat_tree(rows, origin=shown.origin, image_size=shown.image.size,
+                                         image_obj=shown.image)
+    assert received(meta["items"]) == [("message", "样品今天能寄出吗", ANNA), ("image", "图片", PHONE)]

@@ -89,6 +89,7 @@ class SegmentEmitter {
     image_texts_ = seg_.image_texts;
     if (has_sender && !contents_.empty() && rows_with_role(contents_, U"voice", true).empty() && !seg_.voice_icon)
       split_left_contents();
+    for (const ImageText& p : image_texts_) picture_print_.push_back(p.first);
     contents_ = flat_ocr_merge_content_rows(contents_);
     dur_rows_ = rows_with_role(contents_, U"video_duration", true);
     contents_ = rows_with_role(contents_, U"video_duration", false);
@@ -120,10 +121,18 @@ class SegmentEmitter {
     }
   }
 
+  // A line other than the print the segment took for a picture's: such
+  // print (a stray glyph read on the picture) argues for the picture.
   bool block_holds_a_line(IRect block) const {
     return std::any_of(ctx_.boxes->begin(), ctx_.boxes->end(), [&](const OcrBox& b) {
       const double cx = (b.x1 + b.x2) * 0.5, cy = (b.y1 + b.y2) * 0.5;
-      return cx >= block.x1 && cx < block.x2 && cy >= block.y1 && cy < block.y2;
+      return cx >= block.x1 && cx < block.x2 && cy >= block.y1 && cy < block.y2 && !is_picture_print(b);
+    });
+  }
+
+  bool is_picture_print(const OcrBox& b) const {
+    return std::any_of(picture_print_.begin(), picture_print_.end(), [&](const OcrBox& p) {
+      return p.x1 == b.x1 && p.y1 == b.y1 && p.x2 == b.x2 && p.y2 == b.y2;
     });
   }
 
@@ -426,6 +435,7 @@ class SegmentEmitter {
   std::optional<OcrBox> sb_;
   ContentRows contents_, dur_rows_, voice_rows_;
   ImageTexts image_texts_;
+  Boxes picture_print_;  // the lines taken for print on a picture
   bool emitted_voice_ = false, emitted_video_ = false;
 };
 

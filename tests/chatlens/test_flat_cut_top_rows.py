@@ -34,3 +34,24 @@ def test_voice_under_a_cut_nickname_row_is_a_voice(icon, scale):
     assert [(t.kind, t.sender) for t in shown.truth if t.kind != "sender"][:1] == [("voice", "")]
     rows = [[q, icon + text if text == '14"' else text, s] for q, text, s in perfect_rows(shown)]
     assert flat_items(shown, rows)[:1] == [("voice", "left", "")]
+
+
+@pytest.mark.parametrize("cut_into", [0, 60])
+@pytest.mark.parametrize("scale", [1.0, 1.25])
+def test_picture_under_a_cut_nickname_row_is_a_picture_without_sender(cut_into, scale):
+    entries = (Picture("left", w=220, h=160, seed=11, sender=FIRST), Text("left", "收到，我跟仓库说一下", sender=NEXT))
+    whole = render(ChatScene(key="flat_cut_top", entries=entries, avatars=True, scale=scale))
+    scroll = next(t for t in whole.truth if t.kind == "sender").rect[3] + 2 + cut_into
+    shown = render(ChatScene(key="flat_cut_top", entries=entries, avatars=True, scale=scale,
+                             height=whole.height - scroll, scroll=scroll))
+    assert [(t.kind, t.sender) for t in shown.truth if t.kind != "sender"][:1] == [("image", "")]
+    assert flat_items(shown, perfect_rows(shown)) == [("image", "left", ""), ("message", "left", NEXT)]
+
+
+def test_cut_text_bubble_whose_lines_went_unread_is_no_picture():
+    entries = (Text("left", "麻烦把上周的销售报表再发我一份，投影仪已经调试好了，今天下午三点的评审会我们换到三楼的大会议室",
+                    sender=FIRST), Text("left", "收到，我跟仓库说一下", sender=NEXT))
+    shown = scrolled_below_first_nickname(entries, 1.0)
+    first_bubble = next(t for t in shown.truth if t.kind == "message")
+    rows = [r for r in perfect_rows(shown) if r[0][0][1] > first_bubble.rect[3]]
+    assert [kind for kind, _side, _sender in flat_items(shown, rows)] == ["message"]

@@ -7,6 +7,7 @@
 #include "chatlens/items/item_rules.hpp"
 #include "chatlens/flat/bubble_fill.hpp"
 #include "chatlens/flat/content_merge.hpp"
+#include "chatlens/flat/leading_pictures.hpp"
 #include "chatlens/flat/left_partition.hpp"
 #include "chatlens/flat/slot_block.hpp"
 #include "chatlens/flat/slots_classify.hpp"
@@ -442,7 +443,7 @@ class SegmentEmitter {
 }  // namespace
 
 Items flat_ocr_emit_segments(const FlatSegments& segments, const EmitContext& ctx) {
-  Items items;
+  Items items = flat_ocr_leading_pictures(segments, ctx);
   for (std::size_t i = 0; i < segments.size(); ++i) SegmentEmitter(segments, i, ctx, items).run();
   return items;
 }

@@ -443,8 +443,10 @@ class SegmentEmitter {
 }  // namespace
 
 Items flat_ocr_emit_segments(const FlatSegments& segments, const EmitContext& ctx) {
-  Items items = flat_ocr_leading_pictures(segments, ctx);
-  for (std::size_t i = 0; i < segments.size(); ++i) SegmentEmitter(segments, i, ctx, items).run();
+  LeadingPictures leading = flat_ocr_leading_pictures(segments, ctx);
+  const FlatSegments rest = flat_ocr_segments_without_badges(segments, leading.badges);
+  Items items = std::move(leading.items);
+  for (std::size_t i = 0; i < rest.size(); ++i) SegmentEmitter(rest, i, ctx, items).run();
   return items;
 }
 

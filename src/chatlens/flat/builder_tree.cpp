@@ -17,6 +17,7 @@
 #include "chatlens/flat/reocr_bands.hpp"
 #include "chatlens/flat/reocr_system_gaps.hpp"
 #include "chatlens/flat/slots_classify.hpp"
+#include "chatlens/flat/cut_nickname_rows.hpp"
 #include "chatlens/flat/nickname_heads.hpp"
 #include "chatlens/flat/split_nicknames.hpp"
 #include "chatlens/intake/ocr_parse.hpp"
@@ -206,6 +207,7 @@ FlatTree build_ocr_flat_tree(const Dyn& ocr_result, const FlatTreeOptions& opt) 
   if (!bgr.empty() && crop_engine) recover_system_gap(boxes, opt, bgr, crop_engine, tree.refine);
   boxes = drop_lines_on_tiles(boxes, avatars);
   boxes = flat_ocr_drop_avatar_glyphs(boxes);
+  boxes = flat_ocr_drop_cut_nickname_rows(boxes);
 
   int img_w = 1;
   list_rect_and_width(boxes, opt, ox, oy, tree, img_w);

@@ -124,3 +124,21 @@ def test_picture_before_a_time_row_with_a_stray_glyph_read_on_it_keeps_its_sende
     _text, meta = cl.build_ocr_flat_tree(rows, origin=shown.origin, image_size=shown.image.size,
                                          image_obj=shown.image)
     assert received(meta["items"]) == [("message", "样品今天能寄出吗", ANNA), ("image", "图片", PHONE)]
+
+
+@pytest.mark.parametrize("quoted", ["样品今天能寄出吗", "报表收到了，数据没问题，明天早上八点开始盘点库存，大家记得带上电脑"])
+@pytest.mark.parametrize("scale", [1.0, 1.5])
+def test_quote_whose_reply_went_unread_ends_before_the_next_bubble(quoted, scale):
+    # The page OCR missed the one-glyph reply under the quoted text: the
+    # sender's next bubble, rows farther down, is a message of its own.
+    scene = ChatScene(key="quote_reply_unread", scale=scale, avatars=True, entries=(
+        Quote("left", "1", "李明", quoted, sender=PHONE),
+        Text("left", "谢谢", sender=PHONE),
+        Text("left", "第二版方案已经上传到共享盘了", sender=FIRM)))
+    shown = render(scene)
+    rows = [r for r in perfect_rows(shown) if r[1] != "1"]
+    _text, meta = cl.build_ocr_flat_tree(rows, origin=shown.origin, image_size=shown.image.size,
+                                         image_obj=shown.image)
+    got = received(meta["items"])
+    assert [(n, s) for _k, n, s in got][1:] == [("谢谢", PHONE), ("第二版方案已经上传到共享盘了", FIRM)]
+    assert got[0][2] == PHONE and "谢谢" not in got[0][1]

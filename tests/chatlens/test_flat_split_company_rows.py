@@ -59,3 +59,29 @@ def test_split_enterprise_row_is_one_sender(nickname_text, company_text, scale):
     received = [(it.name.strip(), plain(it.extras.get("sender"))) for it in meta["items"]
                 if it.side == "left" and it.kind != "sender"]
     assert received == [("麻烦帮我看一下这个报价", plain(MEMBER))]
+
+
+@pytest.mark.parametrize("member, nickname_text, company_text", [
+    ("何琳（设计） @ 华远贸易有限公司", "何琳（设计）（", "@华远贸易有限公司"),   # the remark closed twice
+    ("小马（老板） @ 微信", "小马 (老板)", "）@微信"),                        # its close put before the "@"
+    ("陈静（仓库） @ 微信", "陈静（仓库）：", "@微信"),                        # a colon at the junction
+    ("王芳（销售） @ 星河科技", "王芳（销售）（", "@星河科技"),               # a short company, told by colour
+])
+def test_split_row_with_a_stray_mark_at_the_junction_is_one_sender(member, nickname_text, company_text):
+    scene = ChatScene(key="flat_split_junction", scale=1.5, avatars=True, entries=(
+        Time("10:15"), Text("left", "麻烦帮我看一下这个报价", sender=member)))
+    shown = render(scene)
+    rows = []
+    rgb = shown.rgb()
+    for quad_, text, score in perfect_rows(shown):
+        if text == member:
+            (x1, y1), (x2, y2) = quad_[0], quad_[2]
+            at = first_company_column(rgb, x1, y1, x2, y2) if "微信" not in member else None
+            split = at if at is not None else x1 + (x2 - x1) * 0.6
+            rows += [[quad(x1, y1, split - 4, y2), nickname_text, 0.97], [quad(split, y1, x2, y2), company_text, 1.0]]
+        else:
+            rows.append([quad_, text, score])
+    _text, meta = cl.build_ocr_flat_tree(rows, origin=shown.origin, image_size=shown.image.size, image_obj=shown.image)
+    received = [(it.name.strip(), plain(it.extras.get("sender"))) for it in meta["items"]
+                if it.side == "left" and it.kind != "sender"]
+    assert received == [("麻烦帮我看一下这个报价", plain(member))]

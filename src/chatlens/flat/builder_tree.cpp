@@ -220,6 +220,7 @@ FlatTree build_ocr_flat_tree(const Dyn& ocr_result, const FlatTreeOptions& opt) 
   walk.left_col_x = left_col_x;
   walk.is_sender_line = opt.is_sender_line ? &*opt.is_sender_line : nullptr;
   walk.list_or_suffix = opt.sender_mode == U"list_or_suffix";
+  walk.bgr = bgr;
   const FlatSegments segments = flat_ocr_walk_lines(ordered, walk);
 
   const bool caller_predicate = opt.is_sender_line.has_value();

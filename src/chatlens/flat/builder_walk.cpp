@@ -11,6 +11,7 @@
 #include "chatlens/flat/body_lines.hpp"
 #include "chatlens/flat/sender_column.hpp"
 #include "chatlens/flat/quote_groups.hpp"
+#include "chatlens/flat/voice_readings.hpp"
 #include "chatlens/text/text_tests.hpp"
 #include "chatlens/setup/patterns.hpp"
 #include "chatlens/setup/tuning.hpp"
@@ -31,6 +32,7 @@ constexpr double kNearLeftCol = 40.0;       // px right of the sender column
 constexpr std::size_t kRightLineMinChars = 4;
 constexpr double kDigitWidthLines = 0.6;    // a digit's width in line heights
 constexpr double kUnreadInkLines = 0.8;     // line heights of unread ink (a voice icon) before the digits
+constexpr double kVoiceSecondsInLines = 3.0;  // nickname heights from the nickname's edge to a voice's seconds
 
 const py::Regex& digits_1_8() { static const py::Regex re(U"\\d{1,8}"); return re; }
 const py::Regex& bare_seconds() { static const py::Regex re(U"\\s*(\\d{1,2})\\s*"); return re; }
@@ -102,6 +104,8 @@ class Walk {
     if (k::FLAT_OCR_VOICE_ICON_RE.matches(text)) return;
     if (auto seconds = voice_read_as_bare_seconds(b); seconds && !cur_.sender.empty())
       return add(b, U"语音 " + *seconds + U"\"", U"voice");
+    if (auto seconds = voice_seconds_misread(b, text); seconds && !cur_.sender.empty() && in_sender_column(b))
+      return add(b, U"语音 " + *seconds + U"\"", U"voice");
     // The icon before the seconds is a received voice bubble's, with a
     // nickname above it or not (the view's top may have cut the nickname).
     if (auto m = icon_then_duration().fullmatch(text)) text = m->group_or(1, text);
@@ -159,6 +163,24 @@ class Walk {
     const double digits_w = kDigitWidthLines * h * static_cast<double>(seconds.size());
     if (h <= 0 || b.x2 - b.x1 < digits_w + kUnreadInkLines * h) return std::nullopt;
     return seconds;
+  }
+
+  // A voice bubble's seconds read beside a misread icon, or read alone in
+  // a bubble far wider than they are.
+  std::optional<Text> voice_seconds_misread(const OcrBox& b, const Text& text) const {
+    if (auto seconds = flat_ocr_voice_seconds_beside_icon(text)) return seconds;
+    if (auto m = bare_seconds().fullmatch(text); m && flat_ocr_digits_in_wide_bubble(opt_.bgr, b))
+      return m->group_or(1, U"");
+    return std::nullopt;
+  }
+
+  // Under the nickname, where the sender's bubbles start: a voice's seconds
+  // stand after the bubble's padding and icon, some nickname heights in.
+  bool in_sender_column(const OcrBox& b) const {
+    if (!cur_.sender_box) return false;
+    const double reach = std::max(k::FLAT_OCR_LEFT_BODY_X_OFF_MAX,
+                                  kVoiceSecondsInLines * (cur_.sender_box->y2 - cur_.sender_box->y1));
+    return b.x1 - cur_.sender_box->x1 <= reach && b.x1 < kSenderMaxX * opt_.img_w;
   }
 
   // A duration of one-digit minutes ("0:28") right under a nickname line

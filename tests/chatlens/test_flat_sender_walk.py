@@ -3,7 +3,7 @@ merge decide, each from a small drawn scene read with perfect rows."""
 import pytest
 
 import kestrix.chatlens as cl
-from scenes import ChatScene, Picture, Quote, Text, Time, Video, Voice, render
+from scenes import ChatScene, File, Picture, Quote, Text, Time, Video, Voice, render
 from scenes.scoring import perfect_rows
 
 PHONE = "139****5521 @ 微信"
@@ -142,3 +142,12 @@ def test_quote_whose_reply_went_unread_ends_before_the_next_bubble(quoted, scale
     got = received(meta["items"])
     assert [(n, s) for _k, n, s in got][1:] == [("谢谢", PHONE), ("第二版方案已经上传到共享盘了", FIRM)]
     assert got[0][2] == PHONE and "谢谢" not in got[0][1]
+
+
+@pytest.mark.parametrize("name", ["合同扫描件.zip", "会议纪要.docx"])
+def test_file_card_icon_near_the_right_edge_stays_in_the_senders_card(name):
+    scene = ChatScene(key="wide_file_card", scale=1.75, width=560, avatars=True, entries=(
+        File("left", name, "55.6M", sender=PHONE), Text("left", "收到，我会准时到", sender=ANNA)))
+    got = [(it.kind, it.extras.get("sender", "")) for it in flat_items(scene)
+           if it.side == "left" and it.kind not in ("sender", "time")]
+    assert got == [("file", PHONE), ("message", ANNA)]

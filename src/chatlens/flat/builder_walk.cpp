@@ -6,6 +6,7 @@
 
 #include "chatlens/flat/left_partition.hpp"
 #include "chatlens/flat/coordinates.hpp"
+#include "chatlens/flat/file_card_rows.hpp"
 #include "chatlens/flat/body_lines.hpp"
 #include "chatlens/flat/nickname_voice.hpp"
 #include "chatlens/flat/body_lines.hpp"
@@ -200,7 +201,20 @@ class Walk {
     return b.x1 >= kOwnLineMinX * w && b.x2 >= kOwnLineMinRight * w;
   }
 
+  // The file-type icon at the right of a sender's file card ("W", or the
+  // file's extension, "ZIP"), which a wide card at a large scale brings near
+  // the view's right edge.
+  bool icon_of_senders_file_card(const Text& text) const {
+    if (cur_.sender.empty() || cur_.contents.empty()) return false;
+    const ContentRow& last = cur_.contents.back();
+    if (std::get<2>(last) != U"message") return false;
+    const auto ext = k::FILE_EXT_RE.search(std::get<1>(last));
+    if (!ext) return false;
+    return flat_ocr_is_file_icon_token(text) || py::upper(py::strip(text)) == py::upper(ext->group_or(1, U""));
+  }
+
   bool is_right_bubble(const OcrBox& b, const Text& text) const {
+    if (icon_of_senders_file_card(text)) return false;
     const double w = opt_.img_w, cx = (b.x1 + b.x2) * 0.5;
     const std::optional<OcrBox>& sb = cur_.sender_box;
     const bool looks_left_under_sender =

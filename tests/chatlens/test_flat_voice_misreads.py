@@ -43,3 +43,12 @@ def test_digit_reply_in_its_own_bubble_stays_a_message(reply):
     shown = render(ChatScene(key="digit_reply", entries=entries, avatars=True))
     assert received(shown, perfect_rows(shown)) == [("message", MEMBERS[0].replace(" ", "")),
                                                     ("message", MEMBERS[1].replace(" ", ""))]
+
+
+@pytest.mark.parametrize("seconds", [33, 4])
+@pytest.mark.parametrize("scale", [1.0, 1.5])
+def test_voice_bubble_whose_line_went_unread_is_read_whole(seconds, scale):
+    entries = (Time("10:15"), Voice("left", seconds, sender=MEMBERS[2]), Text("left", "收到", sender=MEMBERS[0]))
+    shown = render(ChatScene(key="voice_unread", entries=entries, avatars=True, scale=scale))
+    rows = [r for r in perfect_rows(shown) if r[1] != f'{seconds}"']
+    assert received(shown, rows) == [("voice", MEMBERS[2].replace(" ", "")), ("message", MEMBERS[0].replace(" ", ""))]

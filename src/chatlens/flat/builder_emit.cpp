@@ -12,6 +12,7 @@
 #include "chatlens/flat/slot_block.hpp"
 #include "chatlens/flat/slots_classify.hpp"
 #include "chatlens/flat/slots_names.hpp"
+#include "chatlens/pixels/flat_fill.hpp"
 #include "chatlens/setup/words.hpp"
 #include "common/pysem/regex.hpp"
 
@@ -35,8 +36,12 @@ constexpr int kPictureMinW = 80, kPictureMaxW = 220;
 constexpr int kVideoMinW = 80, kVideoMinMaxW = 120;
 constexpr double kVideoMaxWidthShare = 0.45;
 constexpr double kOwnSideShare = 0.62;
+constexpr double kBubbleFillShare = 0.8;   // a bubble's flat fill; a picture's texture is below
 constexpr double kOwnBubbleMinCx = 0.84;  // share of the width: a bubble line's centre on the own side
 
+
+// A slot reading that named a bubble: a reply or a voice.
+bool names_a_bubble(const EmptySlot& rec) { return std::get<0>(rec) == U"message" || std::get<0>(rec) == U"voice"; }
 
 Text padded(const Text& t) { return !t.empty() && t.back() == U' ' ? t : t + U" "; }
 
@@ -302,7 +307,7 @@ class SegmentEmitter {
       rec = read_block(*block);
       block_read = true;
     }
-    if (std::get<0>(rec) != U"message" && may_recover) {
+    if (!names_a_bubble(rec) && may_recover) {
       const double before = ctx_.empty_slot_budget->empty() ? 0.0 : (*ctx_.empty_slot_budget)[0];
       rec = flat_ocr_try_recover_empty_slot(ctx_.bgr, sb_, slot_y1, slot_y2, static_cast<double>(ctx_.img_w),
                                             *ctx_.boxes, ctx_.crop_engine, ctx_.empty_slot_budget);
@@ -310,13 +315,21 @@ class SegmentEmitter {
       if (before - after > 0) add_counter("extra_ocr_calls", static_cast<long long>(before - after));
       if (!std::get<0>(rec).empty()) add_counter("empty_slot_recover", 1);
     }
-    if (std::get<0>(rec) != U"message" && block) {
-      if (flat_ocr_block_exceeds_sticker(*block)) {
+    if (!names_a_bubble(rec) && block) {
+      // A block wider than a sticker on a bubble's flat fill is a bubble
+      // whose line went unread (a voice, a reply): read whole, it names
+      // itself; otherwise it is a picture.
+      if (flat_ocr_block_exceeds_sticker(*block) && flat_fill_share(ctx_.bgr, *block, {}) >= kBubbleFillShare) {
+        const EmptySlot read = read_block(*block);
+        if (names_a_bubble(read)) rec = read;
+      }
+      if (!names_a_bubble(rec) && flat_ocr_block_exceeds_sticker(*block)) {
         items_.push_back(picture_item(screen_of(*block), caption));
         return;
       }
       if (bubble && !block_read) rec = read_block(*block);
     }
+    if (std::get<0>(rec) == U"voice") return slot_voice(rec);
     const auto& [kind, name, r] = rec;
     if (kind == U"message" && !name.empty()) {
       DynMap x = inferred_extras(U"message");
@@ -352,6 +365,18 @@ class SegmentEmitter {
       for (const auto& [box, text] : image_texts_) x2 = std::max(x2, ctx_.ox + trunc_px(box.x2));
       items_.push_back(picture_item({x1, y1, x2, y2}, caption));
     }
+    image_texts_.clear();
+  }
+
+  // A voice bubble read whole in an empty slot.
+  void slot_voice(const EmptySlot& rec) {
+    const auto& [kind, name, r] = rec;
+    const Text vname = flat_ocr_format_voice_name(name);
+    DynMap x = inferred_extras(U"voice");
+    x.set("segment", true);
+    x.set("detector", Text(U"flat_empty_slot_ocr"));
+    set_voice_duration(x, vname);
+    items_.push_back(make_item(padded(vname), kVoiceClass, U"voice", U"left", screen_of(r), std::move(x)));
     image_texts_.clear();
   }
 

@@ -28,6 +28,7 @@ def misread(rows, readings):
     {'35"': ") 35", '9"': ")9", '53"': "»53"},
     {'35"': "35 (", '9"': "=9 (", '53"': '53" （'},
     {'35"': "35", '9"': "9", '53"': "53"},
+    {'35"': '●) 35"', '9"': "=9 (=", '53"': '"53 (o'},
 ])
 @pytest.mark.parametrize("scale", [1.0, 1.75])
 def test_misread_voice_bubbles_keep_their_senders(readings, scale):

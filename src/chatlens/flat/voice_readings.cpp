@@ -15,16 +15,17 @@ constexpr int kFillFromBackground = 10;     // per channel: a fill this far from
 constexpr int kFillProbePx = 3;             // px right of the digits' box where the fill is read
 constexpr double kWideBubbleLines = 2.5;    // line heights of fill right of the digits
 
-// The icon's brackets or dots, then the seconds without their mark.
-const py::Regex& icon_then_bare_seconds() {
-  static const py::Regex re(UR"re(\s*[\)）»》>·•・]+\s*(\d{1,2})\s*)re");
+// The icon read as brackets, dots or a blot before the seconds (") 35",
+// "●9\"", "=9"), and as an opening bracket after them, a stray stroke
+// with it ("6 (", "=6 (o"); the seconds' mark kept or lost.
+const py::Regex& seconds_amid_icon() {
+  static const py::Regex re(
+      UR"re([\s=*"'”●◉·•・)）»》>]*(\d{1,2})\s*["'″”]?\s*(?:[(（《«<]\s*[=oOt·•●]?)?\s*)re");
   return re;
 }
 
-// The seconds, their mark or not, then the icon read as an opening bracket;
-// a stroke of the bubble's edge may come first.
-const py::Regex& seconds_then_icon() {
-  static const py::Regex re(UR"re(\s*[=\-~]?\s*(\d{1,2})\s*["'″”]?\s*[\(（]\s*)re");
+const py::Regex& bare_digits() {
+  static const py::Regex re(UR"re(\s*\d{1,2}\s*)re");
   return re;
 }
 
@@ -37,8 +38,8 @@ bool near(const cv::Vec3b& a, const cv::Vec3b& b, int tolerance) {
 }  // namespace
 
 std::optional<Text> flat_ocr_voice_seconds_beside_icon(TextView text) {
-  if (auto m = icon_then_bare_seconds().fullmatch(text)) return m->group_or(1, U"");
-  if (auto m = seconds_then_icon().fullmatch(text)) return m->group_or(1, U"");
+  if (bare_digits().fullmatch(text)) return std::nullopt;  // a reply "2", or a voice the bubble must tell
+  if (auto m = seconds_amid_icon().fullmatch(text)) return m->group_or(1, U"");
   return std::nullopt;
 }
 

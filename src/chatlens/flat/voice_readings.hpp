@@ -1,7 +1,8 @@
 // A received voice bubble as the page OCR reads it when its icon or its
-// seconds mark comes out wrong: the icon read as a bracket before the
-// seconds with the mark lost (") 35", ")53"), the icon read as a bracket
-// after them ("6 (", "=6 ("), or the seconds alone, the icon unread ("59").
+// seconds mark comes out wrong: the icon read as a bracket, a dot or a blot
+// before the seconds with the mark lost or kept (") 35", ")53", "●9\""),
+// the icon read as a bracket after them ("6 (", "=6 (o"), or the seconds
+// alone, the icon unread ("59").
 #pragma once
 
 #include <optional>

@@ -151,3 +151,17 @@ def test_file_card_icon_near_the_right_edge_stays_in_the_senders_card(name):
     got = [(it.kind, it.extras.get("sender", "")) for it in flat_items(scene)
            if it.side == "left" and it.kind not in ("sender", "time")]
     assert got == [("file", PHONE), ("message", ANNA)]
+
+
+@pytest.mark.parametrize("width", [760, 1000])
+def test_own_file_card_under_a_senders_run_is_no_line_of_that_sender(width):
+    # The own card's name stops short of the own column's edge (its icon
+    # stands there); under a nickname it is still the user's, not the
+    # sender's.
+    scene = ChatScene(key="own_card_after_reply", width=width, avatars=True, entries=(
+        Text("left", "明天上午的会议改到十点了", sender=PHONE),
+        File("right", "第三季度销售报表.7z", "472.2K"),
+        Text("left", "收到，我会准时到", sender=ANNA)))
+    got = [(it.kind, it.side, it.extras.get("sender", "")) for it in flat_items(scene)
+           if it.kind not in ("sender", "time")]
+    assert got == [("message", "left", PHONE), ("file", "right", ""), ("message", "left", ANNA)]

@@ -213,6 +213,13 @@ class Walk {
     return flat_ocr_is_file_icon_token(text) || py::upper(py::strip(text)) == py::upper(ext->group_or(1, U""));
   }
 
+  // A file name in the view's right half: an own file card's, whose text
+  // stops short of the own column's edge (the card's icon stands there);
+  // a received card's name starts at the sender's bubble column.
+  bool own_file_card_name(const OcrBox& b, const Text& text) const {
+    return b.x1 >= kOwnLineMinX * opt_.img_w && k::FILE_EXT_RE.found_in(text);
+  }
+
   bool is_right_bubble(const OcrBox& b, const Text& text) const {
     if (icon_of_senders_file_card(text)) return false;
     const double w = opt_.img_w, cx = (b.x1 + b.x2) * 0.5;
@@ -222,6 +229,7 @@ class Walk {
                (b.x1 - sb->x1 <= k::FLAT_OCR_LEFT_BODY_X_OFF_MAX && b.x1 < kSenderMaxX * w));
     const bool near_left_col = opt_.left_col_x > 0 && b.x1 <= opt_.left_col_x + kNearLeftCol;
     if (!cur_.sender.empty()) {
+      if (own_file_card_name(b, text) && !looks_left_under_sender && !near_left_col) return true;
       const bool tiny_scrap = flat_ocr_is_tiny_body_box(b, sb);
       const bool under_left_image_ocr =
           sb && b.x1 - sb->x1 >= k::FLAT_OCR_IMAGE_OCR_X_OFF && b.x1 < kPictureTextMaxX * w;

@@ -118,6 +118,8 @@ def test_tall_slots_are_never_read(white, sticker_drawn, want):
     ("@#¥ 你好呀 !!", ("emoji", "[动画表情]")),   # the head "@#¥" is read and refused
     ("Hi你好呀abcdefgh", ("message", "你好呀")),  # no head: its CJK characters
     ("嗯嗯～", ("message", "嗯嗯")),
+    ("?.", ("message", "?")),                   # a lone question mark read with its dot apart
+    ("！。", ("message", "！")),
     ("", ("emoji", "[动画表情]")),
 ])
 def test_crop_readings_accepted_or_left_to_the_fallback(white, reading, want):

@@ -3,7 +3,7 @@ merge decide, each from a small drawn scene read with perfect rows."""
 import pytest
 
 import kestrix.chatlens as cl
-from scenes import ChatScene, Picture, Quote, Text, Time, Video, Voice, render
+from scenes import ChatScene, File, Picture, Quote, Text, Time, Video, Voice, render
 from scenes.scoring import perfect_rows
 
 PHONE = "139****5521 @ 微信"
@@ -105,3 +105,63 @@ def test_pictures_with_no_line_read_keep_the_sender_of_their_run():
     assert received(flat_items(scene)) == [("image", "图片", FIRM), ("voice", '语音49"', FIRM),
                                            ("message", "收到，我会准时到", PHONE), ("image", "图片", PHONE),
                                            ("message", "样品今天能寄出吗", ANNA)]
+
+
+@pytest.mark.parametrize("stray", ["口", "11"])
+def test_picture_before_a_time_row_with_a_stray_glyph_read_on_it_keeps_its_sender(stray):
+    # OCR read a glyph on the picture, which the walk takes for the
+    # picture's print, and a centred time row follows the run.
+    scene = ChatScene(key="picture_before_time", avatars=True, entries=(
+        Text("left", "样品今天能寄出吗", sender=ANNA),
+        Picture("left", w=240, h=220, seed=7, sender=PHONE),
+        Time("10:39")))
+    shown = render(scene)
+    picture = next(t for t in shown.truth if t.kind == "image")
+    x1, y1, x2, y2 = picture.rect
+    cx, cy = (x1 + x2) // 2, (y1 + y2) // 2
+    rows = perfect_rows(shown) + [[[[cx - 20, cy - 40], [cx + 20, cy - 40], [cx + 20, cy + 40],
+                                    [cx - 20, cy + 40]], stray, 0.63]]
+    _text, meta = cl.build_ocr_flat_tree(rows, origin=shown.origin, image_size=shown.image.size,
+                                         image_obj=shown.image)
+    assert received(meta["items"]) == [("message", "样品今天能寄出吗", ANNA), ("image", "图片", PHONE)]
+
+
+@pytest.mark.parametrize("quoted", ["样品今天能寄出吗", "报表收到了，数据没问题，明天早上八点开始盘点库存，大家记得带上电脑"])
+@pytest.mark.parametrize("scale", [1.0, 1.5])
+def test_quote_whose_reply_went_unread_ends_before_the_next_bubble(quoted, scale):
+    # The page OCR missed the one-glyph reply under the quoted text: the
+    # sender's next bubble, rows farther down, is a message of its own.
+    scene = ChatScene(key="quote_reply_unread", scale=scale, avatars=True, entries=(
+        Quote("left", "1", "李明", quoted, sender=PHONE),
+        Text("left", "谢谢", sender=PHONE),
+        Text("left", "第二版方案已经上传到共享盘了", sender=FIRM)))
+    shown = render(scene)
+    rows = [r for r in perfect_rows(shown) if r[1] != "1"]
+    _text, meta = cl.build_ocr_flat_tree(rows, origin=shown.origin, image_size=shown.image.size,
+                                         image_obj=shown.image)
+    got = received(meta["items"])
+    assert [(n, s) for _k, n, s in got][1:] == [("谢谢", PHONE), ("第二版方案已经上传到共享盘了", FIRM)]
+    assert got[0][2] == PHONE and "谢谢" not in got[0][1]
+
+
+@pytest.mark.parametrize("name", ["合同扫描件.zip", "会议纪要.docx"])
+def test_file_card_icon_near_the_right_edge_stays_in_the_senders_card(name):
+    scene = ChatScene(key="wide_file_card", scale=1.75, width=560, avatars=True, entries=(
+        File("left", name, "55.6M", sender=PHONE), Text("left", "收到，我会准时到", sender=ANNA)))
+    got = [(it.kind, it.extras.get("sender", "")) for it in flat_items(scene)
+           if it.side == "left" and it.kind not in ("sender", "time")]
+    assert got == [("file", PHONE), ("message", ANNA)]
+
+
+@pytest.mark.parametrize("width", [760, 1000])
+def test_own_file_card_under_a_senders_run_is_no_line_of_that_sender(width):
+    # The own card's name stops short of the own column's edge (its icon
+    # stands there); under a nickname it is still the user's, not the
+    # sender's.
+    scene = ChatScene(key="own_card_after_reply", width=width, avatars=True, entries=(
+        Text("left", "明天上午的会议改到十点了", sender=PHONE),
+        File("right", "第三季度销售报表.7z", "472.2K"),
+        Text("left", "收到，我会准时到", sender=ANNA)))
+    got = [(it.kind, it.side, it.extras.get("sender", "")) for it in flat_items(scene)
+           if it.kind not in ("sender", "time")]
+    assert got == [("message", "left", PHONE), ("file", "right", ""), ("message", "left", ANNA)]

@@ -7,10 +7,12 @@
 #include "chatlens/items/item_rules.hpp"
 #include "chatlens/flat/bubble_fill.hpp"
 #include "chatlens/flat/content_merge.hpp"
+#include "chatlens/flat/leading_pictures.hpp"
 #include "chatlens/flat/left_partition.hpp"
 #include "chatlens/flat/slot_block.hpp"
 #include "chatlens/flat/slots_classify.hpp"
 #include "chatlens/flat/slots_names.hpp"
+#include "chatlens/pixels/flat_fill.hpp"
 #include "chatlens/setup/words.hpp"
 #include "common/pysem/regex.hpp"
 
@@ -34,8 +36,12 @@ constexpr int kPictureMinW = 80, kPictureMaxW = 220;
 constexpr int kVideoMinW = 80, kVideoMinMaxW = 120;
 constexpr double kVideoMaxWidthShare = 0.45;
 constexpr double kOwnSideShare = 0.62;
+constexpr double kBubbleFillShare = 0.8;   // a bubble's flat fill; a picture's texture is below
 constexpr double kOwnBubbleMinCx = 0.84;  // share of the width: a bubble line's centre on the own side
 
+
+// A slot reading that named a bubble: a reply or a voice.
+bool names_a_bubble(const EmptySlot& rec) { return std::get<0>(rec) == U"message" || std::get<0>(rec) == U"voice"; }
 
 Text padded(const Text& t) { return !t.empty() && t.back() == U' ' ? t : t + U" "; }
 
@@ -89,6 +95,7 @@ class SegmentEmitter {
     image_texts_ = seg_.image_texts;
     if (has_sender && !contents_.empty() && rows_with_role(contents_, U"voice", true).empty() && !seg_.voice_icon)
       split_left_contents();
+    for (const ImageText& p : image_texts_) picture_print_.push_back(p.first);
     contents_ = flat_ocr_merge_content_rows(contents_);
     dur_rows_ = rows_with_role(contents_, U"video_duration", true);
     contents_ = rows_with_role(contents_, U"video_duration", false);
@@ -120,10 +127,18 @@ class SegmentEmitter {
     }
   }
 
+  // A line other than the print the segment took for a picture's: such
+  // print (a stray glyph read on the picture) argues for the picture.
   bool block_holds_a_line(IRect block) const {
     return std::any_of(ctx_.boxes->begin(), ctx_.boxes->end(), [&](const OcrBox& b) {
       const double cx = (b.x1 + b.x2) * 0.5, cy = (b.y1 + b.y2) * 0.5;
-      return cx >= block.x1 && cx < block.x2 && cy >= block.y1 && cy < block.y2;
+      return cx >= block.x1 && cx < block.x2 && cy >= block.y1 && cy < block.y2 && !is_picture_print(b);
+    });
+  }
+
+  bool is_picture_print(const OcrBox& b) const {
+    return std::any_of(picture_print_.begin(), picture_print_.end(), [&](const OcrBox& p) {
+      return p.x1 == b.x1 && p.y1 == b.y1 && p.x2 == b.x2 && p.y2 == b.y2;
     });
   }
 
@@ -280,7 +295,19 @@ class SegmentEmitter {
     const Text caption = joined_caption(image_texts_);
 
     EmptySlot rec{Text(), Text(), IRect{0, 0, 0, 0}};
-    if (!ctx_.bgr.empty() && dur_rows_.empty() && caption.empty() && image_texts_.empty() && !meta_next) {
+    const bool may_recover = !ctx_.bgr.empty() && dur_rows_.empty() && caption.empty() && image_texts_.empty() && !meta_next;
+    std::optional<IRect> block;
+    if (dur_rows_.empty() && image_texts_.empty() && !ctx_.bgr.empty()) block = slot_block(slot_y1);
+    // A bubble no larger than a sticker, and no sticker, is read whole
+    // first: the bubble alone gives a one-glyph reply ("1", "？") that a
+    // fixed strip running past its edge loses.
+    const bool bubble = block && !flat_ocr_block_exceeds_sticker(*block) && !flat_ocr_slot_looks_like_emoji(ctx_.bgr, *block);
+    bool block_read = false;
+    if (may_recover && bubble) {
+      rec = read_block(*block);
+      block_read = true;
+    }
+    if (!names_a_bubble(rec) && may_recover) {
       const double before = ctx_.empty_slot_budget->empty() ? 0.0 : (*ctx_.empty_slot_budget)[0];
       rec = flat_ocr_try_recover_empty_slot(ctx_.bgr, sb_, slot_y1, slot_y2, static_cast<double>(ctx_.img_w),
                                             *ctx_.boxes, ctx_.crop_engine, ctx_.empty_slot_budget);
@@ -288,14 +315,21 @@ class SegmentEmitter {
       if (before - after > 0) add_counter("extra_ocr_calls", static_cast<long long>(before - after));
       if (!std::get<0>(rec).empty()) add_counter("empty_slot_recover", 1);
     }
-    if (std::get<0>(rec) != U"message" && dur_rows_.empty() && image_texts_.empty() && !ctx_.bgr.empty()) {
-      const auto block = slot_block(slot_y1);
-      if (block && flat_ocr_block_exceeds_sticker(*block)) {
+    if (!names_a_bubble(rec) && block) {
+      // A block wider than a sticker on a bubble's flat fill is a bubble
+      // whose line went unread (a voice, a reply): read whole, it names
+      // itself; otherwise it is a picture.
+      if (flat_ocr_block_exceeds_sticker(*block) && flat_fill_share(ctx_.bgr, *block, {}) >= kBubbleFillShare) {
+        const EmptySlot read = read_block(*block);
+        if (names_a_bubble(read)) rec = read;
+      }
+      if (!names_a_bubble(rec) && flat_ocr_block_exceeds_sticker(*block)) {
         items_.push_back(picture_item(screen_of(*block), caption));
         return;
       }
-      if (block && !flat_ocr_slot_looks_like_emoji(ctx_.bgr, *block)) rec = read_block(*block);
+      if (bubble && !block_read) rec = read_block(*block);
     }
+    if (std::get<0>(rec) == U"voice") return slot_voice(rec);
     const auto& [kind, name, r] = rec;
     if (kind == U"message" && !name.empty()) {
       DynMap x = inferred_extras(U"message");
@@ -331,6 +365,18 @@ class SegmentEmitter {
       for (const auto& [box, text] : image_texts_) x2 = std::max(x2, ctx_.ox + trunc_px(box.x2));
       items_.push_back(picture_item({x1, y1, x2, y2}, caption));
     }
+    image_texts_.clear();
+  }
+
+  // A voice bubble read whole in an empty slot.
+  void slot_voice(const EmptySlot& rec) {
+    const auto& [kind, name, r] = rec;
+    const Text vname = flat_ocr_format_voice_name(name);
+    DynMap x = inferred_extras(U"voice");
+    x.set("segment", true);
+    x.set("detector", Text(U"flat_empty_slot_ocr"));
+    set_voice_duration(x, vname);
+    items_.push_back(make_item(padded(vname), kVoiceClass, U"voice", U"left", screen_of(r), std::move(x)));
     image_texts_.clear();
   }
 
@@ -415,14 +461,17 @@ class SegmentEmitter {
   std::optional<OcrBox> sb_;
   ContentRows contents_, dur_rows_, voice_rows_;
   ImageTexts image_texts_;
+  Boxes picture_print_;  // the lines taken for print on a picture
   bool emitted_voice_ = false, emitted_video_ = false;
 };
 
 }  // namespace
 
 Items flat_ocr_emit_segments(const FlatSegments& segments, const EmitContext& ctx) {
-  Items items;
-  for (std::size_t i = 0; i < segments.size(); ++i) SegmentEmitter(segments, i, ctx, items).run();
+  LeadingPictures leading = flat_ocr_leading_pictures(segments, ctx);
+  const FlatSegments rest = flat_ocr_segments_without_badges(segments, leading.badges);
+  Items items = std::move(leading.items);
+  for (std::size_t i = 0; i < rest.size(); ++i) SegmentEmitter(rest, i, ctx, items).run();
   return items;
 }
 

@@ -17,6 +17,8 @@
 #include "chatlens/flat/reocr_bands.hpp"
 #include "chatlens/flat/reocr_system_gaps.hpp"
 #include "chatlens/flat/slots_classify.hpp"
+#include "chatlens/flat/cut_nickname_rows.hpp"
+#include "chatlens/flat/nickname_heads.hpp"
 #include "chatlens/flat/split_nicknames.hpp"
 #include "chatlens/intake/ocr_parse.hpp"
 #include "chatlens/layout/avatars.hpp"
@@ -33,6 +35,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr double kEmptySlotOcrRuns = 3;  // crop OCR runs per build for empty slots
 constexpr int kSystemGapsPerBuild = 1;
+constexpr int kNicknameHeadReads = 2;    // crop OCR runs per build for nickname rows that lost their head
 
 
 DynMap fresh_refine_stats(bool refine_short) {
@@ -186,6 +189,8 @@ FlatTree build_ocr_flat_tree(const Dyn& ocr_result, const FlatTreeOptions& opt) 
   boxes = flat_ocr_join_split_nickname_boxes(boxes, bgr);
   OcrEnginePtr crop_engine = opt.ocr_engine;
   if (!crop_engine && !bgr.empty()) crop_engine = crop_ocr_engine();
+  int head_reads = 0;
+  boxes = flat_ocr_reread_cut_nickname_heads(boxes, bgr, avatars, crop_engine, kNicknameHeadReads, head_reads);
   OcrBudget budget{kEmptySlotOcrRuns};
   FlatTree tree;
   tree.refine = fresh_refine_stats(opt.refine_short);
@@ -197,9 +202,12 @@ FlatTree build_ocr_flat_tree(const Dyn& ocr_result, const FlatTreeOptions& opt) 
     for (const char* key : {"empty_slot_recover", "system_gap_recover", "extra_ocr_calls"})
       if (!tree.refine.contains(key)) tree.refine.set(key, 0);
   }
+  if (head_reads > 0)
+    tree.refine.set("extra_ocr_calls", static_cast<long long>(number_or_zero(tree.refine, "extra_ocr_calls")) + head_reads);
   if (!bgr.empty() && crop_engine) recover_system_gap(boxes, opt, bgr, crop_engine, tree.refine);
   boxes = drop_lines_on_tiles(boxes, avatars);
   boxes = flat_ocr_drop_avatar_glyphs(boxes);
+  boxes = flat_ocr_drop_cut_nickname_rows(boxes);
 
   int img_w = 1;
   list_rect_and_width(boxes, opt, ox, oy, tree, img_w);
@@ -212,6 +220,7 @@ FlatTree build_ocr_flat_tree(const Dyn& ocr_result, const FlatTreeOptions& opt) 
   walk.left_col_x = left_col_x;
   walk.is_sender_line = opt.is_sender_line ? &*opt.is_sender_line : nullptr;
   walk.list_or_suffix = opt.sender_mode == U"list_or_suffix";
+  walk.bgr = bgr;
   const FlatSegments segments = flat_ocr_walk_lines(ordered, walk);
 
   const bool caller_predicate = opt.is_sender_line.has_value();

@@ -6,11 +6,13 @@
 
 #include "chatlens/flat/left_partition.hpp"
 #include "chatlens/flat/coordinates.hpp"
+#include "chatlens/flat/file_card_rows.hpp"
 #include "chatlens/flat/body_lines.hpp"
 #include "chatlens/flat/nickname_voice.hpp"
 #include "chatlens/flat/body_lines.hpp"
 #include "chatlens/flat/sender_column.hpp"
 #include "chatlens/flat/quote_groups.hpp"
+#include "chatlens/flat/voice_readings.hpp"
 #include "chatlens/text/text_tests.hpp"
 #include "chatlens/setup/patterns.hpp"
 #include "chatlens/setup/tuning.hpp"
@@ -31,6 +33,7 @@ constexpr double kNearLeftCol = 40.0;       // px right of the sender column
 constexpr std::size_t kRightLineMinChars = 4;
 constexpr double kDigitWidthLines = 0.6;    // a digit's width in line heights
 constexpr double kUnreadInkLines = 0.8;     // line heights of unread ink (a voice icon) before the digits
+constexpr double kVoiceSecondsInLines = 3.0;  // nickname heights from the nickname's edge to a voice's seconds
 
 const py::Regex& digits_1_8() { static const py::Regex re(U"\\d{1,8}"); return re; }
 const py::Regex& bare_seconds() { static const py::Regex re(U"\\s*(\\d{1,2})\\s*"); return re; }
@@ -102,7 +105,11 @@ class Walk {
     if (k::FLAT_OCR_VOICE_ICON_RE.matches(text)) return;
     if (auto seconds = voice_read_as_bare_seconds(b); seconds && !cur_.sender.empty())
       return add(b, U"语音 " + *seconds + U"\"", U"voice");
-    if (auto m = icon_then_duration().fullmatch(text); m && !cur_.sender.empty()) text = m->group_or(1, text);
+    if (auto seconds = voice_seconds_misread(b, text); seconds && !cur_.sender.empty() && in_sender_column(b))
+      return add(b, U"语音 " + *seconds + U"\"", U"voice");
+    // The icon before the seconds is a received voice bubble's, with a
+    // nickname above it or not (the view's top may have cut the nickname).
+    if (auto m = icon_then_duration().fullmatch(text)) text = m->group_or(1, text);
     if (cur_.voice_icon && !cur_.sender.empty() && k::FLAT_OCR_VOICE_DURATION_NUM_RE.matches(text)) {
       const OcrBox ib = cur_.voice_icon_box.value_or(b);
       add(flat_ocr_union_boxes({ib, b}, text, std::min(ib.score, b.score)), U"语音 " + text, U"voice");
@@ -159,6 +166,24 @@ class Walk {
     return seconds;
   }
 
+  // A voice bubble's seconds read beside a misread icon, or read alone in
+  // a bubble far wider than they are.
+  std::optional<Text> voice_seconds_misread(const OcrBox& b, const Text& text) const {
+    if (auto seconds = flat_ocr_voice_seconds_beside_icon(text)) return seconds;
+    if (auto m = bare_seconds().fullmatch(text); m && flat_ocr_digits_in_wide_bubble(opt_.bgr, b))
+      return m->group_or(1, U"");
+    return std::nullopt;
+  }
+
+  // Under the nickname, where the sender's bubbles start: a voice's seconds
+  // stand after the bubble's padding and icon, some nickname heights in.
+  bool in_sender_column(const OcrBox& b) const {
+    if (!cur_.sender_box) return false;
+    const double reach = std::max(k::FLAT_OCR_LEFT_BODY_X_OFF_MAX,
+                                  kVoiceSecondsInLines * (cur_.sender_box->y2 - cur_.sender_box->y1));
+    return b.x1 - cur_.sender_box->x1 <= reach && b.x1 < kSenderMaxX * opt_.img_w;
+  }
+
   // A duration of one-digit minutes ("0:28") right under a nickname line
   // with nothing read yet: the badge on that sender's video, however near
   // the view's middle the video puts it.  Chat times always write the hour
@@ -176,7 +201,27 @@ class Walk {
     return b.x1 >= kOwnLineMinX * w && b.x2 >= kOwnLineMinRight * w;
   }
 
+  // The file-type icon at the right of a sender's file card ("W", or the
+  // file's extension, "ZIP"), which a wide card at a large scale brings near
+  // the view's right edge.
+  bool icon_of_senders_file_card(const Text& text) const {
+    if (cur_.sender.empty() || cur_.contents.empty()) return false;
+    const ContentRow& last = cur_.contents.back();
+    if (std::get<2>(last) != U"message") return false;
+    const auto ext = k::FILE_EXT_RE.search(std::get<1>(last));
+    if (!ext) return false;
+    return flat_ocr_is_file_icon_token(text) || py::upper(py::strip(text)) == py::upper(ext->group_or(1, U""));
+  }
+
+  // A file name in the view's right half: an own file card's, whose text
+  // stops short of the own column's edge (the card's icon stands there);
+  // a received card's name starts at the sender's bubble column.
+  bool own_file_card_name(const OcrBox& b, const Text& text) const {
+    return b.x1 >= kOwnLineMinX * opt_.img_w && k::FILE_EXT_RE.found_in(text);
+  }
+
   bool is_right_bubble(const OcrBox& b, const Text& text) const {
+    if (icon_of_senders_file_card(text)) return false;
     const double w = opt_.img_w, cx = (b.x1 + b.x2) * 0.5;
     const std::optional<OcrBox>& sb = cur_.sender_box;
     const bool looks_left_under_sender =
@@ -184,6 +229,7 @@ class Walk {
                (b.x1 - sb->x1 <= k::FLAT_OCR_LEFT_BODY_X_OFF_MAX && b.x1 < kSenderMaxX * w));
     const bool near_left_col = opt_.left_col_x > 0 && b.x1 <= opt_.left_col_x + kNearLeftCol;
     if (!cur_.sender.empty()) {
+      if (own_file_card_name(b, text) && !looks_left_under_sender && !near_left_col) return true;
       const bool tiny_scrap = flat_ocr_is_tiny_body_box(b, sb);
       const bool under_left_image_ocr =
           sb && b.x1 - sb->x1 >= k::FLAT_OCR_IMAGE_OCR_X_OFF && b.x1 < kPictureTextMaxX * w;

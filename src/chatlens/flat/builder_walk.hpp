@@ -2,6 +2,8 @@
 // segments, runs of own lines, and lone centred times and notices.
 #pragma once
 
+#include <opencv2/core.hpp>
+
 #include <functional>
 #include <optional>
 #include <vector>
@@ -29,6 +31,7 @@ struct WalkOptions {
   double left_col_x = 0.0;
   const SenderLineTest* is_sender_line = nullptr;  // null: the left-column rule
   bool list_or_suffix = false;                     // the width rule on top of the caller's test
+  cv::Mat bgr;                                     // the screenshot, for the bubbles' pixels (may be empty)
 };
 
 // `ordered`: the lines sorted by (y1, x1).  No segment is empty.

@@ -10,6 +10,7 @@ namespace {
 
 constexpr double kBubbleGapLines = 1.0;  // line heights between two bubbles' rows
 constexpr double kQuoteIndentLines = 0.3;  // line heights: a quote panel's indent in its bubble
+constexpr double kQuotedTextReplyMaxGapLines = 2.0;  // line heights from a quoted text to its reply
 
 // The run's file card as one row, or nullopt when it is no file card or
 // joins to nothing.
@@ -38,7 +39,26 @@ bool wide_gap_between(const ContentRow& above, const ContentRow& below) {
   return b.y1 - a.y2 > line_h * kBubbleGapLines;
 }
 
+// A quoted text stands about a line above its reply; a row farther down
+// belongs to the next bubble (the reply went unread).  Only a quoted
+// picture, which no row reads, parts the author line from the reply by
+// more.
+bool beyond_reply_gap(const ContentRow& quoted, const ContentRow& below) {
+  const OcrBox& a = row_box(quoted);
+  const OcrBox& b = row_box(below);
+  const double line_h = std::max(a.y2 - a.y1, b.y2 - b.y1);
+  return b.y1 - a.y2 > line_h * kQuotedTextReplyMaxGapLines;
+}
+
 bool is_author_row(const ContentRow& r) { return flat_ocr_is_quote_author_line(py::strip(row_text(r))); }
+
+// Was a quoted text read between the author row and `end` (on the author
+// row itself after its colon, or on rows below it)?
+bool quoted_text_read(const ContentRows& rows, std::size_t author, std::size_t end) {
+  if (end - 1 > author) return true;
+  const auto parsed = flat_ocr_parse_quote_author_line(py::strip(row_text(rows[author])));
+  return parsed && !parsed->second.empty();
+}
 
 // A row that starts left of the quote block's author line: the bubble's own
 // text column, where the reply stands when the quote panel sits inside the
@@ -60,6 +80,7 @@ std::size_t bubble_end(const ContentRows& rows, std::size_t i) {
   for (; end < rows.size() && row_role(rows[end]) == row_role(rows[i]); ++end) {
     if (wide_gap_between(rows[end - 1], rows[end])) {
       if (!quote_open || is_author_row(rows[end])) break;
+      if (quoted_text_read(rows, author, end) && beyond_reply_gap(rows[end - 1], rows[end])) break;
       quote_open = false;
     } else if (is_author_row(rows[end])) {
       quote_open = true;

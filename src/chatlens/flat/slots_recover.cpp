@@ -9,6 +9,7 @@
 #include "chatlens/cropocr/short_reply_crop.hpp"
 #include "chatlens/flat/reocr_crop.hpp"
 #include "chatlens/flat/slots_names.hpp"
+#include "chatlens/flat/voice_readings.hpp"
 #include "chatlens/text/text_tests.hpp"
 #include "chatlens/layout/system_notice.hpp"
 #include "common/pysem/regex.hpp"
@@ -38,6 +39,8 @@ constexpr int kMaxOcrSlotHeight = 96;    // taller slots are never read
 constexpr int kShortSlotHeight = 72;     // shorter unexplained slots are emojis
 constexpr long kMaxReplyChars = 8;
 constexpr long kMinCjkReply = 2, kMaxCjkReply = 6;
+constexpr int kBubbleEdgePx = 2;         // a block's outline, rounded corners and tail root
+constexpr double kBubbleReadScale = 3.0;  // enlargement of a bubble read whole
 
 // Windows just right of the sender nickname's left edge.
 struct SlotGeometry {
@@ -95,11 +98,20 @@ bool time_line_in_slot(const Boxes& boxes, double slot_y1, double slot_y2) {
 
 bool budget_allows(const OcrBudget* budget) { return !budget || (!budget->empty() && (*budget)[0] > 0); }
 
+const Regex& voice_seconds_with_mark() {
+  static const Regex re(U"[()（）«»《》<>·•・*\\s]*(\\d{1,2})\\s*[\"'″”][()（）«»《》<>·•・*\\s]*");
+  return re;
+}
 const Regex& not_cjk() { static const Regex re(U"[^\u4e00-\u9fff]"); return re; }
 const Regex& cjk_or_letters() { static const Regex re(U"[\u4e00-\u9fffA-Za-z]+"); return re; }
 
+// A question or exclamation mark alone, read as the mark and its dot apart
+// ("?.", "!。").
+const Regex& mark_read_with_its_dot() { static const Regex re(U"\\s*([？?！!])\\s*[.。·]\\s*"); return re; }
+
 // The short reply a crop reading holds, or "".
 Text reply_from_reading(const Text& raw) {
+  if (auto m = mark_read_with_its_dot().fullmatch(raw)) return m->group_or(1, U"");
   Text text = extract_short_reply_crop_text(raw);
   if (text.empty()) {
     Text cjk = not_cjk().sub(U"", raw);
@@ -119,7 +131,23 @@ bool is_acceptable_reply(const Text& text) {
   return static_cast<long>(text.size()) <= kMaxReplyChars && cjk_or_letters().fullmatch(text).has_value();
 }
 
+// The seconds of a voice bubble's reading: with their mark, the icon read
+// as brackets on either side or not ("33\"", "33\" 》"), or beside the
+// icon with the mark lost.
+std::optional<Text> voice_seconds_of(const Text& raw) {
+  const Text t = py::strip(raw);
+  if (auto m = voice_seconds_with_mark().fullmatch(t)) return m->group_or(1, U"");
+  return flat_ocr_voice_seconds_beside_icon(t);
+}
+
 EmptySlot nothing() { return {Text(), Text(), IRect{0, 0, 0, 0}}; }
+
+// The block less its edge: the bubble's outline beside a lone narrow glyph
+// ("1") is taken into the glyph's box, or hides it from the detector.
+IRect inside_edge(IRect block) {
+  if (block.x2 - block.x1 <= 4 * kBubbleEdgePx || block.y2 - block.y1 <= 4 * kBubbleEdgePx) return block;
+  return {block.x1 + kBubbleEdgePx, block.y1 + kBubbleEdgePx, block.x2 - kBubbleEdgePx, block.y2 - kBubbleEdgePx};
+}
 
 }  // namespace
 
@@ -173,7 +201,9 @@ EmptySlot flat_ocr_read_slot_block(const cv::Mat& bgr, IRect block, const OcrEng
                                    OcrBudget* ocr_budget) {
   if (bgr.empty() || !ocr_engine || !budget_allows(ocr_budget)) return nothing();
   if (ocr_budget) (*ocr_budget)[0] -= 1;
-  const Text text = reply_from_reading(flat_ocr_fast_crop_ocr(bgr, block, ocr_engine, kFastCropScale));
+  const Text raw = flat_ocr_fast_crop_ocr(bgr, inside_edge(block), ocr_engine, kBubbleReadScale);
+  if (auto seconds = voice_seconds_of(raw)) return {Text(U"voice"), U"语音 " + *seconds + U"\"", block};
+  const Text text = reply_from_reading(raw);
   if (is_acceptable_reply(text)) return {Text(U"message"), text, block};
   return nothing();
 }

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <optional>
 
+#include "chatlens/senders/enterprise_rows.hpp"
 #include "chatlens/senders/sender_lines.hpp"
+#include "common/pysem/regex.hpp"
 #include "common/pysem/text.hpp"
 
 namespace kx::chatlens {
@@ -11,6 +13,19 @@ namespace {
 
 constexpr double kMaxGapLines = 1.0;      // line heights between the two boxes
 constexpr double kMinSharedHeight = 0.6;  // of the lower box's height
+
+const py::Regex& bracket_then_at() {
+  static const py::Regex re(UR"(\s*[）)]\s*(@.+))");
+  return re;
+}
+const py::Regex& closed_then_bracket() {
+  static const py::Regex re(UR"((.+?[）)])\s*[（(]\s*)");
+  return re;
+}
+const py::Regex& then_colon() {
+  static const py::Regex re(UR"((.+?)\s*[：:]\s*)");
+  return re;
+}
 
 // Do `left` and `right` stand side by side on one text line?
 bool side_by_side(const OcrBox& left, const OcrBox& right) {
@@ -31,16 +46,42 @@ std::optional<std::size_t> left_neighbour(const Boxes& boxes, std::size_t right)
   return best;
 }
 
+// The "@" part of a row, a remark's closing bracket that OCR put in front
+// of it dropped ("）@微信"): the remark closes in the nickname box.
+std::optional<Text> at_part(const Text& text) {
+  const Text t = py::strip(text);
+  if (py::startswith(t, U"@")) return t;
+  if (auto m = bracket_then_at().fullmatch(t)) return m->group_or(1, U"");
+  return std::nullopt;
+}
+
+// The nickname box's text less what OCR added where it meets the "@" part:
+// a second bracket after the closed remark ("何琳（设计）（") or a colon
+// ("陈静（仓库）：").  A nickname row has no colon before its "@".
+Text nickname_part(const Text& text) {
+  const Text t = py::strip(text);
+  if (auto m = closed_then_bracket().fullmatch(t)) return py::strip(m->group_or(1, U""));
+  if (auto m = then_colon().fullmatch(t)) return py::strip(m->group_or(1, U""));
+  return t;
+}
+
 }  // namespace
 
 Boxes flat_ocr_join_split_nickname_boxes(const Boxes& boxes, const cv::Mat& bgr) {
   Boxes out = boxes;
   std::vector<bool> gone(out.size(), false);
   for (std::size_t r = 0; r < out.size(); ++r) {
-    if (gone[r] || !py::startswith(py::strip(out[r].text), U"@")) continue;
+    if (gone[r]) continue;
+    const std::optional<Text> at = at_part(out[r].text);
+    if (!at) continue;
     const auto l = left_neighbour(out, r);
     if (!l || gone[*l]) continue;
-    const Boxes line{out[*l], out[r]};
+    OcrBox nick = out[*l], company = out[r];
+    nick.text = nickname_part(nick.text);
+    company.text = *at;
+    if (nick.text.empty()) continue;
+    const Boxes line{nick, company};
+    note_enterprise_rows_by_colour(bgr, line);  // the cleaned row's company colour, for the row test
     const Text joined = join_sender_line_boxes(line);
     if (!line_looks_like_sender(joined, line, bgr)) continue;
     OcrBox& keep = out[*l];

@@ -74,7 +74,7 @@ std::optional<bool> body_mention_by_colour(const Text& s, const cv::Mat& bgr, co
 bool names_a_company(const Text& s) {
   const long at = py::rfind(s, U"@");
   if (at >= 0 && py::contains(py::slice_from(s, at), U"有限公司")) return true;
-  return text_fact_holds(kEnterpriseRowByColour, normalize_enterprise_at_sender_text(s));
+  return text_fact_holds(kEnterpriseRowByColour, enterprise_row_fact_key(s));
 }
 
 bool body_mention_of(SenderText& st, const cv::Mat& bgr, const Boxes& line) {
@@ -92,7 +92,7 @@ bool enterprise_shape(const Text& t) {
   const std::optional<Text> company = enterprise_row_company(t);
   if (!company) return false;
   if (company->size() >= kMinCompanyLength && py::contains(*company, U"有限公司")) return true;
-  return text_fact_holds(kEnterpriseRowByColour, t);
+  return text_fact_holds(kEnterpriseRowByColour, enterprise_row_fact_key(t));
 }
 
 bool enterprise_of(const Text& stripped, const cv::Mat& bgr, const Boxes& line) {

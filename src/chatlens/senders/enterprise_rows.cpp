@@ -59,10 +59,15 @@ void note_if_coloured(AnalysisScope& scope, const cv::Mat& bgr, const Boxes& lin
   if (!has_enterprise_row_shape(normalised)) return;
   const Text t = py::strip(joined);
   if (line_has_enterprise_at_color(bgr, line, t) || suffix_coloured_apart(bgr, line, t))
-    scope.note_text_fact(kEnterpriseRowByColour, normalised);
+    scope.note_text_fact(kEnterpriseRowByColour, enterprise_row_fact_key(normalised));
 }
 
 }  // namespace
+
+Text enterprise_row_fact_key(TextView text) {
+  static const py::Regex at_with_blanks(UR"re(\s*@\s*)re");
+  return at_with_blanks.sub(U" @ ", normalize_enterprise_at_sender_text(text));
+}
 
 void note_enterprise_rows_by_colour(const cv::Mat& bgr, const Boxes& boxes) {
   AnalysisScope* scope = AnalysisScope::open_on_thread();

@@ -12,8 +12,13 @@
 
 namespace kx::chatlens {
 
-// The fact noted for the normalised text of such a line.
+// The fact noted for such a line, under its key below.
 inline constexpr const char* kEnterpriseRowByColour = "enterprise_row_by_colour";
+
+// The key of a line's fact: its normalised text with one blank either side
+// of the "@", however OCR spaced it or split it in two boxes ("小马 @华远",
+// "小马@华远" and "小马 @ 华远" are one row).
+Text enterprise_row_fact_key(TextView text);
 
 // Notes every line of `boxes` (one box, or two boxes of one row the second
 // of which begins with "@") that has the shape "nick @ company" and whose

@@ -1,0 +1,122 @@
+#include "chatlens/flat/leading_pictures.hpp"
+
+#include <algorithm>
+#include <optional>
+
+#include "chatlens/flat/slot_block.hpp"
+#include "chatlens/flat/slots_names.hpp"
+#include "chatlens/pixels/background.hpp"
+#include "chatlens/pixels/flat_fill.hpp"
+#include "chatlens/setup/patterns.hpp"
+#include "chatlens/setup/words.hpp"
+
+namespace kx::chatlens {
+namespace {
+
+constexpr double kColumnSlackPx = 4.0;   // a received block starts this near the nickname column
+constexpr int kPictureMinSide = 72;      // px: larger than a sticker
+constexpr int kCutPictureMinH = 20;      // px of a picture the view's top cut
+constexpr int kViewTopSlack = 1;         // px: a block starting here was cut by the top edge
+constexpr double kBubbleFillShare = 0.8; // a bubble's flat fill; a picture's texture is below
+constexpr double kWordsBackgroundShare = 0.5;  // words on the background leave most of it showing
+
+bool is_badge(const OcrBox& b) { return k::MEDIA_DURATION_RE.matches(py::strip(b.text)); }
+
+std::optional<double> nickname_column(const FlatSegments& segments) {
+  std::optional<double> x;
+  for (const FlatSegment& s : segments)
+    if (s.sender_box && (!x || s.sender_box->x1 < *x)) x = s.sender_box->x1;
+  return x;
+}
+
+std::optional<double> topmost_line(const Boxes& boxes) {
+  std::optional<double> y;
+  for (const OcrBox& b : boxes)
+    if (!is_badge(b) && (!y || b.y1 < *y)) y = b.y1;
+  return y;
+}
+
+// The lines that meet the block (a badge at a picture's corner may stand
+// partly past the received column's edge).
+Boxes lines_in(IRect block, const Boxes& boxes) {
+  Boxes in;
+  for (const OcrBox& b : boxes)
+    if (b.x1 < block.x2 && b.x2 > block.x1 && b.y1 < block.y2 && b.y2 > block.y1) in.push_back(b);
+  return in;
+}
+
+bool picture_sized(IRect block) {
+  const int w = block.x2 - block.x1, h = block.y2 - block.y1;
+  if (w <= kPictureMinSide) return false;
+  return h > kPictureMinSide || (block.y1 <= kViewTopSlack && h >= kCutPictureMinH);
+}
+
+PseudoItem media(IRect screen, const std::optional<OcrBox>& badge) {
+  PseudoItem it;
+  it.class_name = U"Vodizu::ChatBubbleReferItemView";
+  it.aid = Text(k::BUBBLE_AID);
+  it.side = U"left";
+  it.rect = screen;
+  it.extras.set("segment", true);
+  it.extras.set("inferred", true);
+  if (badge) {
+    const Text duration = py::strip(badge->text);
+    it.name = flat_ocr_format_video_name(duration);
+    it.kind = U"video";
+    it.extras.set("msg_type", Text(U"video"));
+    it.extras.set("duration", duration);
+  } else {
+    it.name = U"图片";
+    it.kind = U"image";
+    it.extras.set("msg_type", Text(U"image"));
+  }
+  return it;
+}
+
+bool same_box(const OcrBox& a, const OcrBox& b) { return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2; }
+
+}  // namespace
+
+LeadingPictures flat_ocr_leading_pictures(const FlatSegments& segments, const EmitContext& ctx) {
+  LeadingPictures out;
+  if (ctx.bgr.empty() || !ctx.boxes) return out;
+  const std::optional<double> column = nickname_column(segments);
+  const std::optional<double> top_line = topmost_line(*ctx.boxes);
+  if (!column || !top_line) return out;
+  const auto [bg_b, bg_g, bg_r] = estimate_chat_bg_bgr(ctx.bgr);
+  const BgrF chat_bg{static_cast<float>(bg_b), static_cast<float>(bg_g), static_cast<float>(bg_r)};
+  for (const IRect& block : flat_ocr_column_blocks(ctx.bgr, *column - kColumnSlackPx, 0.0, *top_line, ctx.img_w)) {
+    if (block.x1 > *column + kColumnSlackPx || !picture_sized(block)) continue;
+    const Boxes inside = lines_in(block, *ctx.boxes);
+    if (inside.size() > 1 || (inside.size() == 1 && !is_badge(inside.front()))) continue;
+    // A bubble's flat fill, or words drawn on the background (a nickname
+    // row the edge cut), is no picture.
+    if (flat_fill_share(ctx.bgr, block, {}) >= kBubbleFillShare ||
+        fill_shares(ctx.bgr, block, chat_bg).background >= kWordsBackgroundShare)
+      continue;
+    std::optional<OcrBox> badge;
+    if (!inside.empty()) badge = inside.front();
+    out.items.push_back(media({ctx.ox + block.x1, ctx.oy + block.y1, ctx.ox + block.x2, ctx.oy + block.y2}, badge));
+    if (badge) out.badges.push_back(*badge);
+  }
+  return out;
+}
+
+FlatSegments flat_ocr_segments_without_badges(const FlatSegments& segments, const Boxes& badges) {
+  if (badges.empty()) return segments;
+  const auto is_taken = [&](const OcrBox& b) {
+    return std::any_of(badges.begin(), badges.end(), [&](const OcrBox& t) { return same_box(t, b); });
+  };
+  FlatSegments out;
+  for (FlatSegment s : segments) {
+    const std::size_t before = s.contents.size();
+    s.contents.erase(std::remove_if(s.contents.begin(), s.contents.end(),
+                                    [&](const ContentRow& r) { return is_taken(std::get<0>(r)); }),
+                     s.contents.end());
+    const bool emptied = before > 0 && s.contents.empty() && s.image_texts.empty() && !s.sender_box && !s.voice_icon;
+    if (!emptied) out.push_back(std::move(s));
+  }
+  return out;
+}
+
+}  // namespace kx::chatlens

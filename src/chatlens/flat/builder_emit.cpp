@@ -7,6 +7,7 @@
 #include "chatlens/items/item_rules.hpp"
 #include "chatlens/flat/bubble_fill.hpp"
 #include "chatlens/flat/content_merge.hpp"
+#include "chatlens/flat/flat_items.hpp"
 #include "chatlens/flat/leading_pictures.hpp"
 #include "chatlens/flat/left_partition.hpp"
 #include "chatlens/flat/slot_block.hpp"
@@ -44,19 +45,6 @@ constexpr double kOwnBubbleMinCx = 0.84;  // share of the width: a bubble line's
 bool names_a_bubble(const EmptySlot& rec) { return std::get<0>(rec) == U"message" || std::get<0>(rec) == U"voice"; }
 
 Text padded(const Text& t) { return !t.empty() && t.back() == U' ' ? t : t + U" "; }
-
-PseudoItem make_item(Text name, TextView class_name, TextView kind, TextView side, IRect rect, DynMap extras,
-                     TextView aid = k::BUBBLE_AID) {
-  PseudoItem it;
-  it.name = std::move(name);
-  it.class_name = Text(class_name);
-  it.aid = Text(aid);
-  it.side = Text(side);
-  it.rect = rect;
-  it.kind = Text(kind);
-  it.extras = std::move(extras);
-  return it;
-}
 
 const py::Regex& first_digits() { static const py::Regex re(U"(\\d{1,3})"); return re; }
 
@@ -166,7 +154,7 @@ class SegmentEmitter {
     x.set("role", Text(U"sender_label"));
     x.set("ocr_score", sb_->score);
     x.set("segment", true);
-    items_.push_back(make_item(padded(sender_), kTextClass, U"sender", U"left", screen_rect(*sb_), std::move(x)));
+    items_.push_back(flat_item(padded(sender_), kTextClass, U"sender", U"left", screen_rect(*sb_), std::move(x)));
   }
 
   std::optional<double> next_bound_y() const {
@@ -253,7 +241,7 @@ class SegmentEmitter {
     x.set("msg_type", Text(U"voice"));
     x.set("sender", sender_);
     set_voice_duration(x, vname);
-    items_.push_back(make_item(padded(vname), kVoiceClass, U"voice", U"left", rect, std::move(x)));
+    items_.push_back(flat_item(padded(vname), kVoiceClass, U"voice", U"left", rect, std::move(x)));
     image_texts_.clear();
     emitted_voice_ = true;
   }
@@ -271,7 +259,7 @@ class SegmentEmitter {
     x.set("duration", dur);
     x.set("segment", true);
     x.set("inferred", true);
-    items_.push_back(make_item(flat_ocr_format_video_name(dur), kReferClass, U"video", U"left", {x1, y1, x2, y2}, std::move(x)));
+    items_.push_back(flat_item(flat_ocr_format_video_name(dur), kReferClass, U"video", U"left", {x1, y1, x2, y2}, std::move(x)));
     emitted_video_ = true;
   }
 
@@ -335,7 +323,7 @@ class SegmentEmitter {
       DynMap x = inferred_extras(U"message");
       x.set("segment", true);
       x.set("detector", Text(U"flat_empty_slot_ocr"));
-      items_.push_back(make_item(padded(name), kTextClass, U"message", U"left",
+      items_.push_back(flat_item(padded(name), kTextClass, U"message", U"left",
                                  {ctx_.ox + r.x1, ctx_.oy + r.y1, ctx_.ox + r.x2, ctx_.oy + r.y2}, std::move(x)));
     } else if (kind == U"emoji") {
       IRect e = r;
@@ -348,7 +336,7 @@ class SegmentEmitter {
       x.set("segment", true);
       x.set("inferred", true);
       x.set("detector", Text(U"flat_empty_slot_emoji"));
-      items_.push_back(make_item(Text(kEmojiName), kTextClass, U"emoji", U"left",
+      items_.push_back(flat_item(Text(kEmojiName), kTextClass, U"emoji", U"left",
                                  {ctx_.ox + e.x1, ctx_.oy + e.y1, ctx_.ox + e.x2, ctx_.oy + e.y2}, std::move(x)));
     } else if (!dur_rows_.empty()) {
       duration_video(slot_y1, y2);
@@ -358,7 +346,7 @@ class SegmentEmitter {
       DynMap x = inferred_extras(U"emoji");
       x.set("segment", true);
       x.set("inferred", true);
-      items_.push_back(make_item(Text(kEmojiName), kTextClass, U"emoji", U"left", {x1, y1, x1 + edge, y2}, std::move(x)));
+      items_.push_back(flat_item(Text(kEmojiName), kTextClass, U"emoji", U"left", {x1, y1, x1 + edge, y2}, std::move(x)));
     } else if (!meta_next) {
       if (y2 < y1 + kPictureMinH) y2 = y1 + kPictureMinH;
       int x2 = x1 + std::min(std::max(ctx_.img_w / 3, kPictureMinW), kPictureMaxW);
@@ -376,7 +364,7 @@ class SegmentEmitter {
     x.set("segment", true);
     x.set("detector", Text(U"flat_empty_slot_ocr"));
     set_voice_duration(x, vname);
-    items_.push_back(make_item(padded(vname), kVoiceClass, U"voice", U"left", screen_of(r), std::move(x)));
+    items_.push_back(flat_item(padded(vname), kVoiceClass, U"voice", U"left", screen_of(r), std::move(x)));
     image_texts_.clear();
   }
 
@@ -406,7 +394,7 @@ class SegmentEmitter {
     x.set("segment", true);
     x.set("inferred", true);
     if (!caption.empty()) x.set("ocr_caption", caption);
-    return make_item(U"图片", kReferClass, U"image", U"left", rect, std::move(x));
+    return flat_item(U"图片", kReferClass, U"image", U"left", rect, std::move(x));
   }
 
   void content_row(const ContentRow& row) {
@@ -416,7 +404,7 @@ class SegmentEmitter {
     x.set("ocr_score", box.score);
     x.set("segment", true);
     if (role == U"time" || role == U"system") {
-      items_.push_back(make_item(padded(text), kRowClass, role, U"center", rect, std::move(x), U""));
+      items_.push_back(flat_item(padded(text), kRowClass, role, U"center", rect, std::move(x), U""));
       return;
     }
     Text side = U"left";
@@ -431,12 +419,12 @@ class SegmentEmitter {
       const Text vname = flat_ocr_format_voice_name(text);
       x.set("msg_type", Text(U"voice"));
       set_voice_duration(x, vname);
-      items_.push_back(make_item(padded(vname), kVoiceClass, U"voice", side, rect, std::move(x)));
+      items_.push_back(flat_item(padded(vname), kVoiceClass, U"voice", side, rect, std::move(x)));
       return;
     }
     auto [name_out, class_name, msg_kind] = flat_ocr_classify_text_message(text);
     x.set("msg_type", msg_kind);
-    items_.push_back(make_item(padded(name_out), class_name, msg_kind, side, rect, std::move(x)));
+    items_.push_back(flat_item(padded(name_out), class_name, msg_kind, side, rect, std::move(x)));
   }
 
   void leftover_picture() {

@@ -18,6 +18,7 @@
 #include "chatlens/flat/reocr_system_gaps.hpp"
 #include "chatlens/flat/slots_classify.hpp"
 #include "chatlens/flat/cut_nickname_rows.hpp"
+#include "chatlens/flat/flat_items.hpp"
 #include "chatlens/flat/nickname_heads.hpp"
 #include "chatlens/flat/split_nicknames.hpp"
 #include "chatlens/intake/ocr_parse.hpp"
@@ -137,19 +138,13 @@ PseudoItem whole_picture(const Boxes& ordered, IRect list_rect) {
     if (!t.empty()) parts.push_back(std::move(t));
   }
   const Text caption = py::strip(py::join(U" ", parts));
-  PseudoItem it;
-  it.name = U"图片";
-  it.class_name = U"Vodizu::ChatBubbleReferItemView";
-  it.aid = Text(k::BUBBLE_AID);
-  it.side = U"left";
-  it.rect = list_rect;
-  it.kind = U"image";
-  it.extras.set("msg_type", Text(U"image"));
-  it.extras.set("segment", true);
-  it.extras.set("inferred", true);
-  it.extras.set("crop_no_sender", true);
-  if (!caption.empty()) it.extras.set("ocr_caption", caption);
-  return it;
+  DynMap extras;
+  extras.set("msg_type", Text(U"image"));
+  extras.set("segment", true);
+  extras.set("inferred", true);
+  extras.set("crop_no_sender", true);
+  if (!caption.empty()) extras.set("ocr_caption", caption);
+  return flat_item(U"图片", U"Vodizu::ChatBubbleReferItemView", U"image", U"left", list_rect, std::move(extras));
 }
 
 void render(FlatTree& tree) {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
+#include "chatlens/flat/flat_items.hpp"
 #include "chatlens/flat/slot_block.hpp"
 #include "chatlens/flat/slots_names.hpp"
 #include "chatlens/pixels/background.hpp"
@@ -19,6 +21,7 @@ constexpr int kCutPictureMinH = 20;      // px of a picture the view's top cut
 constexpr int kViewTopSlack = 1;         // px: a block starting here was cut by the top edge
 constexpr double kBubbleFillShare = 0.8; // a bubble's flat fill; a picture's texture is below
 constexpr double kWordsBackgroundShare = 0.5;  // words on the background leave most of it showing
+constexpr TextView kReferClass = U"Vodizu::ChatBubbleReferItemView";
 
 bool is_badge(const OcrBox& b) { return k::MEDIA_DURATION_RE.matches(py::strip(b.text)); }
 
@@ -52,25 +55,17 @@ bool picture_sized(IRect block) {
 }
 
 PseudoItem media(IRect screen, const std::optional<OcrBox>& badge) {
-  PseudoItem it;
-  it.class_name = U"Vodizu::ChatBubbleReferItemView";
-  it.aid = Text(k::BUBBLE_AID);
-  it.side = U"left";
-  it.rect = screen;
-  it.extras.set("segment", true);
-  it.extras.set("inferred", true);
-  if (badge) {
-    const Text duration = py::strip(badge->text);
-    it.name = flat_ocr_format_video_name(duration);
-    it.kind = U"video";
-    it.extras.set("msg_type", Text(U"video"));
-    it.extras.set("duration", duration);
-  } else {
-    it.name = U"图片";
-    it.kind = U"image";
-    it.extras.set("msg_type", Text(U"image"));
+  DynMap extras;
+  extras.set("segment", true);
+  extras.set("inferred", true);
+  if (!badge) {
+    extras.set("msg_type", Text(U"image"));
+    return flat_item(U"图片", kReferClass, U"image", U"left", screen, std::move(extras));
   }
-  return it;
+  const Text duration = py::strip(badge->text);
+  extras.set("msg_type", Text(U"video"));
+  extras.set("duration", duration);
+  return flat_item(flat_ocr_format_video_name(duration), kReferClass, U"video", U"left", screen, std::move(extras));
 }
 
 bool same_box(const OcrBox& a, const OcrBox& b) { return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2; }

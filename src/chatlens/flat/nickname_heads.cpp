@@ -9,6 +9,7 @@
 #include "chatlens/flat/coordinates.hpp"
 #include "chatlens/flat/reocr_crop.hpp"
 #include "chatlens/senders/enterprise_rows.hpp"
+#include "chatlens/text/text_forms.hpp"
 #include "common/pysem/text.hpp"
 
 namespace kx::chatlens {
@@ -89,16 +90,9 @@ bool may_have_lost_head(const OcrBox& b, double column) {
          flat_ocr_is_at_sender_text(py::strip(b.text));
 }
 
-Text without_blanks(TextView t) {
-  Text out;
-  for (char32_t c : t)
-    if (!py::is_space(c)) out.push_back(c);
-  return out;
-}
-
 // The reading says the old text and more before it.
 bool gives_head_back(const Text& reading, const Text& old) {
-  const Text r = without_blanks(reading), o = without_blanks(old);
+  const Text r = remove_ws(reading), o = remove_ws(old);
   return r.size() > o.size() && py::endswith(r, o) && flat_ocr_is_at_sender_text(py::strip(reading));
 }
 

@@ -6,6 +6,7 @@
 
 #include "chatlens/pixels/bubble_gaps.hpp"
 #include "chatlens/pixels/bubble_rects.hpp"
+#include "chatlens/pixels/colour_masks.hpp"
 #include "chatlens/pixels/flat_fill.hpp"
 #include "chatlens/intake/noise.hpp"
 #include "chatlens/quotes/quote_name.hpp"
@@ -77,6 +78,22 @@ Boxes lines_centred_in(const Boxes& boxes, IRect rect) {
   return out;
 }
 
+// The last row of column x, from row `from` down to y2 - 1, that `on_bar`
+// accepts, bridging up to kBarEndMaxGap rows it refuses; `last` when none.
+template <class OnBar>
+int bar_column_end(const cv::Mat& bgr, int x, int from, int y2, int last, OnBar&& on_bar) {
+  int misses = 0;
+  for (int y = from; y < y2 && misses <= kBarEndMaxGap; ++y) {
+    if (on_bar(bgr.at<cv::Vec3b>(y, x))) {
+      last = y;
+      misses = 0;
+    } else {
+      ++misses;
+    }
+  }
+  return last;
+}
+
 // The last row of the bar below the part the detector saw (it looks at the
 // upper part only): its column followed down in the bar's own colour,
 // bridging a row or two of other colour; nullopt when the bar's column lies
@@ -87,18 +104,8 @@ std::optional<int> bar_bottom_in_its_colour(const cv::Mat& bgr, IRect rect, cons
   if (x < std::max(rect.x1, 0) || x >= std::min(rect.x2, bgr.cols) || top < std::max(rect.y1, 0) || top >= y2)
     return std::nullopt;
   const cv::Vec3b colour = bgr.at<cv::Vec3b>(top, x);
-  int bottom = top, misses = 0;
-  for (int y = top + 1; y < y2 && misses <= kBarEndMaxGap; ++y) {
-    const cv::Vec3b& px = bgr.at<cv::Vec3b>(y, x);
-    const int d = std::abs(px[0] - colour[0]) + std::abs(px[1] - colour[1]) + std::abs(px[2] - colour[2]);
-    if (d <= kBarColourTolerance) {
-      bottom = y;
-      misses = 0;
-    } else {
-      ++misses;
-    }
-  }
-  return bottom;
+  return bar_column_end(bgr, x, top + 1, y2, top,
+                        [&colour](const cv::Vec3b& px) { return colour_distance(px, colour) <= kBarColourTolerance; });
 }
 
 // The reply the engine read no line of (a lone glyph such as "1"): under the
@@ -206,17 +213,10 @@ bool quote_block_ends_above_bottom(const cv::Mat& bgr, IRect rect, const QuoteBa
   const int x2 = std::min(rect.x2, bgr.cols), y2 = std::min(rect.y2, bgr.rows);
   if (x2 <= x1 || y2 <= y1 || bar.bar_x_local < x1 || bar.bar_x_local >= x2) return false;
   const BgrValues bg = sample_bubble_background(bgr(cv::Range(y1, y2), cv::Range(x1, x2)));
-  int bar_end = bar.quote_y2_local;
-  int misses = 0;
-  for (int y = std::max(bar.quote_y2_local + 1, y1); y < y2 && misses <= kBarEndMaxGap; ++y) {
-    const cv::Vec3b& px = bgr.at<cv::Vec3b>(y, bar.bar_x_local);
-    if (is_quote_vertical_bar_pixel({double(px[0]), double(px[1]), double(px[2])}, bg)) {
-      bar_end = y;
-      misses = 0;
-    } else {
-      ++misses;
-    }
-  }
+  const int bar_end = bar_column_end(bgr, bar.bar_x_local, std::max(bar.quote_y2_local + 1, y1), y2,
+                                     bar.quote_y2_local, [&bg](const cv::Vec3b& px) {
+                                       return is_quote_vertical_bar_pixel({double(px[0]), double(px[1]), double(px[2])}, bg);
+                                     });
   return y2 - bar_end > kReplyLineMinRows;
 }
 

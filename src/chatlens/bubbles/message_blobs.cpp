@@ -86,19 +86,26 @@ std::vector<IRect> final_pass(const std::vector<IRect>& sorted, const HeightCaps
 }
 
 
+// The green and the white bubble blocks, in that order.
+std::vector<IRect> colour_rects_uncached(const cv::Mat& bgr) {
+  const int h = bgr.rows, w = bgr.cols;
+  const auto [bg_b, bg_g, bg_r] = estimate_chat_bg_bgr(bgr);
+  const int min_area = std::max(kMinAreaFloor, static_cast<int>(double(w) * h * kMinAreaShare));
+  std::vector<IRect> rects = rects_from_mask(sent_green_mask(bgr), {kGreenMinH, kGreenMinW, min_area}, w, h);
+  WhiteMask white = white_bubble_mask(bgr, {float(bg_b), float(bg_g), float(bg_r)});
+  if (white.share < kWhiteShareLimit)
+    for (const IRect& r : rects_from_mask(std::move(white.mask), {kWhiteMinH, kWhiteMinW, min_area}, w, h))
+      rects.push_back(r);
+  return rects;
+}
+
+bool too_small(const cv::Mat& bgr) { return bgr.rows < kMinImageHeight || bgr.cols < kMinImageWidth; }
+
 std::vector<IRect> detect_uncached(const cv::Mat& bgr) {
   const int h = bgr.rows, w = bgr.cols;
   const std::vector<IRect> image_like = detect_image_like_rects(bgr);
   std::vector<IRect> candidates = image_like;
-
-  const auto [bg_b, bg_g, bg_r] = estimate_chat_bg_bgr(bgr);
-  const int min_area = std::max(kMinAreaFloor, static_cast<int>(double(w) * h * kMinAreaShare));
-  for (const IRect& r : rects_from_mask(sent_green_mask(bgr), {kGreenMinH, kGreenMinW, min_area}, w, h))
-    candidates.push_back(r);
-  WhiteMask white = white_bubble_mask(bgr, {float(bg_b), float(bg_g), float(bg_r)});
-  if (white.share < kWhiteShareLimit)
-    for (const IRect& r : rects_from_mask(std::move(white.mask), {kWhiteMinH, kWhiteMinW, min_area}, w, h))
-      candidates.push_back(r);
+  for (const IRect& r : detect_bubble_colour_rects(bgr)) candidates.push_back(r);
 
   // A letter avatar as large as a blob (at high display scales), green or
   // white like the bubbles, is that avatar.
@@ -118,8 +125,15 @@ std::vector<IRect> detect_uncached(const cv::Mat& bgr) {
 std::vector<IRect> detect_message_blobs(const cv::Mat& bgr) {
   if (bgr.empty()) return {};
   require_bgr_image(bgr, "bgr");
-  if (bgr.rows < kMinImageHeight || bgr.cols < kMinImageWidth) return {};
+  if (too_small(bgr)) return {};
   return detect_once<std::vector<IRect>>("message_blobs", bgr, [&] { return detect_uncached(bgr); });
+}
+
+std::vector<IRect> detect_bubble_colour_rects(const cv::Mat& bgr) {
+  if (bgr.empty()) return {};
+  require_bgr_image(bgr, "bgr");
+  if (too_small(bgr)) return {};
+  return detect_once<std::vector<IRect>>("bubble_colour_rects", bgr, [&] { return colour_rects_uncached(bgr); });
 }
 
 std::vector<IRect> merge_rects_same_side(const std::vector<IRect>& rects, int img_w, int y_gap,

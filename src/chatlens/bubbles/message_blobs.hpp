@@ -16,6 +16,12 @@ namespace kx::chatlens {
 // empty without an image or for one under 40 x 20 pixels.
 std::vector<IRect> detect_message_blobs(const cv::Mat& bgr);
 
+// The blobs' bubble part, which needs no picture: the boxes of the green and
+// the white bubble masks that pass the size floors (green first), before
+// the avatar tiles, the height caps and the merging sort them out; empty as
+// above.
+std::vector<IRect> detect_bubble_colour_rects(const cv::Mat& bgr);
+
 // Joins the pieces of one bubble or picture that the masks cut apart: rects
 // of the same half of the chat that follow each other closely in y and line
 // up horizontally; each rect is compared with the last entry only.

@@ -245,8 +245,10 @@ bool lines_name_session_list(const Boxes& boxes) {
 Text guess_mode(const Boxes& boxes, int image_w, int image_h, const cv::Mat& image_bgr) {
   if (lines_name_session_list(boxes) || lines_form_session_rows(boxes, image_w)) return U"session";
   int times = 0;
-  int score = image_bgr.empty() ? 0 : pixel_evidence(image_bgr);
-  score += layout_evidence(boxes, image_w);
+  // The evidence only adds up: the lines' layout may decide without the pixels.
+  int score = layout_evidence(boxes, image_w);
+  if (score >= kStrongEvidence) return U"message";
+  if (!image_bgr.empty()) score += pixel_evidence(image_bgr);
   if (score >= kStrongEvidence) return U"message";
   for (const OcrBox& b : boxes)
     if (is_time_text(b.text)) ++times;

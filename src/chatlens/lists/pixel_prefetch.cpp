@@ -4,6 +4,8 @@
 #include <system_error>
 #include <utility>
 
+#include "chatlens/bubbles/image_like.hpp"
+#include "chatlens/bubbles/message_blobs.hpp"
 #include "chatlens/bubbles/short_bubbles.hpp"
 #include "chatlens/filecards/card_detector.hpp"
 
@@ -16,6 +18,7 @@ AnalysisScope::RegionAnswers detect_ahead(const cv::Mat& screenshot) {
   try {
     detect_short_text_bubble_rects(screenshot);
     detect_file_card_rects(screenshot, screenshot.cols);
+    detect_bubble_colour_rects(screenshot);
   } catch (const std::exception&) {
     // The pass that asks works the failed detection out, and fails, itself.
   }
@@ -24,10 +27,10 @@ AnalysisScope::RegionAnswers detect_ahead(const cv::Mat& screenshot) {
 
 }  // namespace
 
-PixelPrefetch::PixelPrefetch(const cv::Mat& screenshot, bool start) {
+PixelPrefetch::PixelPrefetch(const cv::Mat& screenshot, bool start) : screenshot_(screenshot) {
   if (!start || screenshot.empty()) return;
   try {
-    work_ = std::async(std::launch::async, detect_ahead, screenshot);
+    work_ = std::async(std::launch::async, detect_ahead, screenshot_);
   } catch (const std::system_error&) {
     // No thread to spare: the passes work everything out themselves.
   }
@@ -38,7 +41,13 @@ PixelPrefetch::~PixelPrefetch() {
 }
 
 void PixelPrefetch::join_into(AnalysisScope& scope) {
-  if (work_.valid()) scope.adopt_answers(work_.get());
+  if (!work_.valid()) return;
+  try {
+    detect_image_like_rects(screenshot_);
+  } catch (const std::exception&) {
+    // As above: left to the pass that asks.
+  }
+  scope.adopt_answers(work_.get());
 }
 
 }  // namespace kx::chatlens

@@ -12,6 +12,7 @@ namespace kx::bind::chatlens {
 namespace {
 
 constexpr int kBandPixels = 1 << 18;  // pixels a band holds at most (one row at least)
+constexpr std::size_t kPieceBytes = 1 << 16;  // of the BGR bytes the encoder packs in one go
 
 bool is_pillow_image_of(pyb::handle obj, std::span<const std::string_view> modes) {
   pyb::object image_class;
@@ -28,23 +29,32 @@ bool is_pillow_image_of(pyb::handle obj, std::span<const std::string_view> modes
   return std::find(modes.begin(), modes.end(), m) != modes.end();
 }
 
-// Rows y0..y1-1 of an RGB image's pixels (`core`, its loaded image), written
-// into `out` (those rows of the matrix) by Pillow's raw encoder, which packs
-// them as BGR bytes in one pass, reading the rows in place: no band is
-// cropped out first, and no pieces are joined.
-void pack_bgr_rows(const pyb::module_& pil_image, const pyb::object& core, int y0, int y1, cv::Mat& out) {
-  const pyb::object encoder = pil_image.attr("_getencoder")("RGB", "raw", pyb::make_tuple("BGR", 0, 1));
-  encoder.attr("setimage")(core, pyb::make_tuple(0, y0, out.cols, y1));
-  const std::size_t row_bytes = static_cast<std::size_t>(out.cols) * 3;
-  const std::size_t wanted = row_bytes * static_cast<std::size_t>(out.rows);
-  const pyb::tuple result = encoder.attr("encode")(wanted);
-  const pyb::bytes packed = result[2];
-  char* data = nullptr;
-  Py_ssize_t size = 0;
-  if (PyBytes_AsStringAndSize(packed.ptr(), &data, &size) != 0) throw pyb::error_already_set();
-  if (static_cast<std::size_t>(size) != wanted || result[1].cast<int>() != 1)
-    throw std::runtime_error("Pillow packed a band of an unexpected size");
-  for (int y = 0; y < out.rows; ++y) std::memcpy(out.ptr(y), data + row_bytes * static_cast<std::size_t>(y), row_bytes);
+// An RGB image's pixels (`core`, its loaded image) written into `out`, a
+// continuous matrix of its size, by Pillow's raw encoder: it packs the rows
+// as BGR bytes in one pass, reading them in place, a piece at a time (small
+// enough to stay in the cache) that is copied on at once.
+void pack_bgr(const pyb::object& core, cv::Mat& out) {
+  const pyb::object encoder =
+      pyb::module_::import("PIL.Image").attr("_getencoder")("RGB", "raw", pyb::make_tuple("BGR", 0, 1));
+  encoder.attr("setimage")(core, pyb::make_tuple(0, 0, out.cols, out.rows));
+  const std::size_t total = out.total() * out.elemSize();
+  const std::size_t piece = std::max<std::size_t>(kPieceBytes, static_cast<std::size_t>(out.cols) * 3);
+  std::size_t written = 0;
+  for (;;) {
+    const pyb::tuple result = encoder.attr("encode")(piece);
+    char* data = nullptr;
+    Py_ssize_t size = 0;
+    if (PyBytes_AsStringAndSize(result[2].ptr(), &data, &size) != 0) throw pyb::error_already_set();
+    if (static_cast<std::size_t>(size) > total - written) break;
+    std::memcpy(out.data + written, data, static_cast<std::size_t>(size));
+    written += static_cast<std::size_t>(size);
+    const int status = result[1].cast<int>();
+    if (status != 0) {
+      if (status == 1 && written == total) return;
+      break;
+    }
+  }
+  throw std::runtime_error("Pillow packed the image's rows to an unexpected size");
 }
 
 }  // namespace
@@ -57,19 +67,16 @@ std::optional<cv::Mat> bgr_from_pillow_in_bands(pyb::handle image_obj, pyb::hand
   const int w = size[0].cast<int>(), h = size[1].cast<int>();
   if (w <= 0 || h <= 0) return std::nullopt;
   cv::Mat bgr(h, w, CV_8UC3);
-  const bool rgb = image.attr("mode").cast<std::string>() == "RGB";
-  const pyb::module_ pil_image = pyb::module_::import("PIL.Image");
-  if (rgb) image.attr("load")();
-  const pyb::object core = rgb ? image.attr("im") : pyb::object();
+  if (image.attr("mode").cast<std::string>() == "RGB") {
+    image.attr("load")();
+    pack_bgr(image.attr("im"), bgr);
+    return bgr;
+  }
   const int band = std::max(1, kBandPixels / w);
   for (int y0 = 0; y0 < h; y0 += band) {
     const int y1 = std::min(h, y0 + band);
-    cv::Mat out = bgr.rowRange(y0, y1);
-    if (rgb) {
-      pack_bgr_rows(pil_image, core, y0, y1, out);
-      continue;
-    }
     pyb::object rows = image.attr("crop")(pyb::make_tuple(0, y0, w, y1));
+    cv::Mat out = bgr.rowRange(y0, y1);
     pyb::object keep;
     kx::chatlens::to_bgr_rows(to_mat(np.attr("asarray")(rows), keep), out);
   }

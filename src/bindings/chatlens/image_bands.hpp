@@ -1,7 +1,9 @@
-// A Pillow screenshot read into a BGR matrix band by band.  NumPy's array of
-// a whole Pillow image is made from one byte string joined from pieces (twice
-// the pixels at once) and then converted again; a band at a time, the only
-// full-size form besides the caller's image is the BGR matrix itself.
+// A Pillow screenshot read into a BGR matrix.  NumPy's array of a whole
+// Pillow image is made from one byte string joined from pieces (twice the
+// pixels at once) and then converted again.  Here an RGB image's rows are
+// packed as BGR by Pillow's encoder a small piece at a time, and another
+// mode's are converted a band at a time: the only full-size form besides
+// the caller's image is the BGR matrix itself.
 #pragma once
 
 #include <optional>
@@ -15,7 +17,7 @@
 namespace kx::bind::chatlens {
 
 // The BGR pixels of `image_obj` when it is a Pillow image of one of `modes`
-// and not empty (an RGB band packed as BGR by Pillow, another converted by
+// and not empty (an RGB image packed as BGR by Pillow, a band of another converted by
 // kx::chatlens::to_bgr_rows, as the whole image's array would be); nullopt
 // for anything else.
 std::optional<cv::Mat> bgr_from_pillow_in_bands(pyb::handle image_obj, pyb::handle np,

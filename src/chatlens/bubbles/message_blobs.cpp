@@ -6,6 +6,7 @@
 
 #include "chatlens/pixels/background.hpp"
 #include "chatlens/pixels/colour_masks.hpp"
+#include "chatlens/bubbles/green_boxes.hpp"
 #include "chatlens/bubbles/image_like.hpp"
 #include "chatlens/bubbles/mask_boxes.hpp"
 #include "chatlens/bubbles/rect_lists.hpp"
@@ -38,10 +39,11 @@ struct SizeFloor {
   int min_h, min_w, min_area;
 };
 
-// Boxes of one colour mask that pass the size filters, shrunk by a pixel.
-std::vector<IRect> rects_from_mask(cv::Mat mask, const SizeFloor& floor, int w, int h) {
+// The boxes of a cleaned colour mask that pass the size filters, shrunk by
+// a pixel.
+std::vector<IRect> sized_rects(const std::vector<cv::Rect>& boxes, const SizeFloor& floor, int w, int h) {
   std::vector<IRect> out;
-  for (const cv::Rect& b : cleaned_outer_boxes(mask, {3, 2, 1})) {
+  for (const cv::Rect& b : boxes) {
     if (b.height < floor.min_h || b.width < floor.min_w || b.width * b.height < floor.min_area) continue;
     if (b.width < kSmallBubbleW && b.height < kSmallBubbleH) continue;
     if (double(b.width) * b.height > kMaxAreaShare * w * h) continue;
@@ -91,10 +93,10 @@ std::vector<IRect> colour_rects_uncached(const cv::Mat& bgr) {
   const int h = bgr.rows, w = bgr.cols;
   const auto [bg_b, bg_g, bg_r] = estimate_chat_bg_bgr(bgr);
   const int min_area = std::max(kMinAreaFloor, static_cast<int>(double(w) * h * kMinAreaShare));
-  std::vector<IRect> rects = rects_from_mask(sent_green_mask(bgr), {kGreenMinH, kGreenMinW, min_area}, w, h);
+  std::vector<IRect> rects = sized_rects(sent_green_boxes(bgr), {kGreenMinH, kGreenMinW, min_area}, w, h);
   WhiteMask white = white_bubble_mask(bgr, {float(bg_b), float(bg_g), float(bg_r)});
   if (white.share < kWhiteShareLimit)
-    for (const IRect& r : rects_from_mask(std::move(white.mask), {kWhiteMinH, kWhiteMinW, min_area}, w, h))
+    for (const IRect& r : sized_rects(cleaned_outer_boxes(white.mask, {3, 2, 1}), {kWhiteMinH, kWhiteMinW, min_area}, w, h))
       rects.push_back(r);
   return rects;
 }

@@ -1,6 +1,7 @@
 #include "chatlens/bubbles/selection.hpp"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -178,17 +179,24 @@ std::vector<float> percentiles_from_ranks(std::size_t n, const std::vector<doubl
   return out;
 }
 
-// Adds the values at or below each cut among `values` to `at_most`.  The
-// count of a chunk runs in 32 bits, which the compiler keeps in vector lanes.
+// Adds the values at or below each cut among `values` to `at_most`: four
+// cuts in one read of the values (a group short of four is filled with cuts
+// that count nothing but -inf, and their counts are dropped).  The count of
+// a chunk runs in 32 bits, which the compiler keeps in vector lanes.
 void add_at_most(std::span<const float> values, const std::vector<float>& cuts, std::vector<std::uint64_t>& at_most) {
   constexpr std::size_t kChunk = std::size_t{1} << 30;
+  constexpr std::size_t kCutsAtOnce = 4;
   for (std::size_t from = 0; from < values.size(); from += kChunk) {
     const std::span<const float> chunk = values.subspan(from, std::min(kChunk, values.size() - from));
-    for (std::size_t i = 0; i < cuts.size(); ++i) {
-      const float cut = cuts[i];
-      std::uint32_t n = 0;
-      for (const float v : chunk) n += v <= cut ? 1u : 0u;
-      at_most[i] += n;
+    for (std::size_t first = 0; first < cuts.size(); first += kCutsAtOnce) {
+      const std::size_t used = std::min(kCutsAtOnce, cuts.size() - first);
+      std::array<float, kCutsAtOnce> cut;
+      cut.fill(-std::numeric_limits<float>::infinity());
+      std::copy_n(cuts.begin() + static_cast<std::ptrdiff_t>(first), used, cut.begin());
+      std::array<std::uint32_t, kCutsAtOnce> n{};
+      for (const float v : chunk)
+        for (std::size_t k = 0; k < kCutsAtOnce; ++k) n[k] += v <= cut[k] ? 1u : 0u;
+      for (std::size_t k = 0; k < used; ++k) at_most[first + k] += n[k];
     }
   }
 }

@@ -6,6 +6,7 @@
 #include "chatlens/pixels/background.hpp"
 #include "chatlens/pixels/colour_masks.hpp"
 #include "chatlens/pixels/flat_fill.hpp"
+#include "chatlens/bubbles/green_boxes.hpp"
 #include "chatlens/bubbles/rect_lists.hpp"
 #include "chatlens/bubbles/mask_boxes.hpp"
 #include "chatlens/core/analysis_scope.hpp"
@@ -26,10 +27,10 @@ constexpr double kMaxAspect = 8.0, kMinAspect = 0.25;
 // that line.
 constexpr double kOnOtherShare = 0.5;
 
-// The bubble-sized boxes of one mask, in contour order.
-std::vector<IRect> collect(cv::Mat mask, int w, int h) {
+// The bubble-sized boxes among a cleaned mask's, in contour order.
+std::vector<IRect> bubble_sized(const std::vector<cv::Rect>& boxes, int w, int h) {
   std::vector<IRect> out;
-  for (const cv::Rect& b : cleaned_outer_boxes(mask, {3, 2, 1})) {
+  for (const cv::Rect& b : boxes) {
     if (b.width < kMinSide || b.height < kMinSide || b.width * b.height < kMinArea) continue;
     if (b.width > w * kMaxWidthShare || b.height > h * kMaxHeightShare) continue;
     const double aspect = double(b.width) / std::max(1, b.height);
@@ -38,6 +39,9 @@ std::vector<IRect> collect(cv::Mat mask, int w, int h) {
   }
   return out;
 }
+
+// ... of one mask.
+std::vector<IRect> collect(cv::Mat mask, int w, int h) { return bubble_sized(cleaned_outer_boxes(mask, {3, 2, 1}), w, h); }
 
 double overlap_area(const IRect& a, const IRect& b) {
   const double ix = std::min(a.x2, b.x2) - std::max(a.x1, b.x1);
@@ -61,7 +65,7 @@ std::vector<IRect> detect_uncached(const cv::Mat& bgr) {
   const int received_x_end = static_cast<int>(w * kReceivedColumnShare);
   const BgrF bg{float(bg_b), float(bg_g), float(bg_r)};
   std::vector<IRect> rects = collect(sent_blue_mask(bgr), w, h);
-  for (const IRect& r : collect(sent_green_mask(bgr), w, h)) rects.push_back(r);
+  for (const IRect& r : bubble_sized(sent_green_boxes(bgr), w, h)) rects.push_back(r);
   for (const IRect& r : collect(received_bubble_mask(bgr, bg, received_x_end), w, h)) rects.push_back(r);
   sort_rects_by_position(rects);
   // A letter avatar's coloured tile is no bubble: its letter is no reply.

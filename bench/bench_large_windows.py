@@ -98,13 +98,15 @@ class ReplayedEngine:
 
     @staticmethod
     def _key(image: Any, options: dict) -> tuple:
-        # Two checksums of the pixels read in place: the key costs a small
-        # share of what a copy and a cryptographic digest did, which timed
-        # the replay as the analyser's own work.
+        # The pixels' CRC-32, read in place, with their shape and the
+        # options: the key costs a small share of what a copy and a
+        # cryptographic digest did, which timed the replay as the analyser's
+        # own work.  Two inputs of one analysis that differ at all differ in
+        # it but by a chance of 2**-32.
         import numpy as np
 
         pixels = np.ascontiguousarray(image)
-        return pixels.shape, zlib.crc32(pixels), zlib.adler32(pixels), tuple(sorted(options.items()))
+        return pixels.shape, zlib.crc32(pixels), tuple(sorted(options.items()))
 
     def __call__(self, image: Any, **options: Any) -> Any:
         key = self._key(image, options)

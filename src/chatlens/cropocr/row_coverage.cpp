@@ -1,6 +1,8 @@
 #include "chatlens/cropocr/row_coverage.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -15,24 +17,41 @@ constexpr int kInkContrast = 64;         // a grey level this far from the fill'
 constexpr int kRowPad = 3;               // px a glyph's soft edge may reach beyond its row's box
 constexpr int kStrayInkPixels = 4;       // uncovered ink pixels taken for noise
 
-// A pixel's grey level (ITU-R 601 weights, in thousandths) of blue, green, red.
+// A pixel's grey level (ITU-R 601 weights, in thousandths) of blue, green,
+// red: 0..255.
 int grey_level(const cv::Vec3b& px) { return (114 * px[0] + 587 * px[1] + 299 * px[2]) / 1000; }
 
-// The region's fill: the median grey level (text covers far less than half
-// of a bubble or a strip of chat).  Grey levels let a bubble's fill (white,
-// green, pale blue) and the chat background pass as fill alike.
-int fill_grey_level(const cv::Mat& crop) {
-  std::vector<int> levels;
-  levels.reserve(static_cast<std::size_t>(crop.total()));
+// The region's grey levels, one byte a pixel.
+cv::Mat grey_levels(const cv::Mat& crop) {
+  cv::Mat grey(crop.size(), CV_8U);
   for (int y = 0; y < crop.rows; ++y) {
     const auto* px = crop.ptr<cv::Vec3b>(y);
-    for (int x = 0; x < crop.cols; ++x) levels.push_back(grey_level(px[x]));
+    auto* g = grey.ptr<std::uint8_t>(y);
+    for (int x = 0; x < crop.cols; ++x) g[x] = static_cast<std::uint8_t>(grey_level(px[x]));
   }
-  std::nth_element(levels.begin(), levels.begin() + levels.size() / 2, levels.end());
-  return levels[levels.size() / 2];
+  return grey;
 }
 
-bool is_ink(const cv::Vec3b& px, int fill) { return std::abs(grey_level(px) - fill) > kInkContrast; }
+// The region's fill: the median grey level (text covers far less than half
+// of a bubble or a strip of chat), the upper one of an even count.  Grey
+// levels let a bubble's fill (white, green, pale blue) and the chat
+// background pass as fill alike.
+int fill_grey_level(const cv::Mat& grey) {
+  std::array<std::size_t, 256> count{};
+  for (int y = 0; y < grey.rows; ++y) {
+    const auto* g = grey.ptr<std::uint8_t>(y);
+    for (int x = 0; x < grey.cols; ++x) ++count[g[x]];
+  }
+  const std::size_t middle = grey.total() / 2;  // the rank of the median, from 0
+  std::size_t below = 0;
+  for (int level = 0; level < 256; ++level) {
+    below += count[static_cast<std::size_t>(level)];
+    if (below > middle) return level;
+  }
+  return 255;
+}
+
+bool is_ink(std::uint8_t grey, int fill) { return std::abs(grey - fill) > kInkContrast; }
 
 // Marks in `covered` (crop pixels) the part of the crop that rows read right
 // and whose text `held` accepts (blanks removed); any other row leaves its
@@ -57,16 +76,16 @@ bool marks_covered(const cv::Mat& bgr, IRect crop, const Boxes& rows, const Held
   if (bgr.empty() || bgr.type() != CV_8UC3 || rows.empty()) return false;
   const IRect r{std::max(0, crop.x1), std::max(0, crop.y1), std::min(bgr.cols, crop.x2), std::min(bgr.rows, crop.y2)};
   if (r.x2 - r.x1 < kMinCropSide || r.y2 - r.y1 < kMinCropSide) return false;
-  const cv::Mat region = bgr(cv::Rect(r.x1, r.y1, r.x2 - r.x1, r.y2 - r.y1));
-  cv::Mat covered = cv::Mat::zeros(region.size(), CV_8U);
+  const cv::Mat grey = grey_levels(bgr(cv::Rect(r.x1, r.y1, r.x2 - r.x1, r.y2 - r.y1)));
+  cv::Mat covered = cv::Mat::zeros(grey.size(), CV_8U);
   mark_covering_rows(covered, r, rows, held);
-  const int fill = fill_grey_level(region);
+  const int fill = fill_grey_level(grey);
   int stray = 0, ink = 0;
-  for (int y = 0; y < region.rows; ++y) {
-    const auto* px = region.ptr<cv::Vec3b>(y);
+  for (int y = 0; y < grey.rows; ++y) {
+    const auto* g = grey.ptr<std::uint8_t>(y);
     const auto* cover = covered.ptr<unsigned char>(y);
-    for (int x = 0; x < region.cols; ++x) {
-      if (!is_ink(px[x], fill)) continue;
+    for (int x = 0; x < grey.cols; ++x) {
+      if (!is_ink(g[x], fill)) continue;
       ++ink;
       if (!cover[x] && ++stray > kStrayInkPixels) return false;
     }

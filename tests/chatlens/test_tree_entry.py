@@ -95,8 +95,8 @@ def test_pil_to_bgr_reorders_rgb_and_never_writes_the_callers_array():
     assert (rgb == before).all()
 
 
-def test_a_large_rgb_screenshot_reads_pixel_for_pixel_in_bands_also_from_a_file_not_yet_loaded(tmp_path):
-    pixels = np.random.default_rng(7).integers(0, 256, (900, 700, 3), np.uint8)  # three bands of rows
+def test_a_large_rgb_screenshot_reads_pixel_for_pixel_also_from_a_file_not_yet_loaded(tmp_path):
+    pixels = np.random.default_rng(7).integers(0, 256, (900, 700, 3), np.uint8)  # many encoder pieces
     path = tmp_path / "shot.png"
     Image.fromarray(pixels).save(path)
     with Image.open(path) as lazy:

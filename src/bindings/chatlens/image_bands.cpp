@@ -29,13 +29,19 @@ bool is_pillow_image_of(pyb::handle obj, std::span<const std::string_view> modes
   return std::find(modes.begin(), modes.end(), m) != modes.end();
 }
 
+// Pillow's raw encoder of RGB rows as BGR bytes: it packs them in one pass,
+// reading them in place.  None from a Pillow without the encoder factory
+// that its own tobytes uses.
+pyb::object bgr_encoder() {
+  const pyb::module_ pil_image = pyb::module_::import("PIL.Image");
+  if (!pyb::hasattr(pil_image, "_getencoder")) return pyb::none();
+  return pil_image.attr("_getencoder")("RGB", "raw", pyb::make_tuple("BGR", 0, 1));
+}
+
 // An RGB image's pixels (`core`, its loaded image) written into `out`, a
-// continuous matrix of its size, by Pillow's raw encoder: it packs the rows
-// as BGR bytes in one pass, reading them in place, a piece at a time (small
+// continuous matrix of its size, by that encoder, a piece at a time (small
 // enough to stay in the cache) that is copied on at once.
-void pack_bgr(const pyb::object& core, cv::Mat& out) {
-  const pyb::object encoder =
-      pyb::module_::import("PIL.Image").attr("_getencoder")("RGB", "raw", pyb::make_tuple("BGR", 0, 1));
+void pack_bgr(const pyb::object& encoder, const pyb::object& core, cv::Mat& out) {
   encoder.attr("setimage")(core, pyb::make_tuple(0, 0, out.cols, out.rows));
   const std::size_t total = out.total() * out.elemSize();
   const std::size_t piece = std::max<std::size_t>(kPieceBytes, static_cast<std::size_t>(out.cols) * 3);
@@ -68,9 +74,11 @@ std::optional<cv::Mat> bgr_from_pillow_in_bands(pyb::handle image_obj, pyb::hand
   if (w <= 0 || h <= 0) return std::nullopt;
   cv::Mat bgr(h, w, CV_8UC3);
   if (image.attr("mode").cast<std::string>() == "RGB") {
-    image.attr("load")();
-    pack_bgr(image.attr("im"), bgr);
-    return bgr;
+    if (const pyb::object encoder = bgr_encoder(); !encoder.is_none()) {
+      image.attr("load")();
+      pack_bgr(encoder, image.attr("im"), bgr);
+      return bgr;
+    }
   }
   const int band = std::max(1, kBandPixels / w);
   for (int y0 = 0; y0 < h; y0 += band) {

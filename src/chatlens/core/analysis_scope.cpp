@@ -37,9 +37,9 @@ AnalysisScope* AnalysisScope::current() {
 
 AnalysisScope* AnalysisScope::open_on_thread() { return active_scope; }
 
-bool AnalysisScope::holds_text_fact(const std::string& fact, const py::Text& text) const {
+bool AnalysisScope::holds_text_fact(std::string_view fact, std::u32string_view text) const {
   for (const AnalysisScope* s = this; s; s = s->previous_)
-    if (s->facts_.count({fact, text})) return true;
+    if (s->facts_.count(TextKeyView{fact, text})) return true;
   return false;
 }
 

@@ -25,6 +25,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <utility>
 
@@ -78,8 +79,8 @@ class AnalysisScope {
 
   // The stored answer of `question` about a text, or nullptr.
   template <class Result>
-  const Result* find_text(const std::string& question, const py::Text& text) const {
-    const auto hit = texts_.find({question, text});
+  const Result* find_text(std::string_view question, std::u32string_view text) const {
+    const auto hit = texts_.find(TextKeyView{question, text});
     return hit == texts_.end() ? nullptr : std::any_cast<Result>(&hit->second);
   }
   // Facts about texts that the screenshot's pixels decided (a nickname
@@ -89,7 +90,7 @@ class AnalysisScope {
   // A fact noted in a scope holds in the scopes opened inside it.
   static AnalysisScope* open_on_thread();
   void note_text_fact(const std::string& fact, py::Text text) { facts_.emplace(fact, std::move(text)); }
-  bool holds_text_fact(const std::string& fact, const py::Text& text) const;
+  bool holds_text_fact(std::string_view fact, std::u32string_view text) const;
 
   template <class Result>
   const Result& store_text(const std::string& question, py::Text text, Result result) {
@@ -98,12 +99,26 @@ class AnalysisScope {
   }
 
  private:
+  // A question about a text, and its form for a lookup that copies neither.
+  using TextKey = std::pair<std::string, py::Text>;
+  using TextKeyView = std::pair<std::string_view, std::u32string_view>;
+  // The keys' order (the question's, then the text's) across both forms.
+  struct TextKeyLess {
+    using is_transparent = void;
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      const std::string_view qa = a.first, qb = b.first;
+      if (qa != qb) return qa < qb;
+      return std::u32string_view(a.second) < std::u32string_view(b.second);
+    }
+  };
+
   cv::Mat screenshot_;
   AnalysisScope* previous_;
   bool remembering_;
   RegionAnswers answers_;
-  std::map<std::pair<std::string, py::Text>, std::any> texts_;
-  std::set<std::pair<std::string, py::Text>> facts_;
+  std::map<TextKey, std::any, TextKeyLess> texts_;
+  std::set<TextKey, TextKeyLess> facts_;
 };
 
 // Whether the open analysis on this thread noted `fact` about `text`.
@@ -127,9 +142,8 @@ template <class Result, class Compute>
 Result text_once(const char* question, py::TextView text, Compute&& compute) {
   AnalysisScope* scope = AnalysisScope::current();
   if (!scope) return compute();
-  py::Text key(text);
-  if (const Result* known = scope->find_text<Result>(question, key)) return *known;
-  return scope->store_text<Result>(question, std::move(key), compute());
+  if (const Result* known = scope->find_text<Result>(question, text)) return *known;
+  return scope->store_text<Result>(question, py::Text(text), compute());
 }
 
 }  // namespace kx::chatlens

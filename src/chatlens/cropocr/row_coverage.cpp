@@ -21,31 +21,33 @@ constexpr int kStrayInkPixels = 4;       // uncovered ink pixels taken for noise
 // red: 0..255.
 int grey_level(const cv::Vec3b& px) { return (114 * px[0] + 587 * px[1] + 299 * px[2]) / 1000; }
 
-// The region's grey levels, one byte a pixel.
-cv::Mat grey_levels(const cv::Mat& crop) {
-  cv::Mat grey(crop.size(), CV_8U);
+// The region's grey levels, one byte a pixel, and how many pixels show
+// each level.
+struct GreyLevels {
+  cv::Mat grey;
+  std::array<std::size_t, 256> count{};
+};
+
+GreyLevels grey_levels(const cv::Mat& crop) {
+  GreyLevels levels;
+  levels.grey.create(crop.size(), CV_8U);
   for (int y = 0; y < crop.rows; ++y) {
     const auto* px = crop.ptr<cv::Vec3b>(y);
-    auto* g = grey.ptr<std::uint8_t>(y);
-    for (int x = 0; x < crop.cols; ++x) g[x] = static_cast<std::uint8_t>(grey_level(px[x]));
+    auto* g = levels.grey.ptr<std::uint8_t>(y);
+    for (int x = 0; x < crop.cols; ++x) ++levels.count[g[x] = static_cast<std::uint8_t>(grey_level(px[x]))];
   }
-  return grey;
+  return levels;
 }
 
 // The region's fill: the median grey level (text covers far less than half
 // of a bubble or a strip of chat), the upper one of an even count.  Grey
 // levels let a bubble's fill (white, green, pale blue) and the chat
 // background pass as fill alike.
-int fill_grey_level(const cv::Mat& grey) {
-  std::array<std::size_t, 256> count{};
-  for (int y = 0; y < grey.rows; ++y) {
-    const auto* g = grey.ptr<std::uint8_t>(y);
-    for (int x = 0; x < grey.cols; ++x) ++count[g[x]];
-  }
-  const std::size_t middle = grey.total() / 2;  // the rank of the median, from 0
+int fill_grey_level(const GreyLevels& levels) {
+  const std::size_t middle = levels.grey.total() / 2;  // the rank of the median, from 0
   std::size_t below = 0;
   for (int level = 0; level < 256; ++level) {
-    below += count[static_cast<std::size_t>(level)];
+    below += levels.count[static_cast<std::size_t>(level)];
     if (below > middle) return level;
   }
   return 255;
@@ -76,10 +78,11 @@ bool marks_covered(const cv::Mat& bgr, IRect crop, const Boxes& rows, const Held
   if (bgr.empty() || bgr.type() != CV_8UC3 || rows.empty()) return false;
   const IRect r{std::max(0, crop.x1), std::max(0, crop.y1), std::min(bgr.cols, crop.x2), std::min(bgr.rows, crop.y2)};
   if (r.x2 - r.x1 < kMinCropSide || r.y2 - r.y1 < kMinCropSide) return false;
-  const cv::Mat grey = grey_levels(bgr(cv::Rect(r.x1, r.y1, r.x2 - r.x1, r.y2 - r.y1)));
+  const GreyLevels levels = grey_levels(bgr(cv::Rect(r.x1, r.y1, r.x2 - r.x1, r.y2 - r.y1)));
+  const cv::Mat& grey = levels.grey;
   cv::Mat covered = cv::Mat::zeros(grey.size(), CV_8U);
   mark_covering_rows(covered, r, rows, held);
-  const int fill = fill_grey_level(grey);
+  const int fill = fill_grey_level(levels);
   int stray = 0, ink = 0;
   for (int y = 0; y < grey.rows; ++y) {
     const auto* g = grey.ptr<std::uint8_t>(y);

@@ -158,8 +158,10 @@ def tree_rows(meta: dict) -> list[tuple]:
 
 def replayed_ms(scene, rows, crop_engine, runs: int) -> float:
     """Median ms of `runs` analyses whose crop reads are replayed, after one
-    that records them."""
+    that records them and one untimed replay: the engines' worker threads,
+    which spin on for a while after a run, have gone idle by then."""
     replayed = ReplayedEngine(crop_engine)
+    analyse_as(None, scene, rows, replayed)
     analyse_as(None, scene, rows, replayed)
     return statistics.median(analyse_as(None, scene, rows, replayed)[0] for _ in range(runs))
 

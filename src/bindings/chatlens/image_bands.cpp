@@ -83,10 +83,10 @@ std::optional<cv::Mat> bgr_from_pillow_in_bands(pyb::handle image_obj, pyb::hand
   const int band = std::max(1, kBandPixels / w);
   for (int y0 = 0; y0 < h; y0 += band) {
     const int y1 = std::min(h, y0 + band);
-    pyb::object rows = image.attr("crop")(pyb::make_tuple(0, y0, w, y1));
-    cv::Mat out = bgr.rowRange(y0, y1);
+    pyb::object rows = np.attr("asarray")(image.attr("crop")(pyb::make_tuple(0, y0, w, y1)));
     pyb::object keep;
-    kx::chatlens::to_bgr_rows(to_mat(np.attr("asarray")(rows), keep), out);
+    cv::Mat out = bgr.rowRange(y0, y1);
+    kx::chatlens::to_bgr_rows(to_mat(rows, keep), out);
   }
   return bgr;
 }

@@ -9,7 +9,7 @@ namespace kx::chatlens {
 std::vector<cv::Rect> sent_green_boxes(const cv::Mat& bgr) {
   return detect_once<std::vector<cv::Rect>>("sent_green_boxes", bgr, [&] {
     cv::Mat mask = sent_green_mask(bgr);
-    return cleaned_outer_boxes(mask, {3, 2, 1});
+    return cleaned_outer_boxes(mask, kBubbleMaskCleaning);
   });
 }
 

@@ -1,5 +1,5 @@
-// The boxes of the sent bubbles' green: the green mask cleaned (a 3 px
-// kernel, two closings, one opening) and its outer contours' bounding
+// The boxes of the sent bubbles' green: the green mask cleaned as the
+// bubble masks are (kBubbleMaskCleaning) and its outer contours' bounding
 // boxes.  The short-bubble and the message-blob detectors both start from
 // them, each with its own size floors, so an analysis works them out once.
 #pragma once

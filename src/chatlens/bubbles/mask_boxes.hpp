@@ -15,6 +15,10 @@ struct MaskCleaning {
   int open_iters = 1;    // then opening (removes specks); 0 skips it
 };
 
+// The cleaning of the bubble colours' masks, which the short-bubble and the
+// blob detectors share.
+inline constexpr MaskCleaning kBubbleMaskCleaning{3, 2, 1};
+
 // Bounding boxes of the outer contours of the cleaned mask, in the order the
 // contour search gives them.  `mask` is cleaned in place.
 std::vector<cv::Rect> cleaned_outer_boxes(cv::Mat& mask, const MaskCleaning& cleaning);

@@ -91,12 +91,12 @@ std::vector<IRect> final_pass(const std::vector<IRect>& sorted, const HeightCaps
 // The green and the white bubble blocks, in that order.
 std::vector<IRect> colour_rects_uncached(const cv::Mat& bgr) {
   const int h = bgr.rows, w = bgr.cols;
-  const auto [bg_b, bg_g, bg_r] = estimate_chat_bg_bgr(bgr);
   const int min_area = std::max(kMinAreaFloor, static_cast<int>(double(w) * h * kMinAreaShare));
   std::vector<IRect> rects = sized_rects(sent_green_boxes(bgr), {kGreenMinH, kGreenMinW, min_area}, w, h);
-  WhiteMask white = white_bubble_mask(bgr, {float(bg_b), float(bg_g), float(bg_r)});
+  WhiteMask white = white_bubble_mask(bgr, chat_background(bgr));
   if (white.share < kWhiteShareLimit)
-    for (const IRect& r : sized_rects(cleaned_outer_boxes(white.mask, {3, 2, 1}), {kWhiteMinH, kWhiteMinW, min_area}, w, h))
+    for (const IRect& r :
+         sized_rects(cleaned_outer_boxes(white.mask, kBubbleMaskCleaning), {kWhiteMinH, kWhiteMinW, min_area}, w, h))
       rects.push_back(r);
   return rects;
 }

@@ -126,8 +126,7 @@ std::optional<IRect> find_receive_bubble_below_sender(const cv::Mat& bgr, double
   const int x0 = std::max(0, static_cast<int>(sender_x1) - kBandLeftSlack);
   const int x1 = std::min(w, std::max(static_cast<int>(sender_x2) + kBandRightReach, static_cast<int>(img_w * kBandMinWidthShare)));
   if (y1 - y0 < kMinBandRows || x1 - x0 < kMinBandCols) return std::nullopt;
-  const auto [bg_b, bg_g, bg_r] = estimate_chat_bg_bgr(bgr);
-  cv::Mat mask = neutral_bubble_mask(bgr(cv::Range(y0, y1), cv::Range(x0, x1)), {float(bg_b), float(bg_g), float(bg_r)});
+  cv::Mat mask = neutral_bubble_mask(bgr(cv::Range(y0, y1), cv::Range(x0, x1)), chat_background(bgr));
   std::optional<cv::Rect> best;
   for (const cv::Rect& b : cleaned_outer_boxes(mask, {3, 2, 0})) {
     if (!is_acceptable_box(b, w)) continue;

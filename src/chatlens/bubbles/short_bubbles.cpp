@@ -41,7 +41,9 @@ std::vector<IRect> bubble_sized(const std::vector<cv::Rect>& boxes, int w, int h
 }
 
 // ... of one mask.
-std::vector<IRect> collect(cv::Mat mask, int w, int h) { return bubble_sized(cleaned_outer_boxes(mask, {3, 2, 1}), w, h); }
+std::vector<IRect> collect(cv::Mat mask, int w, int h) {
+  return bubble_sized(cleaned_outer_boxes(mask, kBubbleMaskCleaning), w, h);
+}
 
 double overlap_area(const IRect& a, const IRect& b) {
   const double ix = std::min(a.x2, b.x2) - std::max(a.x1, b.x1);
@@ -61,9 +63,8 @@ bool nested_in(const IRect& inner, const IRect& outer) { return rect_contains(to
 
 std::vector<IRect> detect_uncached(const cv::Mat& bgr) {
   const int h = bgr.rows, w = bgr.cols;
-  const auto [bg_b, bg_g, bg_r] = estimate_chat_bg_bgr(bgr);
+  const BgrF bg = chat_background(bgr);
   const int received_x_end = static_cast<int>(w * kReceivedColumnShare);
-  const BgrF bg{float(bg_b), float(bg_g), float(bg_r)};
   std::vector<IRect> rects = collect(sent_blue_mask(bgr), w, h);
   for (const IRect& r : bubble_sized(sent_green_boxes(bgr), w, h)) rects.push_back(r);
   for (const IRect& r : collect(received_bubble_mask(bgr, bg, received_x_end), w, h)) rects.push_back(r);

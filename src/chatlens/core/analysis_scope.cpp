@@ -39,7 +39,7 @@ AnalysisScope* AnalysisScope::open_on_thread() { return active_scope; }
 
 bool AnalysisScope::holds_text_fact(std::string_view fact, std::u32string_view text) const {
   for (const AnalysisScope* s = this; s; s = s->previous_)
-    if (s->facts_.count(TextKeyView{fact, text})) return true;
+    if (s->facts_.count(std::pair<std::string_view, std::u32string_view>{fact, text})) return true;
   return false;
 }
 

@@ -37,6 +37,28 @@ namespace kx::chatlens {
 
 inline constexpr const char* kMemoryVariable = "KESTRIX_ANALYSIS_MEMORY";
 
+namespace detail {
+
+// The order of the memory's keys, a question and what it is about (a region
+// of the screenshot, a text), across their stored form and the views a
+// lookup uses, so that a lookup copies neither.
+struct QuestionKeyLess {
+  using is_transparent = void;
+  template <class A, class B>
+  bool operator()(const A& a, const B& b) const {
+    const std::string_view qa = a.first, qb = b.first;
+    if (qa != qb) return qa < qb;
+    return subject(a.second) < subject(b.second);
+  }
+
+ private:
+  static std::u32string_view subject(std::u32string_view text) { return text; }
+  template <class Region>
+  static const Region& subject(const Region& region) { return region; }
+};
+
+}  // namespace detail
+
 class AnalysisScope {
  public:
   // Opens the scope on this thread; the previous one returns when it closes.
@@ -56,14 +78,14 @@ class AnalysisScope {
 
   // The stored answer of `question` about a region, or nullptr.
   template <class Result>
-  const Result* find(const std::string& question, const RegionKey& region) const {
-    const auto hit = answers_.find({question, region});
+  const Result* find(std::string_view question, const RegionKey& region) const {
+    const auto hit = answers_.find(std::pair<std::string_view, RegionKey>{question, region});
     return hit == answers_.end() ? nullptr : std::any_cast<Result>(&hit->second);
   }
   // The answers about regions, moved out of this scope; and those of a scope
   // on the same screenshot taken in (this scope's own answer stays where
   // both have one).
-  using RegionAnswers = std::map<std::pair<std::string, RegionKey>, std::any>;
+  using RegionAnswers = std::map<std::pair<std::string, RegionKey>, std::any, detail::QuestionKeyLess>;
   RegionAnswers take_answers() {
     RegionAnswers out;
     out.swap(answers_);
@@ -72,15 +94,15 @@ class AnalysisScope {
   void adopt_answers(RegionAnswers answers) { answers_.merge(answers); }
 
   template <class Result>
-  const Result& store(const std::string& question, const RegionKey& region, Result result) {
-    auto [at, _] = answers_.insert_or_assign({question, region}, std::any(std::move(result)));
+  const Result& store(std::string_view question, const RegionKey& region, Result result) {
+    auto [at, _] = answers_.insert_or_assign({std::string(question), region}, std::any(std::move(result)));
     return *std::any_cast<Result>(&at->second);
   }
 
   // The stored answer of `question` about a text, or nullptr.
   template <class Result>
   const Result* find_text(std::string_view question, std::u32string_view text) const {
-    const auto hit = texts_.find(TextKeyView{question, text});
+    const auto hit = texts_.find(std::pair<std::string_view, std::u32string_view>{question, text});
     return hit == texts_.end() ? nullptr : std::any_cast<Result>(&hit->second);
   }
   // Facts about texts that the screenshot's pixels decided (a nickname
@@ -99,26 +121,14 @@ class AnalysisScope {
   }
 
  private:
-  // A question about a text, and its form for a lookup that copies neither.
-  using TextKey = std::pair<std::string, py::Text>;
-  using TextKeyView = std::pair<std::string_view, std::u32string_view>;
-  // The keys' order (the question's, then the text's) across both forms.
-  struct TextKeyLess {
-    using is_transparent = void;
-    template <class A, class B>
-    bool operator()(const A& a, const B& b) const {
-      const std::string_view qa = a.first, qb = b.first;
-      if (qa != qb) return qa < qb;
-      return std::u32string_view(a.second) < std::u32string_view(b.second);
-    }
-  };
+  using TextKey = std::pair<std::string, py::Text>;  // a question about a text
 
   cv::Mat screenshot_;
   AnalysisScope* previous_;
   bool remembering_;
   RegionAnswers answers_;
-  std::map<TextKey, std::any, TextKeyLess> texts_;
-  std::set<TextKey, TextKeyLess> facts_;
+  std::map<TextKey, std::any, detail::QuestionKeyLess> texts_;
+  std::set<TextKey, detail::QuestionKeyLess> facts_;
 };
 
 // Whether the open analysis on this thread noted `fact` about `text`.
@@ -127,7 +137,7 @@ bool text_fact_holds(const char* fact, const py::Text& text);
 // The detector's answer for `image`: once per region within an analysis,
 // computed afresh outside one.
 template <class Result, class Compute>
-Result detect_once(const std::string& detector, const cv::Mat& image, Compute&& compute) {
+Result detect_once(std::string_view detector, const cv::Mat& image, Compute&& compute) {
   AnalysisScope* scope = AnalysisScope::covering(image);
   if (!scope) return compute();
   const AnalysisScope::RegionKey region = scope->region_of(image);

@@ -26,6 +26,8 @@ struct OcrBox {
   double w() const { const double d = x2 - x1; return d > 0.0 ? d : 0.0; }
   double h() const { const double d = y2 - y1; return d > 0.0 ? d : 0.0; }
   friend bool operator==(const OcrBox&, const OcrBox&) = default;
+  // The same box on the screen, whatever was read in it.
+  bool same_place(const OcrBox& o) const { return x1 == o.x1 && y1 == o.y1 && x2 == o.x2 && y2 == o.y2; }
 };
 
 // The grey bar at the left of a quote reply's quoted part.

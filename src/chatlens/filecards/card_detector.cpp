@@ -44,8 +44,7 @@ bool image_too_small(const cv::Mat& bgr, int img_w) {
 // The pixels near the background: the sum of the channel differences from
 // it above kMinDiff and at most kMaxDiff.
 cv::Mat near_background_mask(const cv::Mat& bgr) {
-  const auto [b, g, r] = estimate_chat_bg_bgr(bgr);
-  return background_band_mask(bgr, {float(b), float(g), float(r)}, kMinDiff, kMaxDiff, bgr.cols);
+  return background_band_mask(bgr, chat_background(bgr), kMinDiff, kMaxDiff, bgr.cols);
 }
 
 bool has_card_shape(const cv::Rect& r, int image_w) {

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "chatlens/pixels/flat_fill.hpp"
+
 namespace kx::chatlens {
 namespace {
 
@@ -14,6 +16,7 @@ constexpr double kRingPadShare = 0.25;    // of the row's height
 constexpr int kFillTolerance = 12;        // per channel, from the ring's median colour
 constexpr double kPlainShare = 0.9;       // of the ring's pixels near that colour
 constexpr int kRingMinPixels = 24;
+constexpr double kBubbleFillShare = 0.8;  // of a block's pixels on its fill; a picture's texture is below
 
 using Bgr = std::array<int, 3>;
 
@@ -63,6 +66,10 @@ bool flat_ocr_row_on_plain_fill(const cv::Mat& bgr, const OcrBox& b) {
   const Bgr fill = median_colour(ring);
   const auto plain = std::count_if(ring.begin(), ring.end(), [&](const Bgr& p) { return near(p, fill); });
   return static_cast<double>(plain) >= kPlainShare * static_cast<double>(ring.size());
+}
+
+bool flat_ocr_block_on_bubble_fill(const cv::Mat& bgr, IRect block) {
+  return flat_fill_share(bgr, block, {}) >= kBubbleFillShare;
 }
 
 }  // namespace kx::chatlens

@@ -13,4 +13,8 @@ namespace kx::chatlens {
 // colour (false when the image is empty or the ring falls off it).
 bool flat_ocr_row_on_plain_fill(const cv::Mat& bgr, const OcrBox& b);
 
+// Does a block (local pixels) show a bubble's flat fill: most of its pixels
+// near a few colours of its own, where a picture's texture leaves fewer?
+bool flat_ocr_block_on_bubble_fill(const cv::Mat& bgr, IRect block);
+
 }  // namespace kx::chatlens

@@ -13,7 +13,6 @@
 #include "chatlens/flat/slot_block.hpp"
 #include "chatlens/flat/slots_classify.hpp"
 #include "chatlens/flat/slots_names.hpp"
-#include "chatlens/pixels/flat_fill.hpp"
 #include "chatlens/setup/words.hpp"
 #include "common/pysem/regex.hpp"
 
@@ -37,7 +36,6 @@ constexpr int kPictureMinW = 80, kPictureMaxW = 220;
 constexpr int kVideoMinW = 80, kVideoMinMaxW = 120;
 constexpr double kVideoMaxWidthShare = 0.45;
 constexpr double kOwnSideShare = 0.62;
-constexpr double kBubbleFillShare = 0.8;   // a bubble's flat fill; a picture's texture is below
 constexpr double kOwnBubbleMinCx = 0.84;  // share of the width: a bubble line's centre on the own side
 
 
@@ -125,9 +123,7 @@ class SegmentEmitter {
   }
 
   bool is_picture_print(const OcrBox& b) const {
-    return std::any_of(picture_print_.begin(), picture_print_.end(), [&](const OcrBox& p) {
-      return p.x1 == b.x1 && p.y1 == b.y1 && p.x2 == b.x2 && p.y2 == b.y2;
-    });
+    return std::any_of(picture_print_.begin(), picture_print_.end(), [&](const OcrBox& p) { return p.same_place(b); });
   }
 
   static bool rects_meet(IRect a, IRect b) {
@@ -307,7 +303,7 @@ class SegmentEmitter {
       // A block wider than a sticker on a bubble's flat fill is a bubble
       // whose line went unread (a voice, a reply): read whole, it names
       // itself; otherwise it is a picture.
-      if (flat_ocr_block_exceeds_sticker(*block) && flat_fill_share(ctx_.bgr, *block, {}) >= kBubbleFillShare) {
+      if (flat_ocr_block_exceeds_sticker(*block) && flat_ocr_block_on_bubble_fill(ctx_.bgr, *block)) {
         const EmptySlot read = read_block(*block);
         if (names_a_bubble(read)) rec = read;
       }

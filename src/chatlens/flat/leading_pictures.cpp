@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "chatlens/flat/bubble_fill.hpp"
 #include "chatlens/flat/flat_items.hpp"
 #include "chatlens/flat/slot_block.hpp"
 #include "chatlens/flat/slots_names.hpp"
@@ -19,7 +20,6 @@ constexpr double kColumnSlackPx = 4.0;   // a received block starts this near th
 constexpr int kPictureMinSide = 72;      // px: larger than a sticker
 constexpr int kCutPictureMinH = 20;      // px of a picture the view's top cut
 constexpr int kViewTopSlack = 1;         // px: a block starting here was cut by the top edge
-constexpr double kBubbleFillShare = 0.8; // a bubble's flat fill; a picture's texture is below
 constexpr double kWordsBackgroundShare = 0.5;  // words on the background leave most of it showing
 constexpr TextView kReferClass = U"Vodizu::ChatBubbleReferItemView";
 
@@ -68,8 +68,6 @@ PseudoItem media(IRect screen, const std::optional<OcrBox>& badge) {
   return flat_item(flat_ocr_format_video_name(duration), kReferClass, U"video", U"left", screen, std::move(extras));
 }
 
-bool same_box(const OcrBox& a, const OcrBox& b) { return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2; }
-
 }  // namespace
 
 LeadingPictures flat_ocr_leading_pictures(const FlatSegments& segments, const EmitContext& ctx) {
@@ -78,15 +76,14 @@ LeadingPictures flat_ocr_leading_pictures(const FlatSegments& segments, const Em
   const std::optional<double> column = nickname_column(segments);
   const std::optional<double> top_line = topmost_line(*ctx.boxes);
   if (!column || !top_line) return out;
-  const auto [bg_b, bg_g, bg_r] = estimate_chat_bg_bgr(ctx.bgr);
-  const BgrF chat_bg{static_cast<float>(bg_b), static_cast<float>(bg_g), static_cast<float>(bg_r)};
+  const BgrF chat_bg = chat_background(ctx.bgr);
   for (const IRect& block : flat_ocr_column_blocks(ctx.bgr, *column - kColumnSlackPx, 0.0, *top_line, ctx.img_w)) {
     if (block.x1 > *column + kColumnSlackPx || !picture_sized(block)) continue;
     const Boxes inside = lines_in(block, *ctx.boxes);
     if (inside.size() > 1 || (inside.size() == 1 && !is_badge(inside.front()))) continue;
     // A bubble's flat fill, or words drawn on the background (a nickname
     // row the edge cut), is no picture.
-    if (flat_fill_share(ctx.bgr, block, {}) >= kBubbleFillShare ||
+    if (flat_ocr_block_on_bubble_fill(ctx.bgr, block) ||
         fill_shares(ctx.bgr, block, chat_bg).background >= kWordsBackgroundShare)
       continue;
     std::optional<OcrBox> badge;
@@ -100,7 +97,7 @@ LeadingPictures flat_ocr_leading_pictures(const FlatSegments& segments, const Em
 FlatSegments flat_ocr_segments_without_badges(const FlatSegments& segments, const Boxes& badges) {
   if (badges.empty()) return segments;
   const auto is_taken = [&](const OcrBox& b) {
-    return std::any_of(badges.begin(), badges.end(), [&](const OcrBox& t) { return same_box(t, b); });
+    return std::any_of(badges.begin(), badges.end(), [&](const OcrBox& t) { return t.same_place(b); });
   };
   FlatSegments out;
   for (FlatSegment s : segments) {

@@ -62,6 +62,11 @@ std::tuple<double, double, double> estimate_chat_bg_bgr(const cv::Mat& bgr) {
   return detect_once<std::tuple<double, double, double>>("chat_bg_bgr", bgr, [&] { return estimate_chat_bg_uncached(bgr); });
 }
 
+BgrF chat_background(const cv::Mat& bgr) {
+  const auto [b, g, r] = estimate_chat_bg_bgr(bgr);
+  return {float(b), float(g), float(r)};
+}
+
 std::map<std::string, double> patch_stats(const cv::Mat& bgr, int x1, int y1, int x2, int y2) {
   require_bgr_image(bgr, "bgr");
   std::map<std::string, double> stats{{"std", 0.0}, {"mean_b", 0.0}, {"mean_g", 0.0}, {"mean_r", 0.0}, {"area", 0.0}};

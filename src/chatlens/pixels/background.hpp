@@ -9,6 +9,7 @@
 #include <opencv2/core.hpp>
 
 #include "chatlens/core/image_checks.hpp"
+#include "chatlens/pixels/colour_masks.hpp"
 
 namespace kx::chatlens {
 
@@ -16,6 +17,9 @@ namespace kx::chatlens {
 // two pixels in from the corners, edge midpoints and centre, and the means
 // of a left and a right strip of the full height).
 std::tuple<double, double, double> estimate_chat_bg_bgr(const cv::Mat& bgr);
+
+// The same colour in 32-bit floats, as the colour tests take it.
+BgrF chat_background(const cv::Mat& bgr);
 
 // {"std", "mean_b", "mean_g", "mean_r", "area"} of the rect clipped to the
 // image ("std" pools all channel values of the patch); all 0.0 for a patch

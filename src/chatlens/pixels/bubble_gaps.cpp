@@ -19,11 +19,6 @@ constexpr double kMaxOffShare = 0.03;      // share of a background row's pixels
 constexpr double kMaxBackgroundOnFill = 0.5;  // share of an item's pixels still the chat background
 constexpr int kMinBackgroundColumns = 3;   // columns of background that end a bubble's row
 
-BgrF chat_background(const cv::Mat& bgr) {
-  const auto [b, g, r] = estimate_chat_bg_bgr(bgr);  // the analysis remembers it
-  return {float(b), float(g), float(r)};
-}
-
 // Is row y, from x1 to x2, the chat background?
 bool is_background_row(const cv::Mat& bgr, int y, int x1, int x2, const BgrF& bg) {
   const auto* p = bgr.ptr<cv::Vec3b>(y);

@@ -217,8 +217,7 @@ std::optional<cv::Vec3b> drawn_column_colour(const cv::Mat& bgr, cv::Rect r, int
 // background.  A photo or a thumbnail has no such edge, and a margin of
 // background beside one is none.
 std::optional<cv::Vec3b> framing_fill(const cv::Mat& bgr, cv::Rect r) {
-  const auto [bb, bg_g, br] = estimate_chat_bg_bgr(bgr);
-  const BgrF chat_bg{static_cast<float>(bb), static_cast<float>(bg_g), static_cast<float>(br)};
+  const BgrF chat_bg = chat_background(bgr);
   for (int x : {r.x + kInkMinInset, r.x + r.width - 1 - kInkMinInset}) {
     const std::optional<cv::Vec3b> fill = drawn_column_colour(bgr, r, x);
     if (fill && background_distance((*fill)[0], (*fill)[1], (*fill)[2], chat_bg) > kBackgroundTolerance) return fill;

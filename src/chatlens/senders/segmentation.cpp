@@ -33,8 +33,7 @@ bool shares_a_row_line(const PseudoItem& it, const std::vector<IRect>& rects) {
 // chat background.
 bool lies_on_a_bubble(const cv::Mat& image, IRect local) {
   if (rect_has_bubble_body_background(image, to_frect(local))) return true;
-  const auto [b, g, r] = estimate_chat_bg_bgr(image);
-  return shows_own_fill(image, local, BgrF{float(b), float(g), float(r)});
+  return shows_own_fill(image, local, chat_background(image));
 }
 
 bool fragment_with_rects(const PseudoItem& it, const std::vector<IRect>& rects, const cv::Mat& image,

@@ -86,3 +86,14 @@ def test_pale_blue_enterprise_bubbles_are_found():
 ])
 def test_rect_contains_with_one_pixel_of_slack(outer, inner, expected):
     assert cl._rect_contains(outer, inner) is expected
+
+
+@pytest.mark.parametrize("corner", ["top-left", "top-right", "bottom-left", "bottom-right", "inside"])
+def test_a_bubble_cut_by_a_narrow_gap_closes_whole_at_the_views_edges_and_a_speck_apart_is_dropped(corner):
+    h, w = 300, 400
+    x = {"top-left": 0, "bottom-left": 0, "inside": 150}.get(corner, w - 42)
+    y = {"top-left": 0, "top-right": 0, "inside": 120}.get(corner, h - 20)
+    img = paint(canvas(h, w), (x, y, x + 20, y + 20), BLUE)
+    paint(img, (x + 22, y, x + 42, y + 20), BLUE)      # two columns apart: the cleaning closes them
+    paint(img, (200 - x // 2, 150 - y // 3, 202 - x // 2, 152 - y // 3), BLUE)  # a speck the opening removes
+    assert cl._detect_short_text_bubble_rects(img) == [(x, y, x + 42, y + 20)]

@@ -1,9 +1,10 @@
 #include "bindings/chatlens/image_bands.hpp"
 
 #include <algorithm>
-#include <cstring>
 #include <stdexcept>
 #include <string>
+
+#include <opencv2/imgproc.hpp>
 
 #include "bindings/common/casters.hpp"
 #include "chatlens/tree/image_intake.hpp"
@@ -12,7 +13,7 @@ namespace kx::bind::chatlens {
 namespace {
 
 constexpr int kBandPixels = 1 << 18;  // pixels a band holds at most (one row at least)
-constexpr std::size_t kPieceBytes = 1 << 16;  // of the BGR bytes the encoder packs in one go
+constexpr std::size_t kPieceBytes = 1 << 16;  // of the bytes the encoder packs in one go
 
 bool is_pillow_image_of(pyb::handle obj, std::span<const std::string_view> modes) {
   pyb::object image_class;
@@ -29,34 +30,40 @@ bool is_pillow_image_of(pyb::handle obj, std::span<const std::string_view> modes
   return std::find(modes.begin(), modes.end(), m) != modes.end();
 }
 
-// Pillow's raw encoder of RGB rows as BGR bytes: it packs them in one pass,
-// reading them in place.  None from a Pillow without the encoder factory
-// that its own tobytes uses.
-pyb::object bgr_encoder() {
+// Pillow's raw encoder of RGB rows as RGBX bytes: Pillow keeps an RGB pixel
+// in four bytes, so it copies its rows as they are.  None from a Pillow
+// without the encoder factory that its own tobytes uses.
+pyb::object rgbx_encoder() {
   const pyb::module_ pil_image = pyb::module_::import("PIL.Image");
   if (!pyb::hasattr(pil_image, "_getencoder")) return pyb::none();
-  return pil_image.attr("_getencoder")("RGB", "raw", pyb::make_tuple("BGR", 0, 1));
+  return pil_image.attr("_getencoder")("RGB", "raw", pyb::make_tuple("RGBX", 0, 1));
 }
 
-// An RGB image's pixels (`core`, its loaded image) written into `out`, a
-// continuous matrix of its size, by that encoder, a piece at a time (small
-// enough to stay in the cache) that is copied on at once.
+// An RGB image's pixels (`core`, its loaded image) written into `out`, a BGR
+// matrix of its size: the encoder hands over whole rows a piece at a time
+// (small enough to stay in the cache), which are converted to BGR from
+// where they lie.
 void pack_bgr(const pyb::object& encoder, const pyb::object& core, cv::Mat& out) {
   encoder.attr("setimage")(core, pyb::make_tuple(0, 0, out.cols, out.rows));
-  const std::size_t total = out.total() * out.elemSize();
-  const std::size_t piece = std::max<std::size_t>(kPieceBytes, static_cast<std::size_t>(out.cols) * 3);
-  std::size_t written = 0;
+  const std::size_t row_bytes = static_cast<std::size_t>(out.cols) * 4;
+  const std::size_t piece = std::max(kPieceBytes, row_bytes);
+  int y = 0;
   for (;;) {
     const pyb::tuple result = encoder.attr("encode")(piece);
     char* data = nullptr;
     Py_ssize_t size = 0;
     if (PyBytes_AsStringAndSize(result[2].ptr(), &data, &size) != 0) throw pyb::error_already_set();
-    if (static_cast<std::size_t>(size) > total - written) break;
-    std::memcpy(out.data + written, data, static_cast<std::size_t>(size));
-    written += static_cast<std::size_t>(size);
+    const std::size_t rows = static_cast<std::size_t>(size) / row_bytes;
+    if (rows * row_bytes != static_cast<std::size_t>(size) || rows > static_cast<std::size_t>(out.rows - y)) break;
+    if (rows > 0) {
+      const cv::Mat rgbx(static_cast<int>(rows), out.cols, CV_8UC4, data);
+      cv::Mat bgr_rows = out.rowRange(y, y + static_cast<int>(rows));
+      cv::cvtColor(rgbx, bgr_rows, cv::COLOR_RGBA2BGR);
+      y += static_cast<int>(rows);
+    }
     const int status = result[1].cast<int>();
     if (status != 0) {
-      if (status == 1 && written == total) return;
+      if (status == 1 && y == out.rows) return;
       break;
     }
   }
@@ -74,7 +81,7 @@ std::optional<cv::Mat> bgr_from_pillow_in_bands(pyb::handle image_obj, pyb::hand
   if (w <= 0 || h <= 0) return std::nullopt;
   cv::Mat bgr(h, w, CV_8UC3);
   if (image.attr("mode").cast<std::string>() == "RGB") {
-    if (const pyb::object encoder = bgr_encoder(); !encoder.is_none()) {
+    if (const pyb::object encoder = rgbx_encoder(); !encoder.is_none()) {
       image.attr("load")();
       pack_bgr(encoder, image.attr("im"), bgr);
       return bgr;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
 #include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
@@ -13,6 +14,8 @@
 
 namespace kx::chatlens {
 namespace {
+
+constexpr const char* kTilesQuestion = "avatar_tiles";  // the analysis memory's name for the tiles
 
 constexpr double kEdgeStripShare = 0.15;  // an avatar lies within this share of the width from an edge
 constexpr int kMinTileSide = 20, kMaxTileSide = 80;
@@ -156,13 +159,17 @@ void add_strip_tiles(const cv::Mat& image_bgr, int x0, int x1, std::vector<IRect
 
 std::vector<IRect> find_avatar_tiles(const cv::Mat& image_bgr) {
   if (image_bgr.empty()) return {};
-  return detect_once<std::vector<IRect>>("avatar_tiles", image_bgr, [&] {
+  return detect_once<std::vector<IRect>>(kTilesQuestion, image_bgr, [&] {
     std::vector<IRect> tiles;
     const int strip = static_cast<int>(image_bgr.cols * kEdgeStripShare);
     add_strip_tiles(image_bgr, 0, strip, tiles);
     add_strip_tiles(image_bgr, image_bgr.cols - strip, image_bgr.cols, tiles);
     return tiles;
   });
+}
+
+void adopt_avatar_tiles(const cv::Mat& image_bgr, std::vector<IRect> tiles) {
+  if (!image_bgr.empty()) detect_once<std::vector<IRect>>(kTilesQuestion, image_bgr, [&] { return std::move(tiles); });
 }
 
 bool lies_on_avatar_tile(IRect rect, const std::vector<IRect>& tiles) {

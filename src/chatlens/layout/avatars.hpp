@@ -17,6 +17,10 @@ namespace kx::chatlens {
 // background nor a bubble's, standing clear inside an edge strip of the view.
 std::vector<IRect> find_avatar_tiles(const cv::Mat& image_bgr);
 
+// The tiles of `image_bgr` that another thread of the analysis found: within
+// the analysis open on this thread, find_avatar_tiles gives them from now on.
+void adopt_avatar_tiles(const cv::Mat& image_bgr, std::vector<IRect> tiles);
+
 // The message column edges beside the avatar tiles of a screenshot `img_w`
 // wide: a bubble's text starts within a gap right of the left tiles and
 // ends within a gap left of the right ones.  A side without tiles stays unset.

@@ -52,6 +52,28 @@ std::tuple<double, double, double> estimate_chat_bg_uncached(const cv::Mat& bgr)
   return {median[0], median[1], median[2]};
 }
 
+// The statistics of a patch of at least the least side.
+std::map<std::string, double> patch_stats_of(const cv::Mat& patch) {
+  // OpenCV's sums of 8-bit values are exact integers (a patch's sums stay
+  // far below 2^53), so the vector code gives the counts a plain loop would.
+  const cv::Scalar channel_sums = cv::sum(patch);
+  const std::array<std::uint64_t, 3> sums{static_cast<std::uint64_t>(channel_sums[0]),
+                                          static_cast<std::uint64_t>(channel_sums[1]),
+                                          static_cast<std::uint64_t>(channel_sums[2])};
+  const auto squares = static_cast<std::uint64_t>(cv::norm(patch, cv::NORM_L2SQR));
+  const double pixels = double(patch.cols) * double(patch.rows);
+  // Pooled population deviation of the 3 x n values: (N*S2 - S1^2) / N^2,
+  // in long double so that large patches keep their precision.
+  const long double count = 3.0L * pixels;
+  const long double total = static_cast<long double>(sums[0] + sums[1] + sums[2]);
+  const long double spread = (count * static_cast<long double>(squares) - total * total) / (count * count);
+  return {{"std", static_cast<double>(std::sqrt(std::max(spread, 0.0L)))},
+          {"mean_b", double(sums[0]) / pixels},
+          {"mean_g", double(sums[1]) / pixels},
+          {"mean_r", double(sums[2]) / pixels},
+          {"area", pixels}};
+}
+
 }  // namespace
 
 // Several detectors ask it of the whole screenshot in one analysis: the
@@ -67,32 +89,16 @@ BgrF chat_background(const cv::Mat& bgr) {
   return {float(b), float(g), float(r)};
 }
 
+// The passes ask again about the same picture: the analysis's memory
+// answers for a patch it has seen.
 std::map<std::string, double> patch_stats(const cv::Mat& bgr, int x1, int y1, int x2, int y2) {
   require_bgr_image(bgr, "bgr");
-  std::map<std::string, double> stats{{"std", 0.0}, {"mean_b", 0.0}, {"mean_g", 0.0}, {"mean_r", 0.0}, {"area", 0.0}};
   x1 = std::max(0, x1), y1 = std::max(0, y1);
   x2 = std::min(bgr.cols, x2), y2 = std::min(bgr.rows, y2);
-  if (x2 - x1 < kMinPatchSide || y2 - y1 < kMinPatchSide) return stats;
-  // OpenCV's sums of 8-bit values are exact integers (a patch's sums stay
-  // far below 2^53), so the vector code gives the counts a plain loop would.
+  if (x2 - x1 < kMinPatchSide || y2 - y1 < kMinPatchSide)
+    return {{"std", 0.0}, {"mean_b", 0.0}, {"mean_g", 0.0}, {"mean_r", 0.0}, {"area", 0.0}};
   const cv::Mat patch = bgr(cv::Range(y1, y2), cv::Range(x1, x2));
-  const cv::Scalar channel_sums = cv::sum(patch);
-  const std::array<std::uint64_t, 3> sums{static_cast<std::uint64_t>(channel_sums[0]),
-                                          static_cast<std::uint64_t>(channel_sums[1]),
-                                          static_cast<std::uint64_t>(channel_sums[2])};
-  const auto squares = static_cast<std::uint64_t>(cv::norm(patch, cv::NORM_L2SQR));
-  const double pixels = double(x2 - x1) * double(y2 - y1);
-  // Pooled population deviation of the 3 x n values: (N*S2 - S1^2) / N^2,
-  // in long double so that large patches keep their precision.
-  const long double count = 3.0L * pixels;
-  const long double total = static_cast<long double>(sums[0] + sums[1] + sums[2]);
-  const long double spread = (count * static_cast<long double>(squares) - total * total) / (count * count);
-  stats["std"] = static_cast<double>(std::sqrt(std::max(spread, 0.0L)));
-  stats["mean_b"] = double(sums[0]) / pixels;
-  stats["mean_g"] = double(sums[1]) / pixels;
-  stats["mean_r"] = double(sums[2]) / pixels;
-  stats["area"] = pixels;
-  return stats;
+  return detect_once<std::map<std::string, double>>("patch_stats", patch, [&] { return patch_stats_of(patch); });
 }
 
 }  // namespace kx::chatlens

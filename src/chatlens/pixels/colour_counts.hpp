@@ -2,6 +2,7 @@
 // pixel tests ask of a patch or a row.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -38,21 +39,30 @@ class ColourCounts {
   // The colour counted most often (ties: the lower key), or nullopt when
   // none was counted.
   std::optional<std::uint32_t> most_frequent() const {
-    std::optional<std::uint32_t> best;
-    int best_n = 0;
+    const std::vector<std::uint32_t> first = leading(1);
+    if (first.empty()) return std::nullopt;
+    return first.front();
+  }
+  // The `k` colours counted most often, most often first (ties: the lower
+  // key first); fewer when fewer were met.
+  std::vector<std::uint32_t> leading(std::size_t k) const {
+    std::vector<std::pair<int, std::uint32_t>> best;  // (count, colour), in the order above
+    if (k == 0) return {};
+    best.reserve(k + 1);
+    const auto before = [](const std::pair<int, std::uint32_t>& a, const std::pair<int, std::uint32_t>& b) {
+      return a.first != b.first ? a.first > b.first : a.second < b.second;
+    };
     for (std::size_t i = 0; i < keys_.size(); ++i) {
       if (keys_[i] == kEmpty) continue;
-      if (counts_[i] > best_n || (counts_[i] == best_n && keys_[i] < *best)) best = keys_[i], best_n = counts_[i];
+      const std::pair<int, std::uint32_t> met{counts_[i], keys_[i]};
+      if (best.size() == k && !before(met, best.back())) continue;
+      best.insert(std::upper_bound(best.begin(), best.end(), met, before), met);
+      if (best.size() > k) best.pop_back();
     }
-    return best;
-  }
-  // (count, colour) of every colour met.
-  std::vector<std::pair<int, std::uint32_t>> ranked() const {
-    std::vector<std::pair<int, std::uint32_t>> out;
-    out.reserve(used_);
-    for (std::size_t i = 0; i < keys_.size(); ++i)
-      if (keys_[i] != kEmpty) out.emplace_back(counts_[i], keys_[i]);
-    return out;
+    std::vector<std::uint32_t> colours;
+    colours.reserve(best.size());
+    for (const auto& entry : best) colours.push_back(entry.second);
+    return colours;
   }
 
  private:

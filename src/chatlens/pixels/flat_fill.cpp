@@ -100,12 +100,8 @@ std::vector<cv::Vec3b> leading_colours(const cv::Mat& patch, const cv::Mat& mask
     }
     if (run > 0) counts.add(run_key, run);
   }
-  std::vector<std::pair<int, std::uint32_t>> ranked = counts.ranked();
-  const std::size_t n = std::min(kFillColours, ranked.size());
-  std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(n), ranked.end(),
-                    [](const auto& a, const auto& b) { return a.first != b.first ? a.first > b.first : a.second < b.second; });
   std::vector<cv::Vec3b> out;
-  for (std::size_t i = 0; i < n; ++i) out.push_back(colour_of(ranked[i].second));
+  for (const std::uint32_t key : counts.leading(kFillColours)) out.push_back(colour_of(key));
   return out;
 }
 

@@ -46,8 +46,7 @@ struct QuestionKeyLess {
   using is_transparent = void;
   template <class A, class B>
   bool operator()(const A& a, const B& b) const {
-    const std::string_view qa = a.first, qb = b.first;
-    if (qa != qb) return qa < qb;
+    if (const int by_question = std::string_view(a.first).compare(b.first); by_question != 0) return by_question < 0;
     return subject(a.second) < subject(b.second);
   }
 

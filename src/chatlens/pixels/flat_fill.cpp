@@ -125,6 +125,34 @@ cv::Rect inner_part(cv::Rect r) {
   return {r.x + dx, r.y + dy, std::max(0, r.width - 2 * dx), std::max(0, r.height - 2 * dy)};
 }
 
+// Can one colour have `share` of the patch's pixels within `tolerance`
+// (summed over the channels) of it?  Those pixels lie within the tolerance
+// of its level in each channel alone, so no channel may lack a span of
+// levels that wide holding that many.  A photo fails at once, before its
+// many colours are counted.
+bool one_colour_can_hold(const cv::Mat& patch, int tolerance, double share) {
+  std::array<std::array<int, 256>, 3> levels{};
+  for (int y = 0; y < patch.rows; ++y) {
+    const std::uint8_t* p = patch.ptr<std::uint8_t>(y);
+    for (int x = 0; x < patch.cols; ++x, p += 3) {
+      ++levels[0][p[0]];
+      ++levels[1][p[1]];
+      ++levels[2][p[2]];
+    }
+  }
+  const double area = static_cast<double>(patch.total());
+  const int span = 2 * tolerance + 1;
+  for (const std::array<int, 256>& channel : levels) {
+    int within = 0, most = 0;
+    for (int v = 0; v < 256; ++v) {
+      within += channel[v] - (v >= span ? channel[v - span] : 0);
+      most = std::max(most, within);
+    }
+    if (most / area < share) return false;
+  }
+  return true;
+}
+
 // The runs of rows of the inner part that hold ink (pixels off the fill
 // colour), each with the columns its ink spans; empty when the inner part
 // has no flat fill, too little ink, or ink in nearly every row.
@@ -132,6 +160,7 @@ std::vector<IRect> ink_bands(const cv::Mat& bgr, cv::Rect r) {
   const cv::Rect in = inner_part(r);
   if (in.width < kInkMinInner || in.height < kInkMinInner) return {};
   const cv::Mat patch = bgr(in);
+  if (!one_colour_can_hold(patch, kDrawnFillTolerance, kInnerFillMinShare)) return {};
   const std::vector<cv::Vec3b> leading = leading_colours(patch, cv::Mat(patch.size(), CV_8U, cv::Scalar(1)));
   if (leading.empty()) return {};
   const cv::Vec3b fill = leading.front();

@@ -61,9 +61,12 @@ def test_std_pools_all_channel_values():
     assert cl._patch_stats(canvas(20, 20, (90, 90, 90)), 0, 0, 20, 20)["std"] == 0.0
 
 
-def test_noisy_patch_matches_the_array_statistics():
-    img = texture(canvas(80, 80), (0, 0, 80, 80), seed=3)
-    stats = cl._patch_stats(img, 7, 9, 61, 70)
-    patch = img[9:70, 7:61].astype(np.float64)
+@pytest.mark.parametrize("w", [54, 4096 + 16 * 3 + 5])  # a row of many vector steps and an odd tail
+def test_noisy_patch_matches_the_array_statistics(w):
+    img = texture(canvas(80, w + 20), (0, 0, w + 20, 80), seed=3)
+    img[20, 7:w + 7] = 255  # a row of the largest squares
+    stats = cl._patch_stats(img, 7, 9, w + 7, 70)
+    patch = img[9:70, 7:w + 7].astype(np.float64)
     assert stats["std"] == pytest.approx(patch.std(), rel=1e-12)
-    assert stats["mean_g"] == pytest.approx(patch[:, :, 1].mean(), rel=1e-12)
+    assert [stats[k] for k in ("mean_b", "mean_g", "mean_r")] == pytest.approx(
+        [patch[:, :, c].mean() for c in range(3)], rel=1e-12)

@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+
+#include <opencv2/core/hal/intrin.hpp>
+
 #include "chatlens/core/analysis_scope.hpp"
 #include "chatlens/core/records.hpp"
-
 
 namespace kx::chatlens {
 namespace {
@@ -17,6 +19,7 @@ constexpr int kSampleInset = 2;     // px from the edges to the sample points
 constexpr int kStripDivisor = 40;   // strip width = image width // 40 ...
 constexpr int kMinStripWidth = 2;   // ... and at least 2 px
 constexpr int kMinPatchSide = 2;    // px: smaller patches are not measured
+constexpr int kSumRunPixels = 4096; // of a row, summed in 32-bit lanes before they are added up
 
 using Sample = std::array<double, 3>;
 
@@ -52,25 +55,62 @@ std::tuple<double, double, double> estimate_chat_bg_uncached(const cv::Mat& bgr)
   return {median[0], median[1], median[2]};
 }
 
+// A BGR patch's sums of each channel's values and of all values' squares,
+// in one read.  Every sum is a whole number, as a plain loop counts it.
+struct PatchSums {
+  std::array<std::uint64_t, 3> channels{};
+  std::uint64_t squares = 0;
+};
+
+PatchSums patch_sums(const cv::Mat& patch) {
+  PatchSums sums;
+  for (int y = 0; y < patch.rows; ++y) {
+    const std::uint8_t* p = patch.ptr<std::uint8_t>(y);
+    int x = 0;
+#if CV_SIMD128
+    // A lane of the dot products sums four values (or their squares) a
+    // step, so a run of kSumRunPixels stays well within 32 bits.
+    const cv::v_uint8x16 ones = cv::v_setall_u8(1);
+    while (x + 16 <= patch.cols) {
+      cv::v_uint32x4 b_sum = cv::v_setzero_u32(), g_sum = b_sum, r_sum = b_sum, squares = b_sum;
+      for (const int end = std::min(patch.cols, x + kSumRunPixels); x + 16 <= end; x += 16) {
+        cv::v_uint8x16 b, g, r;
+        cv::v_load_deinterleave(p + 3 * x, b, g, r);
+        b_sum = cv::v_dotprod_expand(b, ones, b_sum);
+        g_sum = cv::v_dotprod_expand(g, ones, g_sum);
+        r_sum = cv::v_dotprod_expand(r, ones, r_sum);
+        squares = cv::v_dotprod_expand(b, b, squares);
+        squares = cv::v_dotprod_expand(g, g, squares);
+        squares = cv::v_dotprod_expand(r, r, squares);
+      }
+      sums.channels[0] += cv::v_reduce_sum(b_sum);
+      sums.channels[1] += cv::v_reduce_sum(g_sum);
+      sums.channels[2] += cv::v_reduce_sum(r_sum);
+      sums.squares += cv::v_reduce_sum(squares);
+    }
+#endif
+    for (const std::uint8_t* v = p + 3 * x; v < p + 3 * patch.cols; v += 3)
+      for (int c = 0; c < 3; ++c) {
+        sums.channels[c] += v[c];
+        sums.squares += std::uint64_t{v[c]} * v[c];
+      }
+  }
+  return sums;
+}
+
 // The statistics of a patch of at least the least side.
 std::map<std::string, double> patch_stats_of(const cv::Mat& patch) {
-  // OpenCV's sums of 8-bit values are exact integers (a patch's sums stay
-  // far below 2^53), so the vector code gives the counts a plain loop would.
-  const cv::Scalar channel_sums = cv::sum(patch);
-  const std::array<std::uint64_t, 3> sums{static_cast<std::uint64_t>(channel_sums[0]),
-                                          static_cast<std::uint64_t>(channel_sums[1]),
-                                          static_cast<std::uint64_t>(channel_sums[2])};
-  const auto squares = static_cast<std::uint64_t>(cv::norm(patch, cv::NORM_L2SQR));
+  const PatchSums sums = patch_sums(patch);
   const double pixels = double(patch.cols) * double(patch.rows);
   // Pooled population deviation of the 3 x n values: (N*S2 - S1^2) / N^2,
   // in long double so that large patches keep their precision.
   const long double count = 3.0L * pixels;
-  const long double total = static_cast<long double>(sums[0] + sums[1] + sums[2]);
-  const long double spread = (count * static_cast<long double>(squares) - total * total) / (count * count);
+  const long double total = static_cast<long double>(sums.channels[0] + sums.channels[1] + sums.channels[2]);
+  const long double spread = (count * static_cast<long double>(sums.squares) - total * total) / (count * count);
   return {{"std", static_cast<double>(std::sqrt(std::max(spread, 0.0L)))},
-          {"mean_b", double(sums[0]) / pixels},
-          {"mean_g", double(sums[1]) / pixels},
-          {"mean_r", double(sums[2]) / pixels},
+          {"mean_b", double(sums.channels[0]) / pixels},
+          {"mean_g", double(sums.channels[1]) / pixels},
+          {"mean_r", double(sums.channels[2]) / pixels},
           {"area", pixels}};
 }
 

@@ -21,12 +21,14 @@
 
 #include <any>
 #include <cstddef>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 
 #include <opencv2/core.hpp>
@@ -41,19 +43,24 @@ namespace detail {
 
 // The order of the memory's keys, a question and what it is about (a region
 // of the screenshot, a text), across their stored form and the views a
-// lookup uses, so that a lookup copies neither.
+// lookup uses, so that a lookup copies neither.  Texts are ordered by length
+// first and then by their bytes: any strict order serves a lookup, and this
+// one decides most pairs at once and the rest with one block compare.
 struct QuestionKeyLess {
   using is_transparent = void;
   template <class A, class B>
   bool operator()(const A& a, const B& b) const {
-    if (const int by_question = std::string_view(a.first).compare(b.first); by_question != 0) return by_question < 0;
-    return subject(a.second) < subject(b.second);
+    const std::string_view qa = a.first, qb = b.first;
+    if (qa.size() != qb.size()) return qa.size() < qb.size();
+    if (const int by_question = std::memcmp(qa.data(), qb.data(), qa.size()); by_question != 0) return by_question < 0;
+    if constexpr (std::is_convertible_v<decltype(a.second), std::u32string_view>) {
+      const std::u32string_view ta = a.second, tb = b.second;
+      if (ta.size() != tb.size()) return ta.size() < tb.size();
+      return std::memcmp(ta.data(), tb.data(), ta.size() * sizeof(char32_t)) < 0;
+    } else {
+      return a.second < b.second;  // regions
+    }
   }
-
- private:
-  static std::u32string_view subject(std::u32string_view text) { return text; }
-  template <class Region>
-  static const Region& subject(const Region& region) { return region; }
 };
 
 }  // namespace detail

@@ -10,6 +10,7 @@
 #include "chatlens/bubbles/rect_lists.hpp"
 #include "chatlens/bubbles/mask_boxes.hpp"
 #include "chatlens/core/analysis_scope.hpp"
+#include "chatlens/items/rects.hpp"
 #include "chatlens/layout/avatars.hpp"
 #include "chatlens/layout/columns.hpp"
 #include "chatlens/senders/classify.hpp"
@@ -43,19 +44,6 @@ std::vector<IRect> bubble_sized(const std::vector<cv::Rect>& boxes, int w, int h
 // ... of one mask.
 std::vector<IRect> collect(cv::Mat mask, int w, int h) {
   return bubble_sized(cleaned_outer_boxes(mask, kBubbleMaskCleaning), w, h);
-}
-
-double overlap_area(const IRect& a, const IRect& b) {
-  const double ix = std::min(a.x2, b.x2) - std::max(a.x1, b.x1);
-  const double iy = std::min(a.y2, b.y2) - std::max(a.y1, b.y1);
-  return ix > 0 && iy > 0 ? ix * iy : 0.0;
-}
-
-// Does the rect lie on one of `others` by the share above?
-bool lies_on_any(const IRect& r, const std::vector<IRect>& others) {
-  const double area = double(r.x2 - r.x1) * (r.y2 - r.y1);
-  return std::any_of(others.begin(), others.end(),
-                     [&](const IRect& o) { return area > 0 && overlap_area(r, o) >= kOnOtherShare * area; });
 }
 
 // Of rects nested within one another (1 px slack), only the outer remains.
@@ -95,7 +83,7 @@ std::vector<IRect> short_text_bubble_rects_off_nickname_rows(const cv::Mat& bgr,
   for (const OcrBox& b : boxes)
     if (looks_like_sender_label(b.text)) nickname_lines.push_back({int(b.x1), int(b.y1), int(std::ceil(b.x2)), int(std::ceil(b.y2))});
   std::vector<IRect> rects = detect_short_text_bubble_rects(bgr);
-  std::erase_if(rects, [&](const IRect& r) { return lies_on_any(r, nickname_lines); });
+  std::erase_if(rects, [&](const IRect& r) { return lies_on_any(r, nickname_lines, kOnOtherShare); });
   return rects;
 }
 

@@ -32,6 +32,17 @@ bool rect_holds(IRect outer, IRect inner, int slack) {
 
 int bbox_area(IRect rect) { return std::max(0, rect.x2 - rect.x1) * std::max(0, rect.y2 - rect.y1); }
 
+bool covers_share(IRect cover, IRect rect, double share) {
+  const double area = double(rect.x2 - rect.x1) * (rect.y2 - rect.y1);
+  const double ix = std::min(rect.x2, cover.x2) - std::max(rect.x1, cover.x1);
+  const double iy = std::min(rect.y2, cover.y2) - std::max(rect.y1, cover.y1);
+  return area > 0 && ix > 0 && iy > 0 && ix * iy >= share * area;
+}
+
+bool lies_on_any(IRect rect, const std::vector<IRect>& covers, double share) {
+  return std::any_of(covers.begin(), covers.end(), [&](const IRect& c) { return covers_share(c, rect, share); });
+}
+
 void sort_items_top_left(Items& items) {
   std::stable_sort(items.begin(), items.end(), [](const PseudoItem& a, const PseudoItem& b) {
     return a.rect.y1 != b.rect.y1 ? a.rect.y1 < b.rect.y1 : a.rect.x1 < b.rect.x1;

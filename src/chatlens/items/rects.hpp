@@ -2,6 +2,8 @@
 // boxes as screen rects, a rect's area and the items' top-left order.
 #pragma once
 
+#include <vector>
+
 #include "chatlens/core/records.hpp"
 
 namespace kx::chatlens {
@@ -18,6 +20,12 @@ bool rect_holds(IRect outer, IRect inner, int slack = 0);
 
 // max(0, x2 - x1) * max(0, y2 - y1).
 int bbox_area(IRect rect);
+
+// Does `cover` take at least `share` of `rect`'s area?  Never for a rect
+// without area.
+bool covers_share(IRect cover, IRect rect, double share);
+// ... does one of `covers`?
+bool lies_on_any(IRect rect, const std::vector<IRect>& covers, double share);
 
 // Stable sort by (rect top, rect left).
 void sort_items_top_left(Items& items);

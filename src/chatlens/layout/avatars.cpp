@@ -11,6 +11,7 @@
 
 #include "chatlens/pixels/colour_masks.hpp"
 #include "chatlens/core/analysis_scope.hpp"
+#include "chatlens/items/rects.hpp"
 
 namespace kx::chatlens {
 namespace {
@@ -172,15 +173,7 @@ void adopt_avatar_tiles(const cv::Mat& image_bgr, std::vector<IRect> tiles) {
   if (!image_bgr.empty()) detect_once<std::vector<IRect>>(kTilesQuestion, image_bgr, [&] { return std::move(tiles); });
 }
 
-bool lies_on_avatar_tile(IRect rect, const std::vector<IRect>& tiles) {
-  const double area = double(rect.x2 - rect.x1) * (rect.y2 - rect.y1);
-  if (area <= 0) return false;
-  return std::any_of(tiles.begin(), tiles.end(), [&](const IRect& t) {
-    const double ix = std::min(rect.x2, t.x2) - std::max(rect.x1, t.x1);
-    const double iy = std::min(rect.y2, t.y2) - std::max(rect.y1, t.y1);
-    return ix > 0 && iy > 0 && ix * iy >= kOnTileShare * area;
-  });
-}
+bool lies_on_avatar_tile(IRect rect, const std::vector<IRect>& tiles) { return lies_on_any(rect, tiles, kOnTileShare); }
 
 MeasuredColumnEdges column_edges_beside_avatars(const std::vector<IRect>& tiles, double img_w) {
   MeasuredColumnEdges edges;
@@ -220,7 +213,7 @@ Boxes drop_lines_read_on_tiles(const Boxes& boxes, const std::vector<IRect>& til
     const IRect line{static_cast<int>(b.x1), static_cast<int>(b.y1), static_cast<int>(std::ceil(b.x2)),
                      static_cast<int>(std::ceil(b.y2))};
     const bool on_tile = std::any_of(tiles.begin(), tiles.end(), [&](const IRect& t) {
-      return t.x1 <= b.cx() && b.cx() < t.x2 && t.y1 <= b.cy() && b.cy() < t.y2 && lies_on_avatar_tile(line, {t});
+      return t.x1 <= b.cx() && b.cx() < t.x2 && t.y1 <= b.cy() && b.cy() < t.y2 && covers_share(t, line, kOnTileShare);
     });
     if (!on_tile) out.push_back(b);
   }

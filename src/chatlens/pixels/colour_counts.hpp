@@ -46,8 +46,8 @@ class ColourCounts {
   // The `k` colours counted most often, most often first (ties: the lower
   // key first); fewer when fewer were met.
   std::vector<std::uint32_t> leading(std::size_t k) const {
-    std::vector<std::pair<int, std::uint32_t>> best;  // (count, colour), in the order above
     if (k == 0) return {};
+    std::vector<std::pair<int, std::uint32_t>> best;  // (count, colour), in the order above
     best.reserve(k + 1);
     const auto before = [](const std::pair<int, std::uint32_t>& a, const std::pair<int, std::uint32_t>& b) {
       return a.first != b.first ? a.first > b.first : a.second < b.second;

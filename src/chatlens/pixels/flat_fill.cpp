@@ -71,11 +71,9 @@ cv::Mat outside_text_mask(cv::Rect r, const std::vector<IRect>& text_rects) {
   return mask;
 }
 
-
 bool near_colour(const cv::Vec3b& p, const cv::Vec3b& c, int tolerance = kFillTolerance) {
   return colour_distance(p, c) <= tolerance;
 }
-
 
 // The most frequent exact colours among the judged pixels, most frequent
 // first (ties: the lower colour key first).  A run of one colour along a row

@@ -68,24 +68,15 @@ bool should_promote(const PseudoItem& it, const cv::Mat& image, const Boxes& box
   return name.size() <= kMaxPromotedText || looks_like_sender_label(name);
 }
 
-// The message blobs that hold a quote reply or its panel (quote_blobs) and
-// whether a candidate lies in one by half its area or more: a picture
+// The message blobs that hold a quote reply or its panel.  A picture
 // finder's block cut from a quote bubble (its thumbnail with the author line
-// and the bubble's edge) lies in its bubble's blob, which alone shows the
-// whole quote panel.
+// and the bubble's edge) lies in its bubble's blob by half its area or more
+// (kInQuoteBlobShare), and only the blob shows the whole quote panel.
 std::vector<IRect> quote_blobs(const cv::Mat& image, const Boxes& boxes) {
   std::vector<IRect> out;
   for (const IRect& blob : detect_message_blobs(image))
     if (rect_holds_quote_part(image, blob, boxes_in_rect(boxes, blob))) out.push_back(blob);
   return out;
-}
-
-bool lies_in_quote_blob(IRect r, const std::vector<IRect>& blobs) {
-  const double area = std::max(1, bbox_area(r));
-  return std::any_of(blobs.begin(), blobs.end(), [&](const IRect& b) {
-    const int w = std::min(r.x2, b.x2) - std::max(r.x1, b.x1), h = std::min(r.y2, b.y2) - std::max(r.y1, b.y1);
-    return w > 0 && h > 0 && w * h >= kInQuoteBlobShare * area;
-  });
 }
 
 bool is_resolution_label(const PseudoItem& it) {
@@ -137,7 +128,7 @@ std::optional<ItemSlots> inject_missing_image_items_slots(const Items& items, co
       continue;  // a bubble's lines, not a picture
     if (rect_holds_quote_part(image_bgr, candidate, inside)) continue;  // a quote panel's thumbnail
     if (!quotes) quotes = quote_blobs(image_bgr, boxes);
-    if (lies_in_quote_blob(candidate, *quotes)) continue;
+    if (lies_on_any(candidate, *quotes, kInQuoteBlobShare)) continue;
     const bool cut_strip = is_cut_picture_strip(candidate, inside, image_bgr);
     if (!cut_strip && !rect_passes_image_inject_heuristic(candidate, inside, image_bgr, img_w)) continue;
     const IRect r = trim_media_rect_before_text_ocr(candidate, boxes, img_w);

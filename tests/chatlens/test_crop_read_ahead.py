@@ -110,6 +110,19 @@ def test_rows_spare_the_bubbles_they_read_already(name, source, scene_ocr, monke
     assert set(spared.inputs) <= set(every.inputs)
 
 
+def test_rows_spare_the_band_beside_an_avatar_tile(monkeypatch):
+    # The band under the last received message takes in its sender's avatar
+    # tile.  The band's reading drops what lies on a tile, so the tile's
+    # letter asks no read: the rows of the message's lines spare the band.
+    scene = render_large_window("large_100_4")
+    band_input = (266, 1411, 3)   # the band of 504 x 95 px, enlarged 2.8 times
+    expected, every, got, spared = one_by_one_and_ahead(scene, perfect_rows(scene), CountingEngine, monkeypatch,
+                                                         baseline="every")
+    assert got == expected
+    assert band_input in [shape for shape, _pixels, _options in every.inputs]
+    assert band_input not in [shape for shape, _pixels, _options in spared.inputs]
+
+
 def test_rows_do_not_spare_a_bubble_with_marks_they_missed(monkeypatch):
     # The page read only the first line of a two-line received message: that
     # bubble is read again, as every read would.

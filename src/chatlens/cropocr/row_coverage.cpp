@@ -72,9 +72,20 @@ void mark_covering_rows(cv::Mat& covered, IRect crop, const Boxes& rows, const H
   }
 }
 
-// Whether every ink pixel of the crop lies in a row `held` accepts.
+// Marks in `covered` the part of the crop that `tiles` cover.
+void mark_tiles(cv::Mat& covered, IRect crop, const std::vector<IRect>& tiles) {
+  for (const IRect& t : tiles) {
+    const int x1 = std::max(crop.x1, t.x1), y1 = std::max(crop.y1, t.y1);
+    const int x2 = std::min(crop.x2, t.x2), y2 = std::min(crop.y2, t.y2);
+    if (x2 > x1 && y2 > y1) covered(cv::Rect(x1 - crop.x1, y1 - crop.y1, x2 - x1, y2 - y1)).setTo(1);
+  }
+}
+
+// Whether every ink pixel of the crop lies in a row `held` accepts or on one
+// of `tiles`.
 template <class Held>
-bool marks_covered(const cv::Mat& bgr, IRect crop, const Boxes& rows, const Held& held) {
+bool marks_covered(const cv::Mat& bgr, IRect crop, const Boxes& rows, const Held& held,
+                   const std::vector<IRect>& tiles = {}) {
   if (bgr.empty() || bgr.type() != CV_8UC3 || rows.empty()) return false;
   const IRect r{std::max(0, crop.x1), std::max(0, crop.y1), std::min(bgr.cols, crop.x2), std::min(bgr.rows, crop.y2)};
   if (r.x2 - r.x1 < kMinCropSide || r.y2 - r.y1 < kMinCropSide) return false;
@@ -82,6 +93,7 @@ bool marks_covered(const cv::Mat& bgr, IRect crop, const Boxes& rows, const Held
   const cv::Mat& grey = levels.grey;
   cv::Mat covered = cv::Mat::zeros(grey.size(), CV_8U);
   mark_covering_rows(covered, r, rows, held);
+  mark_tiles(covered, r, tiles);
   const int fill = fill_grey_level(levels);
   int stray = 0, ink = 0;
   for (int y = 0; y < grey.rows; ++y) {
@@ -112,9 +124,11 @@ bool rows_cover_crop(const cv::Mat& bgr, IRect crop, const Boxes& rows, TextView
   return marks_covered(bgr, crop, rows, [&](const OcrBox&, const Text& own) { return py::contains(held, own); });
 }
 
-bool rows_cover_crop(const cv::Mat& bgr, IRect crop, const Boxes& rows, const Items& items, IPoint origin) {
-  return marks_covered(bgr, crop, rows,
-                       [&](const OcrBox& row, const Text& own) { return item_holds_row(items, origin, row, own); });
+bool rows_cover_crop(const cv::Mat& bgr, IRect crop, const Boxes& rows, const Items& items, IPoint origin,
+                     const std::vector<IRect>& tiles) {
+  return marks_covered(
+      bgr, crop, rows, [&](const OcrBox& row, const Text& own) { return item_holds_row(items, origin, row, own); },
+      tiles);
 }
 
 }  // namespace kx::chatlens

@@ -5,6 +5,8 @@
 // the crop would read the same lines again.  Such a read is left out.
 #pragma once
 
+#include <vector>
+
 #include <opencv2/core.hpp>
 
 #include "chatlens/core/records.hpp"
@@ -24,7 +26,10 @@ bool rows_cover_crop(const cv::Mat& bgr, IRect crop, const Boxes& rows, TextView
 
 // The same where each row's text must be held by an item of `items` (screen
 // pixels, `origin` the screenshot's screen position) that reaches over the
-// row's centre: a region that spans several items, each already read.
-bool rows_cover_crop(const cv::Mat& bgr, IRect crop, const Boxes& rows, const Items& items, IPoint origin);
+// row's centre: a region that spans several items, each already read.  Marks
+// on `tiles` (local pixels: avatar tiles, whose lines the caller drops from
+// its reading) need no row.
+bool rows_cover_crop(const cv::Mat& bgr, IRect crop, const Boxes& rows, const Items& items, IPoint origin,
+                     const std::vector<IRect>& tiles = {});
 
 }  // namespace kx::chatlens

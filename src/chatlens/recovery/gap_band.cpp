@@ -101,8 +101,11 @@ class GapPass {
     for (const Boxes& line : cluster_ocr_lines_by_y(candidates)) read_under_nickname(line);
   }
 
-  // Whether the rows read every mark of the band, each within an item.
-  bool rows_cover_band() const { return rows_cover_crop(image_, band_rect(), boxes_, items_, origin_); }
+  // Whether the rows read every mark of the band, each within an item; the
+  // band's reading drops what lies on avatar tiles.
+  bool rows_cover_band() const {
+    return rows_cover_crop(image_, band_rect(), boxes_, items_, origin_, find_avatar_tiles(image_));
+  }
 
   void band_read_stage() {
     const Boxes read = off_avatars(ocr_crop_boxes(image_, band_rect(), kBandScale, engine_));

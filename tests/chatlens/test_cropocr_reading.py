@@ -157,7 +157,8 @@ class TestSharedEngine:
 # A crop reaching the view's bottom edge (the image is 100 rows high), read
 # at scale 2.0: rows in the enlarged crop's pixels.  The bubble's last line
 # shows only its upper part there; its box runs into the edge and is lower
-# than the whole lines above it.
+# than the whole lines above it.  A crop's margin inside the view cuts the
+# lines of its neighbours the same way.
 @pytest.mark.parametrize("crop, rows, text", [
     # the cut last line is left out
     ((0, 60, 100, 100), [row("第一行", 0, 4, 160, 36), row("第二行", 0, 52, 160, 80)], "第一行"),
@@ -169,9 +170,13 @@ class TestSharedEngine:
     ((0, 80, 100, 100), [row("第二行", 0, 12, 160, 40)], "第二行"),
     # the same at the top edge
     ((0, 0, 100, 40), [row("第一行", 0, 0, 160, 24), row("第二行", 0, 40, 160, 72)], "第二行"),
-    # a crop clear of both edges keeps every row
-    ((0, 30, 100, 70), [row("第一行", 0, 4, 160, 36), row("第二行", 0, 60, 160, 80)], "第一行 第二行"),
+    # inside the view the crop's own edges cut alike: the lower half of a
+    # nickname over the bubble, and the top of the next bubble's line
+    ((0, 30, 100, 70), [row("昵称", 0, 0, 100, 14), row("第一行", 0, 20, 160, 52)], "第一行"),
+    ((0, 30, 100, 70), [row("第一行", 0, 4, 160, 36), row("第二行", 0, 60, 160, 80)], "第一行"),
+    # rows clear of the crop's edges are all kept
+    ((0, 30, 100, 70), [row("第一行", 0, 4, 160, 36), row("第二行", 0, 44, 160, 70)], "第一行 第二行"),
 ])
-def test_lines_cut_by_the_view_edge_are_not_read(img, crop, rows, text):
+def test_lines_cut_by_the_crop_edge_are_not_read(img, crop, rows, text):
     eng = ScriptedEngine(rows)
     assert cl._ocr_crop_text(img, crop, scale=2.0, ocr_engine=eng) == text

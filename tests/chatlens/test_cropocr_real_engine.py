@@ -4,6 +4,7 @@ import pytest
 
 from kestrix import chatlens as cl
 from scenes import render_library_scene
+from scenes.large_windows import render_large_window
 
 
 @pytest.fixture(scope="module")
@@ -37,3 +38,16 @@ def test_boxes_of_a_bubble_lie_inside_it_in_screenshot_pixels(short_replies, ocr
     (b,) = cl._ocr_crop_boxes(bgr, (x1, y1, x2, y2), ocr_engine=ocr_engine)
     assert b.text == t.text and 0.5 < b.score <= 1.0
     assert x1 <= b.x1 < b.x2 <= x2 and y1 <= b.y1 < b.y2 <= y2
+
+
+def test_a_bubble_crop_reaching_into_the_nickname_above_reads_the_bubble_alone():
+    # The re-read of a received message's bubble takes a margin above it that
+    # meets the lower half of the sender's nickname line: half glyphs that
+    # read as another name.  The crop reads the bubble's lines alone.
+    scene = render_large_window("large_100_4")
+    (t,) = [t for t in scene.truth if t.kind == "message" and t.sender == "赵磊 @ 华远贸易有限公司"]
+    x1, y1, x2, y2 = t.local_rect(scene.origin)
+    crop = (x1 - 8, y1 - 11, x2 + 8, y2 + 7)
+    reading = cl._ocr_crop_text(scene.bgr(), crop, scale=2.8).replace(" ", "")
+    assert reading.startswith(t.text[:12]) and reading.endswith(t.text[-6:])
+    assert "有限公司" not in reading

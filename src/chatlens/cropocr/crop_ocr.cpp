@@ -34,7 +34,7 @@ constexpr double kTinyCropScale = 4.5;
 constexpr int kSmallCropSide = 40;         // px: longest side read at least 3.5 times
 constexpr double kSmallCropScale = 3.5;
 constexpr double kRetryScale = 4.5;        // the second reading of a misread reply
-constexpr double kViewEdgeSlack = 1.5;     // px: a row box this near the view's edge runs into it
+constexpr double kCropEdgeSlack = 1.5;     // px: a row box this near the crop's edge runs into it
 constexpr double kCutRowHeightShare = 0.9; // a cut row is lower than this share of the crop's tallest row
 
 // The crop as the engine sees it, and where it came from.
@@ -236,14 +236,14 @@ Result read_once(const char* reader, const PreparedCrop& prepared, std::optional
                              std::forward<Read>(read));
 }
 
-// The rows less those the view's top or bottom edge cuts: where the crop
-// reaches an edge of a screenshot `img_h` rows high, a row whose box runs
-// into that edge and is clearly lower than the crop's other rows shows only
-// part of its glyphs, the line going on past the view.  What it reads is a
-// guess no reader of the screen would make.  A crop of one row keeps it.
-DynList rows_whole_in_view(const DynList& rows, const PreparedCrop& prepared, double enlargement, int img_h) {
-  const bool at_top = prepared.y0 <= 0, at_bottom = prepared.y0 + prepared.height >= img_h;
-  if (!at_top && !at_bottom) return rows;
+// The rows less those the crop's top or bottom edge cuts: a row whose box
+// runs into that edge and is clearly lower than the crop's other rows shows
+// only part of its glyphs, the line going on past the crop (past the view's
+// edge, or a neighbour's line, such as the nickname over a bubble, that the
+// crop's margin reaches into).  What it reads is a guess no reader of the
+// screen would make.  A crop of one row keeps it.
+DynList rows_whole_in_crop(const DynList& rows, const PreparedCrop& prepared, double enlargement) {
+  const double top = prepared.y0, bottom = prepared.y0 + prepared.height;
   std::vector<std::optional<OcrBox>> boxes;
   double tallest = 0.0;
   for (const Dyn& row : rows) {
@@ -254,7 +254,7 @@ DynList rows_whole_in_view(const DynList& rows, const PreparedCrop& prepared, do
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const std::optional<OcrBox>& box = boxes[i];
     const bool at_edge =
-        box && ((at_top && box->y1 <= kViewEdgeSlack) || (at_bottom && box->y2 >= img_h - kViewEdgeSlack));
+        box && (box->y1 <= top + kCropEdgeSlack || box->y2 >= bottom - kCropEdgeSlack);
     if (!(at_edge && box->y2 - box->y1 < kCutRowHeightShare * tallest)) whole.push_back(rows[i]);
   }
   return whole;
@@ -268,7 +268,7 @@ CropReading read_text(const cv::Mat& bgr, IRect rect, std::optional<double> scal
     const double enlargement = text_enlargement(*prepared, scale);
     std::optional<DynList> rows = read_rows(*prepared, enlargement, reading.answered);
     if (!rows) return reading;
-    Text text = join_row_texts(rows_whole_in_view(*rows, *prepared, enlargement, bgr.rows));
+    Text text = join_row_texts(rows_whole_in_crop(*rows, *prepared, enlargement));
     if (!scale && is_misread_reply(text)) {
       CropReading second = read_text(bgr, rect, kRetryScale, ocr_engine);
       reading.answered = reading.answered && second.answered;

@@ -68,7 +68,7 @@ def one_by_one_and_ahead(scene, rows, engine_type, monkeypatch, baseline="one-by
 
 @pytest.fixture(scope="module")
 def large_window():
-    scene = render_large_window("large_100_0")   # long received messages: several bubbles re-read in one pass
+    scene = render_large_window("large_125_2")   # received messages: two bubbles re-read in one pass
     return scene, perfect_rows(scene)
 
 
@@ -110,17 +110,22 @@ def test_rows_spare_the_bubbles_they_read_already(name, source, scene_ocr, monke
     assert set(spared.inputs) <= set(every.inputs)
 
 
-def test_rows_spare_the_band_beside_an_avatar_tile(monkeypatch):
+def test_rows_spare_the_band_beside_an_avatar_tile_and_bubbles_under_a_nickname(monkeypatch):
     # The band under the last received message takes in its sender's avatar
-    # tile.  The band's reading drops what lies on a tile, so the tile's
-    # letter asks no read: the rows of the message's lines spare the band.
+    # tile, and each re-read bubble's margin takes in the lower half of the
+    # nickname over it.  The band's reading drops the lines on tiles and a
+    # bubble's reading the line its edge cuts, so neither asks a read: the
+    # rows of the messages' lines spare them all.
     scene = render_large_window("large_100_4")
-    band_input = (266, 1411, 3)   # the band of 504 x 95 px, enlarged 2.8 times
+    band_input = (266, 1411, 3)     # the band of 504 x 95 px, enlarged 2.8 times
+    bubble_input = (269, 1277, 3)   # a bubble's crop of 456 x 96 px, enlarged 2.8 times
     expected, every, got, spared = one_by_one_and_ahead(scene, perfect_rows(scene), CountingEngine, monkeypatch,
                                                          baseline="every")
     assert got == expected
-    assert band_input in [shape for shape, _pixels, _options in every.inputs]
-    assert band_input not in [shape for shape, _pixels, _options in spared.inputs]
+    every_shapes = [shape for shape, _pixels, _options in every.inputs]
+    spared_shapes = [shape for shape, _pixels, _options in spared.inputs]
+    assert band_input in every_shapes and band_input not in spared_shapes
+    assert bubble_input in every_shapes and bubble_input not in spared_shapes
 
 
 def test_rows_do_not_spare_a_bubble_with_marks_they_missed(monkeypatch):

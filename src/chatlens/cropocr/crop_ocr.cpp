@@ -35,7 +35,6 @@ constexpr int kSmallCropSide = 40;         // px: longest side read at least 3.5
 constexpr double kSmallCropScale = 3.5;
 constexpr double kRetryScale = 4.5;        // the second reading of a misread reply
 constexpr double kCropEdgeSlack = 1.5;     // px: a row box this near the crop's edge runs into it
-constexpr double kCutRowHeightShare = 0.9; // a cut row is lower than this share of the crop's tallest row
 
 // The crop as the engine sees it, and where it came from.
 struct PreparedCrop {

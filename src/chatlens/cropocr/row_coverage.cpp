@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "chatlens/cropocr/crop_ocr.hpp"
 #include "chatlens/text/text_forms.hpp"
 #include "common/pysem/text.hpp"
 
@@ -72,9 +73,31 @@ void mark_covering_rows(cv::Mat& covered, IRect crop, const Boxes& rows, const H
   }
 }
 
-// Marks in `covered` the part of the crop that `tiles` cover.
-void mark_tiles(cv::Mat& covered, IRect crop, const std::vector<IRect>& tiles) {
-  for (const IRect& t : tiles) {
+bool spans_columns_of(const OcrBox& row, IRect crop) { return row.x1 < crop.x2 && crop.x1 < row.x2; }
+
+// The rows the crop's top or bottom edge cuts to clearly less than the
+// tallest row it holds whole (padded as a covering row is): the crop's text
+// reading leaves such a line out.  With no whole row nothing is cut.
+std::vector<IRect> rows_cut_by_crop(IRect crop, const Boxes& rows) {
+  double tallest = 0.0;
+  for (const OcrBox& row : rows)
+    if (spans_columns_of(row, crop) && crop.y1 <= row.y1 && row.y2 <= crop.y2)
+      tallest = std::max(tallest, row.y2 - row.y1);
+  std::vector<IRect> cut;
+  for (const OcrBox& row : rows) {
+    const double top = std::max<double>(row.y1, crop.y1), bottom = std::min<double>(row.y2, crop.y2);
+    const bool crosses_edge = row.y1 < crop.y1 || crop.y2 < row.y2;
+    if (!spans_columns_of(row, crop) || !crosses_edge || bottom <= top) continue;
+    if (bottom - top < kCutRowHeightShare * tallest)
+      cut.push_back({static_cast<int>(row.x1) - kRowPad, static_cast<int>(top) - kRowPad,
+                     static_cast<int>(row.x2) + kRowPad + 1, static_cast<int>(bottom) + kRowPad + 1});
+  }
+  return cut;
+}
+
+// Marks in `covered` the part of the crop that `rects` cover.
+void mark_rects(cv::Mat& covered, IRect crop, const std::vector<IRect>& rects) {
+  for (const IRect& t : rects) {
     const int x1 = std::max(crop.x1, t.x1), y1 = std::max(crop.y1, t.y1);
     const int x2 = std::min(crop.x2, t.x2), y2 = std::min(crop.y2, t.y2);
     if (x2 > x1 && y2 > y1) covered(cv::Rect(x1 - crop.x1, y1 - crop.y1, x2 - x1, y2 - y1)).setTo(1);
@@ -82,10 +105,10 @@ void mark_tiles(cv::Mat& covered, IRect crop, const std::vector<IRect>& tiles) {
 }
 
 // Whether every ink pixel of the crop lies in a row `held` accepts or on one
-// of `tiles`.
+// of `needless` (marks no reading of the crop keeps).
 template <class Held>
 bool marks_covered(const cv::Mat& bgr, IRect crop, const Boxes& rows, const Held& held,
-                   const std::vector<IRect>& tiles = {}) {
+                   const std::vector<IRect>& needless) {
   if (bgr.empty() || bgr.type() != CV_8UC3 || rows.empty()) return false;
   const IRect r{std::max(0, crop.x1), std::max(0, crop.y1), std::min(bgr.cols, crop.x2), std::min(bgr.rows, crop.y2)};
   if (r.x2 - r.x1 < kMinCropSide || r.y2 - r.y1 < kMinCropSide) return false;
@@ -93,7 +116,7 @@ bool marks_covered(const cv::Mat& bgr, IRect crop, const Boxes& rows, const Held
   const cv::Mat& grey = levels.grey;
   cv::Mat covered = cv::Mat::zeros(grey.size(), CV_8U);
   mark_covering_rows(covered, r, rows, held);
-  mark_tiles(covered, r, tiles);
+  mark_rects(covered, r, needless);
   const int fill = fill_grey_level(levels);
   int stray = 0, ink = 0;
   for (int y = 0; y < grey.rows; ++y) {
@@ -121,7 +144,9 @@ bool item_holds_row(const Items& items, IPoint origin, const OcrBox& row, const 
 
 bool rows_cover_crop(const cv::Mat& bgr, IRect crop, const Boxes& rows, TextView text) {
   const Text held = remove_ws(text);
-  return marks_covered(bgr, crop, rows, [&](const OcrBox&, const Text& own) { return py::contains(held, own); });
+  return marks_covered(
+      bgr, crop, rows, [&](const OcrBox&, const Text& own) { return py::contains(held, own); },
+      rows_cut_by_crop(crop, rows));
 }
 
 bool rows_cover_crop(const cv::Mat& bgr, IRect crop, const Boxes& rows, const Items& items, IPoint origin,

@@ -20,8 +20,10 @@ inline constexpr double kCoveringRowScore = 0.9;
 // True when every ink pixel of the local rect `crop` of `bgr` (a pixel whose
 // grey level stands out from the region's fill) lies within a row of `rows`
 // (local pixels) scored at least kCoveringRowScore whose text `text` holds
-// (blanks aside).  False for a crop with nothing to read, and whenever a
-// mark lies outside such rows: the crop is read then.
+// (blanks aside), or within a row the crop's top or bottom edge cuts, which
+// the crop's text reading leaves out (cropocr/crop_ocr.hpp).  False for a
+// crop with nothing to read, and whenever a mark lies outside such rows: the
+// crop is read then.
 bool rows_cover_crop(const cv::Mat& bgr, IRect crop, const Boxes& rows, TextView text);
 
 // The same where each row's text must be held by an item of `items` (screen

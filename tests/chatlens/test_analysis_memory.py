@@ -17,7 +17,8 @@ import pytest
 
 import kestrix.chatlens as cl
 from scenes import render
-from scenes.scoring import SCORING_SCENES, scoring_scene
+from scenes.large_windows import render_large_window
+from scenes.scoring import SCORING_SCENES, perfect_rows, scoring_scene
 
 MESSAGE_SCENES = [name for name in SCORING_SCENES if name != "session_list"]
 MEMORY = "KESTRIX_ANALYSIS_MEMORY"
@@ -67,6 +68,19 @@ def test_memory_changes_no_result_and_reads_each_input_once(name, scenes, monkey
     assert tree_of(scene, rows, remembered) == expected
     assert len(remembered.inputs) == len(set(remembered.inputs))
     assert len(remembered.inputs) <= len(set(fresh.inputs))
+
+
+@pytest.mark.parametrize("name", ["large_100_1", "large_175_0"])
+def test_memory_changes_no_tree_of_a_large_window(name, monkeypatch):
+    # With the memory the pixel detections and the pictures' variance map
+    # (in stripes) are worked out side by side before the passes ask for them.
+    scene = render_large_window(name)
+    rows = perfect_rows(scene)
+    monkeypatch.setenv(MEMORY, "off")
+    expected = tree_of(scene, rows, RecordingEngine())
+    monkeypatch.delenv(MEMORY)
+    assert tree_of(scene, rows, RecordingEngine()) == expected
+    assert any(kind == "image" for _name, kind, *_rest in expected[1])
 
 
 @pytest.mark.parametrize("name", ["media", "demo"])

@@ -21,6 +21,7 @@ namespace kx::chatlens {
 namespace {
 
 constexpr double kTextureSigma = 3.0;        // Gaussian window of the local variance
+constexpr const char* kTextureMaskQuestion = "image_texture_mask";  // the analysis memory's name for the mask
 constexpr double kFlatP75 = 45.0;            // p75 below this: a mostly flat screenshot
 constexpr double kFlatMinThreshold = 60.0;
 constexpr double kFlatP85Share = 0.72;
@@ -156,9 +157,17 @@ void clear_avatar_tiles(cv::Mat& mask, const cv::Mat& bgr) {
   }
 }
 
+// The texture mask remembered for the screenshot (a copy, to be cleared
+// in), or one worked out now.
+cv::Mat remembered_texture_mask(const cv::Mat& bgr) {
+  if (const AnalysisScope* scope = AnalysisScope::covering(bgr))
+    if (const cv::Mat* known = scope->find<cv::Mat>(kTextureMaskQuestion, scope->region_of(bgr))) return known->clone();
+  return texture_mask(bgr, texture_rule());
+}
+
 std::vector<IRect> detect_uncached(const cv::Mat& bgr) {
   std::vector<IRect> candidates;
-  cv::Mat mask = texture_mask(bgr, texture_rule());
+  cv::Mat mask = remembered_texture_mask(bgr);
   clear_avatar_tiles(mask, bgr);
   for (const cv::Rect& box : outer_boxes(mask)) {
     for (const cv::Rect& b : split_at_background_gaps(bgr, box)) {
@@ -170,6 +179,14 @@ std::vector<IRect> detect_uncached(const cv::Mat& bgr) {
 }
 
 }  // namespace
+
+VarianceStripes image_texture_variance_stripes(const cv::Mat& bgr, int stripes) {
+  return VarianceStripes(bgr, texture_rule().sigma, stripes);
+}
+
+void remember_image_texture_mask(const cv::Mat& bgr, AnalysisScope& scope) {
+  scope.store<cv::Mat>(kTextureMaskQuestion, scope.region_of(bgr), texture_mask(bgr, texture_rule()));
+}
 
 std::vector<IRect> detect_image_like_rects(const cv::Mat& bgr) {
   if (bgr.empty()) return {};

@@ -9,6 +9,8 @@
 
 #include <opencv2/core.hpp>
 
+#include "chatlens/bubbles/texture_map.hpp"
+#include "chatlens/core/analysis_scope.hpp"
 #include "common/geom.hpp"
 
 namespace kx::chatlens {
@@ -16,6 +18,14 @@ namespace kx::chatlens {
 // Local rects (x2, y2 exclusive) in ascending order of their tops; empty
 // without an image.  Repeated calls on the same pixels share one detection.
 std::vector<IRect> detect_image_like_rects(const cv::Mat& bgr);
+
+// The variance map detect_image_like_rects starts from, in `stripes` parts
+// to work out side by side (bubbles/texture_map.hpp).
+VarianceStripes image_texture_variance_stripes(const cv::Mat& bgr, int stripes);
+// The texture mask detect_image_like_rects finds the pictures in, worked out
+// ahead into `scope`, a memory of the analysis of `bgr`, where the
+// detection takes it from.
+void remember_image_texture_mask(const cv::Mat& bgr, AnalysisScope& scope);
 
 // One pass in (y1, x1) order joining each rect to the group opened last when
 // they are close in y and overlap or line up in x; stacked tall blocks stay

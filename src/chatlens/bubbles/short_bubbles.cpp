@@ -49,7 +49,9 @@ std::vector<IRect> collect(cv::Mat mask, int w, int h) {
 // Of rects nested within one another (1 px slack), only the outer remains.
 bool nested_in(const IRect& inner, const IRect& outer) { return rect_contains(to_frect(outer), to_frect(inner)); }
 
-std::vector<IRect> detect_uncached(const cv::Mat& bgr) {
+// The bubble-sized blocks of the sent and received bubbles' colours, in
+// position order.
+std::vector<IRect> bubble_sized_blocks(const cv::Mat& bgr) {
   const int h = bgr.rows, w = bgr.cols;
   const BgrF bg = chat_background(bgr);
   const int received_x_end = static_cast<int>(w * kReceivedColumnShare);
@@ -57,6 +59,12 @@ std::vector<IRect> detect_uncached(const cv::Mat& bgr) {
   for (const IRect& r : bubble_sized(sent_green_boxes(bgr), w, h)) rects.push_back(r);
   for (const IRect& r : collect(received_bubble_mask(bgr, bg, received_x_end), w, h)) rects.push_back(r);
   sort_rects_by_position(rects);
+  return rects;
+}
+
+std::vector<IRect> detect_uncached(const cv::Mat& bgr) {
+  const BgrF bg = chat_background(bgr);
+  std::vector<IRect> rects = detect_short_bubble_sized_blocks(bgr);
   // A letter avatar's coloured tile is no bubble: its letter is no reply.
   const std::vector<IRect> tiles = find_avatar_tiles(bgr);
   std::erase_if(rects, [&](const IRect& r) { return lies_on_avatar_tile(r, tiles); });
@@ -70,6 +78,10 @@ std::vector<IRect> detect_uncached(const cv::Mat& bgr) {
 }
 
 }  // namespace
+
+std::vector<IRect> detect_short_bubble_sized_blocks(const cv::Mat& bgr) {
+  return detect_once<std::vector<IRect>>("short_bubble_sized_blocks", bgr, [&] { return bubble_sized_blocks(bgr); });
+}
 
 std::vector<IRect> detect_short_text_bubble_rects(const cv::Mat& bgr) {
   if (bgr.empty()) return {};

@@ -16,6 +16,10 @@ namespace kx::chatlens {
 // rects removed; empty without an image or for one under 40 x 20 pixels.
 // Repeated calls on the same pixels share one detection.
 std::vector<IRect> detect_short_text_bubble_rects(const cv::Mat& bgr);
+// The blocks of the bubbles' colours that are a short bubble's size, in
+// (y1, x1) order: the rects above before the avatar tiles and the words on
+// the background are told from bubbles.  Shared alike.
+std::vector<IRect> detect_short_bubble_sized_blocks(const cv::Mat& bgr);
 
 // The same rects less those that lie on a nickname row's OCR line of
 // `boxes` (the coloured company suffix of an enterprise member's row): the

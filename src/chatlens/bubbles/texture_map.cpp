@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include <opencv2/core/utility.hpp>
@@ -112,23 +114,35 @@ double variance_threshold(const cv::Mat& bgr, const TextureMaskRule& rule) {
   return threshold_of(play, bgr.total(), rule);
 }
 
-// The variance of a screenshot within one band, in stripes that OpenCV's
-// threads work out side by side, as many for each (with one thread, whole).
-// A stripe reads the rows the blur reaches beyond it, so the map equals one
-// worked out whole; only the stripes in work hold their own float maps.
-cv::Mat variance_map(const cv::Mat& bgr, double sigma) {
+// Stripes of at least kStripeRows rows, as many for each of OpenCV's
+// threads (with one thread, or too few rows, one).
+int stripe_count(int rows) {
   const int threads = cv::getNumThreads();
-  const int per_thread = threads > 1 ? bgr.rows / (threads * kStripeRows) : 0;
-  const int stripes = per_thread > 0 ? threads * per_thread : 1;
-  if (stripes == 1) return variance_rows(bgr, 0, bgr.rows, sigma);
-  cv::Mat var(bgr.size(), CV_32F);
-  cv::parallel_for_(cv::Range(0, stripes), [&](const cv::Range& range) {
-    for (int s = range.start; s < range.end; ++s) {
-      const int y0 = bgr.rows * s / stripes, y1 = bgr.rows * (s + 1) / stripes;
-      variance_rows(bgr, y0, y1, sigma).copyTo(var.rowRange(y0, y1));
-    }
+  const int per_thread = threads > 1 ? rows / (threads * kStripeRows) : 0;
+  return per_thread > 0 ? threads * per_thread : 1;
+}
+
+std::string variance_question(double sigma) {
+  char exact_sigma[40];
+  std::snprintf(exact_sigma, sizeof exact_sigma, "%a", sigma);
+  return std::string("texture variance@") + exact_sigma;
+}
+
+// The variance of a screenshot within one band, its stripes worked out side
+// by side on OpenCV's threads (with one stripe, whole).
+cv::Mat variance_map_uncached(const cv::Mat& bgr, double sigma) {
+  VarianceStripes stripes(bgr, sigma, stripe_count(bgr.rows));
+  cv::parallel_for_(cv::Range(0, stripes.size()), [&](const cv::Range& range) {
+    for (int s = range.start; s < range.end; ++s) (void)stripes.work_out(s);
   });
-  return var;
+  return stripes.map();
+}
+
+// ... or the map remembered for it.
+cv::Mat variance_map(const cv::Mat& bgr, double sigma) {
+  if (const AnalysisScope* scope = AnalysisScope::covering(bgr))
+    if (const cv::Mat* known = scope->find<cv::Mat>(variance_question(sigma), scope->region_of(bgr))) return *known;
+  return variance_map_uncached(bgr, sigma);
 }
 
 // A screenshot within one band: one variance map serves both the
@@ -142,6 +156,28 @@ cv::Mat single_band_mask(const cv::Mat& bgr, const TextureMaskRule& rule) {
 }
 
 }  // namespace
+
+VarianceStripes::VarianceStripes(const cv::Mat& bgr, double sigma, int stripes)
+    : bgr_(bgr), sigma_(sigma), stripes_(bgr.rows <= band_rows(bgr.cols) ? std::max(0, stripes) : 0),
+      done_(static_cast<std::size_t>(stripes_)), left_(stripes_) {
+  if (stripes_ > 1) var_.create(bgr.size(), CV_32F);
+}
+
+bool VarianceStripes::work_out(int stripe) {
+  const int y0 = bgr_.rows * stripe / stripes_, y1 = bgr_.rows * (stripe + 1) / stripes_;
+  if (stripes_ == 1)
+    var_ = variance_rows(bgr_, y0, y1, sigma_);
+  else
+    variance_rows(bgr_, y0, y1, sigma_).copyTo(var_.rowRange(y0, y1));
+  done_[static_cast<std::size_t>(stripe)] = true;
+  return --left_ == 0;
+}
+
+void VarianceStripes::remember_in(AnalysisScope& scope) const {
+  if (stripes_ == 0 || !std::all_of(done_.begin(), done_.end(), [](const std::atomic<bool>& d) { return d.load(); }))
+    return;
+  scope.store<cv::Mat>(variance_question(sigma_), scope.region_of(bgr_), var_);
+}
 
 cv::Mat texture_mask(const cv::Mat& bgr, const TextureMaskRule& rule) {
   const int band = band_rows(bgr.cols), reach = cleaning_reach(rule.cleaning);

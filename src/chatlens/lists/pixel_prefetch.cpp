@@ -1,8 +1,13 @@
 #include "chatlens/lists/pixel_prefetch.hpp"
 
+#include <algorithm>
+#include <atomic>
 #include <exception>
+#include <functional>
 #include <system_error>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "chatlens/bubbles/image_like.hpp"
 #include "chatlens/bubbles/message_blobs.hpp"
@@ -13,55 +18,122 @@
 namespace kx::chatlens {
 namespace {
 
-// On the second thread, under a memory of its own on the same screenshot.
-// The detections that need no avatar tiles come first, so that the tiles
-// are there when the short bubbles ask for them.
-AnalysisScope::RegionAnswers detect_ahead(const cv::Mat& screenshot, std::future<PixelPrefetch::Tiles> tiles) {
-  AnalysisScope scope(screenshot);
+// Threads the stage works on, the analysing thread among them, and stripes
+// of the variance map for each: the detections take a few milliseconds
+// each, a stripe about one.  A screenshot too tall for one band of the
+// variance map is worked out on two: each detection holds masks of the
+// screenshot's size, and more of them at once would hold more than another
+// screenshot's worth.
+constexpr unsigned kStageThreads = 6;
+constexpr unsigned kTallScreenshotThreads = 1;
+constexpr int kStripesPerThread = 2;
+
+// Runs task(0) .. task(count - 1), each once, on `threads` threads (this one
+// among them), each thread taking the next task not yet taken.  Without a
+// thread to spare, this thread runs them all.
+void run_side_by_side(int count, unsigned threads, const std::function<void(int)>& task) {
+  std::atomic<int> next{0};
+  const auto take_tasks = [&] {
+    for (int t = next++; t < count; t = next++) task(t);
+  };
+  std::vector<std::jthread> helpers;
   try {
-    detect_file_card_rects(screenshot, screenshot.cols);
-    detect_bubble_colour_rects(screenshot);
-    if (PixelPrefetch::Tiles found = tiles.get()) adopt_avatar_tiles(screenshot, std::move(*found));
-    detect_short_text_bubble_rects(screenshot);
+    while (helpers.size() + 1 < threads) helpers.emplace_back(take_tasks);
+  } catch (const std::system_error&) {
+  }
+  take_tasks();
+}
+
+using Detection = void (*)(const cv::Mat&);
+
+void avatar_tiles(const cv::Mat& screenshot) { find_avatar_tiles(screenshot); }
+void short_bubble_blocks(const cv::Mat& screenshot) { detect_short_bubble_sized_blocks(screenshot); }
+void file_cards(const cv::Mat& screenshot) { detect_file_card_rects(screenshot, screenshot.cols); }
+void bubble_colour_blocks(const cv::Mat& screenshot) { detect_bubble_colour_rects(screenshot); }
+void pictures(const cv::Mat& screenshot) { detect_image_like_rects(screenshot); }
+
+// Detections one after another under a memory of their own on the
+// screenshot: a later one finds what an earlier one worked out.
+using Lane = std::vector<Detection>;
+
+// A screenshot in one band of the variance map: every detection on its own,
+// the map's stripes beside them.  A taller one: two lanes, as their masks of
+// the screenshot's size allow at once.
+std::vector<Lane> lanes_for(bool has_stripes) {
+  if (has_stripes) return {{avatar_tiles}, {short_bubble_blocks}, {file_cards}, {bubble_colour_blocks}};
+  return {{avatar_tiles, pictures}, {file_cards, bubble_colour_blocks, short_bubble_blocks}};
+}
+
+// The answers of a lane's detections.
+AnalysisScope::RegionAnswers run_lane(const cv::Mat& screenshot, const Lane& lane) {
+  AnalysisScope own(screenshot);
+  try {
+    for (Detection detect : lane) detect(screenshot);
   } catch (const std::exception&) {
     // The pass that asks works the failed detection out, and fails, itself.
   }
-  return scope.take_answers();
+  return own.take_answers();
 }
+
+// The stage's tasks: the lanes, then the variance map's stripes; the thread
+// that works out the last stripe goes on to the texture mask.
+class Stage {
+ public:
+  Stage(const cv::Mat& screenshot, int stripes)
+      : screenshot_(screenshot), variance_(image_texture_variance_stripes(screenshot, stripes)),
+        lanes_(lanes_for(variance_.size() > 0)), answers_(lanes_.size() + 1) {}
+
+  int size() const { return lane_count() + variance_.size(); }
+  int lane_count() const { return static_cast<int>(lanes_.size()); }
+
+  void run(int task) {
+    if (task < lane_count())
+      answers_[static_cast<std::size_t>(task)] = run_lane(screenshot_, lanes_[static_cast<std::size_t>(task)]);
+    else if (work_out_stripe(task - lane_count()))
+      answers_.back() = texture_mask_answers();
+  }
+
+  void hand_answers_to(AnalysisScope& scope) {
+    for (AnalysisScope::RegionAnswers& own : answers_) scope.adopt_answers(std::move(own));
+  }
+
+ private:
+  // Whether the stripe was the last one left.  A stripe that failed leaves
+  // the map and the mask unremembered: the picture detection works them
+  // out, and fails, itself.
+  bool work_out_stripe(int stripe) {
+    try {
+      return variance_.work_out(stripe);
+    } catch (const std::exception&) {
+      return false;
+    }
+  }
+
+  AnalysisScope::RegionAnswers texture_mask_answers() {
+    AnalysisScope own(screenshot_);
+    try {
+      variance_.remember_in(own);
+      remember_image_texture_mask(screenshot_, own);
+    } catch (const std::exception&) {
+    }
+    return own.take_answers();
+  }
+
+  cv::Mat screenshot_;
+  VarianceStripes variance_;
+  std::vector<Lane> lanes_;
+  std::vector<AnalysisScope::RegionAnswers> answers_;  // the lanes', then the texture mask's
+};
 
 }  // namespace
 
-PixelPrefetch::PixelPrefetch(const cv::Mat& screenshot, bool start) : screenshot_(screenshot) {
-  if (!start || screenshot.empty()) return;
-  try {
-    work_ = std::async(std::launch::async, detect_ahead, screenshot_, tiles_.get_future());
-  } catch (const std::system_error&) {
-    // No thread to spare: the passes work everything out themselves.
-  }
-}
-
-PixelPrefetch::~PixelPrefetch() {
-  if (!work_.valid()) return;
-  hand_over_tiles(std::nullopt);  // the analysis listed no messages
-  work_.wait();
-}
-
-void PixelPrefetch::hand_over_tiles(Tiles tiles) {
-  if (tiles_handed_over_) return;
-  tiles_handed_over_ = true;
-  tiles_.set_value(std::move(tiles));
-}
-
-void PixelPrefetch::join_into(AnalysisScope& scope) {
-  if (!work_.valid()) return;
-  try {
-    hand_over_tiles(find_avatar_tiles(screenshot_));
-    detect_image_like_rects(screenshot_);
-  } catch (const std::exception&) {
-    // As above: left to the pass that asks.
-  }
-  hand_over_tiles(std::nullopt);
-  scope.adopt_answers(work_.get());
+void prefetch_pixel_detections(const cv::Mat& screenshot, AnalysisScope& scope) {
+  if (screenshot.empty()) return;
+  const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1U, kStageThreads);
+  Stage stage(screenshot, static_cast<int>(threads) * kStripesPerThread);
+  const unsigned busy = std::min(threads, static_cast<unsigned>(stage.size()));
+  run_side_by_side(stage.size(), busy, [&](int task) { stage.run(task); });
+  stage.hand_answers_to(scope);
 }
 
 }  // namespace kx::chatlens

@@ -35,7 +35,7 @@ PseudoTree build_pseudo_tree(const Boxes& boxes, const PreparedImage& image, Tex
   meta.perf.emplace_back("prepare_ms", (t1 - prepare_started) * 1000.0);
   const std::optional<Text> asked = requested_mode(mode);
   const bool may_list_messages = asked ? *asked == U"message" : !lines_name_session_list(boxes);
-  PixelPrefetch prefetch(image.bgr, may_list_messages && AnalysisScope::current() != nullptr);
+  if (may_list_messages && AnalysisScope::current()) prefetch_pixel_detections(image.bgr, scope);
   meta.mode = asked ? *asked : guess_mode(boxes, int_of(image.w), int_of(image.h), image.bgr);
   const int ox = int_of(origin.x), oy = int_of(origin.y);
   meta.list_rect = {ox, oy, ox + int_of(image.w), oy + int_of(image.h)};
@@ -44,7 +44,6 @@ PseudoTree build_pseudo_tree(const Boxes& boxes, const PreparedImage& image, Tex
   if (meta.mode == U"session") {
     meta.items = analyze_session_list(boxes, image.bgr, origin, size);
   } else {
-    prefetch.join_into(scope);
     meta.items = analyze_message_list(boxes, image.bgr, origin, size, ocr_engine, &meta.perf);
     t2 = monotonic_seconds();
   }

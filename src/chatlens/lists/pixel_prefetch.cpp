@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include <opencv2/core/utility.hpp>
+
 #include "chatlens/bubbles/image_like.hpp"
 #include "chatlens/bubbles/message_blobs.hpp"
 #include "chatlens/bubbles/short_bubbles.hpp"
@@ -18,14 +20,11 @@
 namespace kx::chatlens {
 namespace {
 
-// Threads the stage works on, the analysing thread among them, and stripes
-// of the variance map for each: the detections take a few milliseconds
-// each, a stripe about one.  A screenshot too tall for one band of the
-// variance map is worked out on two: each detection holds masks of the
-// screenshot's size, and more of them at once would hold more than another
-// screenshot's worth.
+// Threads the stage works on at most, the analysing thread among them, and
+// stripes of the variance map for each: the detections take a few
+// milliseconds each, a stripe about one.  Where OpenCV is set to run every
+// call on the caller's thread, the stage runs on the analysing thread alone.
 constexpr unsigned kStageThreads = 6;
-constexpr unsigned kTallScreenshotThreads = 1;
 constexpr int kStripesPerThread = 2;
 
 // Runs task(0) .. task(count - 1), each once, on `threads` threads (this one
@@ -129,7 +128,8 @@ class Stage {
 
 void prefetch_pixel_detections(const cv::Mat& screenshot, AnalysisScope& scope) {
   if (screenshot.empty()) return;
-  const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1U, kStageThreads);
+  const unsigned threads =
+      cv::getNumThreads() <= 1 ? 1U : std::clamp(std::thread::hardware_concurrency(), 1U, kStageThreads);
   Stage stage(screenshot, static_cast<int>(threads) * kStripesPerThread);
   const unsigned busy = std::min(threads, static_cast<unsigned>(stage.size()));
   run_side_by_side(stage.size(), busy, [&](int task) { stage.run(task); });

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <utility>
 
 #include <opencv2/imgproc.hpp>
 
@@ -184,8 +185,12 @@ VarianceStripes image_texture_variance_stripes(const cv::Mat& bgr, int stripes) 
   return VarianceStripes(bgr, texture_rule().sigma, stripes);
 }
 
-void remember_image_texture_mask(const cv::Mat& bgr, AnalysisScope& scope) {
-  scope.store<cv::Mat>(kTextureMaskQuestion, scope.region_of(bgr), texture_mask(bgr, texture_rule()));
+cv::Mat image_texture_mask_of(const VarianceStripes& variance) {
+  return texture_mask_of_variance(variance.map(), texture_rule());
+}
+
+void remember_image_texture_mask(const cv::Mat& bgr, cv::Mat mask, AnalysisScope& scope) {
+  scope.store<cv::Mat>(kTextureMaskQuestion, scope.region_of(bgr), std::move(mask));
 }
 
 std::vector<IRect> detect_image_like_rects(const cv::Mat& bgr) {

@@ -22,10 +22,12 @@ std::vector<IRect> detect_image_like_rects(const cv::Mat& bgr);
 // The variance map detect_image_like_rects starts from, in `stripes` parts
 // to work out side by side (bubbles/texture_map.hpp).
 VarianceStripes image_texture_variance_stripes(const cv::Mat& bgr, int stripes);
-// The texture mask detect_image_like_rects finds the pictures in, worked out
-// ahead into `scope`, a memory of the analysis of `bgr`, where the
-// detection takes it from.
-void remember_image_texture_mask(const cv::Mat& bgr, AnalysisScope& scope);
+// The texture mask detect_image_like_rects finds the pictures in, from that
+// map once every stripe is worked out; and a mask so worked out ahead handed
+// to `scope`, a memory of the analysis of `bgr`, where the detection takes
+// it from.
+cv::Mat image_texture_mask_of(const VarianceStripes& variance);
+void remember_image_texture_mask(const cv::Mat& bgr, cv::Mat mask, AnalysisScope& scope);
 
 // One pass in (y1, x1) order joining each rect to the group opened last when
 // they are close in y and overlap or line up in x; stacked tall blocks stay

@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <optional>
 #include <span>
-#include <string>
 #include <vector>
 
 #include <opencv2/core/utility.hpp>
@@ -122,15 +120,9 @@ int stripe_count(int rows) {
   return per_thread > 0 ? threads * per_thread : 1;
 }
 
-std::string variance_question(double sigma) {
-  char exact_sigma[40];
-  std::snprintf(exact_sigma, sizeof exact_sigma, "%a", sigma);
-  return std::string("texture variance@") + exact_sigma;
-}
-
 // The variance of a screenshot within one band, its stripes worked out side
 // by side on OpenCV's threads (with one stripe, whole).
-cv::Mat variance_map_uncached(const cv::Mat& bgr, double sigma) {
+cv::Mat variance_map(const cv::Mat& bgr, double sigma) {
   VarianceStripes stripes(bgr, sigma, stripe_count(bgr.rows));
   cv::parallel_for_(cv::Range(0, stripes.size()), [&](const cv::Range& range) {
     for (int s = range.start; s < range.end; ++s) (void)stripes.work_out(s);
@@ -138,28 +130,18 @@ cv::Mat variance_map_uncached(const cv::Mat& bgr, double sigma) {
   return stripes.map();
 }
 
-// ... or the map remembered for it.
-cv::Mat variance_map(const cv::Mat& bgr, double sigma) {
-  if (const AnalysisScope* scope = AnalysisScope::covering(bgr))
-    if (const cv::Mat* known = scope->find<cv::Mat>(variance_question(sigma), scope->region_of(bgr))) return *known;
-  return variance_map_uncached(bgr, sigma);
-}
+}  // namespace
 
-// A screenshot within one band: one variance map serves both the
-// percentiles and the mask.
-cv::Mat single_band_mask(const cv::Mat& bgr, const TextureMaskRule& rule) {
-  const cv::Mat var = variance_map(bgr, rule.sigma);
+cv::Mat texture_mask_of_variance(const cv::Mat& var, const TextureMaskRule& rule) {
   cv::Mat mask;
   cv::compare(var, threshold_of(var, rule), mask, cv::CMP_GT);
   clean_mask(mask, rule.cleaning);
   return mask;
 }
 
-}  // namespace
-
 VarianceStripes::VarianceStripes(const cv::Mat& bgr, double sigma, int stripes)
     : bgr_(bgr), sigma_(sigma), stripes_(bgr.rows <= band_rows(bgr.cols) ? std::max(0, stripes) : 0),
-      done_(static_cast<std::size_t>(stripes_)), left_(stripes_) {
+      left_(stripes_) {
   if (stripes_ > 1) var_.create(bgr.size(), CV_32F);
 }
 
@@ -169,19 +151,12 @@ bool VarianceStripes::work_out(int stripe) {
     var_ = variance_rows(bgr_, y0, y1, sigma_);
   else
     variance_rows(bgr_, y0, y1, sigma_).copyTo(var_.rowRange(y0, y1));
-  done_[static_cast<std::size_t>(stripe)] = true;
   return --left_ == 0;
-}
-
-void VarianceStripes::remember_in(AnalysisScope& scope) const {
-  if (stripes_ == 0 || !std::all_of(done_.begin(), done_.end(), [](const std::atomic<bool>& d) { return d.load(); }))
-    return;
-  scope.store<cv::Mat>(variance_question(sigma_), scope.region_of(bgr_), var_);
 }
 
 cv::Mat texture_mask(const cv::Mat& bgr, const TextureMaskRule& rule) {
   const int band = band_rows(bgr.cols), reach = cleaning_reach(rule.cleaning);
-  if (bgr.rows <= band) return single_band_mask(bgr, rule);
+  if (bgr.rows <= band) return texture_mask_of_variance(variance_map(bgr, rule.sigma), rule);
   const double thr = variance_threshold(bgr, rule);
   cv::Mat mask(bgr.size(), CV_8U);
   for (int y0 = 0; y0 < bgr.rows; y0 += band) {

@@ -14,7 +14,6 @@
 #include <opencv2/core.hpp>
 
 #include "chatlens/bubbles/mask_boxes.hpp"
-#include "chatlens/core/analysis_scope.hpp"
 
 namespace kx::chatlens {
 
@@ -38,16 +37,17 @@ struct TextureMaskRule {
   std::vector<SettledThreshold> settled = {};
 };
 
-// The cleaned 0/255 mask, of the image's size.  Within an analysis, the
-// variance map a VarianceStripes remembered for the image is its start.
+// The cleaned 0/255 mask, of the image's size.
 cv::Mat texture_mask(const cv::Mat& bgr, const TextureMaskRule& rule);
+// The same for a screenshot in one band, from its variance map worked out
+// already (VarianceStripes): one map serves both the percentiles and the mask.
+cv::Mat texture_mask_of_variance(const cv::Mat& var, const TextureMaskRule& rule);
 
 // The local variance map texture_mask starts from, for a screenshot it works
 // out in one band, in stripes that threads can work out side by side (each
 // stripe reads the rows the blur reaches beyond it, so the map equals one
-// worked out whole).  Once every stripe is worked out, `remember_in` hands
-// the map to the analysis's memory, where texture_mask finds it.  A taller
-// screenshot has no stripes: texture_mask works it out band by band.
+// worked out whole).  A taller screenshot has no stripes: texture_mask works
+// it out band by band.
 class VarianceStripes {
  public:
   VarianceStripes(const cv::Mat& bgr, double sigma, int stripes);
@@ -57,15 +57,12 @@ class VarianceStripes {
   bool work_out(int stripe);
   // The map, once every stripe is worked out.
   const cv::Mat& map() const { return var_; }
-  // Nothing is remembered unless every stripe was worked out.
-  void remember_in(AnalysisScope& scope) const;
 
  private:
   cv::Mat bgr_;
   double sigma_;
   int stripes_;
   cv::Mat var_;
-  std::vector<std::atomic<bool>> done_;
   std::atomic<int> left_;
 };
 

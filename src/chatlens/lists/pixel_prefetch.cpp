@@ -80,7 +80,7 @@ class Stage {
  public:
   Stage(const cv::Mat& screenshot, int stripes)
       : screenshot_(screenshot), variance_(image_texture_variance_stripes(screenshot, stripes)),
-        lanes_(lanes_for(variance_.size() > 0)), answers_(lanes_.size() + 1) {}
+        lanes_(lanes_for(variance_.size() > 0)), answers_(lanes_.size()) {}
 
   int size() const { return lane_count() + variance_.size(); }
   int lane_count() const { return static_cast<int>(lanes_.size()); }
@@ -89,17 +89,18 @@ class Stage {
     if (task < lane_count())
       answers_[static_cast<std::size_t>(task)] = run_lane(screenshot_, lanes_[static_cast<std::size_t>(task)]);
     else if (work_out_stripe(task - lane_count()))
-      answers_.back() = texture_mask_answers();
+      work_out_texture_mask();
   }
 
   void hand_answers_to(AnalysisScope& scope) {
     for (AnalysisScope::RegionAnswers& own : answers_) scope.adopt_answers(std::move(own));
+    if (!texture_mask_.empty()) remember_image_texture_mask(screenshot_, std::move(texture_mask_), scope);
   }
 
  private:
   // Whether the stripe was the last one left.  A stripe that failed leaves
-  // the map and the mask unremembered: the picture detection works them
-  // out, and fails, itself.
+  // the map unfinished and no mask: the picture detection works it out, and
+  // fails, itself.
   bool work_out_stripe(int stripe) {
     try {
       return variance_.work_out(stripe);
@@ -108,20 +109,19 @@ class Stage {
     }
   }
 
-  AnalysisScope::RegionAnswers texture_mask_answers() {
-    AnalysisScope own(screenshot_);
+  // A mask that failed is left to the picture detection, as a stripe.
+  void work_out_texture_mask() {
     try {
-      variance_.remember_in(own);
-      remember_image_texture_mask(screenshot_, own);
+      texture_mask_ = image_texture_mask_of(variance_);
     } catch (const std::exception&) {
     }
-    return own.take_answers();
   }
 
   cv::Mat screenshot_;
   VarianceStripes variance_;
   std::vector<Lane> lanes_;
-  std::vector<AnalysisScope::RegionAnswers> answers_;  // the lanes', then the texture mask's
+  std::vector<AnalysisScope::RegionAnswers> answers_;  // the lanes'
+  cv::Mat texture_mask_;
 };
 
 }  // namespace

@@ -20,12 +20,23 @@
 namespace kx::chatlens {
 namespace {
 
-// Threads the stage works on at most, the analysing thread among them, and
-// stripes of the variance map for each: the detections take a few
-// milliseconds each, a stripe about one.  Where OpenCV is set to run every
-// call on the caller's thread, the stage runs on the analysing thread alone.
-constexpr unsigned kStageThreads = 6;
+// Threads the stage works on, the analysing thread among them: one for each
+// kPixelsPerThread of the screenshot, from kMinStageThreads to
+// kMaxStageThreads: a 640 x 700 chat window takes three, a 900 x 1100 one
+// six.  On a small window more threads gain nothing, and the OCR engine's
+// own threads, still spinning after the page's reading, crowd them out.  Stripes of the variance map, kStripesPerThread for each:
+// the detections take a few milliseconds each, a stripe about one.  Where
+// OpenCV is set to run every call on the caller's thread, the stage runs on
+// the analysing thread alone.
+constexpr unsigned kMinStageThreads = 3, kMaxStageThreads = 6;
+constexpr double kPixelsPerThread = 160'000;
 constexpr int kStripesPerThread = 2;
+
+unsigned stage_threads(const cv::Mat& screenshot) {
+  const auto by_size = static_cast<unsigned>(static_cast<double>(screenshot.total()) / kPixelsPerThread);
+  const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
+  return std::min(cores, std::clamp(by_size, kMinStageThreads, kMaxStageThreads));
+}
 
 // Runs task(0) .. task(count - 1), each once, on `threads` threads (this one
 // among them), each thread taking the next task not yet taken.  Without a
@@ -128,8 +139,7 @@ class Stage {
 
 void prefetch_pixel_detections(const cv::Mat& screenshot, AnalysisScope& scope) {
   if (screenshot.empty()) return;
-  const unsigned threads =
-      cv::getNumThreads() <= 1 ? 1U : std::clamp(std::thread::hardware_concurrency(), 1U, kStageThreads);
+  const unsigned threads = cv::getNumThreads() <= 1 ? 1U : stage_threads(screenshot);
   Stage stage(screenshot, static_cast<int>(threads) * kStripesPerThread);
   const unsigned busy = std::min(threads, static_cast<unsigned>(stage.size()));
   run_side_by_side(stage.size(), busy, [&](int task) { stage.run(task); });

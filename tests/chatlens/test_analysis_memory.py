@@ -137,7 +137,7 @@ def test_step_trace_follows_every_step(scenes, tmp_path, monkeypatch):
     _text, items = tree_of(scene, rows, RecordingEngine())
     lines = [json.loads(line) for line in path.read_text(encoding="utf-8").splitlines()]
     steps = [line["step"] for line in lines]
-    assert steps[:3] == ["media items", "OCR cluster items", "_fill_short_text_bubbles"]
+    assert steps[:4] == ["look", "media items", "OCR cluster items", "_fill_short_text_bubbles"]
     assert "_postprocess_message_items/_normalize_file_message_names" in steps
     assert "_finalize_message_list_items/_clean_message_item_names" in steps
     assert steps[-1] == "sort"

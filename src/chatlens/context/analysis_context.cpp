@@ -6,6 +6,7 @@
 #include "chatlens/bubbles/image_like.hpp"
 #include "chatlens/bubbles/short_bubbles.hpp"
 #include "chatlens/cropocr/crop_ocr.hpp"
+#include "chatlens/look/measure_look.hpp"
 
 namespace kx::chatlens {
 
@@ -27,6 +28,16 @@ const std::vector<IRect>& AnalysisContext::short_text_bubble_rects() {
 const std::tuple<double, double, double>& AnalysisContext::chat_bg_bgr() {
   if (!chat_bg_) chat_bg_ = estimate_chat_bg_bgr(image_);
   return *chat_bg_;
+}
+
+void AnalysisContext::settle_look(const Boxes& lines) {
+  if (const AnalysisScope* scope = AnalysisScope::open_on_thread(); scope && scope->look_in_force() &&
+                                                                     scope->look_in_force()->measured) {
+    look = *scope->look_in_force();
+    return;
+  }
+  look = measure_page_look(image_, lines);
+  if (AnalysisScope* scope = AnalysisScope::open_on_thread()) scope->set_look(look);
 }
 
 void AnalysisContext::set_origin(FPoint given) {

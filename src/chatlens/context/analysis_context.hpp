@@ -23,6 +23,7 @@
 
 #include "chatlens/core/analysis_scope.hpp"
 #include "chatlens/core/ocr_engine.hpp"
+#include "chatlens/core/page_look.hpp"
 #include "chatlens/core/records.hpp"
 #include "chatlens/context/step_trace.hpp"
 #include "chatlens/cropocr/crop_read_ahead.hpp"
@@ -52,6 +53,11 @@ class AnalysisContext {
   // read before in this analysis answers from the scope's memory.
   py::Text ocr_crop_text(IRect rect, std::optional<double> scale, const OcrEnginePtr& engine);
 
+  // The screenshot's look: the one the analysis in force measured, else
+  // measured here from the image and `lines` (local pixels) and noted in
+  // this context's memory, so that every rule this analysis calls reads it.
+  void settle_look(const Boxes& lines);
+
   // Sets the screen origin in both of its forms.
   void set_origin(FPoint given);
 
@@ -60,6 +66,7 @@ class AnalysisContext {
   FPoint origin;         // the screen position of the screenshot, as the caller gave it
   IPoint whole_origin;   // the same in whole pixels (each part truncated), for passes that take it so
   int img_w = 0, img_h = 0;
+  PageLook look;         // the screenshot's measured look (settle_look)
   OcrEnginePtr engine;   // the caller's engine for crop reads, or nullptr
   std::vector<IRect> file_cards;  // the valid file cards found before the first stage
 

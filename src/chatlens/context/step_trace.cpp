@@ -90,7 +90,11 @@ StepTrace::~StepTrace() {
   std::fclose(file_);
 }
 
-void StepTrace::write(const std::string& step, const Items& items) {
+void StepTrace::write_look(const PageLook& look) { write_line("look", {}, look.json()); }
+
+void StepTrace::write(const std::string& step, const Items& items) { write_line(step, items, {}); }
+
+void StepTrace::write_line(const std::string& step, const Items& items, const std::string& look) {
   std::string line = "{\"analysis\": " + std::to_string(analysis_) + ", \"step\": ";
   append_json_string(line, step);
   const Clock::time_point now = Clock::now();
@@ -102,7 +106,9 @@ void StepTrace::write(const std::string& step, const Items& items) {
     if (i) line += ", ";
     append_item(line, items[i]);
   }
-  line += "]}\n";
+  line += "]";
+  if (!look.empty()) line.append(", \"look\": ").append(look);
+  line += "}\n";
   std::fwrite(line.data(), 1, line.size(), file_);
   std::fflush(file_);
   crop_reads_.clear();

@@ -3,6 +3,8 @@
 // misread screenshot can be followed pass by pass, and a slow one shows
 // where its time went.  One JSON object per line:
 // {"analysis": n, "step": "...", "ms": step time,
+// (the first line of an analysis, step "look", lists no items and adds
+// "look": the screenshot's measured look, {"background": [b, g, r], ...})
 //  "crop_reads": {"count": k, "engine_ms": t, "reads": [{"crop": [w, h],
 //  "input": [w, h], "ms": t, "read_ahead": false}, ...]},
 //  "items": [{"name", "kind", "side", "rect", "sender"}, ...]}.
@@ -20,6 +22,7 @@
 #include <string>
 
 #include "chatlens/core/crop_read_notes.hpp"
+#include "chatlens/core/page_look.hpp"
 #include "chatlens/core/records.hpp"
 
 namespace kx::chatlens {
@@ -38,11 +41,16 @@ class StepTrace {
   StepTrace(const StepTrace&) = delete;
   StepTrace& operator=(const StepTrace&) = delete;
 
+  // The first line of an analysis: no items, and the screenshot's measured
+  // look, {..., "step": "look", ..., "look": {"background": [b, g, r], ...}}.
+  void write_look(const PageLook& look);
   // One line: the items after `step` (a list's own steps read "list/step"),
   // the step's time and crop reads; the next step starts now.
   void write(const std::string& step, const Items& items);
 
  private:
+  void write_line(const std::string& step, const Items& items, const std::string& look);
+
   std::FILE* file_;
   long analysis_;
   Clock::time_point step_started_;

@@ -43,6 +43,12 @@ bool AnalysisScope::holds_text_fact(std::string_view fact, std::u32string_view t
   return false;
 }
 
+const PageLook* AnalysisScope::look_in_force() const {
+  for (const AnalysisScope* s = this; s; s = s->previous_)
+    if (s->look_) return &*s->look_;
+  return nullptr;
+}
+
 bool text_fact_holds(const char* fact, const py::Text& text) {
   const AnalysisScope* scope = AnalysisScope::open_on_thread();
   return scope && scope->holds_text_fact(fact, text);

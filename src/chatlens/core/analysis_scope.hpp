@@ -33,6 +33,7 @@
 
 #include <opencv2/core.hpp>
 
+#include "chatlens/core/page_look.hpp"
 #include "common/pysem/text.hpp"
 
 namespace kx::chatlens {
@@ -120,6 +121,11 @@ class AnalysisScope {
   void note_text_fact(const std::string& fact, py::Text text) { facts_.emplace(fact, std::move(text)); }
   bool holds_text_fact(std::string_view fact, std::u32string_view text) const;
 
+  // The screenshot's measured look (core/page_look.hpp), noted once when
+  // the analysis starts; like the facts it holds in the scopes opened inside.
+  void set_look(const PageLook& look) { look_ = look; }
+  const PageLook* look_in_force() const;
+
   template <class Result>
   const Result& store_text(const std::string& question, py::Text text, Result result) {
     auto [at, _] = texts_.insert_or_assign({question, std::move(text)}, std::any(std::move(result)));
@@ -135,6 +141,7 @@ class AnalysisScope {
   RegionAnswers answers_;
   std::map<TextKey, std::any, detail::QuestionKeyLess> texts_;
   std::set<TextKey, detail::QuestionKeyLess> facts_;
+  std::optional<PageLook> look_;
 };
 
 // Whether the open analysis on this thread noted `fact` about `text`.

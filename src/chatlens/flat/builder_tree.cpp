@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "chatlens/items/item_rules.hpp"
+#include "chatlens/look/measure_look.hpp"
 #include "chatlens/flat/coordinates.hpp"
 #include "chatlens/flat/sender_column.hpp"
 #include "chatlens/flat/coordinates.hpp"
@@ -177,9 +178,11 @@ FlatTree build_ocr_flat_tree(const Dyn& ocr_result, const FlatTreeOptions& opt) 
   // company suffix is drawn in the enterprise colour noted before any
   // nickname test asks.
   AnalysisScope scope(bgr);
+  note_page_look(bgr, boxes);
   note_enterprise_rows_by_colour(bgr, boxes);
   // The letters read on avatar tiles are no sender and no message text.
   const std::vector<IRect> avatars = find_avatar_tiles(bgr);
+  complete_page_look(bgr);
   boxes = drop_lines_on_tiles(boxes, avatars);
   boxes = flat_ocr_join_split_nickname_boxes(boxes, bgr);
   OcrEnginePtr crop_engine = opt.ocr_engine;

@@ -145,10 +145,12 @@ void fill_short_bubbles(AnalysisContext& a, Items& items, PerfLog* perf_out) {
 Items analyze_message_list(const Boxes& boxes, const cv::Mat& image_bgr, FPoint origin,
                            std::optional<FPoint> image_size, const OcrEnginePtr& ocr_engine, PerfLog* perf_out) {
   require_bgr_image_or_none(image_bgr, "image_bgr");
-  const std::vector<IRect> avatars = find_avatar_tiles(image_bgr);
   AnalysisContext a(image_bgr);
+  a.settle_look(boxes);
+  const std::vector<IRect> avatars = find_avatar_tiles(image_bgr);
   note_enterprise_rows_by_colour(image_bgr, boxes);  // before any nickname test asks
   a.trace = StepTrace::from_environment();
+  if (a.trace) a.trace->write_look(a.look);
   const CropReadPlan reads = crop_read_plan_from_environment();
   if (reads.side_by_side) a.read_ahead = std::make_unique<CropReadAhead>();
   a.rows_spare_reads = reads.rows_spare_reads;

@@ -75,8 +75,9 @@ std::vector<Lane> lanes_for(bool has_stripes) {
 }
 
 // The answers of a lane's detections.
-AnalysisScope::RegionAnswers run_lane(const cv::Mat& screenshot, const Lane& lane) {
+AnalysisScope::RegionAnswers run_lane(const cv::Mat& screenshot, const Lane& lane, const PageLook& look) {
   AnalysisScope own(screenshot);
+  own.set_look(look);
   try {
     for (Detection detect : lane) detect(screenshot);
   } catch (const std::exception&) {
@@ -89,8 +90,8 @@ AnalysisScope::RegionAnswers run_lane(const cv::Mat& screenshot, const Lane& lan
 // that works out the last stripe goes on to the texture mask.
 class Stage {
  public:
-  Stage(const cv::Mat& screenshot, int stripes)
-      : screenshot_(screenshot), variance_(image_texture_variance_stripes(screenshot, stripes)),
+  Stage(const cv::Mat& screenshot, int stripes, const PageLook& look)
+      : screenshot_(screenshot), look_(look), variance_(image_texture_variance_stripes(screenshot, stripes)),
         lanes_(lanes_for(variance_.size() > 0)), answers_(lanes_.size()) {}
 
   int size() const { return lane_count() + variance_.size(); }
@@ -98,7 +99,7 @@ class Stage {
 
   void run(int task) {
     if (task < lane_count())
-      answers_[static_cast<std::size_t>(task)] = run_lane(screenshot_, lanes_[static_cast<std::size_t>(task)]);
+      answers_[static_cast<std::size_t>(task)] = run_lane(screenshot_, lanes_[static_cast<std::size_t>(task)], look_);
     else if (work_out_stripe(task - lane_count()))
       work_out_texture_mask();
   }
@@ -129,6 +130,7 @@ class Stage {
   }
 
   cv::Mat screenshot_;
+  PageLook look_;  // the analysis's, for the detections that read it
   VarianceStripes variance_;
   std::vector<Lane> lanes_;
   std::vector<AnalysisScope::RegionAnswers> answers_;  // the lanes'
@@ -140,7 +142,8 @@ class Stage {
 void prefetch_pixel_detections(const cv::Mat& screenshot, AnalysisScope& scope) {
   if (screenshot.empty()) return;
   const unsigned threads = cv::getNumThreads() <= 1 ? 1U : stage_threads(screenshot);
-  Stage stage(screenshot, static_cast<int>(threads) * kStripesPerThread);
+  const PageLook* look = scope.look_in_force();
+  Stage stage(screenshot, static_cast<int>(threads) * kStripesPerThread, look ? *look : PageLook{});
   const unsigned busy = std::min(threads, static_cast<unsigned>(stage.size()));
   run_side_by_side(stage.size(), busy, [&](int task) { stage.run(task); });
   stage.hand_answers_to(scope);

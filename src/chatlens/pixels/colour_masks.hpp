@@ -10,11 +10,9 @@
 #include <opencv2/core.hpp>
 #include <opencv2/core/hal/intrin.hpp>
 
-namespace kx::chatlens {
+#include "chatlens/core/colour.hpp"
 
-struct BgrF {
-  float b = 0.f, g = 0.f, r = 0.f;
-};
+namespace kx::chatlens {
 
 // A sent (green) bubble pixel.  The sums red + 16 and blue + 16 are formed
 // in 8 bits and wrap around, as the screenshot's own 8-bit planes do: a blue
@@ -49,8 +47,7 @@ inline int colour_distance(const cv::Vec3b& a, const cv::Vec3b& b) {
 
 // Summed absolute difference of a pixel from the background, in float32.
 inline float background_distance(std::uint8_t b, std::uint8_t g, std::uint8_t r, const BgrF& bg) {
-  const float db = float(b) - bg.b, dg = float(g) - bg.g, dr = float(r) - bg.r;
-  return (std::abs(db) + std::abs(dg)) + std::abs(dr);
+  return colour_gap(b, g, r, bg);
 }
 
 // The masks of the bubble colours, each of the image's size; a detector

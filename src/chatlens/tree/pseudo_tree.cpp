@@ -7,6 +7,7 @@
 #include "chatlens/lists/mode_guess.hpp"
 #include "chatlens/lists/pixel_prefetch.hpp"
 #include "chatlens/lists/session_list.hpp"
+#include "chatlens/look/measure_look.hpp"
 #include "chatlens/senders/enterprise_rows.hpp"
 #include "chatlens/tree/render.hpp"
 
@@ -28,6 +29,7 @@ PseudoTree build_pseudo_tree(const Boxes& boxes, const PreparedImage& image, Tex
                              const OcrEnginePtr& ocr_engine, double prepare_started) {
   // The mode guess and the analysis look at the same pixels: one memory.
   AnalysisScope scope(image.bgr);
+  note_page_look(image.bgr, boxes);
   note_enterprise_rows_by_colour(image.bgr, boxes);
   PseudoTree out;
   PseudoTreeMeta& meta = out.meta;
@@ -36,6 +38,7 @@ PseudoTree build_pseudo_tree(const Boxes& boxes, const PreparedImage& image, Tex
   const std::optional<Text> asked = requested_mode(mode);
   const bool may_list_messages = asked ? *asked == U"message" : !lines_name_session_list(boxes);
   if (may_list_messages && AnalysisScope::current()) prefetch_pixel_detections(image.bgr, scope);
+  complete_page_look(image.bgr);
   meta.mode = asked ? *asked : guess_mode(boxes, int_of(image.w), int_of(image.h), image.bgr);
   const int ox = int_of(origin.x), oy = int_of(origin.y);
   meta.list_rect = {ox, oy, ox + int_of(image.w), oy + int_of(image.h)};

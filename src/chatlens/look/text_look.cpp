@@ -1,0 +1,257 @@
+#include "chatlens/look/text_look.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "chatlens/text/text_forms.hpp"
+
+namespace kx::chatlens {
+namespace {
+
+constexpr int kRingPad = 2;                 // px around a line's box where its ground is sampled
+constexpr double kGroundShare = 0.6;        // of the ring's pixels that show one ground
+constexpr float kInkGapTolerances = 3.f;    // an ink pixel lies this many colour tolerances off its ground
+constexpr double kDarkestInkShare = 0.1;    // of a line's ink pixels, the core of its glyphs
+constexpr float kGlyphCoreShare = 0.5f;     // of the darkest ink's distance from the ground: a glyph's core
+constexpr int kMinCjkForHeight = 2;         // glyphs of a line whose ink height counts
+constexpr double kSameColumnPx = 3.0;       // px: two lines of one bubble start this close
+constexpr double kMaxPitchOverBox = 1.8;    // the next line of a bubble starts within this many box heights
+constexpr double kSameHeightShare = 0.2;    // two lines of one text differ in box height by less than this share
+constexpr double kCentreBandShare = 0.08;   // of the width: a centred row's middle lies this close to the midline
+constexpr double kNicknameColumnGlyphs = 1.0;  // a nickname row starts this many glyph heights from the column edge
+constexpr int kNeutralInkSpread = 24;       // max - min channel of neutral (grey) ink
+// A line of message text at 100 %: the client's 14 px body font draws CJK
+// glyphs about this tall, and the lines of a bubble this far apart.
+constexpr double kGlyphHAt100 = 14.0;
+constexpr double kLinePitchAt100 = 20.0;
+
+enum class Ground { kReceived, kOwn, kBackground, kOther };
+
+struct Line {
+  const OcrBox* box;
+  IRect rect;  // clipped to the image
+  Ground ground;
+  const BgrF* fill;  // the ground's colour
+};
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0.0;
+  auto mid = v.begin() + v.size() / 2;
+  std::nth_element(v.begin(), mid, v.end());
+  return *mid;
+}
+
+std::optional<BgrF> median_colour(const std::vector<BgrF>& colours) {
+  if (colours.empty()) return std::nullopt;
+  std::vector<double> b, g, r;
+  for (const BgrF& c : colours) b.push_back(c.b), g.push_back(c.g), r.push_back(c.r);
+  return BgrF{float(median(b)), float(median(g)), float(median(r))};
+}
+
+IRect clipped(const OcrBox& box, const cv::Mat& bgr) {
+  return {std::clamp(int(box.x1), 0, bgr.cols), std::clamp(int(box.y1), 0, bgr.rows),
+          std::clamp(int(std::ceil(box.x2)), 0, bgr.cols), std::clamp(int(std::ceil(box.y2)), 0, bgr.rows)};
+}
+
+// What the ring just around `r` shows most: a fill, the background or neither.
+Ground ground_of(const cv::Mat& bgr, IRect r, const PageLook& look) {
+  const int x1 = std::max(0, r.x1 - kRingPad), y1 = std::max(0, r.y1 - kRingPad);
+  const int x2 = std::min(bgr.cols - 1, r.x2 + kRingPad), y2 = std::min(bgr.rows - 1, r.y2 + kRingPad);
+  int received = 0, own = 0, background = 0, all = 0;
+  const auto count = [&](int y, int x) {
+    const cv::Vec3b& p = bgr.at<cv::Vec3b>(y, x);
+    ++all;
+    if (look.received_fill && look.same_colour(p[0], p[1], p[2], *look.received_fill)) ++received;
+    else if (look.own_fill && look.same_colour(p[0], p[1], p[2], *look.own_fill)) ++own;
+    else if (look.same_colour(p[0], p[1], p[2], look.background)) ++background;
+  };
+  for (int x = x1; x <= x2; ++x) count(y1, x), count(y2, x);
+  for (int y = y1 + 1; y < y2; ++y) count(y, x1), count(y, x2);
+  if (all == 0) return Ground::kOther;
+  if (received >= kGroundShare * all) return Ground::kReceived;
+  if (own >= kGroundShare * all) return Ground::kOwn;
+  if (background >= kGroundShare * all) return Ground::kBackground;
+  return Ground::kOther;
+}
+
+std::vector<Line> placed_lines(const cv::Mat& bgr, const Boxes& boxes, const PageLook& look) {
+  std::vector<Line> out;
+  for (const OcrBox& box : boxes) {
+    const IRect r = clipped(box, bgr);
+    if (r.x2 - r.x1 < 2 || r.y2 - r.y1 < 2) continue;
+    const Ground g = ground_of(bgr, r, look);
+    const BgrF* fill = g == Ground::kReceived ? &*look.received_fill
+                       : g == Ground::kOwn    ? &*look.own_fill
+                       : g == Ground::kBackground ? &look.background
+                                                  : nullptr;
+    if (fill) out.push_back({&box, r, g, fill});
+  }
+  return out;
+}
+
+bool is_ink(const cv::Vec3b& p, const Line& line, float gap) { return colour_gap(p[0], p[1], p[2], *line.fill) > gap; }
+
+// The rows of the line's box that hold the glyphs' cores, first to last:
+// pixels at least half as far from the ground as the line's darkest ink
+// (past anti-aliased edges and a JPEG's ringing around the glyphs).
+double glyph_height(const cv::Mat& bgr, const Line& line, const BgrF& ink) {
+  const float core = kGlyphCoreShare * colour_gap(ink, *line.fill);
+  int top = -1, bottom = -1;
+  for (int y = line.rect.y1; y < line.rect.y2; ++y) {
+    const cv::Vec3b* row = bgr.ptr<cv::Vec3b>(y);
+    for (int x = line.rect.x1; x < line.rect.x2; ++x) {
+      if (!is_ink(row[x], line, core)) continue;
+      if (top < 0) top = y;
+      bottom = y;
+      break;
+    }
+  }
+  return top < 0 ? 0.0 : double(bottom - top + 1);
+}
+
+// The line's ink at its darkest: the mean of its darkest ink pixels (the
+// glyphs' cores, past their anti-aliased edges); `neutral` keeps grey ones.
+std::optional<BgrF> ink_colour(const cv::Mat& bgr, const Line& line, float gap, bool neutral) {
+  std::vector<std::pair<float, cv::Vec3b>> ink;
+  for (int y = line.rect.y1; y < line.rect.y2; ++y) {
+    const cv::Vec3b* row = bgr.ptr<cv::Vec3b>(y);
+    for (int x = line.rect.x1; x < line.rect.x2; ++x) {
+      const cv::Vec3b& p = row[x];
+      if (!is_ink(p, line, gap)) continue;
+      if (neutral && std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}) > kNeutralInkSpread) continue;
+      ink.push_back({float(p[0]) + p[1] + p[2], p});
+    }
+  }
+  if (ink.empty()) return std::nullopt;
+  const std::size_t k = std::max<std::size_t>(1, std::size_t(ink.size() * kDarkestInkShare));
+  std::nth_element(ink.begin(), ink.begin() + (k - 1), ink.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  double sb = 0, sg = 0, sr = 0;
+  for (std::size_t i = 0; i < k; ++i) sb += ink[i].second[0], sg += ink[i].second[1], sr += ink[i].second[2];
+  return BgrF{float(sb / k), float(sg / k), float(sr / k)};
+}
+
+bool is_fill_line(const Line& l) { return l.ground == Ground::kReceived || l.ground == Ground::kOwn; }
+
+// How far the line's fill reaches from its box, leftwards (`step` -1) or
+// rightwards (+1): the bubble's edge.  Of the box's top, middle and bottom
+// rows the one the fill reaches least, past the tail beside one of them.
+int fill_edge(const cv::Mat& bgr, const Line& line, int step, const PageLook& look) {
+  const int start = step < 0 ? line.rect.x1 - 1 : line.rect.x2;
+  int edge = step < 0 ? 0 : bgr.cols;
+  for (const int y : {line.rect.y1, (line.rect.y1 + line.rect.y2) / 2, line.rect.y2 - 1}) {
+    int x = start;
+    while (x >= 0 && x < bgr.cols) {
+      const cv::Vec3b& p = bgr.at<cv::Vec3b>(y, x);
+      if (!look.same_colour(p[0], p[1], p[2], *line.fill)) break;
+      x += step;
+    }
+    edge = step < 0 ? std::max(edge, x + 1) : std::min(edge, x);
+  }
+  return edge;
+}
+
+// Does the fill run on between two lines of one bubble, at the left edge
+// of the upper one's box?
+bool fill_joins(const cv::Mat& bgr, const Line& upper, const Line& lower, const PageLook& look) {
+  const int x = std::max(0, upper.rect.x1 - 1);
+  for (int y = upper.rect.y2; y < lower.rect.y1; ++y) {
+    const cv::Vec3b& p = bgr.at<cv::Vec3b>(y, x);
+    if (!look.same_colour(p[0], p[1], p[2], *upper.fill)) return false;
+  }
+  return true;
+}
+
+// The distance between the tops of successive lines of one bubble: each
+// line and the next one below it that starts in its column, on the fill
+// that runs on between them.
+double line_pitch(const cv::Mat& bgr, const std::vector<const Line*>& body, const PageLook& look) {
+  std::vector<double> pitches;
+  for (const Line* a : body) {
+    const Line* next = nullptr;
+    for (const Line* b : body) {
+      const double dy = b->box->y1 - a->box->y1;
+      if (dy <= 0 || dy > kMaxPitchOverBox * a->box->h() || b->ground != a->ground) continue;
+      if (std::abs(b->box->x1 - a->box->x1) > kSameColumnPx) continue;
+      if (std::abs(b->box->h() - a->box->h()) > kSameHeightShare * a->box->h()) continue;  // a file's size line
+      if (!next || dy < next->box->y1 - a->box->y1) next = b;
+    }
+    if (next && fill_joins(bgr, *a, *next, look)) pitches.push_back(next->box->y1 - a->box->y1);
+  }
+  return median(std::move(pitches));
+}
+
+// The display scale: the mean of what the glyphs' height and the lines'
+// pitch tell (1 when neither is measured).
+double display_scale(const PageLook& look) {
+  double sum = 0;
+  int n = 0;
+  if (look.glyph_h > 0) sum += look.glyph_h / kGlyphHAt100, ++n;
+  if (look.line_pitch > 0) sum += look.line_pitch / kLinePitchAt100, ++n;
+  return n ? sum / n : 1.0;
+}
+
+// A fill that no OCR line sits on is no bubble's (a flat colour of a
+// picture, an avatar); the look keeps only fills that carry text.  Without
+// OCR lines the palette stands as measured.
+void keep_fills_with_text(const std::vector<Line>& lines, bool any_lines, PageLook& look) {
+  if (!any_lines) return;
+  const auto carries = [&](Ground g) {
+    return std::any_of(lines.begin(), lines.end(), [g](const Line& l) { return l.ground == g; });
+  };
+  if (!carries(Ground::kReceived)) look.received_fill.reset();
+  if (!carries(Ground::kOwn)) look.own_fill.reset();
+}
+
+}  // namespace
+
+void measure_text_look(const cv::Mat& bgr, const Boxes& boxes, PageLook& look) {
+  std::vector<Line> lines = placed_lines(bgr, boxes, look);
+  keep_fills_with_text(lines, !boxes.empty(), look);
+  lines = placed_lines(bgr, boxes, look);
+  const float gap = kInkGapTolerances * look.colour_tolerance();
+  std::vector<const Line*> body;
+  std::vector<double> glyphs, body_heights, left_edges, right_edges;
+  std::vector<BgrF> body_inks;
+  const double mid = bgr.cols / 2.0;
+  for (const Line& l : lines) {
+    if (!is_fill_line(l)) continue;
+    body.push_back(&l);
+    body_heights.push_back(l.box->h());
+    if (l.ground == Ground::kReceived && l.box->cx() < mid) left_edges.push_back(fill_edge(bgr, l, -1, look));
+    if (l.ground == Ground::kOwn && l.box->cx() > mid) right_edges.push_back(fill_edge(bgr, l, +1, look));
+    const std::optional<BgrF> ink = ink_colour(bgr, l, gap, false);
+    if (!ink) continue;
+    body_inks.push_back(*ink);
+    if (count_cjk(l.box->text) >= kMinCjkForHeight)
+      if (const double h = glyph_height(bgr, l, *ink); h > 0) glyphs.push_back(h);
+  }
+  look.glyph_h = median(glyphs);
+  look.body_box_h = median(body_heights);
+  look.line_pitch = line_pitch(bgr, body, look);
+  look.body_ink = median_colour(body_inks);
+  if (!left_edges.empty()) look.left_column_x = int(median(left_edges));
+  if (!right_edges.empty()) look.right_column_x = int(median(right_edges));
+  look.scale = display_scale(look);
+
+  std::vector<BgrF> nickname_inks, centre_inks;
+  std::vector<double> nickname_heights;
+  const double band = kCentreBandShare * bgr.cols;
+  const double column_slack = kNicknameColumnGlyphs * (look.glyph_h > 0 ? look.glyph_h : kGlyphHAt100);
+  for (const Line& l : lines) {
+    if (l.ground != Ground::kBackground) continue;
+    if (std::abs(l.box->cx() - mid) <= band) {
+      if (auto ink = ink_colour(bgr, l, gap, true)) centre_inks.push_back(*ink);
+    } else if (look.left_column_x && std::abs(l.box->x1 - *look.left_column_x) <= column_slack) {
+      nickname_heights.push_back(l.box->h());
+      if (auto ink = ink_colour(bgr, l, gap, true)) nickname_inks.push_back(*ink);
+    }
+  }
+  look.nickname_box_h = median(nickname_heights);
+  look.nickname_ink = median_colour(nickname_inks);
+  look.centre_ink = median_colour(centre_inks);
+}
+
+}  // namespace kx::chatlens

@@ -1,0 +1,131 @@
+"""The screenshot's look, measured once per analysis: palette, inks, text
+sizes, columns, avatars and the display scale, at several scales, in both
+themes and after a JPEG round trip; and the look's line in the step trace."""
+from __future__ import annotations
+
+import dataclasses
+import io
+import json
+
+import pytest
+from PIL import Image
+
+import kestrix.chatlens as cl
+from scenes import RenderedScene, render, style
+from scenes.library import avatars_chat, wecom_chat
+from scenes.scoring import perfect_rows
+
+ENGINE_ROWS_SCALE_SLACK = 0.12   # the scale estimate's error, as a share of the scale
+
+
+def bgr_of(colour: tuple[int, int, int]) -> tuple[int, int, int]:
+    return colour[2], colour[1], colour[0]
+
+
+def near(measured, colour: tuple[int, int, int], tol: float = 3.0) -> bool:
+    return measured is not None and max(abs(a - b) for a, b in zip(measured, bgr_of(colour))) <= tol
+
+
+@pytest.fixture(autouse=True)
+def trace_path(tmp_path, monkeypatch):
+    path = tmp_path / "trace.jsonl"
+    monkeypatch.setenv("KESTRIX_TRACE", str(path))
+    return path
+
+
+def traced_looks(path) -> list[dict]:
+    lines = [json.loads(line) for line in path.read_text(encoding="utf-8").splitlines()]
+    return [line["look"] for line in lines if line["step"] == "look"]
+
+
+def measured(shown: RenderedScene, rows=None) -> dict:
+    """The look the message-list analysis measures, read off its trace."""
+    import os
+    from pathlib import Path
+
+    path = Path(os.environ["KESTRIX_TRACE"])
+    before = len(traced_looks(path)) if path.exists() else 0
+    cl.build_pseudo_tree(shown.image, perfect_rows(shown) if rows is None else rows, mode="message",
+                         origin=shown.origin)
+    looks = traced_looks(path)
+    assert len(looks) == before + 1
+    return looks[-1]
+
+
+def at_scale(scene, scale: float):
+    return dataclasses.replace(scene, scale=scale, width=round(scene.width * scale))
+
+
+def jpeg_round_trip(shown: RenderedScene, quality: int) -> RenderedScene:
+    buffer = io.BytesIO()
+    shown.image.save(buffer, format="JPEG", quality=quality)
+    return dataclasses.replace(shown, image=Image.open(io.BytesIO(buffer.getvalue())).convert("RGB"))
+
+
+@pytest.mark.parametrize("scale", [1.0, 1.5, 2.0])
+def test_the_look_of_a_chat_at_each_scale(scale):
+    scene = at_scale(avatars_chat(), scale)
+    shown = render(scene)
+    look = measured(shown)
+    assert look["measured"]
+    assert near(look["background"], style.CHAT_BG)
+    assert near(look["received_fill"], style.RECEIVED_BUBBLE)
+    assert near(look["own_fill"], style.OWN_GREEN_BUBBLE)
+    assert near(look["body_ink"], style.BODY_TEXT, tol=12)
+    assert abs(look["scale"] - scale) <= ENGINE_ROWS_SCALE_SLACK * scale
+    side = round(scene.avatar_look.size * scale)
+    assert look["avatar_side"] is not None and abs(look["avatar_side"] - side) <= 2
+    received = [t for t in shown.truth if t.kind == "message" and t.side == "left"]
+    own = [t for t in shown.truth if t.kind == "message" and t.side == "right"]
+    assert abs(look["left_column_x"] - min(t.rect[0] for t in received)) <= 2
+    assert abs(look["right_column_x"] - max(t.rect[2] for t in own)) <= 2
+    left_tiles = look["left_avatars"]
+    assert left_tiles[1] <= look["left_column_x"] <= left_tiles[1] + round(scene.avatar_look.gap * scale) + 2
+
+
+def test_the_inks_of_nickname_rows_and_centred_rows():
+    look = measured(render(avatars_chat()))
+    assert near(look["nickname_ink"], style.NICKNAME_TEXT, tol=16)
+    assert near(look["centre_ink"], style.TIME_TEXT, tol=16)
+
+
+def test_the_enterprise_theme_fills_own_bubbles_in_pale_blue():
+    look = measured(render(wecom_chat()))
+    assert near(look["own_fill"], style.OWN_BLUE_BUBBLE)
+    assert near(look["received_fill"], style.RECEIVED_BUBBLE)
+
+
+def test_a_jpeg_screenshot_keeps_its_colours_within_a_wider_tolerance():
+    clean = render(avatars_chat())
+    noisy = jpeg_round_trip(clean, 75)
+    look, clean_look = measured(noisy, perfect_rows(clean)), measured(clean)
+    assert look["noise"] >= clean_look["noise"]
+    assert near(look["received_fill"], style.RECEIVED_BUBBLE, tol=4)
+    assert near(look["own_fill"], style.OWN_GREEN_BUBBLE, tol=6)
+    assert abs(look["scale"] - clean_look["scale"]) <= 0.1
+
+
+def test_a_fill_that_carries_no_text_is_no_bubble_fill():
+    # A chat of received messages only: the green of an own bubble is absent,
+    # and no flat colour of the avatars is taken for it.
+    scene = avatars_chat()
+    only_received = dataclasses.replace(scene, entries=tuple(e for e in scene.entries if getattr(e, "side", "") != "right"))
+    look = measured(render(only_received))
+    assert look["own_fill"] is None
+    assert look["right_column_x"] is None
+
+
+def test_without_lines_the_palette_is_measured_and_the_scale_stays_one():
+    look = measured(render(avatars_chat()), rows=[])
+    assert look["measured"] and look["scale"] == 1.0 and look["glyph_h"] == 0.0
+    assert near(look["received_fill"], style.RECEIVED_BUBBLE)
+
+
+def test_the_trace_opens_each_analysis_with_its_look(trace_path):
+    shown = render(at_scale(avatars_chat(), 1.5))
+    cl.build_pseudo_tree(shown.image, perfect_rows(shown), origin=shown.origin)
+    first = json.loads(trace_path.read_text(encoding="utf-8").splitlines()[0])
+    assert first["step"] == "look" and first["items"] == []
+    assert first["look"]["measured"] is True
+    assert abs(first["look"]["scale"] - 1.5) <= ENGINE_ROWS_SCALE_SLACK * 1.5
+    assert first["look"]["own_fill"] == pytest.approx(list(bgr_of(style.OWN_GREEN_BUBBLE)), abs=1)

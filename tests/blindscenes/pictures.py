@@ -120,11 +120,12 @@ def sticker(size: int, rng: np.random.Generator, outline_width: int) -> Image.Im
         draw.ellipse((pad, pad, big - pad, big - pad), fill=fill, outline=line, width=width)
     else:
         ear = big // 5
-        draw.polygon([(pad, pad + ear), (pad + ear, pad - ear // 3 + ear), (pad + 2 * ear, pad + ear)], fill=fill,
-                     outline=line)
-        draw.polygon([(big - pad, pad + ear), (big - pad - ear, pad - ear // 3 + ear), (big - pad - 2 * ear, pad + ear)],
-                     fill=fill, outline=line)
-        draw.rounded_rectangle((pad, pad + ear // 2, big - pad, big - pad), radius=big // 4, fill=fill,
+        for flip in (False, True):
+            points = [(pad + ear * 0.1, pad + ear * 2.2), (pad + ear * 0.4, pad), (pad + ear * 2.0, pad + ear * 1.2)]
+            if flip:
+                points = [(big - x, y) for x, y in points]
+            draw.polygon(points, fill=fill, outline=line, width=width)
+        draw.rounded_rectangle((pad, pad + ear, big - pad, big - pad), radius=big // 4, fill=fill,
                                outline=line, width=width)
     eye = big // 12
     for cx in (big * 0.37, big * 0.63):

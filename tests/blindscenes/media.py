@@ -6,7 +6,7 @@ import numpy as np
 from . import pictures
 from .layout import MEDIA, Item, Placed, Row
 from .look import ChatLook
-from .shapes import disc_op, polygon_op, rounded_mask, translucent_box_op
+from .shapes import disc_op, mask_op, polygon_op, rounded_mask, translucent_box_op
 from .text import Ink, ink_of, ink_op
 
 MAKERS = {
@@ -62,8 +62,10 @@ class PictureContent:
             baseline = rect[3] - margin - ink.box[3]
             pen_x = x + (self.width - (ink.box[2] - ink.box[0])) // 2 - ink.box[0]
             if self.caption_on_band:
-                band = (x, baseline + ink.box[1] - margin, rect[2], rect[3])
-                placed.ops.append(translucent_box_op(band, (0, 0, 0), CAPTION_BAND_ALPHA, 0))
+                band_top = baseline + ink.box[1] - margin
+                corners = rounded_mask(self.width, self.height, radius).crop((0, band_top - y, self.width, self.height))
+                band = corners.point(lambda v: v * CAPTION_BAND_ALPHA // 255)
+                placed.ops.append(mask_op(x, band_top, band, (0, 0, 0)))
             placed.ops.append(ink_op(ink, self.caption_colour, pen_x, baseline))
             placed.rows.append(Row(ink.text, ink.at(pen_x, baseline)))
             extras["caption"] = ink.text

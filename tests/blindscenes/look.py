@@ -49,8 +49,21 @@ def darker(colour, amount: int):
     return tuple(_clamp(c - amount) for c in colour)
 
 
+class Scaled:
+    """Sizes given at 100 % drawn at the scene's display scale."""
+
+    scale: float
+    family: str
+
+    def px(self, value: float) -> int:
+        return round(value * self.scale)
+
+    def font(self, size_at_100: float):
+        return fonts.font(self.family, max(1, self.px(size_at_100)))
+
+
 @dataclass
-class ChatLook:
+class ChatLook(Scaled):
     scale: float
     width: int
     height: int
@@ -110,12 +123,6 @@ class ChatLook:
     icon_h: int
     card_radius: int
     picture_radius: int
-
-    def px(self, value: float) -> int:
-        return round(value * self.scale)
-
-    def font(self, size_at_100: float):
-        return fonts.font(self.family, max(1, self.px(size_at_100)))
 
     def line_height(self, size_at_100: float) -> int:
         return round(self.px(size_at_100) * self.line_ratio)

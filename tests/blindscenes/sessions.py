@@ -11,6 +11,7 @@ from PIL import Image
 from . import fonts, vocab_people, vocab_talk, vocab_things
 from .frame import tile_op
 from .layout import WHOLE, Block, Item, Placed, Row
+from .look import Scaled
 from .people import tile_image
 from .plan import Plan
 from .shapes import disc_op, polygon_op, rounded_box_op
@@ -27,7 +28,7 @@ MAX_PINNED = 3
 
 
 @dataclass
-class SessionLook:
+class SessionLook(Scaled):
     scale: float
     width: int
     family: str
@@ -50,12 +51,6 @@ class SessionLook:
     time_size: int
     right_margin: int
     folded_h: int
-
-    def px(self, value: float) -> int:
-        return round(value * self.scale)
-
-    def font(self, size: int):
-        return fonts.font(self.family, max(1, self.px(size)))
 
     @property
     def text_left(self) -> int:

@@ -12,6 +12,7 @@ apt_packages=(
   xvfb x11-utils                             # an X server for capture tests
   libtk8.6                                   # Tk windows that paint known pixels on it
   fonts-wqy-microhei fonts-noto-cjk          # CJK fonts for rendered test scenes
+  fonts-wqy-zenhei                           # a third CJK face for the second scene renderer
 )
 missing=()
 for p in "${apt_packages[@]}"; do

@@ -13,6 +13,7 @@ from pathlib import Path
 import pytest
 from PIL import Image
 
+from fresh_interpreter import outcome
 from module_loading import lines
 from kestrix import sim
 from kestrix.auto import photostage
@@ -187,3 +188,44 @@ def test_a_top_down_dib_with_its_pixels_is_saved(desk):
     saved = photostage._wait_clipboard_save(timeout=0.0, label="t")
     with Image.open(saved) as image:
         assert image.size == (2, 2) and image.convert("RGB").getpixel((0, 0)) == (255, 0, 0)
+
+
+# ---- Writes that fail --------------------------------------------------------
+
+def _bmp_of_size(size: int) -> bytes:
+    """A 24-bit BMP file of exactly `size` bytes (a width of 32 pixels)."""
+    rows = (size - 54) // 96
+    buffer = io.BytesIO()
+    Image.new("RGB", (32, rows), (200, 30, 90)).save(buffer, format="BMP")
+    assert len(buffer.getvalue()) == size
+    return buffer.getvalue()
+
+
+PICTURE = 9_270  # bytes of the picture on the clipboard
+ROOM = 8_192     # bytes a file may take
+
+
+@pytest.mark.parametrize("source", ["dib", "file-list"])
+def test_a_picture_cut_by_a_file_size_limit_is_not_saved(tmp_path, source):
+    bmp = _bmp_of_size(PICTURE)
+    picture = tmp_path / "微信图片.bmp"
+    picture.write_bytes(bmp)
+    copy = f"desk.app_copy(dib={bmp[14:]!r})" if source == "dib" else f"desk.app_copy(files=[{str(picture)!r}])"
+    home = tmp_path / "home"
+    got = outcome("photostage._wait_clipboard_save(timeout=0.0, label='t')", home=home, file_size_limit=ROOM,
+                  setup="from kestrix.auto import photostage", prepare=copy)
+    assert got == "value None"
+    saved = home / "Downloads" / "kestrix"
+    assert not saved.exists() or list(saved.iterdir()) == []
+
+
+def test_a_write_that_fails_is_logged_and_ends_the_wait(desk, capsys, monkeypatch, tmp_path):
+    folder = tmp_path / "not-a-folder"
+    folder.write_bytes(b"")  # a file where the save folder should be: no file can be made in it
+    monkeypatch.setattr(ZoParam, "DEFAULT_SAVE_PATH", str(folder))
+    desk.app_copy(dib=_bmp_of_size(PICTURE)[14:])
+    start = desk.clock.elapsed
+    assert photostage._wait_clipboard_save(timeout=6.0, label="Ctrl+C") is None
+    assert desk.clock.elapsed == start
+    out = lines(capsys)
+    assert len(out) == 1 and out[0].startswith(f"[ImageHandler] Ctrl+C 剪贴板内容写入失败: cannot open {folder}/")

@@ -56,7 +56,7 @@ MediaSave save_clipboard_now(const fs::path& folder) {
   const std::string stem = media_stem(p.time());
   if (source) return copy_as_media(*source, folder, stem);
   if (dib) {
-    if (auto bmp = bmp_file_of_dib(*dib)) return write_as_media(*bmp, ".bmp", folder, stem);
+    if (auto picture = picture_file_of_dib(*dib)) return write_as_media(picture->bytes, picture->ext, folder, stem);
   }
   return {};
 }

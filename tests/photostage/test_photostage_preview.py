@@ -190,7 +190,7 @@ def test_a_top_down_dib_with_its_pixels_is_saved(desk):
         assert image.size == (2, 2) and image.convert("RGB").getpixel((0, 0)) == (255, 0, 0)
 
 
-# ---- Writes that fail --------------------------------------------------------
+# ---- Writes that fail, and pictures a DIB carries whole ---------------------
 
 def _bmp_of_size(size: int) -> bytes:
     """A 24-bit BMP file of exactly `size` bytes (a width of 32 pixels)."""
@@ -229,3 +229,34 @@ def test_a_write_that_fails_is_logged_and_ends_the_wait(desk, capsys, monkeypatc
     assert desk.clock.elapsed == start
     out = lines(capsys)
     assert len(out) == 1 and out[0].startswith(f"[ImageHandler] Ctrl+C 剪贴板内容写入失败: cannot open {folder}/")
+
+
+def _png_with_bad_crc() -> bytes:
+    png = bytearray(scenes.image_bytes("PNG"))
+    png[29] ^= 1  # the IHDR chunk's CRC
+    return bytes(png)
+
+
+@pytest.mark.parametrize("compression, payload", [
+    pytest.param(4, b"\xff\xd8\xff\xe0 junk that is no JPEG at all", id="jpeg-junk"),
+    pytest.param(4, scenes.image_bytes("JPEG")[:-60], id="jpeg-cut-short"),
+    pytest.param(4, scenes.image_bytes("PNG"), id="jpeg-holding-a-png"),
+    pytest.param(5, b"\x89PNG\r\n\x1a\n junk that is no PNG", id="png-junk"),
+    pytest.param(5, _png_with_bad_crc(), id="png-bad-crc"),
+    pytest.param(5, scenes.image_bytes("PNG")[:-12], id="png-without-its-end"),
+])
+def test_a_dib_carrying_no_sound_jpeg_or_png_is_not_saved(desk, compression, payload):
+    desk.app_copy(dib=_info_dib(33, 21, 0, compression=compression, pixels=payload))
+    assert photostage._wait_clipboard_save(timeout=0.0, label="t") is None
+    assert not _saved_folder().exists() or not os.listdir(_saved_folder())
+
+
+@pytest.mark.parametrize("compression, kind, suffix", [(4, "JPEG", ".jpg"), (5, "PNG", ".png")])
+def test_a_dib_carrying_a_whole_picture_saves_that_picture(desk, compression, kind, suffix):
+    picture = scenes.image_bytes(kind)
+    desk.app_copy(dib=_info_dib(40, 30, 0, compression=compression, pixels=picture + b"\0\0"))
+    saved = photostage._wait_clipboard_save(timeout=0.0, label="t")
+    assert saved.suffix == suffix and saved.read_bytes() == picture
+    with Image.open(saved) as image:
+        image.load()
+        assert image.format == kind

@@ -5,10 +5,10 @@
 #include <zip.h>
 
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 #include <limits>
 #include <memory>
 #include <stdexcept>
@@ -16,6 +16,7 @@
 #include <system_error>
 #include <variant>
 
+#include "common/checked_file.hpp"
 #include "common/pysem/format.hpp"
 #include "common/pysem/text.hpp"
 
@@ -28,6 +29,9 @@ namespace py = kx::py;
 constexpr std::array<std::string_view, 7> kPictureSuffixes = {".jpg", ".jpeg", ".png", ".gif", ".webp", ".bmp", ".dat"};
 constexpr std::array<std::string_view, 4> kVideoSuffixes = {".mp4", ".mov", ".avi", ".mkv"};
 constexpr std::size_t kCopyChunk = 1 << 16;
+// Blocks of the disk counted for each member besides its data: its
+// directory entry and the file system's bookkeeping.
+constexpr std::uint64_t kBookkeepingBlocksPerEntry = 1;
 constexpr std::uint8_t kOpsysUnix = 3;  // "made by" host of Unix archives
 
 std::string utf8_of(const fs::path& p) {
@@ -217,34 +221,69 @@ std::vector<Member> members_to_unpack(zip_t* archive, const Log& log) {
   return members;
 }
 
-// Refuses members that declare more bytes than the disk of `folder` has
-// free. A free space that cannot be read refuses nothing.
-void check_free_space(const std::vector<Member>& members, const fs::path& folder) {
+zip_uint64_t saturating_add(zip_uint64_t a, zip_uint64_t b) {
   constexpr zip_uint64_t kMost = std::numeric_limits<zip_uint64_t>::max();
-  zip_uint64_t total = 0;
-  for (const Member& m : members) {
-    if (!m.is_folder) total = m.declared_size > kMost - total ? kMost : total + m.declared_size;
-  }
-  std::error_code ec;
-  const fs::space_info space = fs::space(folder, ec);
-  if (ec || total <= space.available) return;
-  throw std::runtime_error("Not enough free disk space: the members declare " + std::to_string(total) +
-                           " bytes, the disk of " + utf8_of(folder) + " has " + std::to_string(space.available) +
-                           " bytes free");
+  return b > kMost - a ? kMost : a + b;
 }
 
-// Copies a member's data up to its declared size. Data that ends before
-// that size or goes on past it makes the archive damaged.
-void copy_member_data(zip_t* archive, const Member& m, std::ofstream& out, const fs::path& target) {
+// The free bytes of the disk of `folder` and its allocation unit; nullopt
+// when they cannot be read.
+struct DiskRoom {
+  zip_uint64_t available = 0;
+  zip_uint64_t block = 0;
+};
+
+std::optional<DiskRoom> disk_room(const fs::path& folder) {
+  struct statvfs st {};
+  if (::statvfs(folder.c_str(), &st) != 0) return std::nullopt;
+  const zip_uint64_t block = st.f_frsize != 0 ? st.f_frsize : st.f_bsize;
+  if (block == 0) return std::nullopt;
+  const zip_uint64_t blocks = st.f_bavail;
+  return DiskRoom{blocks > std::numeric_limits<zip_uint64_t>::max() / block
+                      ? std::numeric_limits<zip_uint64_t>::max()
+                      : blocks * block,
+                  block};
+}
+
+// What a member takes on the disk: its data rounded up to whole blocks,
+// and one block more for its entry and bookkeeping (a folder takes that
+// block alone).
+zip_uint64_t disk_use(const Member& m, zip_uint64_t block) {
+  const zip_uint64_t data = m.is_folder ? 0 : m.declared_size;
+  const zip_uint64_t blocks = data / block + (data % block != 0 ? 1 : 0) + kBookkeepingBlocksPerEntry;
+  return blocks > std::numeric_limits<zip_uint64_t>::max() / block ? std::numeric_limits<zip_uint64_t>::max()
+                                                                   : blocks * block;
+}
+
+// Refuses members that take more room than the disk of `folder` has free.
+// A free space that cannot be read refuses nothing.
+void check_free_space(const std::vector<Member>& members, const fs::path& folder) {
+  const std::optional<DiskRoom> room = disk_room(folder);
+  if (!room) return;
+  zip_uint64_t declared = 0;
+  zip_uint64_t needed = 0;
+  for (const Member& m : members) {
+    if (!m.is_folder) declared = saturating_add(declared, m.declared_size);
+    needed = saturating_add(needed, disk_use(m, room->block));
+  }
+  if (needed <= room->available) return;
+  throw std::runtime_error("Not enough free disk space: the members declare " + std::to_string(declared) +
+                           " bytes, which take " + std::to_string(needed) + " bytes on the disk of " +
+                           utf8_of(folder) + ", and it has " + std::to_string(room->available) + " bytes free");
+}
+
+// Copies a member's data up to its declared size, through `buffer`. Data
+// that ends before that size or goes on past it makes the archive damaged.
+void copy_member_data(zip_t* archive, const Member& m, kx::files::CheckedFile& out, std::vector<char>& buffer) {
   MemberPtr member(zip_fopen_index(archive, m.index, 0));
   if (!member) fail_with(zip_get_error(archive));
-  std::vector<char> buffer(kCopyChunk);
   for (zip_uint64_t left = m.declared_size; left > 0;) {
     const zip_int64_t n = zip_fread(member.get(), buffer.data(), std::min<zip_uint64_t>(buffer.size(), left));
     if (n < 0) fail_with(zip_file_get_error(member.get()));
     if (n == 0) throw std::runtime_error("Member '" + m.name + "' holds less data than its declared size");
-    out.write(buffer.data(), n);
-    if (!out) throw std::runtime_error("cannot write " + utf8_of(target));
+    if (!out.write(std::string_view(buffer.data(), static_cast<std::size_t>(n)))) {
+      throw std::runtime_error(out.error());
+    }
     left -= static_cast<zip_uint64_t>(n);
   }
   char beyond = 0;
@@ -253,19 +292,13 @@ void copy_member_data(zip_t* archive, const Member& m, std::ofstream& out, const
   if (n > 0) throw std::runtime_error("Member '" + m.name + "' holds more data than its declared size");
 }
 
-// Writes a member to `target`; a member that fails leaves no file behind.
-void write_member(zip_t* archive, const Member& m, const fs::path& target) {
-  fs::create_directories(target.parent_path());
-  std::ofstream out(target, std::ios::binary | std::ios::trunc);
-  if (!out) throw std::runtime_error("cannot write " + utf8_of(target));
-  try {
-    copy_member_data(archive, m, out, target);
-  } catch (...) {
-    out.close();
-    std::error_code ec;
-    fs::remove(target, ec);
-    throw;
-  }
+// Writes a member as the new file `target`; a member that fails, in its
+// data or in any write or the close, leaves no file behind.
+void write_member(zip_t* archive, const Member& m, const fs::path& target, std::vector<char>& buffer) {
+  kx::files::CheckedFile out(target, kx::files::OpenAs::new_file);
+  if (!out.ok()) throw std::runtime_error(out.error());
+  copy_member_data(archive, m, out, buffer);
+  if (!out.close()) throw std::runtime_error(out.error());
 }
 
 // Extracts every member that stays below `folder`, a repeated name under a
@@ -275,12 +308,15 @@ void extract_members(const fs::path& archive_path, const fs::path& folder, const
   ArchivePtr archive = open_archive(archive_path);
   const std::vector<Member> members = members_to_unpack(archive.get(), log);
   check_free_space(members, folder);
+  std::vector<char> buffer(kCopyChunk);
   for (const Member& m : members) {
     if (m.is_folder) {
       fs::create_directories(folder / m.rel);
       continue;
     }
-    write_member(archive.get(), m, first_free_file(folder / m.rel));
+    const fs::path target = first_free_file(folder / m.rel);
+    fs::create_directories(target.parent_path());
+    write_member(archive.get(), m, target, buffer);
   }
 }
 

@@ -57,8 +57,10 @@ fs::path fresh_extraction_folder(const fs::path& archive);
 // member's takes a free name ("1 (2).jpg"). The archive is deleted after a
 // successful unpacking unless `keep_archive`. A damaged, encrypted or
 // unreadable archive, one whose member holds other than its declared size,
-// and one whose declared sizes exceed the free space of the disk, is kept
-// and gives {nullopt, {}}. Every line goes to `log.d`, under its tag.
+// one whose members take more room than the disk has free (each rounded up
+// to whole blocks, plus a block for its entry), and one a member of which
+// cannot be written whole (that member's file is removed) is kept and
+// gives {nullopt, {}}. Every line goes to `log.d`, under its tag.
 Extraction extract_zip_file(const std::optional<fs::path>& archive, bool keep_archive, const Log& log);
 
 }  // namespace kx::goodsmemo

@@ -2,6 +2,7 @@
 the media split."""
 
 import os
+import random
 import shutil
 import struct
 from pathlib import Path
@@ -9,6 +10,7 @@ from pathlib import Path
 import pytest
 
 from flow_support import files_under
+from fresh_interpreter import outcome
 from kestrix.sim import scenes
 
 
@@ -189,3 +191,32 @@ def test_a_repeated_name_does_not_lift_the_other_consistency_checks(gm, tmp_path
     archive = save(tmp_path, "note.zip", payload)
     assert gm._extract_zip_file(archive) == (None, [])
     assert archive.read_bytes() == payload
+
+
+# ---- Writes that fail --------------------------------------------------------
+
+UNPACK = """
+from pathlib import Path
+from kestrix.miniapp import goodsmemo as gm
+"""
+
+
+@pytest.mark.parametrize("limit, size", [(512, 900), (65_636, 66_036)], ids=["tail-under-a-buffer", "past-a-chunk"])
+def test_a_member_cut_by_a_file_size_limit_fails_the_unpacking(tmp_path, limit, size):
+    data = random.Random(size).randbytes(size)
+    payload = scenes.zip_bytes([("1.jpg", b"x"), ("2.jpg", data)])
+    archive = save(tmp_path, "note.zip", payload)
+    got = outcome(f"gm._extract_zip_file(Path({str(archive)!r}))", setup=UNPACK, home=tmp_path / "home",
+                  file_size_limit=limit)
+    assert got == "value (None, [])"
+    assert archive.read_bytes() == payload
+    assert files_under(tmp_path / "note") == ["1.jpg"]  # members written before stay; the cut one is gone
+
+
+def test_many_small_members_are_weighed_by_the_blocks_they_take(gm, lines, small_disk):
+    payload = scenes.zip_bytes({f"{n}.jpg": b"x" for n in range(600)})
+    archive = save(small_disk, "note.zip", payload)
+    assert gm._extract_zip_file(archive) == (None, [])
+    assert archive.read_bytes() == payload and files_under(small_disk / "note") == []
+    refusal = "[GoodsMemoV2] 解压失败: Not enough free disk space: the members declare 600 bytes, which take "
+    assert [line.startswith(refusal) for line in lines() if "解压失败" in line] == [True]

@@ -133,3 +133,10 @@ def test_a_member_cut_by_a_file_size_limit_fails_the_unpacking(desk, home, tmp_p
     assert got == "value (None, [])"
     assert archive.read_bytes() == payload
     assert sorted(p.name for p in Path(home, "Downloads", "note").iterdir()) == ["1.jpg"]
+
+
+def test_a_repeated_member_keeps_its_place_in_number_order(desk, home):
+    archive = put(desk, Path(home, "Downloads", "note.zip"),
+                  scenes.zip_bytes([(f"{n}.jpg", b"x") for n in (1, 2, 3, 10, 10)]))
+    _folder, media = MAX._extract_zip_file(archive)
+    assert [p.name for p in media] == ["1.jpg", "2.jpg", "3.jpg", "10.jpg", "10 (2).jpg"]

@@ -174,8 +174,9 @@ std::optional<Text> bare_name_in_dialog(Hwnd dialog, const Text& name) {
 // reduced to a bare name; one that is taken in `folder`, or names a device,
 // is changed in the dialog to the first free "<stem>_N<ext>"; a replace
 // prompt that still comes (the name was taken after all) is declined and
-// the next free name tried. When the dialog will not take a name, or the
-// tries run out, it is cancelled and nothing is recorded.
+// the next free name tried. When the dialog will not take a name, the
+// tries run out, or Save leaves the dialog open, it is cancelled and
+// nothing is recorded.
 SavedName save_without_replacing(Hwnd dialog, const Text& folder, const Text& proposed) {
   SavedName saved;
   std::optional<Text> name = bare_name_in_dialog(dialog, proposed);
@@ -193,11 +194,12 @@ SavedName save_without_replacing(Hwnd dialog, const Text& folder, const Text& pr
     }
     saved.clipboard_sequence = clipboard_sequence();
     press_save(dialog);
-    if (!decline_replace_prompt(dialog)) {
+    const AfterSave after = await_save(dialog);
+    if (after == AfterSave::saved) {
       saved.text = *name;
       return saved;
     }
-    if (name->empty()) break;
+    if (after == AfterSave::still_open || name->empty()) break;
     must_rename = true;
   }
   cancel_dialog(dialog);

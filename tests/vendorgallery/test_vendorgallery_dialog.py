@@ -144,3 +144,13 @@ def test_a_free_name_keeps_the_extension_and_names_no_device(desk, home, propose
     path = vg._handle_save_image_dialog(timeout=0.5)
     assert path == os.path.join(downloads, saved_as) == dialog.saved_path
     assert sorted(os.listdir(downloads)) == sorted(taken + [saved_as])
+
+
+def test_a_save_that_does_not_take_cancels_the_dialog(desk, home, capsys):
+    dialog = scenes.save_as_dialog(desk, title="Save Image", folder="下载", file_name="p1.jpg", content=b"new")
+    dialog.save_button.on(sim.BM_CLICK, lambda _e: None)  # the folder refuses the file, without a word
+    assert vg._handle_save_image_dialog(timeout=0.5) is None
+    assert dialog.window.destroyed and os.listdir(os.path.join(home, "Downloads")) == []
+    out = lines(capsys)
+    assert "[VendorGallery] 保存后对话框仍未关闭，保存未完成" in out
+    assert out[-1] == "[VendorGallery] 已取消保存对话框，本文件不记录"

@@ -3,6 +3,7 @@ temporary home and a simulated desktop."""
 from __future__ import annotations
 
 import os
+import subprocess
 from pathlib import Path
 
 import pytest
@@ -73,3 +74,25 @@ def hang_guard(desk, monkeypatch):
 
     monkeypatch.setattr(desk, "sleep", guarded_sleep)
     return desk
+
+
+SMALL_DISK = "1m"
+
+
+@pytest.fixture
+def small_disk(tmp_path):
+    """A folder on a file system of its own of 1 MiB (tmpfs), unmounted after
+    the test; the test is skipped where mounting is not permitted."""
+    folder = tmp_path / "small-disk"
+    folder.mkdir()
+    try:
+        done = subprocess.run(["mount", "-t", "tmpfs", "-o", f"size={SMALL_DISK}", "tmpfs", str(folder)],
+                              capture_output=True, text=True)
+    except OSError as error:
+        pytest.skip(f"no mount here: {error}")
+    if done.returncode != 0:
+        pytest.skip(f"mounting a small tmpfs is not permitted here: {done.stderr.strip()}")
+    try:
+        yield folder
+    finally:
+        subprocess.run(["umount", str(folder)], check=True)

@@ -18,6 +18,7 @@ from kestrix import sim
 from kestrix.sim import scenes
 scenes.prepare_home({home!r})
 {setup}
+{limit}
 with sim.installed(sim.Desktop()) as desk:
 {prepare}
     try:
@@ -26,12 +27,23 @@ with sim.installed(sim.Desktop()) as desk:
         print("raised", type(error).__name__, error)
 """
 
+# A file-size limit (RLIMIT_FSIZE): a write past it fails with EFBIG, as on
+# a full disk, instead of ending the process with SIGXFSZ.
+_LIMIT = """
+import resource, signal
+signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+resource.setrlimit(resource.RLIMIT_FSIZE, ({limit}, {limit}))
+"""
 
-def outcome(call: str, *, setup: str = "", prepare: str = "", home: Path, timeout: float = 120) -> str:
+
+def outcome(call: str, *, setup: str = "", prepare: str = "", home: Path, timeout: float = 120,
+            file_size_limit: int | None = None) -> str:
     """What `call` (one expression) gave: "value <repr>" or "raised <type>
-    <message>". `setup` runs first (imports), `prepare` on the desktop (its
-    name is `desk`). A crash or a hang fails the test."""
-    code = _RUNNER.format(home=str(home), setup=textwrap.dedent(setup), call=call,
+    <message>". `setup` runs first (imports), then the `file_size_limit` in
+    bytes is set when given, then `prepare` on the desktop (its name is
+    `desk`). A crash or a hang fails the test."""
+    limit = _LIMIT.format(limit=int(file_size_limit)) if file_size_limit is not None else ""
+    code = _RUNNER.format(home=str(home), setup=textwrap.dedent(setup), call=call, limit=limit,
                           prepare=textwrap.indent(textwrap.dedent(prepare) or "pass", "    "))
     env = dict(os.environ, HOME=str(home), USERPROFILE=str(home))
     done = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, timeout=timeout,

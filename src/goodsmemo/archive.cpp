@@ -5,17 +5,20 @@
 #include <zip.h>
 
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 #include <limits>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
 #include <variant>
 
+#include "common/checked_file.hpp"
+#include "common/file_names.hpp"
 #include "common/pysem/format.hpp"
 #include "common/pysem/text.hpp"
 
@@ -28,7 +31,11 @@ namespace py = kx::py;
 constexpr std::array<std::string_view, 7> kPictureSuffixes = {".jpg", ".jpeg", ".png", ".gif", ".webp", ".bmp", ".dat"};
 constexpr std::array<std::string_view, 4> kVideoSuffixes = {".mp4", ".mov", ".avi", ".mkv"};
 constexpr std::size_t kCopyChunk = 1 << 16;
+// Blocks of the disk counted for each member besides its data: its
+// directory entry and the file system's bookkeeping.
+constexpr std::uint64_t kBookkeepingBlocksPerEntry = 1;
 constexpr std::uint8_t kOpsysUnix = 3;  // "made by" host of Unix archives
+constexpr int kFirstFreeNumber = 2;     // a free name is "<stem> (2)<suffix>" first
 
 std::string utf8_of(const fs::path& p) {
   const std::u8string s = p.u8string();
@@ -74,8 +81,7 @@ DigitRunValue digit_run_value(py::TextView run) {
 // Number key: the last run of decimal digits in the stem, else the name.
 using NumberKey = std::variant<DigitRunValue, py::Text>;
 
-NumberKey number_key(const fs::path& file) {
-  const std::string name = utf8_of(file.filename());
+NumberKey number_key(const std::string& name) {
   const py::Text stem = py::from_utf8(stem_of(name));
   std::size_t end = stem.size();
   while (end > 0 && !py::is_decimal(stem[end - 1])) --end;
@@ -104,39 +110,80 @@ bool escapes_folder(const py::Text& name) {
   return false;
 }
 
+std::string numbered_name(const kx::files::NameParts& parts, int n) {
+  return py::to_utf8(parts.stem) + " (" + std::to_string(n) + ")" + py::to_utf8(parts.suffix);
+}
+
+// A folder of the member's path as Windows can make it: a device name
+// ("CON", "nul.d") takes the name its first free number would give.
+py::Text folder_part(const py::Text& part) {
+  if (!kx::files::is_reserved_device_name(part)) return part;
+  return py::from_utf8(numbered_name(kx::files::numbering_parts(part), kFirstFreeNumber));
+}
+
 // The member's relative path below the folder, or nullopt to skip it.
+// Windows' forbidden characters become "_", trailing dots and spaces go,
+// and folders named like a device are renamed (a file so named takes a
+// free name when it is written).
 std::optional<fs::path> member_path(const std::string& utf8_name) {
   py::Text name = py::replace(py::from_utf8(utf8_name), py::T("\\"), py::T("/"));
   if (escapes_folder(name)) return std::nullopt;
-  fs::path rel;
+  std::vector<py::Text> parts;
   for (py::Text part : py::split(name, py::T("/"))) {
     if (part.empty() || part == py::T(".")) continue;
     for (char32_t& c : part) {
       if (forbidden_in_name(c)) c = U'_';
     }
-    part = py::rstrip(part, py::T("."));
-    if (part.empty()) continue;
-    rel /= path_of_utf8(py::to_utf8(part));
+    part = py::rstrip(part, py::T(". "));
+    if (!part.empty()) parts.push_back(std::move(part));
   }
-  if (rel.empty()) return std::nullopt;
+  if (parts.empty()) return std::nullopt;
+  const bool names_folder = name.back() == U'/';
+  fs::path rel;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const bool is_folder = names_folder || i + 1 < parts.size();
+    rel /= path_of_utf8(py::to_utf8(is_folder ? folder_part(parts[i]) : parts[i]));
+  }
   return rel;
 }
 
-// "<stem><suffix>" in `dir` when nothing is there yet, else the first free
-// one of "<stem> (2)<suffix>", "<stem> (3)<suffix>", ...
-fs::path first_free(const fs::path& dir, const std::string& stem, const std::string& suffix) {
+bool is_taken(const fs::path& path) {
   std::error_code ec;
-  fs::path candidate = dir / path_of_utf8(stem + suffix);
-  for (int n = 2; fs::exists(fs::symlink_status(candidate, ec)); ++n) {
-    candidate = dir / path_of_utf8(stem + " (" + std::to_string(n) + ")" + suffix);
-  }
-  return candidate;
+  return fs::exists(fs::symlink_status(path, ec));
 }
 
-fs::path first_free_file(const fs::path& file) {
-  const std::string name = utf8_of(file.filename());
-  return first_free(file.parent_path(), stem_of(name), suffix_of(name));
+// The first free of "<stem> (n)<suffix>" in `dir`, n counting up from
+// `next`; `next` is left at the number after it.
+fs::path first_free_numbered(const fs::path& dir, const kx::files::NameParts& parts, int& next) {
+  for (;; ++next) {
+    fs::path candidate = dir / path_of_utf8(numbered_name(parts, next));
+    if (!is_taken(candidate)) {
+      ++next;
+      return candidate;
+    }
+  }
 }
+
+// Free names of one unpacking: "<name>" when nothing is there yet and it
+// names no device, else the first free of "<stem> (2)<suffix>", "<stem>
+// (3)<suffix>", ... Each folder and name keeps the number to try next, so
+// a name that repeats n times costs about n looks, not n*n/2.
+class FreeNames {
+ public:
+  fs::path take(const fs::path& dir, const std::string& name) {
+    const py::Text text = py::from_utf8(name);
+    int& next = next_[{dir, name}];
+    if (next == 0) {
+      next = kFirstFreeNumber;
+      fs::path bare = dir / path_of_utf8(name);
+      if (!kx::files::is_reserved_device_name(text) && !is_taken(bare)) return bare;
+    }
+    return first_free_numbered(dir, kx::files::numbering_parts(text), next);
+  }
+
+ private:
+  std::map<std::pair<fs::path, std::string>, int> next_;
+};
 
 bool is_link_member(zip_t* archive, zip_uint64_t index) {
   zip_uint8_t opsys = 0;
@@ -217,34 +264,69 @@ std::vector<Member> members_to_unpack(zip_t* archive, const Log& log) {
   return members;
 }
 
-// Refuses members that declare more bytes than the disk of `folder` has
-// free. A free space that cannot be read refuses nothing.
-void check_free_space(const std::vector<Member>& members, const fs::path& folder) {
+zip_uint64_t saturating_add(zip_uint64_t a, zip_uint64_t b) {
   constexpr zip_uint64_t kMost = std::numeric_limits<zip_uint64_t>::max();
-  zip_uint64_t total = 0;
-  for (const Member& m : members) {
-    if (!m.is_folder) total = m.declared_size > kMost - total ? kMost : total + m.declared_size;
-  }
-  std::error_code ec;
-  const fs::space_info space = fs::space(folder, ec);
-  if (ec || total <= space.available) return;
-  throw std::runtime_error("Not enough free disk space: the members declare " + std::to_string(total) +
-                           " bytes, the disk of " + utf8_of(folder) + " has " + std::to_string(space.available) +
-                           " bytes free");
+  return b > kMost - a ? kMost : a + b;
 }
 
-// Copies a member's data up to its declared size. Data that ends before
-// that size or goes on past it makes the archive damaged.
-void copy_member_data(zip_t* archive, const Member& m, std::ofstream& out, const fs::path& target) {
+// The free bytes of the disk of `folder` and its allocation unit; nullopt
+// when they cannot be read.
+struct DiskRoom {
+  zip_uint64_t available = 0;
+  zip_uint64_t block = 0;
+};
+
+std::optional<DiskRoom> disk_room(const fs::path& folder) {
+  struct statvfs st {};
+  if (::statvfs(folder.c_str(), &st) != 0) return std::nullopt;
+  const zip_uint64_t block = st.f_frsize != 0 ? st.f_frsize : st.f_bsize;
+  if (block == 0) return std::nullopt;
+  const zip_uint64_t blocks = st.f_bavail;
+  return DiskRoom{blocks > std::numeric_limits<zip_uint64_t>::max() / block
+                      ? std::numeric_limits<zip_uint64_t>::max()
+                      : blocks * block,
+                  block};
+}
+
+// What a member takes on the disk: its data rounded up to whole blocks,
+// and one block more for its entry and bookkeeping (a folder takes that
+// block alone).
+zip_uint64_t disk_use(const Member& m, zip_uint64_t block) {
+  const zip_uint64_t data = m.is_folder ? 0 : m.declared_size;
+  const zip_uint64_t blocks = data / block + (data % block != 0 ? 1 : 0) + kBookkeepingBlocksPerEntry;
+  return blocks > std::numeric_limits<zip_uint64_t>::max() / block ? std::numeric_limits<zip_uint64_t>::max()
+                                                                   : blocks * block;
+}
+
+// Refuses members that take more room than the disk of `folder` has free.
+// A free space that cannot be read refuses nothing.
+void check_free_space(const std::vector<Member>& members, const fs::path& folder) {
+  const std::optional<DiskRoom> room = disk_room(folder);
+  if (!room) return;
+  zip_uint64_t declared = 0;
+  zip_uint64_t needed = 0;
+  for (const Member& m : members) {
+    if (!m.is_folder) declared = saturating_add(declared, m.declared_size);
+    needed = saturating_add(needed, disk_use(m, room->block));
+  }
+  if (needed <= room->available) return;
+  throw std::runtime_error("Not enough free disk space: the members declare " + std::to_string(declared) +
+                           " bytes, which take " + std::to_string(needed) + " bytes on the disk of " +
+                           utf8_of(folder) + ", and it has " + std::to_string(room->available) + " bytes free");
+}
+
+// Copies a member's data up to its declared size, through `buffer`. Data
+// that ends before that size or goes on past it makes the archive damaged.
+void copy_member_data(zip_t* archive, const Member& m, kx::files::CheckedFile& out, std::vector<char>& buffer) {
   MemberPtr member(zip_fopen_index(archive, m.index, 0));
   if (!member) fail_with(zip_get_error(archive));
-  std::vector<char> buffer(kCopyChunk);
   for (zip_uint64_t left = m.declared_size; left > 0;) {
     const zip_int64_t n = zip_fread(member.get(), buffer.data(), std::min<zip_uint64_t>(buffer.size(), left));
     if (n < 0) fail_with(zip_file_get_error(member.get()));
     if (n == 0) throw std::runtime_error("Member '" + m.name + "' holds less data than its declared size");
-    out.write(buffer.data(), n);
-    if (!out) throw std::runtime_error("cannot write " + utf8_of(target));
+    if (!out.write(std::string_view(buffer.data(), static_cast<std::size_t>(n)))) {
+      throw std::runtime_error(out.error());
+    }
     left -= static_cast<zip_uint64_t>(n);
   }
   char beyond = 0;
@@ -253,47 +335,55 @@ void copy_member_data(zip_t* archive, const Member& m, std::ofstream& out, const
   if (n > 0) throw std::runtime_error("Member '" + m.name + "' holds more data than its declared size");
 }
 
-// Writes a member to `target`; a member that fails leaves no file behind.
-void write_member(zip_t* archive, const Member& m, const fs::path& target) {
-  fs::create_directories(target.parent_path());
-  std::ofstream out(target, std::ios::binary | std::ios::trunc);
-  if (!out) throw std::runtime_error("cannot write " + utf8_of(target));
-  try {
-    copy_member_data(archive, m, out, target);
-  } catch (...) {
-    out.close();
-    std::error_code ec;
-    fs::remove(target, ec);
-    throw;
-  }
+// Writes a member as the new file `target`; a member that fails, in its
+// data or in any write or the close, leaves no file behind.
+void write_member(zip_t* archive, const Member& m, const fs::path& target, std::vector<char>& buffer) {
+  kx::files::CheckedFile out(target, kx::files::OpenAs::new_file);
+  if (!out.ok()) throw std::runtime_error(out.error());
+  copy_member_data(archive, m, out, buffer);
+  if (!out.close()) throw std::runtime_error(out.error());
 }
 
-// Extracts every member that stays below `folder`, a repeated name under a
-// free name; throws on a damaged or encrypted archive, on one that does not
-// fit on the disk, and on a member that cannot be written.
-void extract_members(const fs::path& archive_path, const fs::path& folder, const Log& log) {
+// A media file unpacked, with the number key of its member's own name (a
+// free name's " (2)" is no number of the picture).
+struct KeyedFile {
+  NumberKey key;
+  fs::path file;
+};
+
+// Extracts every member that stays below `folder`, a repeated name (or a
+// device name) under a free name, and gives the media files in archive
+// order; throws on a damaged or encrypted archive, on one that does not fit
+// on the disk, and on a member that cannot be written.
+std::vector<KeyedFile> extract_members(const fs::path& archive_path, const fs::path& folder, const Log& log) {
   ArchivePtr archive = open_archive(archive_path);
   const std::vector<Member> members = members_to_unpack(archive.get(), log);
   check_free_space(members, folder);
+  FreeNames free_names;
+  std::vector<char> buffer(kCopyChunk);
+  std::vector<KeyedFile> media;
   for (const Member& m : members) {
     if (m.is_folder) {
       fs::create_directories(folder / m.rel);
       continue;
     }
-    write_member(archive.get(), m, first_free_file(folder / m.rel));
+    const fs::path dir = (folder / m.rel).parent_path();
+    fs::create_directories(dir);
+    const std::string name = utf8_of(m.rel.filename());
+    const fs::path target = free_names.take(dir, name);
+    write_member(archive.get(), m, target, buffer);
+    const std::string suffix = lower_suffix(target);
+    if (is_picture_suffix(suffix) || is_video_suffix(suffix)) media.push_back({number_key(name), target});
   }
+  return media;
 }
 
-std::vector<fs::path> media_files_below(const fs::path& folder) {
+// Sorts by key, stably; every number key comes before every name key.
+std::vector<fs::path> in_number_order(std::vector<KeyedFile> keyed) {
+  std::stable_sort(keyed.begin(), keyed.end(), [](const KeyedFile& a, const KeyedFile& b) { return a.key < b.key; });
   std::vector<fs::path> files;
-  std::error_code ec;
-  fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec);
-  for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-    std::error_code entry_ec;
-    if (!it->is_regular_file(entry_ec) || it->is_symlink(entry_ec)) continue;
-    const std::string suffix = lower_suffix(it->path());
-    if (is_picture_suffix(suffix) || is_video_suffix(suffix)) files.push_back(it->path());
-  }
+  files.reserve(keyed.size());
+  for (KeyedFile& k : keyed) files.push_back(std::move(k.file));
   return files;
 }
 
@@ -318,16 +408,6 @@ std::string lower_suffix(const fs::path& file) {
   return py::to_utf8(py::lower(py::from_utf8(suffix_of(utf8_of(file.filename())))));
 }
 
-void sort_by_number_key(std::vector<fs::path>& files) {
-  std::vector<std::pair<NumberKey, fs::path>> keyed;
-  keyed.reserve(files.size());
-  for (fs::path& f : files) keyed.emplace_back(number_key(f), std::move(f));
-  // variant order: every integer key before every text key.
-  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  files.clear();
-  for (auto& [key, f] : keyed) files.push_back(std::move(f));
-}
-
 std::pair<std::vector<fs::path>, std::vector<fs::path>> split_media_by_type(const std::vector<fs::path>& files) {
   std::vector<fs::path> pictures;
   std::vector<fs::path> videos;
@@ -340,7 +420,16 @@ std::pair<std::vector<fs::path>, std::vector<fs::path>> split_media_by_type(cons
 }
 
 fs::path fresh_extraction_folder(const fs::path& archive) {
-  return first_free(archive.parent_path(), stem_of(utf8_of(archive.filename())), "");
+  const fs::path dir = archive.parent_path();
+  const std::string name = stem_of(utf8_of(archive.filename()));
+  const py::Text text = py::from_utf8(name);
+  const bool device = kx::files::is_reserved_device_name(text);
+  if (!device && !is_taken(dir / path_of_utf8(name))) return dir / path_of_utf8(name);
+  // The number goes after the whole name, or, for a device name, before
+  // its first dot.
+  const kx::files::NameParts parts = device ? kx::files::numbering_parts(text) : kx::files::NameParts{text, {}};
+  int next = kFirstFreeNumber;
+  return first_free_numbered(dir, parts, next);
 }
 
 Extraction extract_zip_file(const std::optional<fs::path>& archive, bool keep_archive, const Log& log) {
@@ -357,8 +446,9 @@ Extraction extract_zip_file(const std::optional<fs::path>& archive, bool keep_ar
     log.d(std::string("创建解压目录失败: ") + e.what());
     return {};
   }
+  std::vector<KeyedFile> unpacked;
   try {
-    extract_members(*archive, folder, log);
+    unpacked = extract_members(*archive, folder, log);
   } catch (const std::exception& e) {
     log.d(std::string("解压失败: ") + e.what());
     return {};
@@ -371,8 +461,7 @@ Extraction extract_zip_file(const std::optional<fs::path>& archive, bool keep_ar
       log.d("删除 Zip 文件失败: " + (ec ? ec.message() : std::string("not removed")));
     }
   }
-  std::vector<fs::path> media = media_files_below(folder);
-  sort_by_number_key(media);
+  std::vector<fs::path> media = in_number_order(std::move(unpacked));
   log.d("提取媒体文件共 " + std::to_string(media.size()) + " 个: " + names_list(media));
   return {folder, std::move(media)};
 }

@@ -36,11 +36,6 @@ bool is_video_suffix(const std::string& lower_suffix);
 // The lower-cased suffix of a file name ("" when it has none).
 std::string lower_suffix(const fs::path& file);
 
-// Sorts paths stably by number key: the last run of decimal digits of the
-// stem by its value (any length), else the lower-cased file name. Numbered
-// files come before named ones.
-void sort_by_number_key(std::vector<fs::path>& files);
-
 // Pictures and videos of `files`, other suffixes dropped. A stable
 // partition: each keeps the input order (every batch's list is already in
 // number order), so the photos of later batches never slip between those
@@ -51,14 +46,20 @@ std::pair<std::vector<fs::path>, std::vector<fs::path>> split_media_by_type(cons
 // "<name> (2)", "<name> (3)", ... when that already exists.
 fs::path fresh_extraction_folder(const fs::path& archive);
 
-// Unpacks `archive` into a fresh folder beside it and lists its media.
-// Members that would land outside the folder (absolute, drive or UNC
-// paths, ".." parts) and links are skipped; a name that repeats an earlier
-// member's takes a free name ("1 (2).jpg"). The archive is deleted after a
-// successful unpacking unless `keep_archive`. A damaged, encrypted or
-// unreadable archive, one whose member holds other than its declared size,
-// and one whose declared sizes exceed the free space of the disk, is kept
-// and gives {nullopt, {}}. Every line goes to `log.d`, under its tag.
+// Unpacks `archive` into a fresh folder beside it and lists its media in
+// number order: the key of each is the number key of its member's name
+// (the last run of decimal digits of the stem by its value, of any length,
+// else the lower-cased name; numbered files first), and equal keys keep
+// archive order. Members that would land outside the folder (absolute,
+// drive or UNC paths, ".." parts) and links are skipped; a name that
+// repeats an earlier member's, or names a device ("CON", "nul.jpg"), takes
+// a free name ("1 (2).jpg"). The archive is deleted after a successful
+// unpacking unless `keep_archive`. A damaged, encrypted or unreadable
+// archive, one whose member holds other than its declared size, one whose
+// members take more room than the disk has free (each rounded up to whole
+// blocks, plus a block for its entry), and one a member of which cannot be
+// written whole (that member's file is removed) is kept and gives
+// {nullopt, {}}. Every line goes to `log.d`, under its tag.
 Extraction extract_zip_file(const std::optional<fs::path>& archive, bool keep_archive, const Log& log);
 
 }  // namespace kx::goodsmemo

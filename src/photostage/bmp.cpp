@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <string_view>
+
+#include "photostage/embedded_picture.hpp"
 
 namespace kx::photostage {
 
@@ -128,28 +131,44 @@ std::optional<std::uint64_t> pixel_bytes(const DibLayout& d) {
 
 // Offset of the pixels from the DIB's start, when the header is sound and
 // the colour table and every pixel byte it promises are present.
-std::optional<std::uint64_t> pixel_offset(const std::string& dib) {
-  const auto d = read_layout(dib);
-  if (!d || d->width <= 0 || d->height == 0 || d->planes != 1 || !depth_fits(*d)) return std::nullopt;
-  const auto table = table_size(*d);
-  const auto pixels = pixel_bytes(*d);
+std::optional<std::uint64_t> pixel_offset(const std::string& dib, const DibLayout& d) {
+  if (d.width <= 0 || d.height == 0 || d.planes != 1 || !depth_fits(d)) return std::nullopt;
+  const auto table = table_size(d);
+  const auto pixels = pixel_bytes(d);
   if (!table || !pixels) return std::nullopt;
-  const std::uint64_t offset = d->header + *table;
+  const std::uint64_t offset = d.header + *table;
   if (offset > dib.size() || *pixels > dib.size() - offset) return std::nullopt;
   return offset;
 }
 
-}  // namespace
-
-std::optional<std::string> bmp_file_of_dib(const std::string& dib) {
-  const auto offset = pixel_offset(dib);
-  if (!offset || kFileHeaderSize + dib.size() > UINT32_MAX) return std::nullopt;
+std::optional<PictureFile> bmp_file(const std::string& dib, std::uint64_t offset) {
+  if (kFileHeaderSize + dib.size() > UINT32_MAX) return std::nullopt;
   std::string file = "BM";
   put32(file, static_cast<std::uint32_t>(kFileHeaderSize + dib.size()));
   put32(file, 0);  // two reserved words
-  put32(file, static_cast<std::uint32_t>(kFileHeaderSize + *offset));
+  put32(file, static_cast<std::uint32_t>(kFileHeaderSize + offset));
   file += dib;
-  return file;
+  return PictureFile{std::move(file), ".bmp"};
+}
+
+// The JPEG or PNG file the DIB carries as its pixels, when it is sound.
+std::optional<PictureFile> embedded_file(const std::string& dib, std::uint64_t offset, const DibLayout& d) {
+  const std::string_view payload = std::string_view(dib).substr(offset, d.image_size);
+  const bool jpeg = d.compression == kJpeg;
+  const std::optional<std::size_t> length = jpeg ? jpeg_length(payload) : png_length(payload);
+  if (!length) return std::nullopt;
+  return PictureFile{std::string(payload.substr(0, *length)), jpeg ? ".jpg" : ".png"};
+}
+
+}  // namespace
+
+std::optional<PictureFile> picture_file_of_dib(const std::string& dib) {
+  const auto layout = read_layout(dib);
+  if (!layout) return std::nullopt;
+  const auto offset = pixel_offset(dib, *layout);
+  if (!offset) return std::nullopt;
+  if (layout->compression == kJpeg || layout->compression == kPng) return embedded_file(dib, *offset, *layout);
+  return bmp_file(dib, *offset);
 }
 
 }  // namespace kx::photostage

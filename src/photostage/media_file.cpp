@@ -1,9 +1,11 @@
 #include "photostage/media_file.hpp"
 
-#include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <iterator>
 #include <system_error>
+
+#include "common/checked_file.hpp"
 
 namespace kx::photostage {
 
@@ -15,31 +17,16 @@ fs::path candidate(const fs::path& folder, const std::string& stem, const std::s
   return folder / (n == 0 ? stem + ext : stem + "_" + std::to_string(n) + ext);
 }
 
-// Creates the file exclusively ("x": fails when it exists) and writes it.
-bool write_new(const fs::path& path, const std::string& bytes) {
-  std::FILE* f = std::fopen(path.c_str(), "wbx");
-  if (f == nullptr) return false;
-  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  std::fclose(f);
-  if (!ok) {
-    std::error_code ec;
-    fs::remove(path, ec);
-  }
-  return ok;
-}
-
-template <class Make>
-std::optional<fs::path> first_free(const fs::path& folder, const std::string& stem, const std::string& ext,
-                                   Make&& make) {
+// The whole of `source`; nullopt when it cannot be read to its end.
+std::optional<std::string> read_whole(const fs::path& source) {
   std::error_code ec;
-  fs::create_directories(folder, ec);
-  for (int n = 0; n < kMaxNameTries; ++n) {
-    fs::path path = candidate(folder, stem, ext, n);
-    if (fs::exists(path, ec)) continue;
-    if (make(path)) return path;
-    if (!fs::exists(path, ec)) return std::nullopt;  // failed for another reason than the name
-  }
-  return std::nullopt;
+  const auto size = fs::file_size(source, ec);
+  if (ec) return std::nullopt;
+  std::ifstream in(source, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad() || bytes.size() != size) return std::nullopt;
+  return bytes;
 }
 
 }  // namespace
@@ -53,16 +40,30 @@ std::string media_stem(double epoch_seconds) {
   return std::string("kestrix_media_") + buffer;
 }
 
-std::optional<fs::path> copy_as_media(const fs::path& source, const fs::path& folder, const std::string& stem) {
-  std::ifstream in(source, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return write_as_media(bytes, source.extension().string(), folder, stem);
+MediaSave copy_as_media(const fs::path& source, const fs::path& folder, const std::string& stem) {
+  const std::optional<std::string> bytes = read_whole(source);
+  if (!bytes) return {};
+  return write_as_media(*bytes, source.extension().string(), folder, stem);
 }
 
-std::optional<fs::path> write_as_media(const std::string& bytes, const std::string& ext, const fs::path& folder,
-                                       const std::string& stem) {
-  return first_free(folder, stem, ext, [&](const fs::path& path) { return write_new(path, bytes); });
+MediaSave write_as_media(const std::string& bytes, const std::string& ext, const fs::path& folder,
+                         const std::string& stem) {
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  MediaSave save;
+  for (int n = 0; n < kMaxNameTries; ++n) {
+    fs::path path = candidate(folder, stem, ext, n);
+    if (fs::exists(fs::symlink_status(path, ec))) continue;
+    const std::error_code failed = kx::files::write_new_file(path, bytes, &save.write_error);
+    if (!failed) {
+      save.path = std::move(path);
+      save.write_error.clear();
+      return save;
+    }
+    if (failed != std::errc::file_exists) return save;  // failed for another reason than the name
+  }
+  if (save.write_error.empty()) save.write_error = "no free name for " + stem + ext + " in " + folder.string();
+  return save;
 }
 
 }  // namespace kx::photostage

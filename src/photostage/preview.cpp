@@ -24,9 +24,9 @@ const Text kPreviewClass = T("ImagePreviewWnd");
 
 Text hwnd_text(Hwnd hwnd) { return kd::num(static_cast<long long>(hwnd)); }
 
-// What the clipboard offers now, saved; nullopt when it offers nothing
-// usable (or can't be opened).
-std::optional<fs::path> save_clipboard_now(const fs::path& folder) {
+// What the clipboard offers now, saved; neither a path nor an error when
+// it offers nothing usable (or can't be opened).
+MediaSave save_clipboard_now(const fs::path& folder) {
   auto& p = kp::current();
   std::optional<fs::path> source;
   std::optional<std::string> dib;
@@ -56,9 +56,9 @@ std::optional<fs::path> save_clipboard_now(const fs::path& folder) {
   const std::string stem = media_stem(p.time());
   if (source) return copy_as_media(*source, folder, stem);
   if (dib) {
-    if (auto bmp = bmp_file_of_dib(*dib)) return write_as_media(*bmp, ".bmp", folder, stem);
+    if (auto picture = picture_file_of_dib(*dib)) return write_as_media(picture->bytes, picture->ext, folder, stem);
   }
-  return std::nullopt;
+  return {};
 }
 
 bool gone_after(Hwnd hwnd) { return kd::wait_window_gone(hwnd, t::kGoneWait, t::kGonePoll); }
@@ -160,19 +160,24 @@ void send_ctrl_c() {
 
 std::optional<fs::path> wait_clipboard_save(const fs::path& folder, double timeout, const Text& label,
                                             const DebugLog& log) {
-  auto saved = kp::poll_until(timeout, t::kClipboardPoll, [&]() -> std::optional<fs::path> {
+  // A write that failed ends the wait: the disk will not take the file.
+  MediaSave saved;
+  kp::poll_until(timeout, t::kClipboardPoll, [&] {
     try {
-      return save_clipboard_now(folder);
+      saved = save_clipboard_now(folder);
     } catch (const kp::PlatformError&) {
-      return std::nullopt;  // the clipboard is held by someone else: ask again
+      saved = {};  // the clipboard is held by someone else: ask again
     }
+    return saved.settled();
   });
-  if (saved) {
-    log(cat({T("[ImageHandler] "), label, T(" 剪贴板已保存: "), kx::py::from_utf8(saved->string())}));
+  if (saved.path) {
+    log(cat({T("[ImageHandler] "), label, T(" 剪贴板已保存: "), kx::py::from_utf8(saved.path->string())}));
+  } else if (!saved.write_error.empty()) {
+    log(cat({T("[ImageHandler] "), label, T(" 剪贴板内容写入失败: "), kx::py::from_utf8(saved.write_error)}));
   } else {
     log(cat({T("[ImageHandler] "), label, T(" 剪贴板未取得文件或图片")}));
   }
-  return saved;
+  return saved.path;
 }
 
 std::optional<fs::path> copy_from_preview_window(const fs::path& folder, const DebugLog& log) {

@@ -19,6 +19,10 @@ const Text kClientClass = T("WeChatMainWndForPC");
 
 Text h_text(Hwnd hwnd) { return num(static_cast<long long>(hwnd)); }
 
+// Window handles are positive; 0 and the negative pseudo-handles
+// (HWND_TOPMOST is -1, HWND_MESSAGE -3) name no window to close.
+bool names_a_window(Hwnd hwnd) { return hwnd > 0; }
+
 // A gone test: IsWindow false, or the query failing.
 bool gone(Hwnd hwnd) {
   try {
@@ -153,7 +157,7 @@ std::vector<Hwnd> search_all_vendorgallery_hwnds(double timeout) {
 }
 
 bool close_single_vendorgallery_window(Hwnd target) {
-  if (!target) return false;
+  if (!names_a_window(target)) return false;
   if (gone(target)) return true;
   Text title;
   try {
@@ -183,7 +187,7 @@ bool close_single_vendorgallery_window(Hwnd target) {
 void close_vendorgallery_window(Hwnd hwnd_album, double timeout_search) {
   try {
     std::vector<Hwnd> targets;
-    if (hwnd_album) {
+    if (names_a_window(hwnd_album)) {
       try {
         if (kp::current().IsWindow(hwnd_album)) targets.push_back(hwnd_album);
       } catch (...) {

@@ -32,7 +32,8 @@ std::vector<Hwnd> search_all_vendorgallery_hwnds(double timeout);
 
 // WM_CLOSE, then Alt+F4 while it is in front, then ending its process when
 // it is still an album window of a process that is neither this one nor the
-// client's. Whether the window is gone.
+// client's. Whether the window is gone; false at once for a handle that
+// names no window (0, or negative).
 bool close_single_vendorgallery_window(Hwnd target);
 
 // Closes `hwnd_album` (any live window) and every album window open.

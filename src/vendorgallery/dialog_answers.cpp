@@ -131,18 +131,21 @@ bool enter_file_name(Hwnd dialog, const Text& name) {
   return read_file_name(dialog) == name;
 }
 
-bool decline_replace_prompt(Hwnd dialog) {
+AfterSave await_save(Hwnd dialog) {
   // nullopt: neither yet; 0: the dialog went (saved); else the prompt.
   const auto seen = kp::poll_until(t::kReplacePromptWait, t::kDismissPoll, [&]() -> std::optional<Hwnd> {
     if (window_gone(dialog)) return Hwnd{0};
     if (const Hwnd prompt = find_replace_prompt(dialog)) return prompt;
     return std::nullopt;
   });
-  if (!seen || *seen == 0) return false;
-  const Hwnd prompt = *seen;
+  if (!seen) {
+    log()("[VendorGallery] 保存后对话框仍未关闭，保存未完成");
+    return AfterSave::still_open;
+  }
+  if (*seen == 0) return AfterSave::saved;
   log()("[VendorGallery] 检测到替换确认框，选择不替换，原文件保留");
-  dismiss(prompt, kp::IDNO, kNoCaptions);
-  return true;
+  dismiss(*seen, kp::IDNO, kNoCaptions);
+  return AfterSave::replace_declined;
 }
 
 void cancel_dialog(Hwnd dialog) {

@@ -19,10 +19,16 @@ Text read_file_name(Hwnd dialog);
 // exactly `name`.
 bool enter_file_name(Hwnd dialog, const Text& name);
 
+// What became of the dialog after Save.
+enum class AfterSave {
+  saved,             // it went
+  replace_declined,  // it asked to replace a file, and was told No
+  still_open,        // neither, within the wait: the Save did not take
+};
+
 // Waits briefly after Save for the dialog to go or for its "confirm
-// replace" prompt; a prompt is answered No (the old file stays). Whether a
-// prompt was declined.
-bool decline_replace_prompt(Hwnd dialog);
+// replace" prompt; a prompt is answered No (the old file stays).
+AfterSave await_save(Hwnd dialog);
 
 // Cancel (id 2), else WM_CLOSE; waits for the dialog to go.
 void cancel_dialog(Hwnd dialog);

@@ -3,11 +3,21 @@
 #include <string>
 #include <system_error>
 
+#include "common/file_names.hpp"
+
 namespace kx::vendorgallery {
+
+namespace {
+
+kx::py::Text name_of(const fs::path& path) { return kx::py::from_utf8(path.filename().string()); }
+
+}  // namespace
 
 fs::path numbered_sibling(const fs::path& path, int n) {
   if (n == 0) return path;
-  return path.parent_path() / (path.stem().string() + "_" + std::to_string(n) + path.extension().string());
+  const kx::files::NameParts parts = kx::files::numbering_parts(name_of(path));
+  return path.parent_path() /
+         (kx::py::to_utf8(parts.stem) + "_" + std::to_string(n) + kx::py::to_utf8(parts.suffix));
 }
 
 bool path_taken(const fs::path& path) {
@@ -17,10 +27,14 @@ bool path_taken(const fs::path& path) {
   return status.type() != fs::file_type::not_found;
 }
 
+bool name_free(const fs::path& path) {
+  return !kx::files::is_reserved_device_name(name_of(path)) && !path_taken(path);
+}
+
 fs::path first_free_sibling(const fs::path& path, int first) {
   for (int n = first; n < kMaxNameTries; ++n) {
     fs::path candidate = numbered_sibling(path, n);
-    if (!path_taken(candidate)) return candidate;
+    if (name_free(candidate)) return candidate;
   }
   return {};
 }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "common/file_names.hpp"
 #include "deskops/clipboard.hpp"
 #include "deskops/keys.hpp"
 #include "goodsmemo/save_as.hpp"
@@ -152,32 +153,54 @@ struct SavedName {
   std::int64_t clipboard_sequence = 0;
 };
 
-// Presses Save so that no file is ever replaced: a proposed name that is
-// taken in `folder` is first changed in the dialog to the first free
-// "<stem>_N<ext>"; a replace prompt that still comes (the name was taken
-// after all) is declined and the next free name tried. When the dialog
-// will not take a free name, or the tries run out, it is cancelled and
+// The proposed name as the file will be stored: a bare name in the folder
+// (no folders, drive or stream; no trailing dots or spaces, which Windows
+// would drop), put into the dialog when it differs; nullopt when nothing of
+// it is left or the dialog would not take it.
+std::optional<Text> bare_name_in_dialog(Hwnd dialog, const Text& name) {
+  const Text bare = kx::files::bare_file_name(name);
+  if (bare == name) return name;
+  if (bare.empty()) {
+    log()(cat({T("[VendorGallery] 文件名不可用，不保存: "), name}));
+    return std::nullopt;
+  }
+  log()(cat({T("[VendorGallery] 文件名含路径或结尾的点、空格，改用文件名: "), bare}));
+  if (!enter_file_name(dialog, bare)) return std::nullopt;
+  return bare;
+}
+
+// Presses Save so that no file is ever replaced and every file lands in
+// the folder under a name Windows keeps: the proposed name is first
+// reduced to a bare name; one that is taken in `folder`, or names a device,
+// is changed in the dialog to the first free "<stem>_N<ext>"; a replace
+// prompt that still comes (the name was taken after all) is declined and
+// the next free name tried. When the dialog will not take a name, the
+// tries run out, or Save leaves the dialog open, it is cancelled and
 // nothing is recorded.
-SavedName save_without_replacing(Hwnd dialog, const Text& folder, Text name) {
+SavedName save_without_replacing(Hwnd dialog, const Text& folder, const Text& proposed) {
   SavedName saved;
+  std::optional<Text> name = bare_name_in_dialog(dialog, proposed);
   bool must_rename = false;
-  for (int attempt = 0; attempt < limits::kSaveTries; ++attempt) {
-    if (!name.empty() && (must_rename || path_taken(path_in(folder, name)))) {
-      const fs::path free = first_free_sibling(path_in(folder, name), must_rename ? 1 : 0);
+  for (int attempt = 0; name && attempt < limits::kSaveTries; ++attempt) {
+    if (!name->empty() && (must_rename || !name_free(path_in(folder, *name)))) {
+      const fs::path free = first_free_sibling(path_in(folder, *name), must_rename ? 1 : 0);
       if (free.empty()) break;
       const Text free_name = from_path(free.filename());
-      log()(cat({T("[VendorGallery] 文件已存在，不覆盖，改用文件名: "), free_name}));
+      log()(cat({kx::files::is_reserved_device_name(*name) ? T("[VendorGallery] 文件名为系统保留设备名，改用文件名: ")
+                                                           : T("[VendorGallery] 文件已存在，不覆盖，改用文件名: "),
+                 free_name}));
       if (!enter_file_name(dialog, free_name)) break;
       name = free_name;
     }
     saved.clipboard_sequence = clipboard_sequence();
     press_save(dialog);
-    if (!decline_replace_prompt(dialog)) {
-      saved.text = name;
+    const AfterSave after = await_save(dialog);
+    if (after == AfterSave::saved) {
+      saved.text = *name;
       return saved;
     }
+    if (after == AfterSave::still_open || name->empty()) break;
     must_rename = true;
-    if (name.empty()) break;
   }
   cancel_dialog(dialog);
   saved.clipboard_sequence = clipboard_sequence();

@@ -2,6 +2,7 @@
 the media split."""
 
 import os
+import random
 import shutil
 import struct
 from pathlib import Path
@@ -9,6 +10,7 @@ from pathlib import Path
 import pytest
 
 from flow_support import files_under
+from fresh_interpreter import outcome
 from kestrix.sim import scenes
 
 
@@ -189,3 +191,67 @@ def test_a_repeated_name_does_not_lift_the_other_consistency_checks(gm, tmp_path
     archive = save(tmp_path, "note.zip", payload)
     assert gm._extract_zip_file(archive) == (None, [])
     assert archive.read_bytes() == payload
+
+
+# ---- Writes that fail, names Windows refuses, many names --------------------
+
+UNPACK = """
+from pathlib import Path
+from kestrix.miniapp import goodsmemo as gm
+"""
+
+
+@pytest.mark.parametrize("limit, size", [(512, 900), (65_636, 66_036)], ids=["tail-under-a-buffer", "past-a-chunk"])
+def test_a_member_cut_by_a_file_size_limit_fails_the_unpacking(tmp_path, limit, size):
+    data = random.Random(size).randbytes(size)
+    payload = scenes.zip_bytes([("1.jpg", b"x"), ("2.jpg", data)])
+    archive = save(tmp_path, "note.zip", payload)
+    got = outcome(f"gm._extract_zip_file(Path({str(archive)!r}))", setup=UNPACK, home=tmp_path / "home",
+                  file_size_limit=limit)
+    assert got == "value (None, [])"
+    assert archive.read_bytes() == payload
+    assert files_under(tmp_path / "note") == ["1.jpg"]  # members written before stay; the cut one is gone
+
+
+def test_many_small_members_are_weighed_by_the_blocks_they_take(gm, lines, small_disk):
+    payload = scenes.zip_bytes({f"{n}.jpg": b"x" for n in range(600)})
+    archive = save(small_disk, "note.zip", payload)
+    assert gm._extract_zip_file(archive) == (None, [])
+    assert archive.read_bytes() == payload and files_under(small_disk / "note") == []
+    refusal = "[GoodsMemoV2] 解压失败: Not enough free disk space: the members declare 600 bytes, which take "
+    assert [line.startswith(refusal) for line in lines() if "解压失败" in line] == [True]
+
+
+@pytest.mark.parametrize("member, landed", [
+    ("CON", "CON (2)"), ("NUL.jpg", "NUL (2).jpg"), ("COM1.jpg", "COM1 (2).jpg"), ("aux.mp4", "aux (2).mp4"),
+    ("Lpt9.tar.gz", "Lpt9 (2).tar.gz"), ("prn .png", "prn  (2).png"), ("con.d/1.jpg", os.path.join("con (2).d", "1.jpg")),
+])
+def test_device_names_take_a_free_name(gm, tmp_path, member, landed):
+    archive = save(tmp_path, "note.zip", scenes.zip_bytes({member: b"data"}))
+    folder, _media = gm._extract_zip_file(archive)
+    assert files_under(folder) == [landed] and (folder / landed).read_bytes() == b"data"
+
+
+def test_an_archive_named_like_a_device_unpacks_into_a_free_folder(gm, tmp_path):
+    folder, media = gm._extract_zip_file(save(tmp_path, "nul.zip", scenes.zip_bytes({"1.jpg": b"x"})))
+    assert folder == tmp_path / "nul (2)" and names(media) == ["1.jpg"]
+
+
+@pytest.mark.parametrize("members, order", [
+    (["1.jpg", "2.jpg", "3.jpg", "10.jpg", "10.jpg"], ["1.jpg", "2.jpg", "3.jpg", "10.jpg", "10 (2).jpg"]),
+    (["5.jpg", "a.jpg", "5.jpg", "a.jpg", "1.jpg"], ["1.jpg", "5.jpg", "5 (2).jpg", "a.jpg", "a (2).jpg"]),
+    (["1 (2).jpg", "1.jpg", "1.jpg"], ["1.jpg", "1 (3).jpg", "1 (2).jpg"]),
+], ids=["repeated-ten", "repeated-number-and-name", "a-taken-free-name"])
+def test_a_free_name_keeps_its_members_place_in_number_order(gm, tmp_path, members, order):
+    archive = save(tmp_path, "n.zip", scenes.zip_bytes([(name, name.encode()) for name in members]))
+    folder, media = gm._extract_zip_file(archive)
+    assert names(media) == order
+
+
+def test_ten_thousand_members_of_one_name_all_land_in_archive_order(gm, tmp_path):
+    count = 10_000
+    members = [("1.jpg", b"%d" % n) for n in range(count)] + [("2.jpg", b"two")]
+    folder, media = gm._extract_zip_file(save(tmp_path, "n.zip", scenes.zip_bytes(members)))
+    expected = ["1.jpg"] + [f"1 ({n}).jpg" for n in range(2, count + 1)] + ["2.jpg"]
+    assert names(media) == expected
+    assert [p.read_bytes() for p in media] == [data for _name, data in members]

@@ -7,6 +7,7 @@ from pathlib import Path
 
 import pytest
 
+from fresh_interpreter import outcome
 from pro_module import MAX
 from kestrix import sim, uia
 from kestrix.sim import scenes
@@ -121,3 +122,21 @@ def test_unpacking_keeps_members_of_one_name(desk, home):
     folder, media = MAX._extract_zip_file(archive)
     assert sorted((p.name, p.read_bytes()) for p in media) == [("1 (2).jpg", b"two"), ("1.jpg", b"one"),
                                                                 ("2.jpg", b"x")]
+
+
+def test_a_member_cut_by_a_file_size_limit_fails_the_unpacking(desk, home, tmp_path):
+    payload = scenes.zip_bytes([("1.jpg", b"x"), ("2.jpg", b"\xab" * 900)])  # a tail under one buffer
+    archive = put(desk, Path(home, "Downloads", "note.zip"), payload)
+    setup = "from pathlib import Path\nfrom kestrix.miniapp import goodsmemo_max as gmx"
+    got = outcome(f"gmx._extract_zip_file(Path({str(archive)!r}))", setup=setup, home=tmp_path / "other-home",
+                  file_size_limit=512)
+    assert got == "value (None, [])"
+    assert archive.read_bytes() == payload
+    assert sorted(p.name for p in Path(home, "Downloads", "note").iterdir()) == ["1.jpg"]
+
+
+def test_a_repeated_member_keeps_its_place_in_number_order(desk, home):
+    archive = put(desk, Path(home, "Downloads", "note.zip"),
+                  scenes.zip_bytes([(f"{n}.jpg", b"x") for n in (1, 2, 3, 10, 10)]))
+    _folder, media = MAX._extract_zip_file(archive)
+    assert [p.name for p in media] == ["1.jpg", "2.jpg", "3.jpg", "10.jpg", "10 (2).jpg"]

@@ -13,6 +13,7 @@ from pathlib import Path
 import pytest
 from PIL import Image
 
+from fresh_interpreter import outcome
 from module_loading import lines
 from kestrix import sim
 from kestrix.auto import photostage
@@ -187,3 +188,75 @@ def test_a_top_down_dib_with_its_pixels_is_saved(desk):
     saved = photostage._wait_clipboard_save(timeout=0.0, label="t")
     with Image.open(saved) as image:
         assert image.size == (2, 2) and image.convert("RGB").getpixel((0, 0)) == (255, 0, 0)
+
+
+# ---- Writes that fail, and pictures a DIB carries whole ---------------------
+
+def _bmp_of_size(size: int) -> bytes:
+    """A 24-bit BMP file of exactly `size` bytes (a width of 32 pixels)."""
+    rows = (size - 54) // 96
+    buffer = io.BytesIO()
+    Image.new("RGB", (32, rows), (200, 30, 90)).save(buffer, format="BMP")
+    assert len(buffer.getvalue()) == size
+    return buffer.getvalue()
+
+
+PICTURE = 9_270  # bytes of the picture on the clipboard
+ROOM = 8_192     # bytes a file may take
+
+
+@pytest.mark.parametrize("source", ["dib", "file-list"])
+def test_a_picture_cut_by_a_file_size_limit_is_not_saved(tmp_path, source):
+    bmp = _bmp_of_size(PICTURE)
+    picture = tmp_path / "微信图片.bmp"
+    picture.write_bytes(bmp)
+    copy = f"desk.app_copy(dib={bmp[14:]!r})" if source == "dib" else f"desk.app_copy(files=[{str(picture)!r}])"
+    home = tmp_path / "home"
+    got = outcome("photostage._wait_clipboard_save(timeout=0.0, label='t')", home=home, file_size_limit=ROOM,
+                  setup="from kestrix.auto import photostage", prepare=copy)
+    assert got == "value None"
+    saved = home / "Downloads" / "kestrix"
+    assert not saved.exists() or list(saved.iterdir()) == []
+
+
+def test_a_write_that_fails_is_logged_and_ends_the_wait(desk, capsys, monkeypatch, tmp_path):
+    folder = tmp_path / "not-a-folder"
+    folder.write_bytes(b"")  # a file where the save folder should be: no file can be made in it
+    monkeypatch.setattr(ZoParam, "DEFAULT_SAVE_PATH", str(folder))
+    desk.app_copy(dib=_bmp_of_size(PICTURE)[14:])
+    start = desk.clock.elapsed
+    assert photostage._wait_clipboard_save(timeout=6.0, label="Ctrl+C") is None
+    assert desk.clock.elapsed == start
+    out = lines(capsys)
+    assert len(out) == 1 and out[0].startswith(f"[ImageHandler] Ctrl+C 剪贴板内容写入失败: cannot open {folder}/")
+
+
+def _png_with_bad_crc() -> bytes:
+    png = bytearray(scenes.image_bytes("PNG"))
+    png[29] ^= 1  # the IHDR chunk's CRC
+    return bytes(png)
+
+
+@pytest.mark.parametrize("compression, payload", [
+    pytest.param(4, b"\xff\xd8\xff\xe0 junk that is no JPEG at all", id="jpeg-junk"),
+    pytest.param(4, scenes.image_bytes("JPEG")[:-60], id="jpeg-cut-short"),
+    pytest.param(4, scenes.image_bytes("PNG"), id="jpeg-holding-a-png"),
+    pytest.param(5, b"\x89PNG\r\n\x1a\n junk that is no PNG", id="png-junk"),
+    pytest.param(5, _png_with_bad_crc(), id="png-bad-crc"),
+    pytest.param(5, scenes.image_bytes("PNG")[:-12], id="png-without-its-end"),
+])
+def test_a_dib_carrying_no_sound_jpeg_or_png_is_not_saved(desk, compression, payload):
+    desk.app_copy(dib=_info_dib(33, 21, 0, compression=compression, pixels=payload))
+    assert photostage._wait_clipboard_save(timeout=0.0, label="t") is None
+    assert not _saved_folder().exists() or not os.listdir(_saved_folder())
+
+
+@pytest.mark.parametrize("compression, kind, suffix", [(4, "JPEG", ".jpg"), (5, "PNG", ".png")])
+def test_a_dib_carrying_a_whole_picture_saves_that_picture(desk, compression, kind, suffix):
+    picture = scenes.image_bytes(kind)
+    desk.app_copy(dib=_info_dib(40, 30, 0, compression=compression, pixels=picture + b"\0\0"))
+    saved = photostage._wait_clipboard_save(timeout=0.0, label="t")
+    assert saved.suffix == suffix and saved.read_bytes() == picture
+    with Image.open(saved) as image:
+        image.load()
+        assert image.format == kind

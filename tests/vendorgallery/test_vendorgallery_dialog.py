@@ -99,3 +99,58 @@ def test_an_existing_file_is_never_replaced(desk, home, capsys, taken, when, sav
         assert dialog.saved_path == path and Path(path).read_bytes() == b"new"
     else:
         assert dialog.saved_path is None and "[VendorGallery] 已取消保存对话框，本文件不记录" in lines(capsys)
+
+
+@pytest.mark.parametrize("proposed, saved_as", [
+    ("../escape.jpg", "escape.jpg"),
+    ("sub/inner.jpg", "inner.jpg"),
+    ("..\\..\\up.jpg", "up.jpg"),
+    ("C:evil.jpg", "evil.jpg"),
+    ("\\\\server\\share\\x.jpg", "x.jpg"),
+    ("p1.jpg.", "p1.jpg"),
+    ("p1.jpg . ", "p1.jpg"),
+])
+def test_a_proposed_name_is_saved_as_a_bare_name_in_the_folder(desk, home, proposed, saved_as):
+    dialog = scenes.save_as_dialog(desk, title="Save Image", folder="下载", file_name=proposed, content=b"new")
+    path = vg._handle_save_image_dialog(timeout=0.5)
+    downloads = os.path.join(home, "Downloads")
+    assert path == os.path.join(downloads, saved_as) == dialog.saved_path
+    assert Path(path).read_bytes() == b"new"
+    assert sorted(os.listdir(downloads)) == [saved_as] and not Path(home, saved_as).exists()
+
+
+@pytest.mark.parametrize("proposed", ["..", "sub/", "C:"])
+def test_a_name_of_nothing_but_path_parts_is_not_saved(desk, home, capsys, proposed):
+    dialog = scenes.save_as_dialog(desk, title="Save Image", folder="下载", file_name=proposed, content=b"new")
+    assert vg._handle_save_image_dialog(timeout=0.5) is None
+    assert dialog.window.destroyed and dialog.saved_path is None
+    assert "[VendorGallery] 已取消保存对话框，本文件不记录" in lines(capsys)
+
+
+@pytest.mark.parametrize("proposed, taken, saved_as", [
+    ("p1.jpg.", ["p1.jpg"], "p1_1.jpg"),
+    ("CON", [], "CON_1"),
+    ("NUL.jpg", [], "NUL_1.jpg"),
+    ("COM1.jpg", ["COM1_1.jpg"], "COM1_2.jpg"),
+    ("aux.mp4", [], "aux_1.mp4"),
+    ("lpt3.tar.gz", [], "lpt3_1.tar.gz"),
+])
+def test_a_free_name_keeps_the_extension_and_names_no_device(desk, home, proposed, taken, saved_as):
+    downloads = os.path.join(home, "Downloads")
+    for name in taken:
+        scenes.write_file(desk, os.path.join(downloads, name), b"theirs")
+    dialog = scenes.save_as_dialog(desk, title="Save Image", folder="下载", file_name=proposed, content=b"new",
+                                   replace_prompt=True)
+    path = vg._handle_save_image_dialog(timeout=0.5)
+    assert path == os.path.join(downloads, saved_as) == dialog.saved_path
+    assert sorted(os.listdir(downloads)) == sorted(taken + [saved_as])
+
+
+def test_a_save_that_does_not_take_cancels_the_dialog(desk, home, capsys):
+    dialog = scenes.save_as_dialog(desk, title="Save Image", folder="下载", file_name="p1.jpg", content=b"new")
+    dialog.save_button.on(sim.BM_CLICK, lambda _e: None)  # the folder refuses the file, without a word
+    assert vg._handle_save_image_dialog(timeout=0.5) is None
+    assert dialog.window.destroyed and os.listdir(os.path.join(home, "Downloads")) == []
+    out = lines(capsys)
+    assert "[VendorGallery] 保存后对话框仍未关闭，保存未完成" in out
+    assert out[-1] == "[VendorGallery] 已取消保存对话框，本文件不记录"

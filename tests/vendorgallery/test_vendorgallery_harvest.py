@@ -7,8 +7,10 @@ from pathlib import Path
 import pytest
 
 from module_loading import lines
+from kestrix import sim
 from kestrix.miniapp import vendorgallery as vg
 from kestrix.sim import scenes
+from kestrix.sim.scenes import album as album_scene
 from kestrix.sim.scenes import AlbumFile
 
 EMPTY = {"texts": [], "images": [], "content": []}
@@ -132,3 +134,18 @@ def test_a_late_first_write_is_waited_for(desk, home):
     scenes.album_window(desk, files=post_files()[:1], counter="1/1", first_write_delay=2.0)
     result = vg.process_vendorgallery_miniapp()
     assert result["images"] == [Path(home, "Downloads", "p1.jpg")]
+
+
+def test_dialogs_whose_save_does_not_take_are_closed_by_the_end(desk, home, monkeypatch):
+    open_dialog = album_scene.save_as_dialog
+
+    def silent_save(*args, **kwargs):
+        dialog = open_dialog(*args, **kwargs)
+        dialog.save_button.on(sim.BM_CLICK, lambda _e: None)  # a read-only folder, and no word of it
+        return dialog
+
+    monkeypatch.setattr(album_scene, "save_as_dialog", silent_save)
+    album = scenes.album_window(desk, files=post_files()[:1], counter="1/1", post_text="文案")
+    assert vg.process_vendorgallery_miniapp() == EMPTY
+    assert album.dialogs and all(d.window.destroyed for d in album.dialogs)
+    assert album.window.destroyed and os.listdir(Path(home, "Downloads")) == []

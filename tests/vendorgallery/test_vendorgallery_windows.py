@@ -65,6 +65,14 @@ def test_close_single_guards(desk, capsys):
     assert lines(capsys) == []
 
 
+@pytest.mark.parametrize("target", [-1, -3, -(2 ** 63)], ids=["topmost", "message-only", "least"])
+def test_a_negative_handle_names_no_window_to_close(desk, capsys, target):
+    album = scenes.album_window(desk)
+    assert vg._close_single_vendorgallery_window(target) is False
+    assert not album.window.destroyed and lines(capsys) == []
+    assert not [e for e in desk.log if e.kind in ("message", "key_down", "terminate")]
+
+
 @pytest.mark.parametrize("handle_of", [float, str, lambda h: float("inf")], ids=["float", "text", "infinity"])
 def test_a_handle_that_is_no_integer_is_refused_by_name(desk, handle_of):
     album = scenes.album_window(desk)

@@ -1,7 +1,9 @@
 #include "chatlens/context/step_trace.hpp"
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace kx::chatlens {
@@ -58,6 +60,11 @@ void append_json_string(std::string& out, const std::string& utf8) {
   out += '"';
 }
 
+// The trace's one word on a write that failed: the disk's reason.
+void report_stop(const kx::files::CheckedFile& file) {
+  std::fprintf(stderr, "%s: %s; the trace stops here\n", kTraceVariable, file.error().c_str());
+}
+
 void append_item(std::string& out, const PseudoItem& it) {
   out += "{\"name\": ";
   append_json_string(out, py::to_utf8(it.name));
@@ -76,18 +83,18 @@ void append_item(std::string& out, const PseudoItem& it) {
 std::unique_ptr<StepTrace> StepTrace::from_environment() {
   const char* path = std::getenv(kTraceVariable);
   if (!path || !*path) return nullptr;
-  std::FILE* file = std::fopen(path, "a");
-  if (!file) return nullptr;
-  return std::make_unique<StepTrace>(file);
+  auto file = std::make_unique<kx::files::CheckedFile>(path, kx::files::OpenAs::appended);
+  if (!file->ok()) return nullptr;
+  return std::make_unique<StepTrace>(std::move(file));
 }
 
-StepTrace::StepTrace(std::FILE* file)
-    : file_(file), analysis_(next_analysis++), step_started_(Clock::now()),
+StepTrace::StepTrace(std::unique_ptr<kx::files::CheckedFile> file)
+    : file_(std::move(file)), analysis_(next_analysis++), step_started_(Clock::now()),
       notes_before_(set_crop_read_notes(&crop_reads_)) {}
 
 StepTrace::~StepTrace() {
   if (open_crop_read_notes() == &crop_reads_) set_crop_read_notes(notes_before_);
-  std::fclose(file_);
+  if (file_->ok() && !file_->close()) report_stop(*file_);
 }
 
 void StepTrace::write_look(const PageLook& look) { write_line("look", {}, look.json()); }
@@ -95,6 +102,10 @@ void StepTrace::write_look(const PageLook& look) { write_line("look", {}, look.j
 void StepTrace::write(const std::string& step, const Items& items) { write_line(step, items, {}); }
 
 void StepTrace::write_line(const std::string& step, const Items& items, const std::string& look) {
+  if (!file_->ok()) {  // stopped: a line did not fit
+    crop_reads_.clear();
+    return;
+  }
   std::string line = "{\"analysis\": " + std::to_string(analysis_) + ", \"step\": ";
   append_json_string(line, step);
   const Clock::time_point now = Clock::now();
@@ -109,8 +120,7 @@ void StepTrace::write_line(const std::string& step, const Items& items, const st
   line += "]";
   if (!look.empty()) line.append(", \"look\": ").append(look);
   line += "}\n";
-  std::fwrite(line.data(), 1, line.size(), file_);
-  std::fflush(file_);
+  if (!file_->write(line)) report_stop(*file_);
   crop_reads_.clear();
   step_started_ = Clock::now();  // the line's own writing is no step's time
 }

@@ -14,16 +14,18 @@
 // analysis' memory and runs no engine): the crop's size in the screenshot,
 // the enlarged input's size and the engine's time.  Unset (the default), no
 // trace is opened, a step pays one null test and a crop read one
-// thread-local read.
+// thread-local read.  Lines are appended whole: a line the disk will not
+// take (full, or past a size limit) is cut back off, the trace stops there
+// and says why on standard error.
 #pragma once
 
-#include <cstdio>
 #include <memory>
 #include <string>
 
 #include "chatlens/core/crop_read_notes.hpp"
 #include "chatlens/core/page_look.hpp"
 #include "chatlens/core/records.hpp"
+#include "common/checked_file.hpp"
 
 namespace kx::chatlens {
 
@@ -36,7 +38,7 @@ class StepTrace {
   // The trace the environment asks for, or nullptr (unset, empty, or a file
   // that cannot be opened for appending).
   static std::unique_ptr<StepTrace> from_environment();
-  explicit StepTrace(std::FILE* file);
+  explicit StepTrace(std::unique_ptr<kx::files::CheckedFile> file);
   ~StepTrace();
   StepTrace(const StepTrace&) = delete;
   StepTrace& operator=(const StepTrace&) = delete;
@@ -51,7 +53,7 @@ class StepTrace {
  private:
   void write_line(const std::string& step, const Items& items, const std::string& look);
 
-  std::FILE* file_;
+  std::unique_ptr<kx::files::CheckedFile> file_;
   long analysis_;
   Clock::time_point step_started_;
   CropReadNotes crop_reads_;  // open on the thread that opened the trace

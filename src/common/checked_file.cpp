@@ -1,0 +1,113 @@
+#include "common/checked_file.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <utility>
+
+namespace kx::files {
+
+namespace {
+
+// Bytes handed to one write call (a larger write is made in such steps).
+constexpr std::size_t kMostPerWrite = std::size_t{1} << 30;
+constexpr mode_t kNewFileMode = 0666;  // less the process's umask
+
+int open_flags(OpenAs how) {
+  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC;
+  return how == OpenAs::new_file ? flags | O_EXCL : flags | O_APPEND;
+}
+
+std::string utf8_of(const fs::path& p) {
+  const std::u8string s = p.u8string();
+  return std::string(s.begin(), s.end());
+}
+
+}  // namespace
+
+CheckedFile::CheckedFile(fs::path path, OpenAs how) : path_(std::move(path)), how_(how) {
+  do {
+    fd_ = ::open(path_.c_str(), open_flags(how_), kNewFileMode);
+  } while (fd_ < 0 && errno == EINTR);
+  if (fd_ < 0) {
+    code_ = std::error_code(errno, std::generic_category());
+    error_ = "cannot open " + utf8_of(path_) + ": " + code_.message();
+  }
+}
+
+CheckedFile::~CheckedFile() {
+  if (fd_ < 0) return;
+  if (how_ == OpenAs::new_file) {
+    put_back();  // never closed: unfinished
+  } else {
+    ::close(fd_);  // what was appended is whole: every write completed
+  }
+}
+
+bool CheckedFile::write(std::string_view bytes) {
+  if (fd_ < 0) return false;
+  if (how_ == OpenAs::appended) {
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) {
+      fail("write", errno);
+      return false;
+    }
+    size_before_write_ = st.st_size;
+  }
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd_, bytes.data(), std::min(bytes.size(), kMostPerWrite));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      fail("write", n < 0 ? errno : EIO);
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+bool CheckedFile::close() {
+  if (fd_ < 0) return false;
+  const int fd = std::exchange(fd_, -1);
+  if (::close(fd) == 0) return true;
+  code_ = std::error_code(errno, std::generic_category());
+  error_ = "cannot close " + utf8_of(path_) + ": " + code_.message();
+  if (how_ == OpenAs::new_file) {
+    std::error_code ignored;
+    fs::remove(path_, ignored);
+  }
+  return false;
+}
+
+void CheckedFile::fail(const char* step, int code) {
+  code_ = std::error_code(code, std::generic_category());
+  error_ = std::string("cannot ") + step + " " + utf8_of(path_) + ": " + code_.message();
+  put_back();
+}
+
+// A new file is removed; an appended one is cut back to where the failed
+// write began (another writer's lines appended meanwhile go with it).
+void CheckedFile::put_back() {
+  const int fd = std::exchange(fd_, -1);
+  if (how_ == OpenAs::appended) {
+    while (::ftruncate(fd, size_before_write_) != 0 && errno == EINTR) {
+    }
+    ::close(fd);
+    return;
+  }
+  ::close(fd);
+  std::error_code ignored;
+  fs::remove(path_, ignored);
+}
+
+std::error_code write_new_file(const fs::path& path, std::string_view bytes, std::string* error) {
+  CheckedFile file(path, OpenAs::new_file);
+  if (file.write(bytes) && file.close()) return {};
+  if (error != nullptr) *error = file.error();
+  return file.error_code();
+}
+
+}  // namespace kx::files

@@ -1,0 +1,38 @@
+"""The step trace on a disk that will not take all of it: every line in the
+file is whole, and the analysis still gives its tree."""
+from __future__ import annotations
+
+import json
+
+from fresh_interpreter import outcome
+
+TRACE = "KESTRIX_TRACE"
+
+ANALYSE = """
+from PIL import Image
+from kestrix import chatlens as cl
+
+def row(text, x, y):
+    return [[[x, y], [x + 12 * len(text), y], [x + 12 * len(text), y + 18], [x, y + 18]], text, 0.99]
+
+ROWS = [row("晚上好", 80, 40), row("明天见", 80, 120), row("好的，收到", 300, 200), row("12:30", 180, 260)]
+"""
+CALL = "len(cl.build_pseudo_tree(Image.new('RGB', (420, 320), (237, 237, 237)), ROWS, mode='message')[0]) > 0"
+
+
+def run_traced(tmp_path, monkeypatch, limit=None):
+    path = tmp_path / "trace.jsonl"
+    monkeypatch.setenv(TRACE, str(path))
+    got = outcome(CALL, setup=ANALYSE, home=tmp_path / "home", file_size_limit=limit)
+    return got, path.read_bytes()
+
+
+def test_a_trace_cut_by_a_file_size_limit_keeps_whole_lines_only(tmp_path, monkeypatch):
+    got, whole = run_traced(tmp_path / "free", monkeypatch)
+    assert got == "value True" and whole.count(b"\n") > 3
+    limit = whole.index(b"\n", len(whole) // 2) + 10  # the disk takes about half, ending within a line
+    got, cut = run_traced(tmp_path / "limited", monkeypatch, limit)
+    assert got == "value True"
+    assert cut and cut.endswith(b"\n") and len(cut) <= limit
+    kept = [json.loads(line) for line in cut.decode("utf-8").splitlines()]
+    assert [line["step"] for line in kept] == [json.loads(line)["step"] for line in whole.splitlines()[:len(kept)]]

@@ -26,10 +26,12 @@ kx::py::Text chat_key(H& h) {
 
 // The chat's first poll: what would count as new is recorded as delivered,
 // quietly, and nothing is delivered. True when this call set the baseline;
-// false when the chat already had one. A failure leaves the chat without a
-// baseline, so the next poll tries again.
+// false when the chat already had one, or when there is no chat (a false
+// chat box) to set one for. A failure leaves the chat without a baseline,
+// so the next poll tries again.
 template <ChatHost H>
 bool try_cold_bootstrap(H& h, long max_pick = kColdStartPick) {
+  if (!h.present()) return false;
   const auto key = chat_key(h);
   auto baseline = h.baseline_set();
   if (h.set_has(baseline, key)) return false;

@@ -1,6 +1,6 @@
 """Odd values at the module's boundary: a control of None or one that is
-gone, a window handle of None, arguments whose __bool__, __fspath__,
-__index__ or __float__ raise,
+gone, a window handle of None, text where a list of controls is expected,
+arguments whose __bool__, __fspath__, __index__ or __float__ raise,
 bytes and lone surrogates where text is expected, integers beyond 64 bits,
 long multi-byte texts in refusals, and rectangles with fractional sides."""
 from types import SimpleNamespace
@@ -44,6 +44,38 @@ desk.destroy(w)
 ], ids=lambda v: v if isinstance(v, str) and v.startswith("gm.") else "")
 def test_a_missing_or_gone_control_gives_the_failure_value(tmp_path, call, expected):
     assert outcome(call, setup=SETUP, prepare=GONE, home=tmp_path) == expected
+
+
+# -- text where a list of controls is expected ---------------------------------
+
+LONG_TEXT = "控" * 1_000_000  # walked one character at a time, it took seconds per call
+
+
+@pytest.mark.parametrize("name, args, parameter", [
+    ("_get_select_content_y_bounds", (0, LONG_TEXT), "controls"),
+    ("_has_select_download_header", (0, LONG_TEXT), "controls"),
+    ("_is_select_download_multi_mode", (0, LONG_TEXT), "controls"),
+    ("_is_media_thumbnail_image", (None, (0, 0, 800, 600), LONG_TEXT), "controls"),
+    ("_is_photo_thumbnail_image", (None, (0, 0, 800, 600), LONG_TEXT), "controls"),
+    ("_is_video_thumbnail_nearby", (None, LONG_TEXT), "controls"),
+    ("_collect_select_page_media_images", (0, LONG_TEXT), "controls"),
+    ("_parse_selection_count_from_ui", (0, LONG_TEXT), "controls"),
+    ("_batch_photo_count", (0, 0, LONG_TEXT), "controls"),
+    ("_select_scroll_probe", (0, LONG_TEXT), "controls"),
+    ("_select_list_at_bottom", (0, LONG_TEXT), "controls"),
+    ("_select_page_list_fingerprint", (0, LONG_TEXT), "controls"),
+    ("_media_scroll_signature", (0, LONG_TEXT), "controls"),
+    ("_debug_dump_select_page_controls", (0, "step", LONG_TEXT), "controls"),
+    ("_is_photo_checkbox_selected_ui", (None, LONG_TEXT), "controls"),
+    ("_prefilter_checkbox_markers", (LONG_TEXT,), "controls"),
+    ("_prefilter_checkbox_markers", (b"x" * 1000,), "controls"),
+    ("_is_photo_selected_fast", (None, LONG_TEXT), "checkbox_markers"),
+    ("_enumerate_photo_rows", (0, LONG_TEXT), "controls"),
+], ids=lambda v: v if isinstance(v, str) and v.startswith("_") else "")
+def test_text_for_a_list_of_controls_is_refused_naming_the_parameter(gm, desk, name, args, parameter):
+    kind = type(args[-1]).__name__
+    with pytest.raises(TypeError, match=rf"^{name}\(\) parameter '{parameter}': must be a list of items, not {kind}$"):
+        getattr(gm, name)(*args)
 
 
 # -- a window handle of None means no window -----------------------------------

@@ -1,5 +1,6 @@
-"""Odd values at the pro-note module's boundary: a control of None, window
-handles of None or beyond 64 bits, and long multi-byte texts in refusals."""
+"""Odd values at the pro-note module's boundary: a control of None, text
+where a list of controls is expected, window handles of None or beyond 64
+bits, and long multi-byte texts in refusals."""
 import pytest
 
 from fresh_interpreter import outcome
@@ -13,6 +14,12 @@ SETUP = "import kestrix.miniapp.goodsmemo_max as gx"
 ])
 def test_a_missing_control_gives_the_failure_value(tmp_path, call, expected):
     assert outcome(call, setup=SETUP, home=tmp_path) == expected
+
+
+def test_text_for_a_list_of_controls_is_refused_naming_the_parameter(gmx):
+    refusal = r"^_find_anchor_index\(\) parameter 'controls': must be a list of items, not str$"
+    with pytest.raises(TypeError, match=refusal):
+        gmx._find_anchor_index("控" * 1_000_000)
 
 
 @pytest.mark.parametrize("name, args, expected", [

@@ -99,3 +99,11 @@ def test_sidebar_strict_marking(nmp, chat, attr, echo, marked):
               getattr(msg, "_get_next_countable_verified", None), getattr(msg, "_get_next_side_vis", None))
     assert fields == (("friend", True, True, False) if marked else (attr, None, None, None))
     assert not chat.called("_record_context_delivered")
+
+
+@pytest.mark.parametrize("name", ["_mark_im_msgs_consumed", "_mark_sidebar_unread_msgs"])
+def test_text_for_a_list_of_messages_is_refused_naming_the_parameter(nmp, chat, name):
+    chat.strict = True
+    with pytest.raises(TypeError, match=rf"^{name}\(\) parameter 'msgs': must be a list of items, not str$"):
+        getattr(nmp, name)(chat, "消" * 1_000_000)
+    assert not chat.called("_record_delivered_rid") and not chat.called("_merge_trackable_rids_for_msgs")

@@ -108,6 +108,12 @@ def test_first_poll_with_nothing_new_still_sets_the_baseline(nmp, chat, debug_li
     assert nmp._deskpilot_bootstrapped_chats(chat) == {"张三"}
 
 
+def test_no_chat_sets_no_baseline(nmp, debug_lines):
+    assert nmp._deskpilot_try_cold_bootstrap(None) is False
+    assert nmp._deskpilot_try_cold_bootstrap(None, max_pick=5) is False
+    assert debug_lines.messages == []
+
+
 def test_items_at_or_above_the_last_own_message_are_never_collected(nmp, chat):
     assert nmp._deskpilot_collect_new_friend_msgs(chat) == []   # "早上好" sits above "你好"
     chat.say("新")

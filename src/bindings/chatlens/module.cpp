@@ -1,7 +1,8 @@
 // kestrix.chatlens: module set-up.
 //
 // Set-up runs once, on the importing thread, in this order: the linked
-// OpenCV's thread count; help text; imports (NumPy and OpenCV each guarded);
+// OpenCV's thread count; the join of the analyser's helper threads at
+// interpreter exit (registered only: no thread starts here); help text; imports (NumPy and OpenCV each guarded);
 // the constants; the records; the functions (thin Python functions with the
 // declared signatures over the C++ implementations registered below);
 // `__test__`.
@@ -11,6 +12,7 @@
 #include "bindings/chatlens/embedded.hpp"
 #include "bindings/common/module_init.hpp"
 #include "bindings/common/opencv_threads.hpp"
+#include "chatlens/core/helper_pool.hpp"
 
 namespace {
 
@@ -56,10 +58,21 @@ pyb::dict implementation_table(pyb::dict ns) {
   return t.table();
 }
 
+// The analyser's helper threads are stopped and joined by an exit handler,
+// while the interpreter still runs, so that none is left waiting when the
+// process ends.  They never take the interpreter's lock, so the join lets
+// go of it.
+void join_helpers_at_exit() {
+  pyb::module_::import("atexit").attr("register")(pyb::cpp_function(
+      [] { kx::chatlens::close_helper_pool(); }, pyb::name("_join_analysis_helpers"),
+      pyb::call_guard<pyb::gil_scoped_release>()));
+}
+
 }  // namespace
 
 KX_MODULE(chatlens, m) {
   kx::bind::size_opencv_threads();
+  join_helpers_at_exit();
   m.doc() = kHelp;
   pyb::dict ns = m.attr("__dict__");
   kx::bind::run_prelude(kx::embedded::chatlens_prelude_imports, "kestrix/chatlens/imports", ns);

@@ -53,6 +53,12 @@ bool is_uint8(const pyb::array& arr) {
   return dt.kind() == 'u' && dt.itemsize() == 1;
 }
 
+void refuse_text_as_items(pyb::handle value) {
+  PyObject* v = value.ptr();
+  if (PyUnicode_Check(v) || PyBytes_Check(v) || PyByteArray_Check(v))
+    throw pyb::type_error(std::string("must be a list of items, not ") + Py_TYPE(v)->tp_name);
+}
+
 FPoint checked_point(pyb::handle value, const char* what, bool first_two_of_more) {
   const auto refuse = [&]() {
     return pyb::value_error(std::string(what) + " must be a pair of finite numbers (x, y) within " +

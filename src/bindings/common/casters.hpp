@@ -45,6 +45,17 @@ FPoint checked_point(pyb::handle value, const char* what, bool first_two_of_more
 enum class CoordinateRead { whole, not_a_number, unusable };
 CoordinateRead read_coordinate(pyb::handle value, bool reals, int& out);
 
+// A parameter that takes a list of items (controls, messages): whatever
+// the caller gives, walked where it is used, but never text.  A str (or
+// bytes) there would be walked one character at a time, each character
+// taken for an item, so it is refused at the boundary: the caster raises a
+// TypeError, which a checked call reports naming the parameter.
+struct [[gnu::visibility("hidden")]] ItemSequence {
+  pyb::object items;
+};
+// Raises that TypeError when `value` is text.
+void refuse_text_as_items(pyb::handle value);
+
 // NumPy array -> cv::Mat header over the array's memory (the array must
 // outlive the Mat; `keep` receives the contiguous array to hold).  None gives
 // an empty Mat.  Only 8-bit arrays of 2 dimensions, or 3 with 1 to 4
@@ -115,6 +126,20 @@ struct pair_caster {
 };
 template <> struct type_caster<kx::IPoint> : pair_caster<int> {};
 template <> struct type_caster<kx::FPoint> : pair_caster<double> {};
+
+template <>
+struct type_caster<kx::bind::ItemSequence> {
+  PYBIND11_TYPE_CASTER(kx::bind::ItemSequence, const_name("list"));
+  bool load(handle src, bool) {
+    if (!src) return false;
+    kx::bind::refuse_text_as_items(src);
+    value.items = reinterpret_borrow<object>(src);
+    return true;
+  }
+  static handle cast(const kx::bind::ItemSequence& s, return_value_policy, handle) {
+    return s.items.inc_ref();
+  }
+};
 
 template <>
 struct type_caster<kx::Dyn> {

@@ -12,6 +12,10 @@
 namespace kx::bind {
 
 namespace {
+// Cores beyond this many are not counted: no count of OpenCV threads needs
+// more.
+constexpr unsigned kMaxCountedCores = 1024;
+
 std::string_view trimmed(std::string_view s) {
   const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
   while (!s.empty() && blank(s.front())) s.remove_prefix(1);
@@ -30,10 +34,10 @@ std::optional<int> parse_thread_count(const char* text) {
 }
 
 int opencv_thread_count(unsigned cores, const char* kestrix_setting, const char* omp_setting) {
-  if (const std::optional<int> chosen = parse_thread_count(kestrix_setting)) return std::max(1, *chosen);
-  if (const std::optional<int> chosen = parse_thread_count(omp_setting)) return std::max(1, *chosen);
-  const int machine = cores == 0 ? 1 : static_cast<int>(std::min(cores, 1024U));
-  return std::min(kDefaultOpenCvThreads, machine);
+  const int machine = cores == 0 ? 1 : static_cast<int>(std::min(cores, kMaxCountedCores));
+  std::optional<int> chosen = parse_thread_count(kestrix_setting);
+  if (!chosen) chosen = parse_thread_count(omp_setting);
+  return std::clamp(chosen.value_or(kDefaultOpenCvThreads), 1, machine);
 }
 
 void size_opencv_threads() {

@@ -8,9 +8,13 @@
 //   KESTRIX_OPENCV_THREADS=N   N threads (0 and 1 alike: every call runs on
 //                              the caller's thread);
 //   else OMP_NUM_THREADS=N     the caller's general cap, honoured as well;
-//   else                       kDefaultOpenCvThreads, at most one per core.
+//   else                       kDefaultOpenCvThreads.
 //
-// A value that is no whole number of at least 0 counts as unset.
+// Whichever way it is chosen, the count is at most one per core: OpenCV's
+// pool does not survive a count of millions (it faults while starting the
+// workers, or while stopping them at exit), and a worker beyond the cores
+// only waits for one.  A value that is no whole number of at least 0 counts
+// as unset.
 #pragma once
 
 #include <optional>
@@ -27,8 +31,9 @@ inline constexpr int kDefaultOpenCvThreads = 2;
 // with nothing around it but blanks; no value for anything else.
 std::optional<int> parse_thread_count(const char* text);
 
-// The count, at least 1, for a machine of `cores` cores (0 when unknown)
-// given the two variables' texts (nullptr when unset).
+// The count, from 1 to the machine's cores, for a machine of `cores` cores
+// (0 when unknown: one core) given the two variables' texts (nullptr when
+// unset).
 int opencv_thread_count(unsigned cores, const char* kestrix_setting, const char* omp_setting);
 
 // Sizes the linked OpenCV's threads as above.  Harmless to call again: a

@@ -23,7 +23,7 @@ void bind_photo_rows(ImplTable& t) {
     return checkmark_aligns_with_image(it, ib, marker_top, marker_bottom);
   });
   t.def("_is_selected_checkmark_text", [](pyb::handle ctrl) { return is_selected_checkmark_text(*control_in(ctrl)); });
-  t.def("_is_photo_checkbox_selected_ui", [](pyb::handle image, pyb::handle controls) {
+  t.def("_is_photo_checkbox_selected_ui", [](pyb::handle image, ControlList controls) {
     try {
       return is_photo_checkbox_selected_ui(*control_in(image), controls_in(controls));
     } catch (const std::exception&) {
@@ -34,11 +34,11 @@ void bind_photo_rows(ImplTable& t) {
     return row.contains("ui_selected") && pyb::bool_(row["ui_selected"]).cast<bool>();
   });
   t.def("_prefilter_checkbox_markers",
-        [](pyb::handle controls) { return controls_out(prefilter_checkbox_markers(controls_in(controls))); });
-  t.def("_is_photo_selected_fast", [](pyb::handle image, pyb::handle markers) {
+        [](ControlList controls) { return controls_out(prefilter_checkbox_markers(controls_in(controls))); });
+  t.def("_is_photo_selected_fast", [](pyb::handle image, ControlList markers) {
     return is_photo_selected_fast(module_env(), *control_in(image), controls_in(markers));
   });
-  t.def("_enumerate_photo_rows", [](Hwnd hwnd, pyb::handle controls) {
+  t.def("_enumerate_photo_rows", [](Hwnd hwnd, OptionalControlList controls) {
     const Env env = module_env();
     pyb::list rows;
     const Controls list = controls_or_fetch(env, hwnd, optional_controls_in(controls));

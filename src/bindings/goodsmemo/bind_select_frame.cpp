@@ -8,18 +8,18 @@ void bind_select_frame(ImplTable& t) {
   t.def("_miniapp_window_rect", [](std::optional<Hwnd> hwnd) {
     return !hwnd ? IRect{} : miniapp_window_rect(*hwnd);
   });
-  t.def("_get_select_content_y_bounds", [](Hwnd hwnd, pyb::handle controls) {
+  t.def("_get_select_content_y_bounds", [](Hwnd hwnd, OptionalControlList controls) {
     const Env env = module_env();
     const Controls list = controls_or_fetch(env, hwnd, optional_controls_in(controls));
     const ListBounds b = get_select_content_y_bounds(env, hwnd, list);
     return pyb::make_tuple(b.content_top, b.footer_top, b.content_left);
   });
   t.def("_get_select_list_content_rect", [](Hwnd hwnd) { return get_select_list_content_rect(hwnd); });
-  t.def("_has_select_download_header", [](Hwnd hwnd, pyb::handle controls) {
+  t.def("_has_select_download_header", [](Hwnd hwnd, OptionalControlList controls) {
     return has_select_download_header(controls_or_fetch(module_env(), hwnd, optional_controls_in(controls)));
   });
   t.def("_is_select_download_page", [](Hwnd hwnd) { return is_select_download_page(module_env(), hwnd); });
-  t.def("_is_select_download_multi_mode", [](Hwnd hwnd, pyb::handle controls) {
+  t.def("_is_select_download_multi_mode", [](Hwnd hwnd, OptionalControlList controls) {
     return is_select_download_multi_mode(controls_or_fetch(module_env(), hwnd, optional_controls_in(controls)));
   });
   t.def("_has_over_100m_limit_dialog", [](Hwnd hwnd) { return has_over_100m_limit_dialog(hwnd); });

@@ -33,18 +33,18 @@ std::optional<std::string> text_or_none(pyb::handle value) {
   return kx::bind::utf8_of_str(value, "a signature");
 }
 
-std::string list_fingerprint(Hwnd hwnd, pyb::handle controls) {
+std::string list_fingerprint(Hwnd hwnd, OptionalControlList controls) {
   return select_page_list_fingerprint(module_env(), hwnd, optional_controls_in(controls));
 }
 
 }  // namespace
 
 void bind_select_picker(ImplTable& t) {
-  t.def("_parse_selection_count_from_ui", [](Hwnd hwnd, pyb::handle controls) {
+  t.def("_parse_selection_count_from_ui", [](Hwnd hwnd, OptionalControlList controls) {
     const auto [photos, videos] = parse_selection_count_from_ui(module_env(), hwnd, optional_controls_in(controls));
     return pyb::make_tuple(photos, videos);
   });
-  t.def("_batch_photo_count", [](Hwnd hwnd, int batch_start_img, pyb::handle controls) {
+  t.def("_batch_photo_count", [](Hwnd hwnd, int batch_start_img, OptionalControlList controls) {
     return batch_photo_count(module_env(), hwnd, batch_start_img, optional_controls_in(controls));
   });
   t.def("_photo_checkbox_click_pos", [](pyb::handle ctrl) {
@@ -70,10 +70,10 @@ void bind_select_picker(ImplTable& t) {
                                        std::optional<double> step_sleep) {
     return scroll_select_page_step(module_env(), hwnd, direction, wheel_times, step_sleep);
   });
-  t.def("_select_scroll_probe", [](Hwnd hwnd, pyb::handle controls) {
+  t.def("_select_scroll_probe", [](Hwnd hwnd, OptionalControlList controls) {
     return probe_out(select_scroll_probe(module_env(), hwnd, optional_controls_in(controls)));
   });
-  t.def("_select_list_at_bottom", [](Hwnd hwnd, pyb::handle controls) {
+  t.def("_select_list_at_bottom", [](Hwnd hwnd, OptionalControlList controls) {
     return select_list_at_bottom(module_env(), hwnd, optional_controls_in(controls));
   });
   t.def("_scroll_list_stagnant", [](pyb::handle before, pyb::handle after, pyb::handle moved) {

@@ -31,16 +31,17 @@ pyb::tuple verdict_out(const Verdict& v) { return pyb::make_tuple(v.first, v.sec
 }  // namespace
 
 void bind_thumbnails(ImplTable& t) {
-  t.def("_is_media_thumbnail_image", [](pyb::handle ctrl, pyb::handle, pyb::handle, pyb::handle y_bounds, bool quiet) {
-    return verdict_out(is_media_thumbnail_image(module_env(), *control_in(ctrl), bounds_in(y_bounds), quiet));
-  });
+  t.def("_is_media_thumbnail_image",
+        [](pyb::handle ctrl, pyb::handle, OptionalControlList, pyb::handle y_bounds, bool quiet) {
+          return verdict_out(is_media_thumbnail_image(module_env(), *control_in(ctrl), bounds_in(y_bounds), quiet));
+        });
   t.def("_is_photo_thumbnail_image",
-        [](pyb::handle ctrl, pyb::handle, pyb::handle controls, pyb::handle y_bounds, bool quiet) {
+        [](pyb::handle ctrl, pyb::handle, OptionalControlList controls, pyb::handle y_bounds, bool quiet) {
           const auto list = optional_controls_in(controls);
           return verdict_out(is_photo_thumbnail_image(module_env(), *control_in(ctrl), list ? &*list : nullptr,
                                                       bounds_in(y_bounds), quiet));
         });
-  t.def("_is_video_thumbnail_nearby", [](pyb::handle ctrl, pyb::handle controls) {
+  t.def("_is_video_thumbnail_nearby", [](pyb::handle ctrl, OptionalControlList controls) {
     try {
       const auto list = optional_controls_in(controls);
       return is_video_thumbnail_nearby(*control_in(ctrl), list ? &*list : nullptr);
@@ -49,7 +50,7 @@ void bind_thumbnails(ImplTable& t) {
     }
   });
   t.def("_stable_image_feature", [](pyb::handle ctrl) { return stable_image_feature(*control_in(ctrl)); });
-  t.def("_collect_select_page_media_images", [](Hwnd hwnd, pyb::handle controls) {
+  t.def("_collect_select_page_media_images", [](Hwnd hwnd, OptionalControlList controls) {
     const Env env = module_env();
     const Controls list = controls_or_fetch(env, hwnd, optional_controls_in(controls));
     return controls_out(collect_select_page_media_images(env, hwnd, list));

@@ -73,15 +73,15 @@ ControlPtr optional_control_in(pyb::handle control) {
   return kx::bind::optional_control_from_python(pyb::reinterpret_borrow<pyb::object>(control));
 }
 
-Controls controls_in(pyb::handle controls) {
+Controls controls_in(const ControlList& controls) {
   Controls out;
-  for (pyb::handle item : controls) out.push_back(control_in(item));
+  for (pyb::handle item : controls.items) out.push_back(control_in(item));
   return out;
 }
 
-std::optional<Controls> optional_controls_in(pyb::handle controls) {
-  if (controls.is_none()) return std::nullopt;
-  return controls_in(controls);
+std::optional<Controls> optional_controls_in(const OptionalControlList& controls) {
+  if (!controls) return std::nullopt;
+  return controls_in(*controls);
 }
 
 pyb::list controls_out(const Controls& controls) {

@@ -3,6 +3,7 @@
 // conversions of controls and paths at the boundary.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,13 +34,17 @@ Env module_env();
 // A set of text keys held in the module (str items only).
 KeySet module_key_set(const char* name);
 
-// Controls across the boundary. A None list stays None (nullopt). A control
-// of None is a missing control (see control_from_python); with
-// optional_control_in it is null, for the steps where None has an answer.
+// Controls across the boundary. A list of controls is a parameter of type
+// ControlList (text there is refused naming the parameter); a None list
+// stays None (nullopt). A control of None is a missing control (see
+// control_from_python); with optional_control_in it is null, for the steps
+// where None has an answer.
+using ControlList = kx::bind::ItemSequence;
+using OptionalControlList = std::optional<ControlList>;
 ControlPtr control_in(pyb::handle control);
 ControlPtr optional_control_in(pyb::handle control);
-Controls controls_in(pyb::handle controls);
-std::optional<Controls> optional_controls_in(pyb::handle controls);
+Controls controls_in(const ControlList& controls);
+std::optional<Controls> optional_controls_in(const OptionalControlList& controls);
 pyb::list controls_out(const Controls& controls);
 
 // A window handle, or None for 0.

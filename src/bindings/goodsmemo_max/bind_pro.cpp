@@ -1,5 +1,6 @@
 // The pro note's own operations: title and body, the one-key download, the
 // archive waits and lookup, and the entry with its result record.
+#include "bindings/common/casters.hpp"
 #include "bindings/deskops/module_support.hpp"
 #include "bindings/goodsmemo_max/context.hpp"
 #include "bindings/platform/uia_bridge.hpp"
@@ -18,9 +19,10 @@ std::string path_text(pyb::handle path) { return path_in(path).value_or(std::str
 
 void bind_detail(ImplTable& t) {
   t.def("_is_unwanted_text", [](std::optional<Text> text) { return is_unwanted_text(text.value_or(Text())); });
-  t.def("_find_anchor_index", [](pyb::handle controls) {
+  t.def("_find_anchor_index", [](kx::bind::ItemSequence controls) {
     Controls list;
-    for (pyb::handle c : controls) list.push_back(kx::bind::control_from_python(pyb::reinterpret_borrow<pyb::object>(c)));
+    for (pyb::handle c : controls.items)
+      list.push_back(kx::bind::control_from_python(pyb::reinterpret_borrow<pyb::object>(c)));
     return find_anchor_index(module_env(), list);
   });
   t.def("_extract_title_and_content", [](Hwnd hwnd) {

@@ -1,5 +1,7 @@
 // Position-keyed delivery on one chat box: its key, its baseline, the
 // collection of new friend messages, and their marking.
+#include "bindings/common/casters.hpp"
+#include "bindings/common/checked_call.hpp"
 #include "bindings/common/python_values.hpp"
 #include "bindings/newmsgpatch/host_chat.hpp"
 #include "bindings/newmsgpatch/natives.hpp"
@@ -8,6 +10,8 @@
 namespace kx::newmsgpatch::bind {
 
 namespace {
+
+constexpr const char* kModuleName = "kestrix.auto.newmsgpatch";
 
 // A pick limit as the caller gave it: a whole number taken by value (one
 // beyond the range acts as the range's end); anything else is a TypeError.
@@ -35,14 +39,18 @@ void bind_delivery(pyb::module_& native) {
     PyChatBox h(std::move(chat));
     return collect_new_friend_msgs(h, limit);
   });
-  native.def("mark_consumed", [](pyb::object chat, pyb::object msgs, pyb::object quiet) {
-    PyChatBox h(std::move(chat));
-    mark_consumed(h, msgs, truthy(quiet));
-  });
-  native.def("mark_sidebar_unread", [](pyb::object chat, pyb::object msgs) {
-    PyChatBox h(std::move(chat));
-    mark_sidebar_unread(h, msgs);
-  });
+  // The message lists are converted as the module's functions of these
+  // names take them, so that a refused list is named as their parameter.
+  native.attr("mark_consumed") = kx::bind::checked_function(
+      kModuleName, "_mark_im_msgs_consumed", [](pyb::object chat, kx::bind::ItemSequence msgs, pyb::object quiet) {
+        PyChatBox h(std::move(chat));
+        mark_consumed(h, msgs.items, truthy(quiet));
+      });
+  native.attr("mark_sidebar_unread") = kx::bind::checked_function(
+      kModuleName, "_mark_sidebar_unread_msgs", [](pyb::object chat, kx::bind::ItemSequence msgs) {
+        PyChatBox h(std::move(chat));
+        mark_sidebar_unread(h, msgs.items);
+      });
   native.def("poll_new_msgs", [](pyb::object chat) {
     PyChatBox h(std::move(chat));
     return poll_new_msgs(h);

@@ -1,10 +1,7 @@
 #include "chatlens/lists/pixel_prefetch.hpp"
 
 #include <algorithm>
-#include <atomic>
 #include <exception>
-#include <functional>
-#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -14,20 +11,23 @@
 #include "chatlens/bubbles/image_like.hpp"
 #include "chatlens/bubbles/message_blobs.hpp"
 #include "chatlens/bubbles/short_bubbles.hpp"
+#include "chatlens/core/helper_pool.hpp"
 #include "chatlens/filecards/card_detector.hpp"
 #include "chatlens/layout/avatars.hpp"
 
 namespace kx::chatlens {
 namespace {
 
-// Threads the stage works on, the analysing thread among them: one for each
-// kPixelsPerThread of the screenshot, from kMinStageThreads to
+// Threads the stage works on, the analysing thread among them (the others
+// are helpers of the analyser's pool, which every analysis shares): one for
+// each kPixelsPerThread of the screenshot, from kMinStageThreads to
 // kMaxStageThreads: a 640 x 700 chat window takes three, a 900 x 1100 one
 // six.  On a small window more threads gain nothing, and the OCR engine's
-// own threads, still spinning after the page's reading, crowd them out.  Stripes of the variance map, kStripesPerThread for each:
-// the detections take a few milliseconds each, a stripe about one.  Where
-// OpenCV is set to run every call on the caller's thread, the stage runs on
-// the analysing thread alone.
+// own threads, still spinning after the page's reading, crowd them out.
+// Stripes of the variance map, kStripesPerThread for each: the detections
+// take a few milliseconds each, a stripe about one.  Where OpenCV is set to
+// run every call on the caller's thread, the stage runs on the analysing
+// thread alone and asks the pool for no helper.
 constexpr unsigned kMinStageThreads = 3, kMaxStageThreads = 6;
 constexpr double kPixelsPerThread = 160'000;
 constexpr int kStripesPerThread = 2;
@@ -36,22 +36,6 @@ unsigned stage_threads(const cv::Mat& screenshot) {
   const auto by_size = static_cast<unsigned>(static_cast<double>(screenshot.total()) / kPixelsPerThread);
   const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
   return std::min(cores, std::clamp(by_size, kMinStageThreads, kMaxStageThreads));
-}
-
-// Runs task(0) .. task(count - 1), each once, on `threads` threads (this one
-// among them), each thread taking the next task not yet taken.  Without a
-// thread to spare, this thread runs them all.
-void run_side_by_side(int count, unsigned threads, const std::function<void(int)>& task) {
-  std::atomic<int> next{0};
-  const auto take_tasks = [&] {
-    for (int t = next++; t < count; t = next++) task(t);
-  };
-  std::vector<std::jthread> helpers;
-  try {
-    while (helpers.size() + 1 < threads) helpers.emplace_back(take_tasks);
-  } catch (const std::system_error&) {
-  }
-  take_tasks();
 }
 
 using Detection = void (*)(const cv::Mat&);
@@ -144,8 +128,7 @@ void prefetch_pixel_detections(const cv::Mat& screenshot, AnalysisScope& scope) 
   const unsigned threads = cv::getNumThreads() <= 1 ? 1U : stage_threads(screenshot);
   const PageLook* look = scope.look_in_force();
   Stage stage(screenshot, static_cast<int>(threads) * kStripesPerThread, look ? *look : PageLook{});
-  const unsigned busy = std::min(threads, static_cast<unsigned>(stage.size()));
-  run_side_by_side(stage.size(), busy, [&](int task) { stage.run(task); });
+  run_with_helpers(stage.size(), threads - 1, [&](int task) { stage.run(task); });
   stage.hand_answers_to(scope);
 }
 

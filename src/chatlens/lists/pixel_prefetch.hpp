@@ -6,8 +6,9 @@
 // them: one detection, or one stripe of the variance map, to a thread at a
 // time.  A screenshot taller than the variance map's band (a megapixel) is
 // worked out in two lanes, the pictures among them: each detection holds
-// masks of the screenshot's size.  The stage brings its own threads, as
-// OpenCV's two serve one caller at a time.  Each detection works under a
+// masks of the screenshot's size.  The threads beside the analysing one
+// are helpers of the analyser's pool (core/helper_pool.hpp), started once
+// and shared by every analysis, as OpenCV's two serve one caller at a time.  Each detection works under a
 // memory of its own on the screenshot, whose answers then join the
 // analysis's memory, so every result is the one the pass would have worked
 // out itself.

@@ -101,8 +101,10 @@ def test_scale_draws_every_size_larger():
     height = lambda r: r[3] - r[1]  # noqa: E731
     assert height(b.rect) == pytest.approx(1.5 * height(a.rect), abs=2)
     assert Look(1.5).BODY_FONT == 21 and Look().BODY_FONT == style.BODY_FONT
-    with pytest.raises(ValueError, match="scale"):
-        ChatScene((Text("left", "x"),), scale=2.5)
+    assert Look(2.5).BODY_FONT == 35
+    for outside in (0.9, 2.6):
+        with pytest.raises(ValueError, match="scale"):
+            ChatScene((Text("left", "x"),), scale=outside)
 
 
 def test_a_quoted_picture_is_named_as_one_and_drawn_as_a_thumbnail():

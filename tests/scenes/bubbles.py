@@ -80,6 +80,12 @@ def quote_name(reply: str, author: str, quoted: str) -> str:
     return f"{reply} 引用 {author} 的消息 : {quoted}"
 
 
+def quoted_text_lines(quoted_text: str, view_width: int, m: Look) -> list[str]:
+    """The quoted text as a quote block wraps it (under the author line)."""
+    indent = m.QUOTE_BAR_WIDTH + m.QUOTE_BAR_TEXT_GAP
+    return m.wrap(quoted_text, m.QUOTE_FONT, bubble_max_text_width(view_width, m) - indent)
+
+
 def quote_bubble_block(entry: Quote, view_width: int, m: Look) -> Block:
     """One bubble: a quote block (grey bar, author line, quoted text or a
     thumbnail of the quoted picture) above the reply."""
@@ -87,7 +93,7 @@ def quote_bubble_block(entry: Quote, view_width: int, m: Look) -> Block:
     indent = m.QUOTE_BAR_WIDTH + m.QUOTE_BAR_TEXT_GAP
     quote_lines = [f"{entry.quoted_author}:"]
     if not entry.quoted_picture:
-        quote_lines += m.wrap(entry.quoted_text, m.QUOTE_FONT, max_text - indent)
+        quote_lines += quoted_text_lines(entry.quoted_text, view_width, m)
     thumb = m.QUOTE_THUMB_SIZE if entry.quoted_picture else 0
     reply_lines = m.wrap(entry.reply, m.BODY_FONT, max_text)
     inner_w = max(_lines_width(quote_lines, m.QUOTE_FONT, m) + indent, indent + thumb,

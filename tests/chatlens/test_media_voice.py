@@ -234,7 +234,7 @@ def test_a_recovered_transcript_joins_its_voice_item(seed):
     # found again from the rows late in the analysis, each line on its own.
     from scenes.generator import generate_scene
     from scenes.scoring import perfect_rows
-    shown = render(generate_scene(seed))
+    shown = render(generate_scene(seed, profile="classic"))
     _text, meta = cl.build_pseudo_tree(shown.image, perfect_rows(shown), origin=shown.origin)
     transcribed = [t.text for t in shown.truth if t.kind == "voice" and len(t.text.split()) > 2]
     voices = [" ".join(it.name.split()) for it in meta["items"] if it.kind == "voice"]
@@ -262,7 +262,7 @@ def test_voice_bubbles_above_text_messages_stay_voice(seed):
     # Drawn chats at 100 % whose voice bubbles sit right above text messages.
     from scenes.generator import generate_scene
     from scenes.scoring import perfect_rows
-    shown = render(generate_scene(seed))
+    shown = render(generate_scene(seed, profile="classic"))
     _text, meta = cl.build_pseudo_tree(shown.image, perfect_rows(shown), origin=shown.origin)
     voices = [" ".join(it.name.split()) for it in meta["items"] if it.kind == "voice"]
     for t in shown.truth:

@@ -31,7 +31,7 @@ def test_a_short_reply_under_a_quoted_thumbnail_keeps_its_bubble_from_the_engine
     from scenes.generator import generate_scene
     from scenes.render import render
 
-    shown = render(generate_scene(1034))
+    shown = render(generate_scene(1034, profile="classic"))
     rows, _elapsed = scene_ocr(shown)
     _text, meta = cl.build_pseudo_tree(shown.image, rows, origin=shown.origin, ocr_engine=cl._get_crop_ocr_engine())
     reply = next(t for t in shown.truth if t.kind == "message" and t.text.startswith("OK的"))

@@ -73,7 +73,7 @@ def test_narrow_own_bubble_whose_thumbnail_fills_its_panel_is_no_picture():
     import kestrix.chatlens as cl
     from scenes.generator import generate_scene
 
-    shown = render(generate_scene(1034))
+    shown = render(generate_scene(1034, profile="classic"))
     _text, meta = cl.build_pseudo_tree(shown.image, perfect_rows(shown), origin=shown.origin)
     items = meta["items"]
     assert [it.kind for it in items if it.side == "right" and it.kind in ("image", "video", "media")] == []

@@ -129,7 +129,7 @@ def test_a_narrow_own_quote_whose_thumbnail_fills_its_panel_is_one_message():
     the author line makes them the quote's panel."""
     from scenes.generator import generate_scene
 
-    shown = render(generate_scene(3001))
+    shown = render(generate_scene(3001, profile="classic"))
     items = _analysed(shown, perfect_rows(shown))
     assert [it.kind for it in items if it.kind in ("image", "video", "media")] == []
     assert ("right", "行 引用 Bob 的消息 : 图片") in [(it.side, it.name.strip()) for it in items]

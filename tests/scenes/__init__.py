@@ -5,8 +5,10 @@ Describe a scene with `ChatScene` (entries `Time`, `Notice`, `Text`,
 `SessionRow`, `StickyFold`), then `render` it: the result holds the RGB
 image and a `Truth` per visible item (kind, side, sender, text, rect in
 screen pixels).  A scene's `scale` and `font` set its display scale and its
-face.  `library` has ready scenes; `generator` draws random ones from a
-seed (the seed sets `gen-tune`, `gen-study` and `gen-check`, scored by `set_scoring`);
+face; a chat's `palette` its colours, `spacing` the gaps between entries;
+`jpeg_quality` hands on the screenshot as a JPEG copy.  `library` has ready
+scenes; `generator` draws random ones from a seed (the seed sets
+`gen-tune`, `gen-study` and `gen-check`, scored by `set_scoring`);
 `ocr_cache` runs the real OCR engine on a scene once.
 """
 from .library import (LIBRARY, demo_scene, library_names, library_scene, render_demo_scene,

@@ -14,7 +14,7 @@ from .canvas import Canvas, union_rect
 from .look import Look
 from .model import Notice, Quote, Rect, Text, Time, Truth
 from .photos import photo_texture, rounded_mask
-from .style import RGB
+from .style import DEFAULT_PALETTE, RGB, Palette
 
 _EXTERNAL_MARKER_RE = re.compile(r"@\s*微信")
 
@@ -62,7 +62,7 @@ def text_bubble_block(entry: Text, view_width: int, m: Look) -> Block:
     h = len(lines) * m.BODY_LINE_HEIGHT + 2 * m.BUBBLE_PAD_Y
 
     def paint(canvas: Canvas, top: int) -> list[Truth]:
-        bubble = style.bubble_style(entry.side, canvas.theme)
+        bubble = canvas.bubble_style(entry.side)
         x = canvas.column_x(entry.side, w)
         rect = (x, top, x + w, top + h)
         draw_bubble_shape(canvas, rect, bubble.fill, entry.side)
@@ -80,6 +80,12 @@ def quote_name(reply: str, author: str, quoted: str) -> str:
     return f"{reply} 引用 {author} 的消息 : {quoted}"
 
 
+def quoted_text_lines(quoted_text: str, view_width: int, m: Look) -> list[str]:
+    """The quoted text as a quote block wraps it (under the author line)."""
+    indent = m.QUOTE_BAR_WIDTH + m.QUOTE_BAR_TEXT_GAP
+    return m.wrap(quoted_text, m.QUOTE_FONT, bubble_max_text_width(view_width, m) - indent)
+
+
 def quote_bubble_block(entry: Quote, view_width: int, m: Look) -> Block:
     """One bubble: a quote block (grey bar, author line, quoted text or a
     thumbnail of the quoted picture) above the reply."""
@@ -87,7 +93,7 @@ def quote_bubble_block(entry: Quote, view_width: int, m: Look) -> Block:
     indent = m.QUOTE_BAR_WIDTH + m.QUOTE_BAR_TEXT_GAP
     quote_lines = [f"{entry.quoted_author}:"]
     if not entry.quoted_picture:
-        quote_lines += m.wrap(entry.quoted_text, m.QUOTE_FONT, max_text - indent)
+        quote_lines += quoted_text_lines(entry.quoted_text, view_width, m)
     thumb = m.QUOTE_THUMB_SIZE if entry.quoted_picture else 0
     reply_lines = m.wrap(entry.reply, m.BODY_FONT, max_text)
     inner_w = max(_lines_width(quote_lines, m.QUOTE_FONT, m) + indent, indent + thumb,
@@ -98,7 +104,7 @@ def quote_bubble_block(entry: Quote, view_width: int, m: Look) -> Block:
          + len(reply_lines) * m.BODY_LINE_HEIGHT)
 
     def paint(canvas: Canvas, top: int) -> list[Truth]:
-        bubble = style.bubble_style(entry.side, canvas.theme)
+        bubble = canvas.bubble_style(entry.side)
         x = canvas.column_x(entry.side, w)
         rect = (x, top, x + w, top + h)
         draw_bubble_shape(canvas, rect, bubble.fill, entry.side)
@@ -109,7 +115,7 @@ def quote_bubble_block(entry: Quote, view_width: int, m: Look) -> Block:
             2, fill=bubble.quote_panel)
         canvas.draw.rectangle((qx, qy, qx + m.QUOTE_BAR_WIDTH - 1, qy + quote_h - 1),
                               fill=bubble.quote_bar)
-        canvas.text_lines(qx + indent, qy, quote_lines, m.QUOTE_FONT, style.QUOTE_TEXT,
+        canvas.text_lines(qx + indent, qy, quote_lines, m.QUOTE_FONT, canvas.palette.quote_text,
                           m.QUOTE_LINE_HEIGHT)
         if thumb:
             tile = photo_texture(thumb, thumb, entry.picture_seed)
@@ -129,30 +135,31 @@ def quote_bubble_block(entry: Quote, view_width: int, m: Look) -> Block:
 
 
 # --- nickname rows --------------------------------------------------------------
-def nickname_parts(sender: str) -> tuple[str, str, RGB]:
+def nickname_parts(sender: str, palette: Palette = DEFAULT_PALETTE) -> tuple[str, str, RGB]:
     """(nickname, suffix from the "@" on, suffix colour) of a nickname row.
 
     An enterprise member's company suffix is drawn orange-brown, an external
-    contact's "@ 微信" green.
+    contact's "@ 微信" green; in a palette without suffix accents both are
+    drawn in the nickname grey.
     """
     at = sender.find("@")
     if at < 0:
-        return sender, "", style.NICKNAME_TEXT
+        return sender, "", palette.nickname_text
     suffix = sender[at:]
     external = _EXTERNAL_MARKER_RE.match(suffix)
     colour = style.EXTERNAL_SUFFIX_TEXT if external else style.ENTERPRISE_SUFFIX_TEXT
-    return sender[:at], suffix, colour
+    return sender[:at], suffix, colour if palette.suffix_accents else palette.nickname_text
 
 
 def nickname_block(sender: str, m: Look) -> Block:
     h = m.line_box_height(m.NICKNAME_FONT)
 
     def paint(canvas: Canvas, top: int) -> list[Truth]:
-        nick, suffix, suffix_colour = nickname_parts(sender)
+        nick, suffix, suffix_colour = nickname_parts(sender, canvas.palette)
         x = canvas.column_x("left", 0)
         rects = []
         if nick:
-            rects.append(canvas.text(x, top, nick, m.NICKNAME_FONT, style.NICKNAME_TEXT,
+            rects.append(canvas.text(x, top, nick, m.NICKNAME_FONT, canvas.palette.nickname_text,
                                      record=False))
         if suffix:
             sx = x + m.text_width(nick, m.NICKNAME_FONT)
@@ -165,14 +172,16 @@ def nickname_block(sender: str, m: Look) -> Block:
 
 
 # --- centred rows ---------------------------------------------------------------
-def _centred_block(text: str, kind: str, side: str, size: int, colour: RGB,
+def _centred_block(text: str, kind: str, side: str, size: int, ink: str,
                    view_width: int, m: Look) -> Block:
+    """Centred lines of text in the palette's colour named `ink`."""
     max_w = int(view_width * style.NOTICE_MAX_WIDTH_RATIO)
     lines = m.wrap(text, size, max_w)
     line_h = m.line_box_height(size) + 2
     h = len(lines) * line_h + 2 * m.CENTER_ROW_GAP
 
     def paint(canvas: Canvas, top: int) -> list[Truth]:
+        colour = getattr(canvas.palette, ink)
         rect = canvas.centred_text_lines(top + m.CENTER_ROW_GAP, lines, size, colour, line_h)
         return [canvas.truth(kind, side, collapse_blanks(text), rect)]
 
@@ -180,9 +189,9 @@ def _centred_block(text: str, kind: str, side: str, size: int, colour: RGB,
 
 
 def time_block(entry: Time, view_width: int, m: Look) -> Block:
-    return _centred_block(entry.text, "time", "", m.TIME_FONT, style.TIME_TEXT, view_width, m)
+    return _centred_block(entry.text, "time", "", m.TIME_FONT, "time_text", view_width, m)
 
 
 def notice_block(entry: Notice, view_width: int, m: Look) -> Block:
-    return _centred_block(entry.text, "system", "center", m.NOTICE_FONT, style.NOTICE_TEXT,
+    return _centred_block(entry.text, "system", "center", m.NOTICE_FONT, "notice_text",
                           view_width, m)

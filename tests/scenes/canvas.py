@@ -7,12 +7,12 @@ from PIL import Image, ImageDraw
 
 from . import style
 from .look import DEFAULT_LOOK, Look
-from .model import Origin, Rect, RenderedScene, TextBox, Truth
-from .style import RGB
+from .model import ChatScene, Origin, Rect, RenderedScene, TextBox, Truth
+from .style import DEFAULT_PALETTE, RGB, BubbleStyle, Palette
 
 
 class Canvas:
-    """An RGB image being drawn, with the scene's width, theme, origin and look.
+    """An RGB image being drawn, with the scene's width, theme, palette, origin and look.
 
     `side_margin` is the view edge to a bubble's body: the look's side
     margin, or with `avatar_room` (the avatar's margin, size and gap at
@@ -21,18 +21,24 @@ class Canvas:
 
     def __init__(self, width: int, height: int, background: RGB, *,
                  origin: Origin = (0, 0), theme: str = "wechat", avatars: bool = False,
-                 look: Look = DEFAULT_LOOK, avatar_room: int | None = None) -> None:
+                 look: Look = DEFAULT_LOOK, avatar_room: int | None = None,
+                 palette: Palette = DEFAULT_PALETTE) -> None:
         self.image = Image.new("RGB", (width, height), background)
         self.draw = ImageDraw.Draw(self.image)
         self.width = width
         self.height = height
         self.origin = origin
         self.theme = theme
+        self.palette = palette
         self.text_boxes: list[TextBox] = []
         self.look = look
         if avatars and avatar_room is None:
             avatar_room = style.CHAT_AVATAR_MARGIN + style.CHAT_AVATAR_SIZE + style.CHAT_AVATAR_GAP
         self.side_margin = look.px(avatar_room) if avatars else look.SIDE_MARGIN
+
+    def bubble_style(self, side: str) -> BubbleStyle:
+        """The colours of a bubble on `side` in this scene's palette and theme."""
+        return self.palette.bubble(side, self.theme)
 
     # --- coordinates ----------------------------------------------------------
     def to_screen(self, rect: Rect) -> Rect:
@@ -92,6 +98,15 @@ class Canvas:
             rects.append(self.text(x, top + i * line_height, line, size, fill,
                                    line_height=line_height))
         return union_rect(rects)
+
+
+def scene_canvas(scene: ChatScene, height: int, look: Look, origin: Origin | None = None) -> Canvas:
+    """An empty canvas of a chat scene's width, in its background, theme,
+    palette and avatar room (at the scene's origin unless `origin` is given)."""
+    return Canvas(scene.width, height, scene.palette.background,
+                  origin=scene.origin if origin is None else origin, theme=scene.theme,
+                  avatars=scene.avatars, look=look, avatar_room=scene.avatar_look.room,
+                  palette=scene.palette)
 
 
 def union_rect(rects: list[Rect]) -> Rect:

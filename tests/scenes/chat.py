@@ -4,7 +4,7 @@ from __future__ import annotations
 from . import style
 from .bubbles import (Block, nickname_block, notice_block, quote_bubble_block,
                       text_bubble_block, time_block)
-from .canvas import Canvas
+from .canvas import Canvas, scene_canvas
 from .look import DEFAULT_LOOK, Look
 from .media import file_block, picture_block, video_block, voice_block
 from .photos import avatar_tile, rounded_mask
@@ -86,6 +86,13 @@ def scene_look(scene: ChatScene) -> Look:
     return Look(scene.scale, scene.font)
 
 
+def same_speaker(before: Entry, entry: Entry) -> bool:
+    """Whether two messages in a row come from one speaker (one side, one sender)."""
+    if not (hasattr(before, "side") and hasattr(entry, "side")):
+        return False
+    return before.side == entry.side and getattr(before, "sender", None) == getattr(entry, "sender", None)
+
+
 def _layout(scene: ChatScene) -> list[tuple[int, Block]]:
     """(top, block) for every block, nickname rows and avatars included, from y = 0.
 
@@ -97,7 +104,7 @@ def _layout(scene: ChatScene) -> list[tuple[int, Block]]:
     y = 0
     for i, entry in enumerate(scene.entries):
         if i:
-            y += m.ENTRY_GAP
+            y += m.px(scene.spacing.gap(i, same_speaker(scene.entries[i - 1], entry)))
         row_bottom = y
         if scene.avatars and hasattr(entry, "side"):
             avatar = avatar_block(entry, scene.avatar_look, m)
@@ -136,8 +143,7 @@ def render_chat(scene: ChatScene) -> RenderedScene:
         raise ValueError(f"scene {scene.key!r} needs {needed} px of height, "
                          f"more than its height {height}")
     offset = m.TOP_PADDING if scene.anchor == "top" else height - m.BOTTOM_PADDING - content
-    canvas = Canvas(scene.width, height, style.CHAT_BG, origin=scene.origin, theme=scene.theme,
-                    avatars=scene.avatars, look=m, avatar_room=scene.avatar_look.room)
+    canvas = scene_canvas(scene, height, m)
     truth: list[Truth] = []
     for top, block in placed:
         truth.extend(block.paint(canvas, offset + top))

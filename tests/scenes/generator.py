@@ -1,13 +1,20 @@
 """Seeded random scenes: chats and session lists drawn from parameters.
 
 `generate_scene(seed)` always gives the same scene for the same seed.  A
-scene draws its look at random — display scale 100 % to 175 %, the font
-(WenQuanYi Micro Hei or Noto Sans CJK SC), the window's size, the avatars'
-size, offset, colour and kind, the own bubble's colour — and its content:
-group or one-to-one chats with messages of every kind, or session lists.
-A chat longer than its window is seen scrolled, its items cut at the
-view's top and bottom edges; the truth keeps what a reader sees (see
-`viewport`).
+scene draws its look at random — display scale, the font (WenQuanYi Micro
+Hei or Noto Sans CJK SC), the window's size, the avatars' size, offset,
+colour and kind, the colours — and its content: group or one-to-one chats
+with messages of every kind, or session lists.  A chat longer than its
+window is seen scrolled, its items cut at the view's top and bottom edges;
+the truth keeps what a reader sees (see `viewport`).
+
+Two profiles draw them.  "wide" (the default, which the sets draw) covers
+the looks desktops show: scales 100 % to 250 % on windows sized for them,
+palettes, the short gap within a speaker's run, JPEG copies, avatars of
+16-48 px, nicknames with and without suffixes, documents, app screenshots,
+stickers, small and landscape videos, quotes of several sentences.
+"classic" is the first draw, number for number: scales 100 % to 175 %, the
+client's default colours; tests that pin a seed's scene ask for it.
 
 Three seed sets serve the analyser's tuning and its check: `gen-tune` and
 `gen-study` are studied scene by scene (the second one fresh, to find the
@@ -19,8 +26,8 @@ from __future__ import annotations
 import random
 
 from .model import Scene
-from .random_chats import random_chat
-from .random_sessions import random_session_list
+from .random_chats import CLASSIC_CHATS, WIDE_CHATS, ChatProfile, random_chat
+from .random_sessions import CLASSIC_SESSIONS, WIDE_SESSIONS, SessionProfile, random_session_list
 
 SESSION_LIST_SHARE = 0.17
 
@@ -30,6 +37,15 @@ SEED_SETS: dict[str, range] = {
     "gen-study": range(3000, 3120),
 }
 STUDIED_SETS = ("gen-tune", "gen-study")
+PROFILES: dict[str, tuple[ChatProfile, SessionProfile]] = {
+    "wide": (WIDE_CHATS, WIDE_SESSIONS),
+    "classic": (CLASSIC_CHATS, CLASSIC_SESSIONS),
+}
+DEFAULT_PROFILE = "wide"
+
+
+def profile_names() -> tuple[str, ...]:
+    return tuple(PROFILES)
 
 
 def set_names() -> tuple[str, ...]:
@@ -56,13 +72,18 @@ def is_session_list_seed(seed: int) -> bool:
     return _is_session_list(random.Random(seed))
 
 
-def generate_scene(seed: int) -> Scene:
-    """The scene of `seed`: a chat or a session list, its look and content drawn at random."""
+def generate_scene(seed: int, profile: str = DEFAULT_PROFILE) -> Scene:
+    """The scene of `seed` in `profile` ("wide" or "classic"): a chat or a
+    session list, its look and content drawn at random."""
+    try:
+        chats, sessions = PROFILES[profile]
+    except (KeyError, TypeError):
+        raise ValueError(f"profile must be one of {profile_names()}, not {profile!r}") from None
     rng = random.Random(seed)
     if _is_session_list(rng):
-        return random_session_list(rng, scene_key(seed))
-    return random_chat(rng, scene_key(seed))
+        return random_session_list(rng, scene_key(seed), sessions)
+    return random_chat(rng, scene_key(seed), chats)
 
 
-def generate_set(name: str) -> list[tuple[int, Scene]]:
-    return [(seed, generate_scene(seed)) for seed in set_seeds(name)]
+def generate_set(name: str, profile: str = DEFAULT_PROFILE) -> list[tuple[int, Scene]]:
+    return [(seed, generate_scene(seed, profile)) for seed in set_seeds(name)]

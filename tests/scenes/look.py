@@ -13,7 +13,7 @@ from PIL import ImageFont
 
 from . import fonts, style
 
-MIN_SCALE, MAX_SCALE = 1.0, 2.0
+MIN_SCALE, MAX_SCALE = 1.0, 2.5
 
 
 def check_scale(scale: float) -> None:

@@ -1,6 +1,8 @@
 """Pictures, video thumbnails, voice bubbles and file cards."""
 from __future__ import annotations
 
+from dataclasses import dataclass
+
 import numpy as np
 from PIL import Image, ImageDraw, ImageFilter
 
@@ -9,6 +11,7 @@ from .bubbles import Block, bubble_max_text_width, collapse_blanks, draw_bubble_
 from .canvas import Canvas
 from .look import Look
 from .model import File, Picture, Truth, Video, Voice
+from .flat_pictures import app_screenshot, document_page, sticker
 from .photos import photo_texture, rounded_mask
 from .style import RGB
 
@@ -22,6 +25,9 @@ CAPTION_PAD = 6
 CAPTION_STRIP_ALPHA = 150
 TRANSCRIPT_GAP = 6             # between a voice bubble and its transcript
 TRANSCRIPT_DONE = "√转换完成"    # the client's completion mark under a transcript
+COMPACT_VIDEO_HEIGHT = 90      # px at 100 %: a lower thumbnail draws the compact duration badge
+COMPACT_BADGE = (11, 4, 3, 1)  # font, inset, padding across and down: px at 100 %
+FLAT_PICTURES = {"document": document_page, "screenshot": app_screenshot}
 
 _FILE_ICONS: dict[str, tuple[RGB, str]] = {
     "doc": ((43, 87, 154), "W"), "docx": ((43, 87, 154), "W"),
@@ -61,17 +67,27 @@ def _record_overlay_text(canvas: Canvas, x: int, y: int, text: str, size: int) -
     canvas.record_text(text, (x + box[0], y + box[1], x + box[2], y + box[3]))
 
 
+def _picture_image(entry: Picture, w: int, h: int) -> Image.Image:
+    """The picture's pixels: RGB, or RGBA for a sticker (transparent around it)."""
+    if entry.content == "sticker":
+        return sticker(w, h, entry.seed)
+    return FLAT_PICTURES.get(entry.content, photo_texture)(w, h, entry.seed)
+
+
 def picture_block(entry: Picture, m: Look) -> Block:
     w, h = m.px(entry.w), m.px(entry.h)
 
     def paint(canvas: Canvas, top: int) -> list[Truth]:
         x = canvas.column_x(entry.side, w)
-        photo = photo_texture(w, h, entry.seed)
+        photo = _picture_image(entry, w, h)
         if entry.caption:
             photo = _draw_caption(photo, entry.caption, m)
             cx, cy = _caption_origin(h, m)
             _record_overlay_text(canvas, x + cx, top + cy, entry.caption, m.px(CAPTION_FONT))
-        _paste_media(canvas, photo, x, top)
+        if photo.mode == "RGBA":
+            canvas.image.paste(photo.convert("RGB"), (x, top), photo.getchannel("A"))
+        else:
+            _paste_media(canvas, photo, x, top)
         rect = (x, top, x + w, top + h)
         return [canvas.truth("image", entry.side, "图片", rect, sender=entry.sender or "")]
 
@@ -88,7 +104,7 @@ def video_thumbnail(entry: Video, m: Look) -> Image.Image:
     overlay = Image.new("RGBA", thumb.size, (0, 0, 0, 0))
     draw = ImageDraw.Draw(overlay)
     _draw_play_mark(draw, w / 2, h / 2, max(m.px(8), int(min(w, h) * style.PLAY_RADIUS_RATIO)), m)
-    _draw_duration_badge(draw, w, h, entry.duration, m)
+    _draw_duration_badge(draw, w, h, entry.duration, _badge_look(entry, m), m)
     return Image.alpha_composite(thumb, overlay).convert("RGB")
 
 
@@ -104,31 +120,50 @@ def _draw_play_mark(draw: ImageDraw.ImageDraw, cx: float, cy: float, r: int, m: 
                   (cx - 0.12 * r, cy + 0.42 * r)], fill=(255, 255, 255, 255))
 
 
-def _duration_badge_box(w: int, h: int, duration: str, m: Look) -> tuple[int, int, int, int]:
+@dataclass(frozen=True)
+class BadgeLook:
+    """A duration badge's sizes in screen px: font, inset from the thumbnail's
+    corner, padding around the text across and down."""
+
+    font: int
+    inset: int
+    pad_x: int
+    pad_y: int
+
+
+def _badge_look(entry: Video, m: Look) -> BadgeLook:
+    """The badge a thumbnail has room for: a compact one on a low thumbnail."""
+    if entry.h < COMPACT_VIDEO_HEIGHT:
+        return BadgeLook(*(m.px(v) for v in COMPACT_BADGE))
+    return BadgeLook(m.DURATION_FONT, m.DURATION_BADGE_INSET, m.DURATION_BADGE_PAD_X, m.DURATION_BADGE_PAD_Y)
+
+
+def _duration_badge_box(w: int, h: int, duration: str, m: Look,
+                        badge: BadgeLook) -> tuple[int, int, int, int]:
     """(x, y) of the duration text and the badge's width and height, in the thumbnail."""
-    size = m.DURATION_FONT
-    tw, th = m.text_width(duration, size), m.line_box_height(size)
-    bw, bh = tw + 2 * m.DURATION_BADGE_PAD_X, th + 2 * m.DURATION_BADGE_PAD_Y
-    x2, y2 = w - m.DURATION_BADGE_INSET, h - m.DURATION_BADGE_INSET
-    return x2 - bw + m.DURATION_BADGE_PAD_X, y2 - bh + m.DURATION_BADGE_PAD_Y, bw, bh
+    tw, th = m.text_width(duration, badge.font), m.line_box_height(badge.font)
+    bw, bh = tw + 2 * badge.pad_x, th + 2 * badge.pad_y
+    x2, y2 = w - badge.inset, h - badge.inset
+    return x2 - bw + badge.pad_x, y2 - bh + badge.pad_y, bw, bh
 
 
-def _draw_duration_badge(draw: ImageDraw.ImageDraw, w: int, h: int, duration: str, m: Look) -> None:
-    tx, ty, bw, bh = _duration_badge_box(w, h, duration, m)
-    bx, by = tx - m.DURATION_BADGE_PAD_X, ty - m.DURATION_BADGE_PAD_Y
+def _draw_duration_badge(draw: ImageDraw.ImageDraw, w: int, h: int, duration: str, badge: BadgeLook,
+                         m: Look) -> None:
+    tx, ty, bw, bh = _duration_badge_box(w, h, duration, m, badge)
+    bx, by = tx - badge.pad_x, ty - badge.pad_y
     draw.rounded_rectangle((bx, by, bx + bw - 1, by + bh - 1), m.px(3), fill=(0, 0, 0, BADGE_ALPHA))
-    draw.text((tx, ty), duration, font=m.font(m.DURATION_FONT), fill=(255, 255, 255, 255),
-              anchor="la")
+    draw.text((tx, ty), duration, font=m.font(badge.font), fill=(255, 255, 255, 255), anchor="la")
 
 
 def video_block(entry: Video, m: Look) -> Block:
     w, h = m.px(entry.w), m.px(entry.h)
+    badge = _badge_look(entry, m)
 
     def paint(canvas: Canvas, top: int) -> list[Truth]:
         x = canvas.column_x(entry.side, w)
         _paste_media(canvas, video_thumbnail(entry, m), x, top)
-        tx, ty, _, _ = _duration_badge_box(w, h, entry.duration, m)
-        _record_overlay_text(canvas, x + tx, top + ty, entry.duration, m.DURATION_FONT)
+        tx, ty, _, _ = _duration_badge_box(w, h, entry.duration, m, badge)
+        _record_overlay_text(canvas, x + tx, top + ty, entry.duration, badge.font)
         rect = (x, top, x + w, top + h)
         return [canvas.truth("video", entry.side, f"视频 {entry.duration}", rect,
                              sender=entry.sender or "", duration=entry.duration)]
@@ -165,7 +200,7 @@ def _transcript_size(lines: list[str], m: Look) -> tuple[int, int]:
 def _draw_transcript(canvas: Canvas, entry: Voice, lines: list[str], top: int) -> tuple[int, int, int, int]:
     """The transcript bubble under a voice bubble: the text, then the grey mark."""
     m = canvas.look
-    bubble = style.bubble_style(entry.side, canvas.theme)
+    bubble = canvas.bubble_style(entry.side)
     w, h = _transcript_size(lines, m)
     x = canvas.column_x(entry.side, w)
     rect = (x, top, x + w, top + h)
@@ -174,7 +209,7 @@ def _draw_transcript(canvas: Canvas, entry: Voice, lines: list[str], top: int) -
     canvas.text_lines(x + m.BUBBLE_PAD_X, text_top, lines, m.BODY_FONT, bubble.text,
                       m.BODY_LINE_HEIGHT)
     canvas.text(x + m.BUBBLE_PAD_X, text_top + len(lines) * m.BODY_LINE_HEIGHT, TRANSCRIPT_DONE,
-                m.FILE_SIZE_FONT, style.FILE_SIZE_TEXT, line_height=m.BODY_LINE_HEIGHT)
+                m.FILE_SIZE_FONT, canvas.palette.file_size_text, line_height=m.BODY_LINE_HEIGHT)
     return rect
 
 
@@ -186,7 +221,7 @@ def voice_block(entry: Voice, view_width: int, m: Look) -> Block:
     h = bubble_h + (m.px(TRANSCRIPT_GAP) + _transcript_size(lines, m)[1] if lines else 0)
 
     def paint(canvas: Canvas, top: int) -> list[Truth]:
-        bubble = style.bubble_style(entry.side, canvas.theme)
+        bubble = canvas.bubble_style(entry.side)
         x = canvas.column_x(entry.side, w)
         rect = (x, top, x + w, top + bubble_h)
         draw_bubble_shape(canvas, rect, bubble.fill, entry.side)
@@ -250,11 +285,11 @@ def file_block(entry: File, m: Look) -> Block:
         x = canvas.column_x(entry.side, w)
         rect = (x, top, x + w, top + h)
         canvas.draw.rounded_rectangle((x, top, x + w - 1, top + h - 1), m.BUBBLE_RADIUS,
-                                      fill=style.RECEIVED_BUBBLE)
-        canvas.text_lines(x + pad, top + pad, lines, m.FILE_NAME_FONT, style.BODY_TEXT,
+                                      fill=canvas.palette.file_card)
+        canvas.text_lines(x + pad, top + pad, lines, m.FILE_NAME_FONT, canvas.palette.received.text,
                           m.BODY_LINE_HEIGHT)
         size_top = top + pad + len(lines) * m.BODY_LINE_HEIGHT + m.px(4)
-        canvas.text(x + pad, size_top, entry.size, m.FILE_SIZE_FONT, style.FILE_SIZE_TEXT)
+        canvas.text(x + pad, size_top, entry.size, m.FILE_SIZE_FONT, canvas.palette.file_size_text)
         _draw_file_icon(canvas, x + w - pad - m.FILE_ICON_WIDTH, top + pad, entry.name)
         return [canvas.truth("message", entry.side, f"{entry.name} {entry.size}", rect,
                              sender=entry.sender or "", file_name=entry.name,

@@ -8,6 +8,7 @@ from __future__ import annotations
 
 import hashlib
 import io
+import random
 from dataclasses import dataclass, field
 from pathlib import Path
 from typing import Any, Mapping, Union
@@ -17,7 +18,7 @@ from PIL import Image
 
 from . import fonts, style
 from .look import check_face, check_scale
-from .style import RGB, THEMES
+from .style import DEFAULT_PALETTE, RGB, THEMES, Palette
 
 SIDES = ("left", "right")
 ANCHORS = ("top", "bottom")
@@ -47,6 +48,18 @@ def _check_positive(**sizes: int) -> None:
 def _check_media(entry: "Picture | Video") -> None:
     _check_sender(entry.side, entry.sender)
     _check_positive(w=entry.w, h=entry.h)
+
+
+def _check_jpeg_quality(quality: int | None) -> None:
+    if quality is None:
+        return
+    if not isinstance(quality, int) or isinstance(quality, bool):
+        raise TypeError(f"jpeg_quality must be an int or None, not {quality!r}")
+    if not JPEG_QUALITIES[0] <= quality <= JPEG_QUALITIES[1]:
+        raise ValueError(f"jpeg_quality must be within {JPEG_QUALITIES[0]}..{JPEG_QUALITIES[1]}, not {quality}")
+
+
+JPEG_QUALITIES = (1, 100)     # Pillow's JPEG quality scale
 
 
 # --- chat entries -------------------------------------------------------------
@@ -106,13 +119,19 @@ class Quote:
             raise ValueError(f"a quoted picture's quoted text is {QUOTED_PICTURE_TEXT!r}")
 
 
+PICTURE_CONTENTS = ("photo", "document", "screenshot", "sticker")
+
+
 @dataclass(frozen=True)
 class Picture:
-    """A picture thumbnail with a seeded photo-like texture.
+    """A picture thumbnail, its content seeded by `seed`.
 
-    `caption` is text printed inside the photo near its bottom edge (a
-    product photo's price or a watermark); it belongs to the picture, not to
-    any message.
+    `content` is what it shows: a photo-like texture ("photo"), a page of a
+    document ("document") or an app's screen ("screenshot"), both in flat
+    exact colours, or a sticker: a cartoon drawn straight on the chat's
+    background, without a frame ("sticker").  `caption` is text printed
+    inside the picture near its bottom edge (a product photo's price or a
+    watermark); it belongs to the picture, not to any message.
     """
 
     side: str
@@ -121,9 +140,14 @@ class Picture:
     seed: int = 0
     sender: str | None = None
     caption: str = ""
+    content: str = "photo"
 
     def __post_init__(self) -> None:
         _check_media(self)
+        if self.content not in PICTURE_CONTENTS:
+            raise ValueError(f"content must be one of {PICTURE_CONTENTS}, not {self.content!r}")
+        if self.content == "sticker" and self.caption:
+            raise ValueError("a sticker carries no caption")
 
 
 @dataclass(frozen=True)
@@ -213,6 +237,35 @@ class AvatarLook:
 
 
 @dataclass(frozen=True)
+class Spacing:
+    """The gaps between consecutive entries, in px at 100 %.
+
+    `run_gap` stands between two messages of one speaker in a row (the
+    client draws it shorter), `entry_gap` everywhere else.  Each gap varies
+    by up to `jitter` px, drawn per entry from `seed`.
+    """
+
+    entry_gap: int = style.ENTRY_GAP
+    run_gap: int = style.ENTRY_GAP
+    jitter: int = 0
+    seed: int = 0
+
+    def __post_init__(self) -> None:
+        if self.jitter < 0:
+            raise ValueError(f"jitter must be 0 px or more, not {self.jitter}")
+        if min(self.entry_gap, self.run_gap) < self.jitter:
+            raise ValueError("entry_gap and run_gap must be at least the jitter "
+                             f"({self.jitter} px), not {self.entry_gap} and {self.run_gap}")
+
+    def gap(self, index: int, same_speaker: bool) -> int:
+        """The gap above entry `index` (px at 100 %)."""
+        base = self.run_gap if same_speaker else self.entry_gap
+        if not self.jitter:
+            return base
+        return base + random.Random(self.seed * 100_003 + index).randint(-self.jitter, self.jitter)
+
+
+@dataclass(frozen=True)
 class ChatScene:
     """A chat's message list: `entries` drawn top to bottom.
 
@@ -224,6 +277,10 @@ class ChatScene:
     (the content with its paddings), starting `scroll` px below the page's
     top: items that the view's top and bottom edges cut are drawn cut, and
     their truth is what shows (see `viewport`).
+
+    `palette` holds the view's colours, `spacing` the gaps between entries.
+    With `jpeg_quality` the finished screenshot is saved as JPEG at that
+    quality and read back (the truth does not change).
     """
 
     entries: tuple[Entry, ...]
@@ -238,6 +295,9 @@ class ChatScene:
     scale: float = 1.0          # display scale: 1.25 draws every size 25 % larger
     font: str = fonts.FONT_FAMILY
     avatar_look: AvatarLook = AvatarLook()
+    palette: Palette = DEFAULT_PALETTE
+    spacing: Spacing = Spacing()
+    jpeg_quality: int | None = None
 
     def __post_init__(self) -> None:
         object.__setattr__(self, "entries", tuple(self.entries))
@@ -259,6 +319,11 @@ class ChatScene:
         check_face(self.font)
         if not isinstance(self.avatar_look, AvatarLook):
             raise TypeError(f"avatar_look must be an AvatarLook, not {self.avatar_look!r}")
+        if not isinstance(self.palette, Palette):
+            raise TypeError(f"palette must be a Palette, not {self.palette!r}")
+        if not isinstance(self.spacing, Spacing):
+            raise TypeError(f"spacing must be a Spacing, not {self.spacing!r}")
+        _check_jpeg_quality(self.jpeg_quality)
 
 
 # --- session list ---------------------------------------------------------------
@@ -299,7 +364,7 @@ class StickyFold:
 
 @dataclass(frozen=True)
 class SessionListScene:
-    """The session list: `rows` drawn top to bottom."""
+    """The session list: `rows` drawn top to bottom (`jpeg_quality`: as a chat's)."""
 
     rows: tuple[SessionRow | StickyFold, ...]
     width: int = 280
@@ -308,6 +373,7 @@ class SessionListScene:
     key: str = "sessions"
     scale: float = 1.0          # display scale: 1.25 draws every size 25 % larger
     font: str = fonts.FONT_FAMILY
+    jpeg_quality: int | None = None
 
     def __post_init__(self) -> None:
         object.__setattr__(self, "rows", tuple(self.rows))
@@ -321,6 +387,7 @@ class SessionListScene:
             raise ValueError("origin must be an (x, y) pair")
         check_scale(self.scale)
         check_face(self.font)
+        _check_jpeg_quality(self.jpeg_quality)
 
 
 Scene = Union[ChatScene, SessionListScene]

@@ -1,17 +1,29 @@
 """Random chats: group or one-to-one, messages of every kind, avatars
-varied, seen whole or scrolled with items cut at the view's edges."""
+varied, seen whole or scrolled with items cut at the view's edges.
+
+A `ChatProfile` says how a chat is drawn.  `CLASSIC_CHATS` is the first
+draw, kept number for number (tests pin its seeds); `WIDE_CHATS` widens it
+to the looks desktops show: scales up to 250 % on windows sized for them,
+palettes, the client's shorter gap within a speaker's run, JPEG copies,
+avatars of 16-48 px, nicknames of every shape with and without a suffix,
+documents, app screenshots, stickers, small and landscape videos and
+quotes of several sentences.
+"""
 from __future__ import annotations
 
 import dataclasses
 import random
 from dataclasses import dataclass
+from typing import Any, Callable, Mapping
 
 from . import vocabulary as vocab
+from .bubbles import quoted_text_lines
 from .chat import entry_block, page_height
 from .look import Look
 from .model import (AvatarLook, ChatScene, Entry, File, Notice, Picture, Quote, Text, Time, Video,
                     Voice)
-from .random_looks import WINDOW_HEIGHTS, random_look
+from .random_looks import (WINDOW_HEIGHTS, is_green, jpeg_quality, random_look, wide_look, wide_palette,
+                           wide_spacing, wide_window)
 from .style import THEMES
 
 CHAT_WIDTHS = (560, 1000)
@@ -34,6 +46,22 @@ ENTRY_WEIGHTS = {
     "quote_picture": 4, "file": 6, "voice": 6, "voice_transcript": 4, "picture": 6, "video": 4,
     "time": 6, "notice": 3,
 }
+
+# --- the wide draw ---------------------------------------------------------------
+WIDE_ENTRY_WEIGHTS = {**ENTRY_WEIGHTS, "sticker": 2}
+WIDE_AVATAR_SIZES = (16, 48)
+WIDE_AVATAR_MARGINS = (6, 20)
+WIDE_AVATAR_GAPS = (4, 12)
+WIDE_AVATAR_PICTURE_SHARE = 0.5
+WIDE_AVATAR_ROOM = WIDE_AVATAR_MARGINS[1] + WIDE_AVATAR_SIZES[1] + WIDE_AVATAR_GAPS[1]  # px at 100 %, at most
+LONG_QUOTE_SHARE = 0.45        # of the quoted texts: several sentences, 2 to 4 lines
+LONG_QUOTE_LINES = (2, 4)
+PICTURE_CONTENT_WEIGHTS = {"photo": 50, "document": 25, "screenshot": 25}
+PHOTO_SIDES = (60, 260)
+STICKER_SIDES = (60, 120)
+VIDEO_ASPECTS = {16 / 9: 4, 4 / 3: 2, 1.0: 1, 3 / 4: 1, 9 / 16: 2}   # width over height: weight
+VIDEO_LONG_SIDES = (110, 260)
+MIN_MEDIA_SIDE = 64
 
 
 @dataclass(frozen=True)
@@ -155,6 +183,149 @@ def _centre_row(rng: random.Random, kind: str, cast: Cast) -> Entry:
                               f"{who} 修改群名为“{rng.choice(vocab.GROUP_TITLES)}”", "你撤回了一条消息")))
 
 
+# --- the wide draw's cast, avatars and media ---------------------------------------
+def _fitting_sender_row(rng: random.Random, nick: str, width: int, m: Look) -> str:
+    """A nickname row for `nick` that fits the view beside the widest avatar room."""
+    room = width - m.px(WIDE_AVATAR_ROOM) - m.SIDE_MARGIN
+    for _ in range(20):
+        row = vocab.wide_sender_row(rng, nick)
+        if m.text_width(row, m.NICKNAME_FONT) <= room:
+            return row
+    return nick
+
+
+def _wide_cast(rng: random.Random, group: bool, width: int, m: Look) -> Cast:
+    own = rng.choice(vocab.OWN_NAMES)
+    if not group:
+        return Cast(None, vocab.wide_nickname(rng), own)
+    count = rng.randint(3, 6)
+    nicks: list[str] = []
+    while len(nicks) < count:
+        nick = vocab.wide_nickname(rng)
+        fits = m.text_width(nick, m.NICKNAME_FONT) <= width - m.px(WIDE_AVATAR_ROOM) - m.SIDE_MARGIN
+        if fits and nick not in nicks and nick not in vocab.OWN_NAMES:
+            nicks.append(nick)
+    senders = tuple(_fitting_sender_row(rng, n, width, m) for n in nicks)
+    return Cast(senders, vocab.nickname_of(senders[0]), own)
+
+
+def _wide_avatar_look(rng: random.Random) -> AvatarLook:
+    palette = tuple(tuple(rng.randint(60, 215) for _ in range(3)) for _ in range(4))
+    return AvatarLook(size=rng.randint(*WIDE_AVATAR_SIZES), margin=rng.randint(*WIDE_AVATAR_MARGINS),
+                      gap=rng.randint(*WIDE_AVATAR_GAPS), top=rng.choice((0, rng.randint(*AVATAR_TOPS))),
+                      picture=rng.random() < WIDE_AVATAR_PICTURE_SHARE, colours=palette,
+                      seed=rng.randrange(1000))
+
+
+def _long_quoted_text(rng: random.Random, width: int, m: Look) -> str:
+    """Sentences run together until the quote block wraps them to 2 to 4 lines."""
+    target = rng.randint(*LONG_QUOTE_LINES)
+    pool = vocab.SENTENCES + vocab.CLAUSES
+    text = rng.choice(pool)
+    for _ in range(40):
+        lines = len(quoted_text_lines(text, width, m))
+        if lines >= target:
+            if lines <= LONG_QUOTE_LINES[1]:
+                return text
+            text = rng.choice(pool)
+            continue
+        text += rng.choice(("，", "。")) + rng.choice(pool)
+    return text
+
+
+def _picture_size(rng: random.Random, content: str) -> tuple[int, int]:
+    """(w, h) at 100 % of a picture showing `content`."""
+    if content == "document":
+        w = rng.randint(110, 200)
+        return w, min(PHOTO_SIDES[1], round(w * rng.uniform(1.3, 1.45)))
+    if content == "screenshot":
+        if rng.random() < 0.3:
+            w = rng.randint(200, 260)
+            return w, round(w * rng.uniform(0.56, 0.75))
+        w = rng.randint(90, 130)
+        return w, min(PHOTO_SIDES[1], round(w * rng.uniform(1.9, 2.2)))
+    long_side = rng.randint(*PHOTO_SIDES)
+    short_side = max(PHOTO_SIDES[0], round(long_side * rng.uniform(0.5, 1.0)))
+    return (long_side, short_side) if rng.random() < 0.5 else (short_side, long_side)
+
+
+def _video_size(rng: random.Random) -> tuple[int, int]:
+    """(w, h) at 100 % of a video thumbnail: landscape 16:9 or 4:3 most, small ones too."""
+    aspects, weights = zip(*VIDEO_ASPECTS.items())
+    aspect = rng.choices(aspects, weights)[0]
+    long_side = rng.randint(*VIDEO_LONG_SIDES)
+    if aspect >= 1:
+        return long_side, max(MIN_MEDIA_SIDE, round(long_side / aspect))
+    return max(MIN_MEDIA_SIDE, round(long_side * aspect)), long_side
+
+
+def _wide_message(rng: random.Random, kind: str, speaker: _Speaker, width: int, m: Look) -> list[Entry]:
+    """The classic draw's messages, with quotes of several sentences, pictures
+    of every content, stickers and videos of every shape."""
+    if kind not in ("quote", "picture", "sticker", "video"):
+        return _message(rng, kind, speaker)
+    side = speaker.side()
+    sender = speaker.sender(side)
+    if kind == "quote":
+        reply = rng.choice((vocab.sentence(rng), rng.choice(vocab.SHORT_REPLIES), rng.choice(vocab.ONE_CHAR_REPLIES)))
+        quoted = _long_quoted_text(rng, width, m) if rng.random() < LONG_QUOTE_SHARE else vocab.sentence(rng)
+        return [Quote(side, reply, quoted_author=speaker.quoted_author(side), quoted_text=quoted,
+                      sender=sender)]
+    if kind == "picture":
+        contents, weights = zip(*PICTURE_CONTENT_WEIGHTS.items())
+        content = rng.choices(contents, weights)[0]
+        w, h = _picture_size(rng, content)
+        return [Picture(side, w, h, seed=rng.randrange(10_000), sender=sender, content=content)]
+    if kind == "sticker":
+        side_px = rng.randint(*STICKER_SIDES)
+        return [Picture(side, side_px, side_px, seed=rng.randrange(10_000), sender=sender, content="sticker")]
+    w, h = _video_size(rng)
+    return [Video(side, vocab.video_duration(rng), w, h, seed=rng.randrange(10_000), sender=sender)]
+
+
+# --- profiles ----------------------------------------------------------------------
+@dataclass(frozen=True)
+class ChatProfile:
+    """How a chat is drawn: its look (scale, face), its window at that scale,
+    its cast, its dress (the scene's theme, avatars, palette, gaps, JPEG),
+    its messages and the weights of the kinds of entry."""
+
+    look: Callable[[random.Random], tuple[float, str]]
+    window: Callable[[random.Random, float], tuple[int, int]]
+    cast: Callable[[random.Random, bool, int, Look], Cast]
+    dress: Callable[[random.Random], dict[str, Any]]
+    message: Callable[[random.Random, str, _Speaker, int, Look], list[Entry]]
+    weights: Mapping[str, int]
+
+
+def _classic_window(rng: random.Random, scale: float) -> tuple[int, int]:
+    return rng.randint(*CHAT_WIDTHS), rng.randint(*WINDOW_HEIGHTS)
+
+
+def _classic_cast(rng: random.Random, group: bool, width: int, m: Look) -> Cast:
+    return _cast(rng, group)
+
+
+def _classic_dress(rng: random.Random) -> dict[str, Any]:
+    return dict(theme=rng.choice(THEMES), avatars=rng.random() < AVATARS_SHARE, avatar_look=_avatar_look(rng))
+
+
+def _classic_message(rng: random.Random, kind: str, speaker: _Speaker, width: int, m: Look) -> list[Entry]:
+    return _message(rng, kind, speaker)
+
+
+def _wide_dress(rng: random.Random) -> dict[str, Any]:
+    palette = wide_palette(rng)
+    return dict(palette=palette, theme="wechat" if is_green(palette.own_fill("wechat")) else "wecom",
+                avatars=rng.random() < AVATARS_SHARE, avatar_look=_wide_avatar_look(rng),
+                spacing=wide_spacing(rng), jpeg_quality=jpeg_quality(rng))
+
+
+CLASSIC_CHATS = ChatProfile(random_look, _classic_window, _classic_cast, _classic_dress, _classic_message,
+                            ENTRY_WEIGHTS)
+WIDE_CHATS = ChatProfile(wide_look, wide_window, _wide_cast, _wide_dress, _wide_message, WIDE_ENTRY_WEIGHTS)
+
+
 def _fits(entry: Entry, width: int, m: Look) -> bool:
     """Whether the entry can be drawn at this size (a file name of at most two lines)."""
     try:
@@ -165,33 +336,32 @@ def _fits(entry: Entry, width: int, m: Look) -> bool:
 
 
 def _next_entries(rng: random.Random, speaker: _Speaker, entries: list[Entry], width: int,
-                  m: Look) -> list[Entry]:
-    kinds, weights = zip(*ENTRY_WEIGHTS.items())
+                  m: Look, profile: ChatProfile) -> list[Entry]:
+    kinds, weights = zip(*profile.weights.items())
     while True:
         kind = rng.choices(kinds, weights)[0]
         if kind in ("time", "notice"):
             if entries and isinstance(entries[-1], (Time, Notice)):
                 continue
             return [_centre_row(rng, kind, speaker.cast)]
-        new = _message(rng, kind, speaker)
+        new = profile.message(rng, kind, speaker, width, m)
         if all(_fits(e, width, m) for e in new):
             return new
 
 
-def random_chat(rng: random.Random, key: str) -> ChatScene:
-    scale, face = random_look(rng)
-    width, height = rng.randint(*CHAT_WIDTHS), rng.randint(*WINDOW_HEIGHTS)
+def random_chat(rng: random.Random, key: str, profile: ChatProfile = CLASSIC_CHATS) -> ChatScene:
+    scale, face = profile.look(rng)
+    width, height = profile.window(rng, scale)
     group = rng.random() < GROUP_SHARE
-    cast = _cast(rng, group)
     look = Look(scale, face)
-    scene = ChatScene(entries=(), key=key, width=width, theme=rng.choice(THEMES), scale=scale, font=face,
-                      avatars=rng.random() < AVATARS_SHARE, avatar_look=_avatar_look(rng))
+    cast = profile.cast(rng, group, width, look)
+    scene = ChatScene(entries=(), key=key, width=width, scale=scale, font=face, **profile.dress(rng))
     scrolled = rng.random() < SCROLLED_SHARE
     target = height * (rng.uniform(*PAGE_OVER_VIEW) if scrolled else rng.uniform(0.6, 0.98))
     speaker = _Speaker(rng, cast)
     entries: list[Entry] = [Time(vocab.chat_time(rng))] if rng.random() < 0.6 else []
     while True:
-        more = _next_entries(rng, speaker, entries, width, look)
+        more = _next_entries(rng, speaker, entries, width, look, profile)
         trial = dataclasses.replace(scene, entries=(*entries, *more))
         if entries and page_height(trial) > target:
             break

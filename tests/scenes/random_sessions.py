@@ -1,14 +1,21 @@
 """Random session lists: titles of every nickname shape, picture and letter
-avatars, badges, mute marks, pinned and selected rows, the pinned-chats fold."""
+avatars, badges, mute marks, pinned and selected rows, the pinned-chats fold.
+
+A `SessionProfile` draws the list's look, its height and its JPEG copy:
+`CLASSIC_SESSIONS` as the first draw, `WIDE_SESSIONS` at scales up to 250 %
+on windows sized for them, a share of them saved as JPEG.
+"""
 from __future__ import annotations
 
 import dataclasses
 import random
+from dataclasses import dataclass
+from typing import Callable
 
 from . import vocabulary as vocab
 from .look import Look
 from .model import SessionListScene, SessionRow, StickyFold
-from .random_looks import WINDOW_HEIGHTS, random_look
+from .random_looks import WINDOW_HEIGHTS, jpeg_quality, random_look, wide_look, wide_window_height
 
 SESSION_WIDTH_AT_100 = (230, 300)
 LETTER_AVATAR_SHARE = 0.4
@@ -43,11 +50,33 @@ def _session_row(rng: random.Random, m: Look, width: int, pinned: bool, seed: in
                       seed=seed, letter=letter)
 
 
-def random_session_list(rng: random.Random, key: str) -> SessionListScene:
-    scale, face = random_look(rng)
+@dataclass(frozen=True)
+class SessionProfile:
+    """How a session list is drawn: its look, its height at that scale, its JPEG quality."""
+
+    look: Callable[[random.Random], tuple[float, str]]
+    height: Callable[[random.Random, float], int]
+    jpeg: Callable[[random.Random], int | None]
+
+
+def _classic_height(rng: random.Random, scale: float) -> int:
+    return rng.randint(*WINDOW_HEIGHTS)
+
+
+def _lossless(rng: random.Random) -> None:
+    return None
+
+
+CLASSIC_SESSIONS = SessionProfile(random_look, _classic_height, _lossless)
+WIDE_SESSIONS = SessionProfile(wide_look, wide_window_height, jpeg_quality)
+
+
+def random_session_list(rng: random.Random, key: str,
+                        profile: SessionProfile = CLASSIC_SESSIONS) -> SessionListScene:
+    scale, face = profile.look(rng)
     m = Look(scale, face)
     width = int(rng.randint(*SESSION_WIDTH_AT_100) * scale)
-    height = rng.randint(*WINDOW_HEIGHTS)
+    height = profile.height(rng, scale)
     rows: list[SessionRow | StickyFold] = []
     used = 0
     if rng.random() < 0.3:
@@ -60,4 +89,5 @@ def random_session_list(rng: random.Random, key: str) -> SessionListScene:
         row = _session_row(rng, m, width, pinned=i < pinned, seed=rng.randrange(10_000))
         rows.append(dataclasses.replace(row, selected=i == selected))
         used += m.SESSION_ROW_HEIGHT
-    return SessionListScene(rows=tuple(rows), key=key, width=width, height=height, scale=scale, font=face)
+    return SessionListScene(rows=tuple(rows), key=key, width=width, height=height, scale=scale, font=face,
+                            jpeg_quality=profile.jpeg(rng))

@@ -8,9 +8,12 @@
 
 For the set it prints recall, precision, text exact and sender (the share
 of received messages that come out with the right sender; a missed one
-counts as wrong) in total, per item kind, per display scale, per font and
-per kind of scene; the flat tree's sender share on the group chats; and
-the text bubbles that came out as pictures.  The analyser's kind "media"
+counts as wrong) in total, per item kind, per display scale, per font, per
+kind of scene, per own bubble fill (green or blue) and received fill
+(white or near-white), per JPEG quality band and per avatar size; the flat
+tree's sender share on the group chats; and the text bubbles that came out
+as pictures.  The sets draw the generator's wide profile (`--profile
+classic`: the first draw of the same seeds).  The analyser's kind "media"
 (a block it could not name) has no truth item: each one counts against
 precision.  Per-scene details are shown
 for the studied sets (gen-tune, gen-study) only: the check set is read by its totals, so that a
@@ -19,6 +22,10 @@ mend is not fitted to it.
 The real engine's page rows and the crops the analyser reads are kept on
 disk (build/ocr-cache), so a rerun is quick; a set's first run reads them
 in a few worker processes.
+
+`score_rendered` scores one rendered scene, whatever drew it, given the
+facts the tables group it by (`SceneInfo`): another renderer's scenes are
+scored by the same code.
 """
 from __future__ import annotations
 
@@ -36,8 +43,10 @@ if __package__ in (None, ""):  # run as a script: make `scenes` importable
     sys.path.insert(0, str(Path(__file__).resolve().parent.parent.parent))
     __package__ = "scenes"
 
-from .generator import STUDIED_SETS, generate_scene, set_names, set_seeds  # noqa: E402
-from .model import RenderedScene  # noqa: E402
+from .generator import (DEFAULT_PROFILE, STUDIED_SETS, generate_scene, profile_names,  # noqa: E402
+                        set_names, set_seeds)
+from .model import ChatScene, RenderedScene, Scene  # noqa: E402
+from .random_looks import is_green  # noqa: E402
 from .render import render  # noqa: E402
 from .scoring import (KindScore, Scored, SceneScore, analyse_scene, normalise_text,  # noqa: E402
                       pair_items, perfect_rows, score_tree, scored_items, scored_truth)
@@ -52,6 +61,9 @@ CROP_ENGINE_OPTIONS = dict(    # the analyser's crop engine, on one thread per w
     det_limit_type="max", det_limit_side_len=960, intra_op_num_threads=1, inter_op_num_threads=1,
     rec_batch_num=1, use_cls=False)
 PAGE_ENGINE_OPTIONS = dict(intra_op_num_threads=1, inter_op_num_threads=1)
+JPEG_BANDS = ((75, 84), (85, 95))                 # JPEG qualities grouped in the tables
+AVATAR_BANDS = ((16, 23), (24, 35), (36, 48))     # avatar sides at 100 %
+NOT_A_CHAT = "-"                                  # a palette's or avatar's group of a session list
 
 
 @dataclass
@@ -68,15 +80,58 @@ class SenderCount:
         return self.right / self.total if self.total else 1.0
 
 
+@dataclass(frozen=True)
+class SceneInfo:
+    """What the tables group one scene by.  `seed` names the scene (another
+    renderer numbers its own); the labels are those `scene_info` gives."""
+
+    seed: int
+    scale: float
+    font: str
+    own_fill: str = NOT_A_CHAT         # "green" or "blue"
+    received_fill: str = NOT_A_CHAT    # "white" or "near-white"
+    jpeg: str = "none"                 # "none" or a quality band such as "q75-84"
+    avatar: str = NOT_A_CHAT           # "none" or a size band at 100 % such as "16-23px"
+
+
+def _band(value: int, bands: tuple[tuple[int, int], ...], unit: str = "") -> str:
+    for lo, hi in bands:
+        if lo <= value <= hi:
+            return f"{lo}-{hi}{unit}"
+    return f"{value}{unit}"
+
+
+def jpeg_label(quality: int | None) -> str:
+    return "none" if quality is None else "q" + _band(quality, JPEG_BANDS)
+
+
+def avatar_label(size: int | None) -> str:
+    """An avatar side at 100 % as its band ("none" without avatars)."""
+    return "none" if size is None else _band(size, AVATAR_BANDS, "px")
+
+
+def received_label(fill: tuple[int, int, int]) -> str:
+    return "white" if min(fill) == 255 else "near-white"
+
+
+def scene_info(seed: int, scene: Scene) -> SceneInfo:
+    """The groups of a generated scene: its scale, font, palette, JPEG and avatars."""
+    jpeg = jpeg_label(scene.jpeg_quality)
+    if not isinstance(scene, ChatScene):
+        return SceneInfo(seed, scene.scale, scene.font, jpeg=jpeg)
+    own = scene.palette.own_fill(scene.theme)
+    return SceneInfo(seed, scene.scale, scene.font, own_fill="green" if is_green(own) else "blue",
+                     received_fill=received_label(scene.palette.received.fill), jpeg=jpeg,
+                     avatar=avatar_label(scene.avatar_look.size if scene.avatars else None))
+
+
 @dataclass
 class SceneResult:
     """One scene's scores: the pseudo tree's, the received messages' senders
     per kind, the flat tree's senders (group chats), text bubbles taken for pictures."""
 
-    seed: int
+    info: SceneInfo
     kind: str                  # "session", "group" or "private"
-    scale: float
-    font: str
     score: SceneScore
     senders: dict[str, SenderCount]
     flat_senders: SenderCount | None
@@ -84,6 +139,18 @@ class SceneResult:
     sender_misses: list[str] = field(default_factory=list)
     extras: list[str] = field(default_factory=list)
     flat_sender_misses: list[str] = field(default_factory=list)
+
+    @property
+    def seed(self) -> int:
+        return self.info.seed
+
+    @property
+    def scale(self) -> float:
+        return self.info.scale
+
+    @property
+    def font(self) -> str:
+        return self.info.font
 
 
 # --- one scene ----------------------------------------------------------------------------
@@ -171,12 +238,13 @@ def _worker_engines() -> _Engines:
     return _engines
 
 
-def score_seed(seed: int, rows: str = "perfect") -> SceneResult:
-    """Render the scene of `seed`, analyse it from `rows` ("perfect" or
-    "engine") and score the trees."""
+def score_rendered(rendered: RenderedScene, rows: str, info: SceneInfo) -> SceneResult:
+    """Analyse a rendered scene from `rows` ("perfect": the rows a perfect
+    reader gives, "engine": the real engine's, cached) and score the pseudo
+    tree and, on a group chat, the flat tree's senders."""
+    if rows not in ("perfect", "engine"):
+        raise ValueError(f"rows must be 'perfect' or 'engine', not {rows!r}")
     engines = _worker_engines()
-    scene = generate_scene(seed)
-    rendered = render(scene)
     ocr = (perfect_rows(rendered), 0.0) if rows == "perfect" else engines.page(rendered)
     _text, meta = analyse_scene(rendered, ocr, engines.crop)
     score = score_tree(rendered, meta)
@@ -194,13 +262,18 @@ def score_seed(seed: int, rows: str = "perfect") -> SceneResult:
         flat_predicted = scored_items(flat_meta["items"], flat_meta["mode"])
         for count in received_senders(flat_predicted, truth, flat_misses).values():
             flat.add(count)
-    font = scene.font
-    return SceneResult(seed, kind, scene.scale, font, score, senders, flat,
-                       text_bubbles_as_pictures(rendered, meta["items"]), misses,
-                       extra_items(predicted, truth), flat_misses)
+    return SceneResult(info, kind, score, senders, flat, text_bubbles_as_pictures(rendered, meta["items"]),
+                       misses, extra_items(predicted, truth), flat_misses)
 
 
-def _score_seed_job(job: tuple[int, str]) -> SceneResult:
+def score_seed(seed: int, rows: str = "perfect", profile: str = DEFAULT_PROFILE) -> SceneResult:
+    """Render the scene of `seed` (drawn in `profile`), analyse it from `rows`
+    ("perfect" or "engine") and score the trees."""
+    scene = generate_scene(seed, profile)
+    return score_rendered(render(scene), rows, scene_info(seed, scene))
+
+
+def _score_seed_job(job: tuple[int, str, str]) -> SceneResult:
     return score_seed(*job)
 
 
@@ -210,10 +283,11 @@ def _limit_threads() -> None:
     os.environ["KESTRIX_OPENCV_THREADS"] = "1"
 
 
-def score_seeds(seeds: Sequence[int], rows: str, jobs: int = MAX_JOBS) -> list[SceneResult]:
-    """Score each seed's scene, in up to `jobs` worker processes."""
+def score_seeds(seeds: Sequence[int], rows: str, jobs: int = MAX_JOBS,
+                profile: str = DEFAULT_PROFILE) -> list[SceneResult]:
+    """Score each seed's scene (drawn in `profile`), in up to `jobs` worker processes."""
     _limit_threads()
-    work = [(seed, rows) for seed in seeds]
+    work = [(seed, rows, profile) for seed in seeds]
     if jobs <= 1 or len(work) <= 1:
         return [_score_seed_job(w) for w in work]
     with multiprocessing.get_context("spawn").Pool(min(jobs, MAX_JOBS)) as pool:
@@ -248,8 +322,9 @@ def _tally_scene(tally: Tally, result: SceneResult) -> None:
 def format_set(name: str, rows: str, results: Sequence[SceneResult], *, details: bool = False) -> str:
     header = f"  {'':26s} {'recall':>6s} {'precision':>9s} {'text exact':>10s} {'sender':>6s}"
     lines = [f"{name}, {'perfect rows' if rows == 'perfect' else 'real engine'}: {len(results)} scenes"]
-    groups: dict[str, dict[str, Tally]] = {"kind of scene": defaultdict(Tally), "scale": defaultdict(Tally),
-                                           "font": defaultdict(Tally), "item kind": defaultdict(Tally)}
+    groups: dict[str, dict[str, Tally]] = {
+        title: defaultdict(Tally) for title in ("kind of scene", "scale", "font", "own fill", "received fill",
+                                                "jpeg", "avatar size", "item kind")}
     total = Tally()
     flat = SenderCount()
     flat_scenes = 0
@@ -261,6 +336,10 @@ def format_set(name: str, rows: str, results: Sequence[SceneResult], *, details:
         _tally_scene(groups["kind of scene"][r.kind], r)
         _tally_scene(groups["scale"][f"{int(round(r.scale * 100))}%"], r)
         _tally_scene(groups["font"][r.font], r)
+        _tally_scene(groups["own fill"][r.info.own_fill], r)
+        _tally_scene(groups["received fill"][r.info.received_fill], r)
+        _tally_scene(groups["jpeg"][r.info.jpeg], r)
+        _tally_scene(groups["avatar size"][r.info.avatar], r)
         for kind, ks in r.score.kinds.items():
             tally = groups["item kind"][kind]
             tally.score.add(ks)
@@ -298,8 +377,9 @@ def format_set(name: str, rows: str, results: Sequence[SceneResult], *, details:
 def _scene_details(r: SceneResult) -> str:
     total = r.score.total()
     flag = "" if r.score.mode == r.score.expected_mode else f"  (mode {r.score.mode})"
+    look = f"own {r.info.own_fill}, received {r.info.received_fill}, jpeg {r.info.jpeg}, avatar {r.info.avatar}"
     head = (f"  seed {r.seed} {r.kind:7s} {int(r.scale * 100)}% {r.font:20s} recall {total.recall:4.2f} "
-            f"precision {total.precision:4.2f}{flag}")
+            f"precision {total.precision:4.2f}{flag}  ({look})")
     misses = [m for ks in r.score.kinds.values() for m in ks.misses]
     misses += r.sender_misses
     misses += r.extras
@@ -320,6 +400,8 @@ def main(argv: Sequence[str] | None = None) -> int:
                         help="every scene's misses (the studied sets only: the check set shows its totals)")
     parser.add_argument("--jobs", type=int, default=MAX_JOBS, help=f"worker processes (at most {MAX_JOBS})")
     parser.add_argument("--save", type=Path, help="also write the scenes' PNG images to this folder")
+    parser.add_argument("--profile", choices=profile_names(), default=DEFAULT_PROFILE,
+                        help=f"the generator's draw of the seeds (default: {DEFAULT_PROFILE})")
     args = parser.parse_args(argv)
     seeds = list(set_seeds(args.set))
     if args.seed:
@@ -336,10 +418,11 @@ def main(argv: Sequence[str] | None = None) -> int:
     if args.save is not None:
         args.save.mkdir(parents=True, exist_ok=True)
         for seed in seeds:
-            render(generate_scene(seed)).save(args.save)
+            render(generate_scene(seed, args.profile)).save(args.save)
+    name = args.set if args.profile == DEFAULT_PROFILE else f"{args.set} ({args.profile} draw)"
     for rows in (("perfect", "engine") if args.rows == "both" else (args.rows,)):
-        results = score_seeds(seeds, rows, max(1, min(args.jobs, MAX_JOBS)))
-        print(format_set(args.set, rows, results, details=details))
+        results = score_seeds(seeds, rows, max(1, min(args.jobs, MAX_JOBS)), args.profile)
+        print(format_set(name, rows, results, details=details))
     return 0
 
 

@@ -140,3 +140,59 @@ THEMES = tuple(OWN_STYLES)
 def bubble_style(side: str, theme: str) -> BubbleStyle:
     """The style of a bubble on `side` ("left" received, "right" own)."""
     return RECEIVED_STYLE if side == "left" else OWN_STYLES[theme]
+
+
+def check_rgb(name: str, colour: object) -> RGB:
+    """`colour` as an RGB tuple; TypeError or ValueError naming `name` otherwise."""
+    if not isinstance(colour, (tuple, list)) or len(colour) != 3 or not all(
+            isinstance(c, int) and not isinstance(c, bool) for c in colour):
+        raise TypeError(f"{name} must be an (r, g, b) triple of ints, not {colour!r}")
+    if not all(0 <= c <= 255 for c in colour):
+        raise ValueError(f"{name} channels must be within 0..255, not {colour!r}")
+    return tuple(colour)
+
+
+def _check_bubble_style(name: str, bubble: BubbleStyle) -> None:
+    if not isinstance(bubble, BubbleStyle):
+        raise TypeError(f"{name} must be a BubbleStyle, not {bubble!r}")
+    for part in ("fill", "text", "quote_panel", "quote_bar"):
+        check_rgb(f"{name}.{part}", getattr(bubble, part))
+
+
+@dataclass(frozen=True)
+class Palette:
+    """The colours of one chat view.  The default is the client's own look
+    (the colours above); `own` None takes the own bubble of the scene's
+    theme.  With `suffix_accents` off a nickname row's company or 微信
+    suffix is drawn in the nickname grey."""
+
+    background: RGB = CHAT_BG
+    received: BubbleStyle = RECEIVED_STYLE
+    own: BubbleStyle | None = None
+    nickname_text: RGB = NICKNAME_TEXT
+    suffix_accents: bool = True
+    time_text: RGB = TIME_TEXT
+    notice_text: RGB = NOTICE_TEXT
+    quote_text: RGB = QUOTE_TEXT
+    file_size_text: RGB = FILE_SIZE_TEXT
+    file_card: RGB = RECEIVED_BUBBLE
+
+    def __post_init__(self) -> None:
+        for name in ("background", "nickname_text", "time_text", "notice_text", "quote_text",
+                     "file_size_text", "file_card"):
+            object.__setattr__(self, name, check_rgb(f"palette.{name}", getattr(self, name)))
+        _check_bubble_style("palette.received", self.received)
+        if self.own is not None:
+            _check_bubble_style("palette.own", self.own)
+
+    def bubble(self, side: str, theme: str) -> BubbleStyle:
+        """The style of a bubble on `side` ("left" received, "right" own)."""
+        if side == "left":
+            return self.received
+        return self.own if self.own is not None else OWN_STYLES[theme]
+
+    def own_fill(self, theme: str) -> RGB:
+        return self.bubble("right", theme).fill
+
+
+DEFAULT_PALETTE = Palette()

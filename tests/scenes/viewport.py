@@ -17,9 +17,8 @@ from __future__ import annotations
 
 import dataclasses
 
-from . import style
 from .bubbles import Block
-from .canvas import Canvas
+from .canvas import scene_canvas
 from .look import Look
 from .model import ChatScene, Rect, RenderedScene, TextBox, Truth
 
@@ -69,9 +68,7 @@ def render_scrolled(scene: ChatScene, placed: list[tuple[int, Block]], page_heig
                     m: Look) -> RenderedScene:
     """The view of `scene.height` px, `scene.scroll` px down the page of `page_height` px."""
     ox, oy = scene.origin
-    page = Canvas(scene.width, max(page_height, scene.scroll + scene.height), style.CHAT_BG,
-                  origin=(ox, oy - scene.scroll), theme=scene.theme, avatars=scene.avatars,
-                  look=m, avatar_room=scene.avatar_look.room)
+    page = scene_canvas(scene, max(page_height, scene.scroll + scene.height), m, origin=(ox, oy - scene.scroll))
     truth: list[Truth] = []
     for top, block in placed:
         truth.extend(block.paint(page, m.TOP_PADDING + top))
@@ -80,8 +77,7 @@ def render_scrolled(scene: ChatScene, placed: list[tuple[int, Block]], page_heig
     top, bottom = oy, oy + scene.height
     truth = _without_hidden_senders(truth, top, bottom)
     shown = [cut for item in truth if (cut := _cut_item(item, screen_lines, top, bottom)) is not None]
-    view = Canvas(scene.width, scene.height, style.CHAT_BG, origin=scene.origin, theme=scene.theme,
-                  avatars=scene.avatars, look=m, avatar_room=scene.avatar_look.room)
+    view = scene_canvas(scene, scene.height, m)
     view.image.paste(page.image.crop((0, scene.scroll, scene.width, scene.scroll + scene.height)), (0, 0))
     for b in page.text_boxes:
         x1, y1, x2, y2 = b.rect

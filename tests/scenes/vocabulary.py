@@ -110,6 +110,52 @@ def sender_row(nick: str, suffix: str) -> str:
     return f"{nick} @ {suffix}"
 
 
+# Nicknames of the wide draw: Chinese names, names with a department or a
+# role, Latin handles, mixtures, and long ones, 2 to 24 characters.
+WIDE_CHINESE_NAMES = ("王芳", "李建国", "陈小雨", "欧阳娜娜", "张伟", "刘洋", "赵一鸣", "孙丽", "黄晓明",
+                      "周杰", "吴敏", "郑浩", "何琳", "司马光明", "钱多多", "林晓")
+DEPARTMENTS = ("市场部", "销售部", "采购", "财务", "技术支持", "华东区", "客服中心", "行政", "仓库")
+LATIN_NICKNAMES = ("Daniel.Chen", "Amy Wong", "KevinLiu2024", "Jessica_Li", "Tony", "Mr.Zhang", "Sophia",
+                   "Michael Johnson", "Lily.W", "Eric Huang", "Vivian", "JasonXu", "Bo")
+MIXED_NICKNAMES = ("Jack王", "阿花Flower", "小李Leo", "Coco陈", "王Sir", "Linda刘", "老K", "Ivy（华远）",
+                   "张三-Sales", "Amy王小美", "小周（采购）")
+LONG_NICKNAMES = ("上海华远贸易-采购部王经理", "KevinLiu2024-华东区销售总监", "蓝海物流客服中心-小陈（夜班）",
+                  "Christopher.Wang.SH", "星河科技市场部-刘洋（负责华南）", "Jessica_Li-海外事业部")
+WIDE_COMPANIES = SHORT_COMPANIES + LONG_COMPANIES + ("远景科技", "星河传媒有限公司", "华远贸易有限公司")
+NICKNAME_LENGTHS = (2, 24)
+SUFFIXLESS_SHARE = 0.25        # of the nickname rows: the nickname alone
+GLUED_SHARE = 0.15             # "nick@company", "nick@微信"
+
+
+def wide_nickname(rng: random.Random) -> str:
+    """A nickname of 2 to 24 characters in one of the wide draw's shapes."""
+    shape = rng.random()
+    if shape < 0.3:
+        return rng.choice(WIDE_CHINESE_NAMES)
+    if shape < 0.45:
+        dept, name = rng.choice(DEPARTMENTS), rng.choice(WIDE_CHINESE_NAMES)
+        return rng.choice((f"{dept}-{name}", f"{name}（{dept}）", f"【{dept}】{name}"))
+    if shape < 0.63:
+        return rng.choice(LATIN_NICKNAMES)
+    if shape < 0.78:
+        return rng.choice(MIXED_NICKNAMES)
+    if shape < 0.88:
+        return rng.choice(LONG_NICKNAMES)
+    return nickname(rng)
+
+
+def wide_sender_row(rng: random.Random, nick: str) -> str:
+    """A nickname row of the wide draw: the nickname alone, glued to its
+    suffix ("nick@远景科技") or with the client's " @ " between them."""
+    form = rng.random()
+    if form < SUFFIXLESS_SHARE:
+        return nick
+    suffix = EXTERNAL_SUFFIX if rng.random() < 0.35 else rng.choice(WIDE_COMPANIES)
+    if form < SUFFIXLESS_SHARE + GLUED_SHARE:
+        return f"{nick}@{suffix}"
+    return sender_row(nick, suffix)
+
+
 def nickname_of(sender: str) -> str:
     """The nickname part of a nickname row (what a quote names as its author)."""
     return sender.split("@", 1)[0].strip()

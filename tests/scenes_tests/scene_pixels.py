@@ -53,3 +53,19 @@ def is_neutral(rgb, tolerance: int = 25) -> bool:
 
 def summed_difference(a, b) -> int:
     return sum(abs(int(x) - int(y)) for x, y in zip(a, b))
+
+
+def assert_truth_on_drawn_ink(scene: RenderedScene, background) -> None:
+    """Every truth item and text box lies inside the image, each item on
+    pixels unlike the background, each text box on more than one colour."""
+    rgb = scene.rgb()
+    assert scene.truth
+    for item in scene.truth:
+        x1, y1, x2, y2 = local(scene, item)
+        assert 0 <= x1 < x2 <= scene.width and 0 <= y1 < y2 <= scene.height, item
+        ink = np.any(crop(scene, (x1, y1, x2, y2)) != background, axis=2)
+        assert ink.mean() > 0.05, item
+    for box in scene.text_boxes:
+        x1, y1, x2, y2 = box.rect
+        assert 0 <= x1 < x2 <= scene.width and 0 <= y1 < y2 <= scene.height, box
+        assert np.any(rgb[y1:y2, x1:x2] != rgb[y1, x1]), box

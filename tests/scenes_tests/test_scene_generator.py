@@ -1,32 +1,36 @@
-"""The seeded scene generator, its looks (scale, font, avatars, quoted
-pictures) and the honesty of its truth."""
+"""The seeded scene generator's classic draw, its looks (scale, font,
+avatars, quoted pictures) and the honesty of its truth."""
 from __future__ import annotations
 
 import dataclasses
 
-import numpy as np
 import pytest
 
-from scene_pixels import crop, local
+from scene_pixels import assert_truth_on_drawn_ink
 from scenes import ChatScene, Quote, SessionListScene, SessionRow, Text, render
 from scenes import fonts, generator, style
 from scenes.look import Look
 from scenes.model import AvatarLook
 
-# Seeds of the tuning set that show a session list, a group chat seen
-# scrolled, a private chat and a chat at 175 % in Noto Sans CJK.
+# Seeds of the tuning set that, in the classic draw, show a session list, a
+# group chat seen scrolled, a private chat and a chat at 175 % in Noto Sans CJK.
 SESSION_SEED, SCROLLED_GROUP_SEED, PRIVATE_SEED, NOTO_175_SEED = 1015, 1000, 1001, 1005
 SEEDS = (SESSION_SEED, SCROLLED_GROUP_SEED, PRIVATE_SEED, NOTO_175_SEED)
 NOTO = fonts.NOTO_FAMILY
+CLASSIC = "classic"
+
+
+def classic_scene(seed):
+    return generator.generate_scene(seed, profile=CLASSIC)
 
 
 @pytest.fixture(scope="module")
 def rendered():
-    return {seed: render(generator.generate_scene(seed)) for seed in SEEDS}
+    return {seed: render(classic_scene(seed)) for seed in SEEDS}
 
 
 def test_the_chosen_seeds_show_what_they_stand_for():
-    session, group, private, noto = (generator.generate_scene(s) for s in SEEDS)
+    session, group, private, noto = (classic_scene(s) for s in SEEDS)
     assert isinstance(session, SessionListScene)
     assert isinstance(group, ChatScene) and group.scroll is not None
     assert any(getattr(e, "sender", None) for e in group.entries)
@@ -36,7 +40,7 @@ def test_the_chosen_seeds_show_what_they_stand_for():
 
 @pytest.mark.parametrize("seed", SEEDS)
 def test_a_seed_gives_the_same_scene_every_time(rendered, seed):
-    again = render(generator.generate_scene(seed))
+    again = render(classic_scene(seed))
     assert again.digest() == rendered[seed].digest()
     assert again.truth == rendered[seed].truth and again.text_boxes == rendered[seed].text_boxes
 
@@ -48,18 +52,7 @@ def test_different_seeds_give_different_scenes(rendered):
 @pytest.mark.parametrize("seed", SEEDS)
 def test_truth_lies_inside_the_image_on_drawn_ink(rendered, seed):
     scene = rendered[seed]
-    rgb = scene.rgb()
-    background = style.SESSION_BG if scene.of_kind("session") else style.CHAT_BG
-    assert scene.truth
-    for item in scene.truth:
-        x1, y1, x2, y2 = local(scene, item)
-        assert 0 <= x1 < x2 <= scene.width and 0 <= y1 < y2 <= scene.height, item
-        ink = np.any(crop(scene, (x1, y1, x2, y2)) != background, axis=2)
-        assert ink.mean() > 0.05, item
-    for box in scene.text_boxes:
-        x1, y1, x2, y2 = box.rect
-        assert 0 <= x1 < x2 <= scene.width and 0 <= y1 < y2 <= scene.height, box
-        assert np.any(rgb[y1:y2, x1:x2] != rgb[y1, x1]), box
+    assert_truth_on_drawn_ink(scene, style.SESSION_BG if scene.of_kind("session") else style.CHAT_BG)
 
 
 def test_the_seed_sets_are_large_disjoint_and_mixed():
@@ -101,8 +94,10 @@ def test_scale_draws_every_size_larger():
     height = lambda r: r[3] - r[1]  # noqa: E731
     assert height(b.rect) == pytest.approx(1.5 * height(a.rect), abs=2)
     assert Look(1.5).BODY_FONT == 21 and Look().BODY_FONT == style.BODY_FONT
-    with pytest.raises(ValueError, match="scale"):
-        ChatScene((Text("left", "x"),), scale=2.5)
+    assert Look(2.5).BODY_FONT == 35
+    for outside in (0.9, 2.6):
+        with pytest.raises(ValueError, match="scale"):
+            ChatScene((Text("left", "x"),), scale=outside)
 
 
 def test_a_quoted_picture_is_named_as_one_and_drawn_as_a_thumbnail():
@@ -136,7 +131,7 @@ def test_a_scrolled_view_that_cuts_the_nickname_row_keeps_no_sender():
 
 
 def test_session_rows_with_a_letter_avatar_draw_the_letter():
-    scene = generator.generate_scene(SESSION_SEED)
+    scene = classic_scene(SESSION_SEED)
     first = next(r for r in scene.rows if isinstance(r, SessionRow))
     row = dataclasses.replace(first, letter="客")
     rendered = render(dataclasses.replace(scene, rows=(row,), height=None))

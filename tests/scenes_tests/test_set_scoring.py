@@ -2,13 +2,17 @@
 bubbles taken for pictures, and the check set kept to its totals."""
 from __future__ import annotations
 
+import dataclasses
 from types import SimpleNamespace
 
 import pytest
 
-from scenes import ChatScene, File, Text, render
-from scenes.scoring import Scored
-from scenes.set_scoring import main, received_senders, text_bubbles_as_pictures
+from scenes import ChatScene, File, SessionListScene, SessionRow, Text, render
+from scenes.model import AvatarLook
+from scenes.scoring import SceneScore, Scored
+from scenes.set_scoring import (SceneResult, format_set, main, received_senders, scene_info,
+                                text_bubbles_as_pictures)
+from scenes.style import RECEIVED_STYLE, Palette
 
 
 def scored(side, sender, text, rect, kind="message"):
@@ -42,3 +46,24 @@ def test_single_seeds_are_scored_from_the_studied_sets_only(capsys):
     with pytest.raises(SystemExit):
         main(["--seed", "5000", "--rows", "perfect"])
     assert "studied sets" in capsys.readouterr().err
+
+
+def _groups(info):
+    return (info.own_fill, info.received_fill, info.jpeg, info.avatar)
+
+
+def test_scenes_are_grouped_by_own_and_received_fill_jpeg_and_avatar_size():
+    plain = ChatScene((Text("left", "好"),))
+    near_white = Palette(received=dataclasses.replace(RECEIVED_STYLE, fill=(250, 250, 250)))
+    dressed = ChatScene((Text("left", "好"),), theme="wecom", palette=near_white, jpeg_quality=88,
+                        avatars=True, avatar_look=AvatarLook(size=20))
+    sessions = SessionListScene((SessionRow("王芳"),), jpeg_quality=77, scale=2.5)
+    assert _groups(scene_info(1, plain)) == ("green", "white", "none", "none")
+    assert _groups(scene_info(2, dressed)) == ("blue", "near-white", "q85-95", "16-23px")
+    assert _groups(scene_info(3, sessions)) == ("-", "-", "q75-84", "-")
+    results = [SceneResult(scene_info(i, s), "private", SceneScore("k", "message", "message", {}), {}, None)
+               for i, s in enumerate((plain, dressed, sessions))]
+    table = format_set("gen-tune", "perfect", results)
+    for line in (" per own fill:", "  blue (1)", " per received fill:", "  near-white (1)", " per jpeg:",
+                 "  q85-95 (1)", " per avatar size:", "  16-23px (1)", "  250% (1)"):
+        assert line in table

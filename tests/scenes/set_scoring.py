@@ -5,6 +5,7 @@
     python3 tests/scenes/set_scoring.py --set gen-check --rows both  # a table for each row source
     python3 tests/scenes/set_scoring.py --set gen-tune --details   # every scene's misses
     python3 tests/scenes/set_scoring.py --seed 1004 --details --save /tmp/scenes
+    python3 tests/scenes/set_scoring.py --set blind --rows both     # the second renderer's scenes: totals only
 
 For the set it prints recall, precision, text exact and sender (the share
 of received messages that come out with the right sender; a missed one
@@ -24,8 +25,10 @@ disk (build/ocr-cache), so a rerun is quick; a set's first run reads them
 in a few worker processes.
 
 `score_rendered` scores one rendered scene, whatever drew it, given the
-facts the tables group it by (`SceneInfo`): another renderer's scenes are
-scored by the same code.
+facts the tables group it by (`SceneInfo`): the set `blind` scores the
+scenes of a second renderer (`blindscenes`), drawn apart from this
+generator and from the analyser, by the same code, and like the check set
+shows its totals only.
 """
 from __future__ import annotations
 
@@ -43,6 +46,7 @@ if __package__ in (None, ""):  # run as a script: make `scenes` importable
     sys.path.insert(0, str(Path(__file__).resolve().parent.parent.parent))
     __package__ = "scenes"
 
+from .blind_source import BLIND_SET, blind_seeds, render_blind_scene  # noqa: E402
 from .generator import (DEFAULT_PROFILE, STUDIED_SETS, generate_scene, profile_names,  # noqa: E402
                         set_names, set_seeds)
 from .model import ChatScene, RenderedScene, Scene  # noqa: E402
@@ -267,8 +271,14 @@ def score_rendered(rendered: RenderedScene, rows: str, info: SceneInfo) -> Scene
 
 
 def score_seed(seed: int, rows: str = "perfect", profile: str = DEFAULT_PROFILE) -> SceneResult:
-    """Render the scene of `seed` (drawn in `profile`), analyse it from `rows`
-    ("perfect" or "engine") and score the trees."""
+    """Render the scene of `seed` (drawn in `profile`; the profile `blind`: the
+    second renderer's scene), analyse it from `rows` ("perfect" or "engine")
+    and score the trees."""
+    if profile == BLIND_SET:
+        rendered, look = render_blind_scene(seed)
+        own = look.palette if look.palette in ("green", "blue") else NOT_A_CHAT
+        return score_rendered(rendered, rows, SceneInfo(seed, look.scale, look.font, own_fill=own,
+                                                        jpeg=jpeg_label(look.jpeg)))
     scene = generate_scene(seed, profile)
     return score_rendered(render(scene), rows, scene_info(seed, scene))
 
@@ -390,7 +400,7 @@ def _scene_details(r: SceneResult) -> str:
 
 def main(argv: Sequence[str] | None = None) -> int:
     parser = argparse.ArgumentParser(description="Score the analyser on a generated scene set.")
-    parser.add_argument("--set", choices=set_names(), default=TUNING_SET, help="the seed set (default: gen-tune)")
+    parser.add_argument("--set", choices=(*set_names(), BLIND_SET), default=TUNING_SET, help="the seed set (default: gen-tune)")
     parser.add_argument("--seed", type=int, action="append",
                         help="score only these seeds of the tuning set (repeatable)")
     parser.add_argument("--rows", choices=("engine", "perfect", "both"), default="engine",
@@ -403,7 +413,13 @@ def main(argv: Sequence[str] | None = None) -> int:
     parser.add_argument("--profile", choices=profile_names(), default=DEFAULT_PROFILE,
                         help=f"the generator's draw of the seeds (default: {DEFAULT_PROFILE})")
     args = parser.parse_args(argv)
-    seeds = list(set_seeds(args.set))
+    if args.set == BLIND_SET:
+        if args.seed:
+            parser.error(f"--seed takes seeds of the studied sets ({', '.join(STUDIED_SETS)}) only")
+        args.profile = BLIND_SET
+        seeds = list(blind_seeds())
+    else:
+        seeds = list(set_seeds(args.set))
     if args.seed:
         studied = {seed for name in STUDIED_SETS for seed in set_seeds(name)}
         outside = [s for s in args.seed if s not in studied]
@@ -418,8 +434,9 @@ def main(argv: Sequence[str] | None = None) -> int:
     if args.save is not None:
         args.save.mkdir(parents=True, exist_ok=True)
         for seed in seeds:
-            render(generate_scene(seed, args.profile)).save(args.save)
-    name = args.set if args.profile == DEFAULT_PROFILE else f"{args.set} ({args.profile} draw)"
+            shown = render_blind_scene(seed)[0] if args.set == BLIND_SET else render(generate_scene(seed, args.profile))
+            shown.save(args.save)
+    name = args.set if args.profile in (DEFAULT_PROFILE, BLIND_SET) else f"{args.set} ({args.profile} draw)"
     for rows in (("perfect", "engine") if args.rows == "both" else (args.rows,)):
         results = score_seeds(seeds, rows, max(1, min(args.jobs, MAX_JOBS)), args.profile)
         print(format_set(name, rows, results, details=details))

@@ -67,3 +67,15 @@ def test_scenes_are_grouped_by_own_and_received_fill_jpeg_and_avatar_size():
     for line in (" per own fill:", "  blue (1)", " per received fill:", "  near-white (1)", " per jpeg:",
                  "  q85-95 (1)", " per avatar size:", "  16-23px (1)", "  250% (1)"):
         assert line in table
+
+
+def test_the_second_renderers_scenes_are_scored_by_their_totals_only(capsys):
+    from scenes.blind_source import blind_seeds
+    from scenes.set_scoring import score_seed
+
+    seed = blind_seeds()[0]
+    result = score_seed(seed, "perfect", "blind")
+    assert result.info.seed == seed and result.score.total().expected > 0
+    with pytest.raises(SystemExit):
+        main(["--set", "blind", "--seed", str(seed)])
+    assert "studied sets" in capsys.readouterr().err

@@ -5,7 +5,7 @@
 
 #include "chatlens/core/analysis_scope.hpp"
 #include "chatlens/layout/avatars.hpp"
-#include "chatlens/look/palette.hpp"
+#include "chatlens/pixels/palette.hpp"
 #include "chatlens/look/text_look.hpp"
 
 namespace kx::chatlens {

@@ -1,4 +1,4 @@
-#include "chatlens/look/palette.hpp"
+#include "chatlens/pixels/palette.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,0 +1,70 @@
+#include "chatlens/pixels/bubble_fill.hpp"
+
+#include <algorithm>
+
+#include <opencv2/core.hpp>
+
+#include "chatlens/pixels/colour_masks.hpp"
+#include "chatlens/pixels/palette.hpp"
+
+namespace kx::chatlens {
+namespace {
+
+constexpr float kUsualWhiteLead = 4.f;    // a received fill stands this much lighter than the background
+constexpr int kUsualNeutralSpread = 8;    // max - min channel of a received (white or grey) fill
+
+bool usual_received(std::uint8_t b, std::uint8_t g, std::uint8_t r, const PageLook& look) {
+  const int spread = std::max({b, g, r}) - std::min({b, g, r});
+  const float light = (float(b) + g + r) / 3.f;
+  return spread <= kUsualNeutralSpread && light > lightness(look.background) + kUsualWhiteLead;
+}
+
+bool usual_own(std::uint8_t b, std::uint8_t g, std::uint8_t r) { return is_sent_green(b, g, r) || is_sent_blue(b, g, r); }
+
+// The pixels within the tolerance of one colour: the summed channel
+// difference, saturated at 255, at most the tolerance.
+cv::Mat near_colour_mask(const cv::Mat& bgr, const BgrF& c, float tolerance) {
+  cv::Mat diff, summed, mask;
+  cv::absdiff(bgr, cv::Scalar(c.b, c.g, c.r), diff);
+  cv::transform(diff, summed, cv::Matx13f(1.f, 1.f, 1.f));
+  cv::compare(summed, cv::Scalar(std::min(254.f, tolerance)), mask, cv::CMP_LE);
+  return mask;
+}
+
+}  // namespace
+
+Fill fill_of(std::uint8_t b, std::uint8_t g, std::uint8_t r, const PageLook& look) {
+  if (look.measured && look.same_colour(b, g, r, look.background)) return Fill::kBackground;
+  if (look.received_fill ? look.same_colour(b, g, r, *look.received_fill) : usual_received(b, g, r, look))
+    return Fill::kReceived;
+  if (look.own_fill ? look.same_colour(b, g, r, *look.own_fill) : usual_own(b, g, r)) return Fill::kOwn;
+  if (!look.measured && look.same_colour(b, g, r, look.background)) return Fill::kBackground;
+  return Fill::kNone;
+}
+
+PageLook look_for(const cv::Mat& bgr) {
+  const PageLook& in_force = page_look();
+  if (in_force.measured || bgr.empty() || bgr.type() != CV_8UC3) return in_force;
+  PageLook look;
+  look.measured = true;
+  measure_palette(bgr, look);
+  return look;
+}
+
+cv::Mat fill_mask(const cv::Mat& bgr, Fill fill, const PageLook& look) {
+  const float tolerance = look.colour_tolerance();
+  if (fill == Fill::kBackground) return near_colour_mask(bgr, look.background, tolerance);
+  if (fill == Fill::kReceived && look.received_fill) return near_colour_mask(bgr, *look.received_fill, tolerance);
+  if (fill == Fill::kOwn && look.own_fill) return near_colour_mask(bgr, *look.own_fill, tolerance);
+  cv::Mat mask(bgr.size(), CV_8U, cv::Scalar(0));
+  if (fill == Fill::kNone) return mask;
+  for (int y = 0; y < bgr.rows; ++y) {
+    const auto* p = bgr.ptr<cv::Vec3b>(y);
+    auto* out = mask.ptr<std::uint8_t>(y);
+    for (int x = 0; x < bgr.cols; ++x)
+      if (fill_of(p[x], look) == fill) out[x] = 255;
+  }
+  return mask;
+}
+
+}  // namespace kx::chatlens

@@ -1,0 +1,42 @@
+// One answer to "which fill does this pixel show": a received bubble's, an
+// own bubble's, the chat background, or none of them.  Within an analysis
+// the answer comes from the screenshot's measured look (its fills and the
+// colour tolerance its noise allows); where the look knows no such fill (a
+// rule called on its own, a screenshot without received or own bubbles) the
+// client's usual colours decide: a neutral light fill brighter than the
+// background, the own bubbles' green or light blue.
+#pragma once
+
+#include <cstdint>
+
+#include <opencv2/core.hpp>
+
+#include "chatlens/core/page_look.hpp"
+
+namespace kx::chatlens {
+
+enum class Fill { kNone, kBackground, kReceived, kOwn };
+
+// The fill the pixel shows under `look`.
+Fill fill_of(std::uint8_t b, std::uint8_t g, std::uint8_t r, const PageLook& look);
+inline Fill fill_of(const cv::Vec3b& p, const PageLook& look) { return fill_of(p[0], p[1], p[2], look); }
+
+// Is the pixel a bubble's fill (received or own)?
+inline bool is_bubble_fill(const cv::Vec3b& p, const PageLook& look) {
+  const Fill f = fill_of(p, look);
+  return f == Fill::kReceived || f == Fill::kOwn;
+}
+
+// Is the pixel the chat background?
+inline bool is_background_pixel(const cv::Vec3b& p, const PageLook& look) {
+  return fill_of(p, look) == Fill::kBackground;
+}
+
+// The look a pixel rule reads for `bgr`: the analysis's measured look, or
+// outside an analysis the palette of `bgr` itself.
+PageLook look_for(const cv::Mat& bgr);
+
+// A 0/255 mask (the image's size) of the pixels that show `fill`.
+cv::Mat fill_mask(const cv::Mat& bgr, Fill fill, const PageLook& look);
+
+}  // namespace kx::chatlens

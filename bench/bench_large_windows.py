@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""Times the analyser against the OCR engine on large chat windows at four
+"""Times the analyser against the OCR engine on large chat windows at six
 display scales, and scores its trees.
 
     python3 bench/bench_large_windows.py [--scale S ...] [--runs N] [--crops] [--details]
 
-Windows of 900 x 1100 px at display scale 1.0, 1.25, 1.5 and 1.75 (see
+Windows of 900 x 1100 px at display scale 1.0, 1.25, 1.5 and 1.75, and of
+1800 x 2000 px at 2.0 and 2.5, the scales of a 4K screen (see
 tests/scenes/large_windows.py), five per scale.  Per scene: the real OCR
 engine on the whole image (the baseline of this run), then
 `build_pseudo_tree` on the scene's perfect rows with the analyser's own crop
@@ -224,7 +225,7 @@ def replayed_summary(timings: list[SceneTiming]) -> str:
 def main(argv: list[str] | None = None) -> int:
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--scale", action="append", type=float, choices=LARGE_WINDOW_SCALES,
-                        help="a display scale to run (repeatable; default: all four)")
+                        help="a display scale to run (repeatable; default: all six)")
     parser.add_argument("--crops", action="store_true", help="list every crop read of each scene")
     parser.add_argument("--replay", action="store_true",
                         help="also time each scene with its crop reads replayed: the analyser's own work alone")

@@ -2,7 +2,8 @@
 
 A window of `LARGE_WINDOW_SIZE` screen pixels drawn at display scale s
 (every size of the client's look s times larger, see `look`), in either of
-the scene fonts.  Each scene is a view scrolled to the chat's latest
+the scene fonts; at 200 % and 250 %, the scales of a 4K screen, a window of
+`LARGE_4K_WINDOW_SIZE`.  Each scene is a view scrolled to the chat's latest
 messages and filled from a seeded mix of what a busy chat shows: long
 received paragraphs, wrapped own messages, short replies, quote replies,
 pictures, videos, voice messages, file cards, times and notices, in group
@@ -20,7 +21,9 @@ from .model import ChatScene, Entry, File, Notice, Picture, Quote, RenderedScene
 from .render import render
 
 LARGE_WINDOW_SIZE = (900, 1100)             # px on screen: width, height
-LARGE_WINDOW_SCALES = (1.0, 1.25, 1.5, 1.75)
+LARGE_4K_WINDOW_SIZE = (1800, 2000)         # px on a 4K screen at 200 % and 250 %
+LARGE_4K_SCALES = (2.0, 2.5)
+LARGE_WINDOW_SCALES = (1.0, 1.25, 1.5, 1.75, *LARGE_4K_SCALES)
 SCENES_PER_SCALE = 5
 
 _SENDERS = ("王芳 @ 微信", "李强 @ 星河科技有限公司", "陈静 @ 微信", "赵磊 @ 华远贸易有限公司")
@@ -91,11 +94,16 @@ def _entry(rng: random.Random, group: bool) -> Entry:
     return Notice("陈静 撤回了一条消息")
 
 
+def large_window_size(scale: float) -> tuple[int, int]:
+    """The window's width and height on screen at `scale`."""
+    return LARGE_4K_WINDOW_SIZE if scale in LARGE_4K_SCALES else LARGE_WINDOW_SIZE
+
+
 def large_window_chat(scale: float, index: int) -> ChatScene:
     """Large window `index` at `scale`: entries enough to fill the view, which
     shows the page's bottom (the latest messages)."""
     rng = random.Random(f"large-window/{scale}/{index}")
-    width, height = LARGE_WINDOW_SIZE
+    width, height = large_window_size(scale)
     group = index % 2 == 0
     entries: list[Entry] = [Time(rng.choice(_TIMES)), _received(rng, group, rng.choice(_LONG_TEXTS))]
     scene = ChatScene(key=f"large_{int(scale * 100)}_{index}", width=width, entries=tuple(entries),

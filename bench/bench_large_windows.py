@@ -50,7 +50,7 @@ from scenes.large_windows import (LARGE_WINDOW_SCALES, large_window_names, large
                                   render_large_window)
 from scenes.scoring import analyse_scene, format_scores, perfect_rows, score_tree  # noqa: E402
 
-TARGET_MEDIAN_RATIO = 0.5
+TARGET_MEDIAN_RATIO = 0.35
 TARGET_MAX_RATIO = 1.0
 TARGET_OWN_RATIO = 0.05
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "bindings/common/gil.hpp"
 #include "bindings/chatlens/bind_setup.hpp"
 #include "chatlens/core/crop_engine.hpp"
 
@@ -71,7 +72,7 @@ void bind_crop_engine(ImplTable& t, pyb::dict ns) {
   // (deliberately never released) reference to the namespace.
   PyObject* ns_ref = ns.inc_ref().ptr();
   kx::chatlens::set_crop_engine_provider([ns_ref]() -> kx::chatlens::OcrEnginePtr {
-    pyb::gil_scoped_acquire gil;
+    kx::bind::GilAcquire gil;
     pyb::object getter = pyb::reinterpret_borrow<pyb::dict>(ns_ref)["_get_crop_ocr_engine"];
     return load_engine(getter());
   });

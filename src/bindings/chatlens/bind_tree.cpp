@@ -9,6 +9,7 @@
 
 #include <pybind11/numpy.h>
 
+#include "bindings/common/gil.hpp"
 #include "bindings/chatlens/bind_setup.hpp"
 #include "bindings/chatlens/image_bands.hpp"
 #include "bindings/chatlens/record_lists.hpp"
@@ -161,7 +162,7 @@ pyb::tuple build_pseudo_tree(pyb::handle image_obj, pyb::handle ocr_result, pyb:
   {
     // The analysis is C++ throughout; the engine and the crop engine's
     // provider take the lock back when they call into Python.
-    pyb::gil_scoped_release unlocked;
+    kx::bind::GilRelease unlocked;
     tree = kc::build_pseudo_tree(boxes, image, m, o, engine, started);
   }
   return pyb::make_tuple(pyb::cast(tree.text), meta_dict(tree.meta));

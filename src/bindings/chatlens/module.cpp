@@ -8,6 +8,7 @@
 // `__test__`.
 #include <string_view>
 
+#include "bindings/common/gil.hpp"
 #include "bindings/chatlens/bind_setup.hpp"
 #include "bindings/chatlens/embedded.hpp"
 #include "bindings/common/module_init.hpp"
@@ -61,7 +62,8 @@ pyb::dict implementation_table(pyb::dict ns) {
 // The analyser's helper threads are stopped and joined by an exit handler,
 // while the interpreter still runs, so that none is left waiting when the
 // process ends.  They never take the interpreter's lock, so the join lets
-// go of it.
+// go of it (on the exiting thread, after the analyses under way finished:
+// the module's own exit handler, registered after this one, runs first).
 void join_helpers_at_exit() {
   pyb::module_::import("atexit").attr("register")(pyb::cpp_function(
       [] { kx::chatlens::close_helper_pool(); }, pyb::name("_join_analysis_helpers"),

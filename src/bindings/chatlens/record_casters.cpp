@@ -1,4 +1,5 @@
 #include "bindings/chatlens/record_casters.hpp"
+#include "bindings/common/gil.hpp"
 
 #include <cmath>
 #include <stdexcept>
@@ -111,7 +112,7 @@ class PyOcrEngine final : public kc::OcrEngine {
  public:
   explicit PyOcrEngine(pyb::object engine) : engine_(std::move(engine)) {}
   ~PyOcrEngine() override {
-    pyb::gil_scoped_acquire gil;
+    kx::bind::GilAcquire gil;
     engine_ = pyb::object();
   }
   Dyn run(const cv::Mat& image) override { return call(image, false); }
@@ -121,7 +122,7 @@ class PyOcrEngine final : public kc::OcrEngine {
 
  private:
   Dyn call(const cv::Mat& image, bool without_cls) {
-    pyb::gil_scoped_acquire gil;
+    kx::bind::GilAcquire gil;
     try {
       pyb::object arr = from_mat(image);
       pyb::object result = without_cls ? engine_(arr, pyb::arg("use_cls") = false) : engine_(arr);

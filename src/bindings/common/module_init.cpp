@@ -1,5 +1,7 @@
 #include "bindings/common/module_init.hpp"
 
+#include "bindings/common/gil.hpp"
+
 #include <exception>
 #include <string>
 
@@ -16,6 +18,7 @@ int exec_module_once(PyObject* pm, const char* name, ModuleInit init, bool& done
     }
     auto m = pyb::reinterpret_borrow<pyb::module_>(pm);
     init(m);
+    finish_released_work_at_exit();
     done = true;
     return 0;
   } catch (pyb::error_already_set& e) {

@@ -1,4 +1,5 @@
 #include "bindings/deskops/module_support.hpp"
+#include "bindings/common/gil.hpp"
 
 #include "bindings/common/python_values.hpp"
 
@@ -6,7 +7,7 @@ namespace kx::bind::deskops {
 
 void route_debug_log(kx::deskops::DebugLog& log, const std::string& module_name) {
   log.set_sink([module_name](const kx::deskops::Text& line) {
-    pyb::gil_scoped_acquire gil;
+    kx::bind::GilAcquire gil;
     try {
       pyb::object modules = pyb::module_::import("sys").attr("modules");
       pyb::object module = modules.attr("get")(module_name);

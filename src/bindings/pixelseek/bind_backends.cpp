@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "bindings/common/gil.hpp"
 #include "bindings/pixelseek/natives.hpp"
 #include "pixelseek/messages.hpp"
 #include "pixelseek/pixels.hpp"
@@ -42,7 +43,7 @@ using PixelCopy = void (*)(const ImageView&, std::uint8_t*);
 pyb::array converted(const ImageView& v, PixelCopy copy) {
   pyb::array_t<std::uint8_t> out = new_bgr_array(v.rows, v.cols);
   std::uint8_t* dst = out.mutable_data();
-  pyb::gil_scoped_release unlocked;
+  kx::bind::GilRelease unlocked;
   copy(v, dst);
   return out;
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "bindings/common/gil.hpp"
 #include "bindings/pixelseek/colour_query.hpp"
 #include "pixelseek/messages.hpp"
 #include "pixelseek/sampler.hpp"
@@ -22,12 +23,12 @@ ColourTarget target_from_levels(pyb::handle r, pyb::handle g, pyb::handle b, pyb
 }
 
 std::vector<Point> spaced_scan(const ImageView& v, const ColourTarget& t, long long limit, long long dist) {
-  pyb::gil_scoped_release unlocked;
+  kx::bind::GilRelease unlocked;
   return spaced_matches(v, t, limit, dist);
 }
 
 MatchIndices all_matches_unlocked(const ImageView& v, const ColourTarget& t) {
-  pyb::gil_scoped_release unlocked;
+  kx::bind::GilRelease unlocked;
   return all_matches(v, t);
 }
 
@@ -36,7 +37,7 @@ std::vector<Point> random_pick(const ImageView& v, const ColourTarget& t, long l
   const MatchIndices hits = all_matches_unlocked(v, t);
   if (hits.xs.empty()) return {};
   HostRandom rng = host_random(seed);
-  pyb::gil_scoped_release unlocked;
+  kx::bind::GilRelease unlocked;
   return spaced_in_random_order(hits, limit, dist, rng);
 }
 
@@ -84,7 +85,7 @@ pyb::list point_list(const std::vector<Point>& points, Point origin) {
 }
 
 std::optional<Point> first_match_unlocked(const ImageView& v, const ColourTarget& t) {
-  pyb::gil_scoped_release unlocked;
+  kx::bind::GilRelease unlocked;
   return first_match(v, t);
 }
 

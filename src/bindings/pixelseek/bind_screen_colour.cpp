@@ -3,6 +3,7 @@
 // find_colors over an image the caller holds.
 #include <algorithm>
 
+#include "bindings/common/gil.hpp"
 #include "bindings/pixelseek/colour_query.hpp"
 #include "pixelseek/sampler.hpp"
 
@@ -10,7 +11,7 @@ namespace kx::pixelseek::bind {
 
 namespace {
 std::vector<Sample> sample_unlocked(const ImageView& v, long long count, long long spacing, HostRandom& rng) {
-  pyb::gil_scoped_release unlocked;
+  kx::bind::GilRelease unlocked;
   return sample_spaced(v, count, spacing, rng);
 }
 

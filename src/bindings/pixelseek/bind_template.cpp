@@ -4,6 +4,7 @@
 
 #include <opencv2/core.hpp>
 
+#include "bindings/common/gil.hpp"
 #include "bindings/pixelseek/natives.hpp"
 #include "pixelseek/messages.hpp"
 #include "pixelseek/template_search.hpp"
@@ -127,7 +128,7 @@ pyb::list search(pyb::handle haystack, pyb::handle templ, pyb::handle sim, pyb::
   cv::Mat map = score_mat(scores);
   std::vector<TemplateHit> hits;
   {
-    pyb::gil_scoped_release unlocked;
+    kx::bind::GilRelease unlocked;
     hits = take_peaks(map, cv::Size(static_cast<int>(tw), static_cast<int>(th)), threshold, wanted);
   }
   pyb::object record = module_attr("FindPicHit");

@@ -1,4 +1,5 @@
 #include "bindings/platform/desktop_bridge.hpp"
+#include "bindings/common/gil.hpp"
 
 #include <pybind11/stl.h>
 
@@ -26,13 +27,13 @@ pyb::object call(const char* name, A&&... args) {
 
 template <class R, class... A>
 R call_as(const char* name, A&&... args) {
-  pyb::gil_scoped_acquire gil;
+  kx::bind::GilAcquire gil;
   return detail::cast<R>(call(name, std::forward<A>(args)...), name);
 }
 
 template <class... A>
 void call_void(const char* name, A&&... args) {
-  pyb::gil_scoped_acquire gil;
+  kx::bind::GilAcquire gil;
   call(name, std::forward<A>(args)...);
 }
 
@@ -55,17 +56,17 @@ class DesktopBridge final : public Platform {
     return call_as<std::vector<Hwnd>>("EnumChildWindows", parent);
   }
   Hwnd FindWindow(const std::optional<Text>& cls, const std::optional<Text>& title) override {
-    pyb::gil_scoped_acquire gil;
+    kx::bind::GilAcquire gil;
     return call("FindWindow", opt_text(cls), opt_text(title)).cast<Hwnd>();
   }
   Hwnd FindWindowEx(Hwnd parent, Hwnd after, const std::optional<Text>& cls,
                     const std::optional<Text>& title) override {
-    pyb::gil_scoped_acquire gil;
+    kx::bind::GilAcquire gil;
     return call("FindWindowEx", parent, after, opt_text(cls), opt_text(title)).cast<Hwnd>();
   }
   Hwnd GetParent(Hwnd hwnd) override { return call_as<Hwnd>("GetParent", hwnd); }
   Hwnd WindowFromPoint(IPoint p) override {
-    pyb::gil_scoped_acquire gil;
+    kx::bind::GilAcquire gil;
     return call("WindowFromPoint", point(p)).cast<Hwnd>();
   }
 
@@ -80,11 +81,11 @@ class DesktopBridge final : public Platform {
     return rect_of(call_as<std::tuple<int, int, int, int>>("GetClientRect", hwnd));
   }
   IPoint ScreenToClient(Hwnd hwnd, IPoint p) override {
-    pyb::gil_scoped_acquire gil;
+    kx::bind::GilAcquire gil;
     return point_of(call("ScreenToClient", hwnd, point(p)).cast<std::tuple<int, int>>());
   }
   IPoint ClientToScreen(Hwnd hwnd, IPoint p) override {
-    pyb::gil_scoped_acquire gil;
+    kx::bind::GilAcquire gil;
     return point_of(call("ClientToScreen", hwnd, point(p)).cast<std::tuple<int, int>>());
   }
   Hwnd GetDlgItem(Hwnd dialog, int id) override { return call_as<Hwnd>("GetDlgItem", dialog, id); }
@@ -107,7 +108,7 @@ class DesktopBridge final : public Platform {
     return call_as<bool>("PostMessage", hwnd, msg, wparam, lparam);
   }
   std::int64_t SendMessage(Hwnd hwnd, unsigned msg, std::int64_t wparam, std::int64_t lparam) override {
-    pyb::gil_scoped_acquire gil;
+    kx::bind::GilAcquire gil;
     pyb::object result = call("SendMessage", hwnd, msg, wparam, lparam);
     return pyb::isinstance<pyb::int_>(result) ? result.cast<std::int64_t>() : 0;
   }
@@ -119,11 +120,11 @@ class DesktopBridge final : public Platform {
     return call_as<Hmonitor>("MonitorFromWindow", hwnd, flags);
   }
   Hmonitor MonitorFromPoint(IPoint p, unsigned flags) override {
-    pyb::gil_scoped_acquire gil;
+    kx::bind::GilAcquire gil;
     return call("MonitorFromPoint", point(p), flags).cast<Hmonitor>();
   }
   MonitorInfo GetMonitorInfo(Hmonitor monitor) override {
-    pyb::gil_scoped_acquire gil;
+    kx::bind::GilAcquire gil;
     pyb::dict info = call("GetMonitorInfo", monitor);
     MonitorInfo out;
     out.monitor = rect_of(info["Monitor"].cast<std::tuple<int, int, int, int>>());
@@ -143,7 +144,7 @@ class DesktopBridge final : public Platform {
     call_void("keybd_event", vk, scan, flags, extra);
   }
   unsigned SendInput(const std::vector<Input>& inputs) override {
-    pyb::gil_scoped_acquire gil;
+    kx::bind::GilAcquire gil;
     pyb::list records;
     for (const Input& in : inputs) {
       records.append(pyb::make_tuple(in.type, in.dx, in.dy, static_cast<std::uint32_t>(in.mouse_data), in.vk,
@@ -161,7 +162,7 @@ class DesktopBridge final : public Platform {
   std::int64_t GetClipboardSequenceNumber() override { return call_as<std::int64_t>("GetClipboardSequenceNumber"); }
   std::optional<Text> GetClipboardText() override { return call_as<std::optional<Text>>("GetClipboardText"); }
   std::optional<Bytes> GetClipboardBytes(unsigned format) override {
-    pyb::gil_scoped_acquire gil;
+    kx::bind::GilAcquire gil;
     pyb::object data = call("GetClipboardBytes", format);
     if (data.is_none()) return std::nullopt;
     return data.cast<pyb::bytes>().cast<std::string>();
@@ -171,7 +172,7 @@ class DesktopBridge final : public Platform {
   }
   void SetClipboardText(const Text& text) override { call_void("SetClipboardText", text); }
   void SetClipboardBytes(unsigned format, const Bytes& data) override {
-    pyb::gil_scoped_acquire gil;
+    kx::bind::GilAcquire gil;
     call("SetClipboardBytes", format, pyb::bytes(data));
   }
   void SetClipboardFiles(const std::vector<Text>& paths) override { call_void("SetClipboardFiles", paths); }

@@ -1,4 +1,5 @@
 #include "bindings/platform/uia_bridge.hpp"
+#include "bindings/common/gil.hpp"
 
 #include "bindings/common/pybind.hpp"
 #include <pybind11/stl.h>
@@ -72,7 +73,7 @@ class PyControl final : public Control {
   // has gone it is left alone.
   ~PyControl() override {
     if (Py_IsInitialized()) {
-      pyb::gil_scoped_acquire gil;
+      kx::bind::GilAcquire gil;
       control_ = pyb::object();
     } else {
       control_.release();
@@ -87,43 +88,43 @@ class PyControl final : public Control {
   }
 
   std::optional<Text> Name() override {
-    pyb::gil_scoped_acquire gil;
+    kx::bind::GilAcquire gil;
     return cast<std::optional<Text>>(read(control_, "Name"), "Name");
   }
   Text ClassName() override { return text_of("ClassName"); }
   Text AutomationId() override { return text_of("AutomationId"); }
   int ControlType() override {
-    pyb::gil_scoped_acquire gil;
+    kx::bind::GilAcquire gil;
     return cast<int>(read(control_, "ControlType"), "ControlType");
   }
   Text ControlTypeName() override { return text_of("ControlTypeName"); }
   IRect BoundingRectangle() override {
-    pyb::gil_scoped_acquire gil;
+    kx::bind::GilAcquire gil;
     pyb::object r = read(control_, "BoundingRectangle");
     return {rect_side(r, "left"), rect_side(r, "top"), rect_side(r, "right"), rect_side(r, "bottom")};
   }
   std::vector<std::int64_t> RuntimeId() override {
-    pyb::gil_scoped_acquire gil;
+    kx::bind::GilAcquire gil;
     return cast<std::vector<std::int64_t>>(call_method(control_, "GetRuntimeId"), "GetRuntimeId");
   }
   Hwnd NativeWindowHandle() override {
-    pyb::gil_scoped_acquire gil;
+    kx::bind::GilAcquire gil;
     return cast<Hwnd>(read(control_, "NativeWindowHandle"), "NativeWindowHandle");
   }
 
   bool Exists(double seconds) override {
-    pyb::gil_scoped_acquire gil;
+    kx::bind::GilAcquire gil;
     return cast<bool>(call_method(control_, "Exists", seconds), "Exists");
   }
 
   std::vector<ControlPtr> FindAll() override { return list_of("FindAll"); }
   std::vector<ControlPtr> GetChildren() override { return list_of("GetChildren"); }
   ControlPtr GetParentControl() override {
-    pyb::gil_scoped_acquire gil;
+    kx::bind::GilAcquire gil;
     return wrap(call_method(control_, "GetParentControl"));
   }
   ControlPtr Find(const Search& s) override {
-    pyb::gil_scoped_acquire gil;
+    kx::bind::GilAcquire gil;
     pyb::dict kw;
     if (s.control_type) kw["ControlType"] = *s.control_type;
     if (s.name) kw["Name"] = *s.name;
@@ -137,7 +138,7 @@ class PyControl final : public Control {
   }
   using Control::Find;
   ControlPtr GetProgenyControl(int depth, int index, std::optional<int> control_type) override {
-    pyb::gil_scoped_acquire gil;
+    kx::bind::GilAcquire gil;
     pyb::object type = control_type ? pyb::object(pyb::int_(*control_type)) : pyb::none();
     return wrap(call_method(control_, "GetProgenyControl", depth, index, type));
   }
@@ -146,29 +147,29 @@ class PyControl final : public Control {
   void DoubleClick(const Pointer& at) override { pointer_action("DoubleClick", at); }
   void RightClick(const Pointer& at) override { pointer_action("RightClick", at); }
   bool HasInvoke() override {
-    pyb::gil_scoped_acquire gil;
+    kx::bind::GilAcquire gil;
     return !call_method(control_, "GetInvokePattern").is_none();
   }
   void Invoke() override {
-    pyb::gil_scoped_acquire gil;
+    kx::bind::GilAcquire gil;
     call_method(control_, "Invoke");
   }
   void SetFocus() override {
-    pyb::gil_scoped_acquire gil;
+    kx::bind::GilAcquire gil;
     call_method(control_, "SetFocus");
   }
   void SendKeys(const Text& keys, double interval, double wait) override {
-    pyb::gil_scoped_acquire gil;
+    kx::bind::GilAcquire gil;
     call_method(control_, "SendKeys", keys, pyb::arg("interval") = interval, pyb::arg("waitTime") = wait);
   }
   void ShortcutPaste(bool click) override {
-    pyb::gil_scoped_acquire gil;
+    kx::bind::GilAcquire gil;
     call_method(control_, "ShortcutPaste", pyb::arg("click") = click);
   }
   void WheelDown(const Wheel& wheel) override { wheel_as("WheelDown", wheel); }
   void WheelUp(const Wheel& wheel) override { wheel_as("WheelUp", wheel); }
   IPoint MoveCursorToInnerPos(double ratio_x, double ratio_y, bool simulate_move) override {
-    pyb::gil_scoped_acquire gil;
+    kx::bind::GilAcquire gil;
     auto [x, y] = cast<std::tuple<int, int>>(
         call_method(control_, "MoveCursorToInnerPos", pyb::arg("ratioX") = ratio_x, pyb::arg("ratioY") = ratio_y,
                pyb::arg("simulateMove") = simulate_move),
@@ -177,19 +178,19 @@ class PyControl final : public Control {
   }
 
   std::optional<Text> GetValue() override {
-    pyb::gil_scoped_acquire gil;
+    kx::bind::GilAcquire gil;
     pyb::object pattern = call_method(control_, "GetValuePattern");
     if (pattern.is_none()) return std::nullopt;
     return cast<Text>(read(pattern, "Value"), "Value");
   }
   void SetValue(const Text& value) override {
-    pyb::gil_scoped_acquire gil;
+    kx::bind::GilAcquire gil;
     pyb::object pattern = call_method(control_, "GetValuePattern");
     if (pattern.is_none()) throw PlatformError("SetValue: the control has no value pattern");
     call_method(pattern, "SetValue", value);
   }
   std::optional<ScrollState> GetScrollPattern() override {
-    pyb::gil_scoped_acquire gil;
+    kx::bind::GilAcquire gil;
     pyb::object pattern = call_method(control_, "GetScrollPattern");
     if (pattern.is_none()) return std::nullopt;
     ScrollState state;
@@ -199,7 +200,7 @@ class PyControl final : public Control {
     return state;
   }
   bool Scroll(int horizontal, int vertical, double wait) override {
-    pyb::gil_scoped_acquire gil;
+    kx::bind::GilAcquire gil;
     pyb::object pattern = call_method(control_, "GetScrollPattern");
     if (pattern.is_none()) throw PlatformError("Scroll: the control has no scroll pattern");
     return cast<bool>(call_method(pattern, "Scroll", horizontal, vertical, wait), "Scroll");
@@ -207,24 +208,24 @@ class PyControl final : public Control {
 
  private:
   Text text_of(const char* name) {
-    pyb::gil_scoped_acquire gil;
+    kx::bind::GilAcquire gil;
     return cast<Text>(read(control_, name), name);
   }
 
   std::vector<ControlPtr> list_of(const char* name) {
-    pyb::gil_scoped_acquire gil;
+    kx::bind::GilAcquire gil;
     std::vector<ControlPtr> out;
     for (pyb::handle item : call_method(control_, name)) out.push_back(wrap(pyb::reinterpret_borrow<pyb::object>(item)));
     return out;
   }
 
   void pointer_action(const char* name, const Pointer& at) {
-    pyb::gil_scoped_acquire gil;
+    kx::bind::GilAcquire gil;
     call_method(control_, name, **pointer_kwargs(at));
   }
 
   void wheel_as(const char* name, const Wheel& wheel) {
-    pyb::gil_scoped_acquire gil;
+    kx::bind::GilAcquire gil;
     call_method(control_, name, **wheel_kwargs(wheel));
   }
 
@@ -241,19 +242,19 @@ const pyb::object& python_control(const ControlPtr& control, const char* what) {
 class UiaBridge final : public Automation {
  public:
   ControlPtr ControlFromHandle(Hwnd hwnd) override {
-    pyb::gil_scoped_acquire gil;
+    kx::bind::GilAcquire gil;
     return PyControl::wrap(call_method(uia_module(), "ControlFromHandle", hwnd));
   }
   void PressMouse(int x, int y, double wait) override {
-    pyb::gil_scoped_acquire gil;
+    kx::bind::GilAcquire gil;
     call_method(uia_module(), "PressMouse", x, y, pyb::arg("waitTime") = wait);
   }
   void ReleaseMouse(double wait) override {
-    pyb::gil_scoped_acquire gil;
+    kx::bind::GilAcquire gil;
     call_method(uia_module(), "ReleaseMouse", pyb::arg("waitTime") = wait);
   }
   bool RollIntoView(const ControlPtr& container, const ControlPtr& item, bool equal, int bias) override {
-    pyb::gil_scoped_acquire gil;
+    kx::bind::GilAcquire gil;
     return cast<bool>(call_method(uia_module(), "RollIntoView", python_control(container, "container"),
                              python_control(item, "item"), pyb::arg("equal") = equal, pyb::arg("bias") = bias),
                       "RollIntoView");

@@ -1,4 +1,5 @@
 #include "bindings/pysem/bind_pysem.hpp"
+#include "bindings/common/gil.hpp"
 #include <pybind11/functional.h>
 #include "common/pysem/regex.hpp"
 #include "common/pysem/regex_translate.hpp"
@@ -75,13 +76,13 @@ void bind_regex(pyb::module_& m) {
         return out;
       })
       .def("match", [](const Regex& r, const Text& s, long pos) { return r.match(s, pos); },
-           pyb::arg("string"), pyb::arg("pos") = 0, pyb::call_guard<pyb::gil_scoped_release>())
+           pyb::arg("string"), pyb::arg("pos") = 0, pyb::call_guard<kx::bind::GilRelease>())
       .def("search", [](const Regex& r, const Text& s, long pos) { return r.search(s, pos); },
-           pyb::arg("string"), pyb::arg("pos") = 0, pyb::call_guard<pyb::gil_scoped_release>())
+           pyb::arg("string"), pyb::arg("pos") = 0, pyb::call_guard<kx::bind::GilRelease>())
       .def("fullmatch", [](const Regex& r, const Text& s) { return r.fullmatch(s); },
-           pyb::call_guard<pyb::gil_scoped_release>())
+           pyb::call_guard<kx::bind::GilRelease>())
       .def("finditer", [](const Regex& r, const Text& s) { return r.finditer(s); },
-           pyb::call_guard<pyb::gil_scoped_release>())
+           pyb::call_guard<kx::bind::GilRelease>())
       .def("findall", &findall)
       .def("sub",
            [](const Regex& r, const pyb::object& repl, const Text& s, long count) {
@@ -90,9 +91,9 @@ void bind_regex(pyb::module_& m) {
            },
            pyb::arg("repl"), pyb::arg("string"), pyb::arg("count") = 0)
       .def("subn", [](const Regex& r, const Text& repl, const Text& s, long count) { return r.subn(repl, s, count); },
-           pyb::arg("repl"), pyb::arg("string"), pyb::arg("count") = 0, pyb::call_guard<pyb::gil_scoped_release>())
+           pyb::arg("repl"), pyb::arg("string"), pyb::arg("count") = 0, pyb::call_guard<kx::bind::GilRelease>())
       .def("split", [](const Regex& r, const Text& s, long maxsplit) { return r.split(s, maxsplit); },
-           pyb::arg("string"), pyb::arg("maxsplit") = 0, pyb::call_guard<pyb::gil_scoped_release>());
+           pyb::arg("string"), pyb::arg("maxsplit") = 0, pyb::call_guard<kx::bind::GilRelease>());
 }
 
 }  // namespace kx::bind

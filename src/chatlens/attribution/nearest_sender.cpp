@@ -4,6 +4,7 @@
 
 #include "chatlens/attribution/sender_ocr_lines.hpp"
 #include "chatlens/attribution/sender_search.hpp"
+#include "chatlens/core/page_look.hpp"
 #include "chatlens/senders/sender_lookup.hpp"
 #include "chatlens/names/text_predicates.hpp"
 #include "chatlens/text/text_forms.hpp"
@@ -17,7 +18,7 @@
 namespace kx::chatlens {
 namespace {
 
-constexpr int kShortReplyRowGap = 36;  // a sender row this close above a short reply names it
+constexpr double kShortReplyRowGap = 36;  // px at 100 %: a sender row this close above a short reply names it
 
 bool passes_through(const PseudoItem& it, FPoint origin, int img_w) {
   if (it.side != U"left" || kind_is_any(it, {U"time", U"system", U"sender"})) return true;
@@ -97,7 +98,9 @@ class Assigner {
     return std::nullopt;
   }
 
-  Text row_directly_above(std::size_t idx) { return sender_row_directly_above_item(scan_, int(idx), kShortReplyRowGap); }
+  Text row_directly_above(std::size_t idx) {
+    return sender_row_directly_above_item(scan_, int(idx), int(page_look().px(kShortReplyRowGap)));
+  }
 
   // The written sender normalised; dropped when it is the last character
   // of the text message above.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "chatlens/core/page_look.hpp"
 #include "chatlens/filecards/card_signals.hpp"
 #include "chatlens/text/text_forms.hpp"
 #include "chatlens/setup/tuning.hpp"
@@ -10,18 +11,21 @@
 namespace kx::chatlens {
 namespace {
 
-constexpr int kOtherSideGap = 72;
-constexpr int kMediaGap = 160;
-constexpr int kFileGap = 120;
-constexpr int kTextGap = 88;
+// The largest gap (px at 100 %) over which a nickname row names the message under it.
+constexpr double kOtherSideGap = 72;
+constexpr double kMediaGap = 160;
+constexpr double kFileGap = 120;
+constexpr double kTextGap = 88;
+
+int at_scale(double at_100) { return int(page_look().px(at_100)); }
 
 }  // namespace
 
 int sender_attach_gap(const PseudoItem& it) {
-  if (it.side != U"left") return kOtherSideGap;
-  if (kind_is_any(it, {U"image", U"video", U"media"})) return kMediaGap;
-  if (is_file_message_name(stripped_name(it))) return kFileGap;
-  return kTextGap;
+  if (it.side != U"left") return at_scale(kOtherSideGap);
+  if (kind_is_any(it, {U"image", U"video", U"media"})) return at_scale(kMediaGap);
+  if (is_file_message_name(stripped_name(it))) return at_scale(kFileGap);
+  return at_scale(kTextGap);
 }
 
 std::optional<double> sender_line_above_bubble_gap(const Boxes& line, double bubble_ly1, std::optional<double> min_gap,

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "chatlens/attribution/sender_gaps.hpp"
+#include "chatlens/core/page_look.hpp"
 #include "chatlens/text/quote_text.hpp"
 #include "chatlens/text/text_forms.hpp"
 #include "chatlens/senders/classify.hpp"
@@ -13,12 +14,15 @@
 namespace kx::chatlens {
 namespace {
 
-constexpr int kMinRowGap = 6;         // a gap narrower than this holds no row
-constexpr int kMaxBurstGap = 52;      // largest gap between two messages of one burst
-constexpr int kMaxRowOverlap = -4;    // a row may overlap the message top this much
+// Gaps in px at 100 %, read at the screenshot's scale.
+constexpr double kMinRowGap = 6;      // a gap narrower than this holds no row
+constexpr double kMaxBurstGap = 52;   // largest gap between two messages of one burst
+constexpr double kMaxRowOverlap = -4; // a row may overlap the message top this much
 constexpr double kLeftPadShare = 0.06;
-constexpr double kLeftPadPx = 40.0;   // an unmarked nickname line starts this near the left
+constexpr double kLeftPadPx = 40.0;   // an unmarked nickname line starts this near the left (px at 100 %)
 constexpr std::size_t kMaxNicknameLength = 28;
+
+double px(double at_100) { return page_look().px(at_100); }
 
 bool is_row_kind(const PseudoItem& it) { return kind_is_any(it, {U"time", U"system", U"sender"}); }
 bool is_notice_kind(const PseudoItem& it) { return kind_is_any(it, {U"time", U"system"}); }
@@ -31,7 +35,7 @@ const Boxes kNoBoxes;
 // The accepted sender of the first sender row met above, or "".
 Text first_row_verdict(SenderScan& scan, std::size_t j, int top, int max_gap) {
   const int gap = top - scan.items()[j].rect.y2;
-  if (gap >= kMaxRowOverlap && gap <= max_gap && scan.row_sender_is_plausible(j)) return scan.row_sender(j);
+  if (gap >= px(kMaxRowOverlap) && gap <= max_gap && scan.row_sender_is_plausible(j)) return scan.row_sender(j);
   return U"";
 }
 
@@ -50,7 +54,7 @@ std::optional<int> previous_left_bottom(SenderScan& scan, int idx, int max_gap, 
     }
     if (prev.side != U"left") continue;
     const int d = top - prev.rect.y2;
-    if (d < kMinRowGap || d > max_gap) continue;
+    if (d < px(kMinRowGap) || d > max_gap) continue;
     return prev.rect.y2;
   }
   return std::nullopt;
@@ -70,7 +74,7 @@ Text best_gap_line(SenderScan& scan, int idx, int prev_bottom, int max_gap) {
     const FRect box = sender_line_bbox(line);
     const double gap = top_local - box.y2;
     if (gap < k::SENDER_BUBBLE_MIN_GAP || gap > max_gap) continue;
-    if (!f.sender_line && !(f.label && box.x1 <= x_pad + kLeftPadPx && f.length <= kMaxNicknameLength)) continue;
+    if (!f.sender_line && !(f.label && box.x1 <= x_pad + px(kLeftPadPx) && f.length <= kMaxNicknameLength)) continue;
     if (is_quote_inline_author(f.text, item.name)) continue;
     best.offer({gap, box.x1, -static_cast<long>(f.length)}, f.text);
   }
@@ -94,7 +98,7 @@ bool gap_between_items_has_sender(SenderScan& scan, std::size_t lower_idx, std::
   const Items& items = scan.items();
   const int gap_top = items[lower_idx].rect.y2;
   const int gap_bottom = items[upper_idx].rect.y1;
-  if (gap_bottom - gap_top < kMinRowGap) return false;
+  if (gap_bottom - gap_top < px(kMinRowGap)) return false;
   const double x_limit = scan.left_column_limit();
   for (std::size_t j : scan.sender_rows()) {
     const IRect& r = items[j].rect;
@@ -116,7 +120,7 @@ int burst_head_index(SenderScan& scan, int idx) {
   for (int j = idx - 1; j >= 0; --j) {
     const PseudoItem& prev = items[at(j)];
     if (is_row_kind(prev) || prev.side != U"left") break;
-    if (items[at(head)].rect.y1 - prev.rect.y2 > kMaxBurstGap) break;
+    if (items[at(head)].rect.y1 - prev.rect.y2 > px(kMaxBurstGap)) break;
     if (gap_between_items_has_sender(scan, at(j), at(head))) break;
     head = j;
   }
@@ -167,7 +171,7 @@ Text nearest_sender_above_in_items(SenderScan& scan, int idx) {
     if (is_notice_kind(prev)) return U"";
     if (!scan.is_sender_row(at(j))) continue;
     const int gap = head_top - prev.rect.y2;
-    if (gap < kMaxRowOverlap || gap > max_gap) return U"";
+    if (gap < px(kMaxRowOverlap) || gap > max_gap) return U"";
     return scan.row_sender_is_label(at(j)) ? scan.row_sender(at(j)) : Text();
   }
   return U"";

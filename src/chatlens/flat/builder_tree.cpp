@@ -26,6 +26,7 @@
 #include "chatlens/layout/avatars.hpp"
 #include "chatlens/core/analysis_scope.hpp"
 #include "chatlens/senders/enterprise_rows.hpp"
+#include "chatlens/senders/nickname_pixels.hpp"
 #include "chatlens/text/text_tests.hpp"
 #include "chatlens/setup/patterns.hpp"
 #include "chatlens/setup/words.hpp"
@@ -180,6 +181,7 @@ FlatTree build_ocr_flat_tree(const Dyn& ocr_result, const FlatTreeOptions& opt) 
   AnalysisScope scope(bgr);
   note_page_look(bgr, boxes);
   note_enterprise_rows_by_colour(bgr, boxes);
+  note_nickname_rows_by_pixels(bgr, boxes);
   // The letters read on avatar tiles are no sender and no message text.
   const std::vector<IRect> avatars = find_avatar_tiles(bgr);
   complete_page_look(bgr);

@@ -1,6 +1,7 @@
 #include "chatlens/flat/builder_walk.hpp"
 
 #include "chatlens/senders/name_forms.hpp"
+#include "chatlens/senders/nickname_pixels.hpp"
 
 #include <algorithm>
 
@@ -89,7 +90,7 @@ class Walk {
       if (!(*opt_.is_sender_line)(text)) return false;
       return !(opt_.list_or_suffix && opt_.img_w > 0 && b.x1 > kSenderMaxX * opt_.img_w);
     }
-    return flat_ocr_is_left_nickname(text, b.x1, opt_.left_col_x);
+    return nickname_row_noted(text) || flat_ocr_is_left_nickname(text, b.x1, opt_.left_col_x);
   }
 
   void visit(const OcrBox& b) {

@@ -7,15 +7,17 @@
 
 #include "chatlens/intake/file_names.hpp"
 #include "chatlens/text/text_tests.hpp"
+#include "chatlens/core/page_look.hpp"
 #include "chatlens/senders/classify.hpp"
+#include "chatlens/senders/nickname_pixels.hpp"
 #include "chatlens/text/quote_text.hpp"
 #include "common/pysem/number.hpp"
 
 namespace kx::chatlens {
 namespace {
 
-constexpr double kNicknameRowGap = 8.0;       // px below a nickname row that still joins it
-constexpr double kStandaloneAtGap = 18.0;     // px before a standalone "@" message
+constexpr double kNicknameRowGap = 8.0;       // px at 100 % below a nickname row that still joins it
+constexpr double kStandaloneAtGap = 18.0;     // px at 100 % before a standalone "@" message
 constexpr std::size_t kLongClusterText = 20;  // characters of the text above
 
 // The current (last) cluster with what the rules ask of it, each computed
@@ -70,8 +72,12 @@ bool is_nickname_row_line(const Text& line_text) {
 
 bool starts_new_cluster(OpenCluster& cur, const OcrBox& line, double gap) {
   const Text line_text = py::strip(line.text);
-  if (gap > kNicknameRowGap && cur.is_nickname_row()) return true;
-  if (gap > kStandaloneAtGap && is_standalone_at_line(line_text) && reads_as_question_or_long(cur.text()))
+  const PageLook& look = page_look();
+  // A row the pixels drew as a nickname row is one line: what follows it
+  // on a lower line is its message.
+  if (gap > 0 && nickname_row_noted(cur.text())) return true;
+  if (gap > look.px(kNicknameRowGap) && cur.is_nickname_row()) return true;
+  if (gap > look.px(kStandaloneAtGap) && is_standalone_at_line(line_text) && reads_as_question_or_long(cur.text()))
     return true;
   return is_nickname_row_line(line_text);
 }

@@ -22,6 +22,7 @@
 #include "chatlens/layout/avatars.hpp"
 #include "chatlens/layout/columns.hpp"
 #include "chatlens/senders/enterprise_rows.hpp"
+#include "chatlens/senders/nickname_pixels.hpp"
 #include "chatlens/bubbles/block_classifier.hpp"
 #include "chatlens/lists/cluster_items.hpp"
 #include "chatlens/lists/pass_chain.hpp"
@@ -149,6 +150,7 @@ Items analyze_message_list(const Boxes& boxes, const cv::Mat& image_bgr, FPoint 
   a.settle_look(boxes);
   const std::vector<IRect> avatars = find_avatar_tiles(image_bgr);
   note_enterprise_rows_by_colour(image_bgr, boxes);  // before any nickname test asks
+  note_nickname_rows_by_pixels(image_bgr, boxes);
   a.trace = StepTrace::from_environment();
   if (a.trace) a.trace->write_look(a.look);
   const CropReadPlan reads = crop_read_plan_from_environment();

@@ -15,7 +15,7 @@ constexpr double kGroundShare = 0.6;        // of the ring's pixels that show on
 constexpr float kInkGapTolerances = 3.f;    // an ink pixel lies this many colour tolerances off its ground
 constexpr double kDarkestInkShare = 0.1;    // of a line's ink pixels, the core of its glyphs
 constexpr float kGlyphCoreShare = 0.5f;     // of the darkest ink's distance from the ground: a glyph's core
-constexpr int kMinCjkForHeight = 2;         // glyphs of a line whose ink height counts
+constexpr int kMinCjkForHeight = 1;         // glyphs of a line whose ink height counts
 constexpr double kSameColumnPx = 3.0;       // px: two lines of one bubble start this close
 constexpr double kMaxPitchOverBox = 1.8;    // the next line of a bubble starts within this many box heights
 constexpr double kSameHeightShare = 0.2;    // two lines of one text differ in box height by less than this share
@@ -23,11 +23,12 @@ constexpr double kCentreBandShare = 0.08;   // of the width: a centred row's mid
 constexpr double kNicknameColumnGlyphs = 1.0;  // a nickname row starts this many glyph heights from the column edge
 constexpr int kNeutralInkSpread = 24;       // max - min channel of neutral (grey) ink
 // A line of message text at 100 %: the client's 14 px body font draws CJK
-// glyphs about this tall, and the lines of a bubble this far apart.
-constexpr double kGlyphHAt100 = 14.0;
+// glyphs 12 to 14 px tall (by the face), and the lines of a bubble 20 px
+// apart whatever the face.
+constexpr double kGlyphHAt100 = 13.0;
 constexpr double kLinePitchAt100 = 20.0;
 
-enum class Ground { kReceived, kOwn, kBackground, kOther };
+using Ground = Fill;
 
 struct Line {
   const OcrBox* box;
@@ -50,13 +51,14 @@ std::optional<BgrF> median_colour(const std::vector<BgrF>& colours) {
   return BgrF{float(median(b)), float(median(g)), float(median(r))};
 }
 
-IRect clipped(const OcrBox& box, const cv::Mat& bgr) {
+}  // namespace
+
+IRect box_in_image(const OcrBox& box, const cv::Mat& bgr) {
   return {std::clamp(int(box.x1), 0, bgr.cols), std::clamp(int(box.y1), 0, bgr.rows),
           std::clamp(int(std::ceil(box.x2)), 0, bgr.cols), std::clamp(int(std::ceil(box.y2)), 0, bgr.rows)};
 }
 
-// What the ring just around `r` shows most: a fill, the background or neither.
-Ground ground_of(const cv::Mat& bgr, IRect r, const PageLook& look) {
+Fill ground_around(const cv::Mat& bgr, IRect r, const PageLook& look) {
   const int x1 = std::max(0, r.x1 - kRingPad), y1 = std::max(0, r.y1 - kRingPad);
   const int x2 = std::min(bgr.cols - 1, r.x2 + kRingPad), y2 = std::min(bgr.rows - 1, r.y2 + kRingPad);
   int received = 0, own = 0, background = 0, all = 0;
@@ -69,19 +71,41 @@ Ground ground_of(const cv::Mat& bgr, IRect r, const PageLook& look) {
   };
   for (int x = x1; x <= x2; ++x) count(y1, x), count(y2, x);
   for (int y = y1 + 1; y < y2; ++y) count(y, x1), count(y, x2);
-  if (all == 0) return Ground::kOther;
-  if (received >= kGroundShare * all) return Ground::kReceived;
-  if (own >= kGroundShare * all) return Ground::kOwn;
-  if (background >= kGroundShare * all) return Ground::kBackground;
-  return Ground::kOther;
+  if (all == 0) return Fill::kNone;
+  if (received >= kGroundShare * all) return Fill::kReceived;
+  if (own >= kGroundShare * all) return Fill::kOwn;
+  if (background >= kGroundShare * all) return Fill::kBackground;
+  return Fill::kNone;
 }
+
+std::optional<BgrF> darkest_ink(const cv::Mat& bgr, IRect r, const BgrF& ground, float gap, bool neutral) {
+  std::vector<std::pair<float, cv::Vec3b>> ink;
+  for (int y = r.y1; y < r.y2; ++y) {
+    const cv::Vec3b* row = bgr.ptr<cv::Vec3b>(y);
+    for (int x = r.x1; x < r.x2; ++x) {
+      const cv::Vec3b& p = row[x];
+      if (colour_gap(p[0], p[1], p[2], ground) <= gap) continue;
+      if (neutral && std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}) > kNeutralInkSpread) continue;
+      ink.push_back({float(p[0]) + p[1] + p[2], p});
+    }
+  }
+  if (ink.empty()) return std::nullopt;
+  const std::size_t k = std::max<std::size_t>(1, std::size_t(ink.size() * kDarkestInkShare));
+  std::nth_element(ink.begin(), ink.begin() + (k - 1), ink.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  double sb = 0, sg = 0, sr = 0;
+  for (std::size_t i = 0; i < k; ++i) sb += ink[i].second[0], sg += ink[i].second[1], sr += ink[i].second[2];
+  return BgrF{float(sb / k), float(sg / k), float(sr / k)};
+}
+
+namespace {
 
 std::vector<Line> placed_lines(const cv::Mat& bgr, const Boxes& boxes, const PageLook& look) {
   std::vector<Line> out;
   for (const OcrBox& box : boxes) {
-    const IRect r = clipped(box, bgr);
+    const IRect r = box_in_image(box, bgr);
     if (r.x2 - r.x1 < 2 || r.y2 - r.y1 < 2) continue;
-    const Ground g = ground_of(bgr, r, look);
+    const Ground g = ground_around(bgr, r, look);
     const BgrF* fill = g == Ground::kReceived ? &*look.received_fill
                        : g == Ground::kOwn    ? &*look.own_fill
                        : g == Ground::kBackground ? &look.background
@@ -111,43 +135,32 @@ double glyph_height(const cv::Mat& bgr, const Line& line, const BgrF& ink) {
   return top < 0 ? 0.0 : double(bottom - top + 1);
 }
 
-// The line's ink at its darkest: the mean of its darkest ink pixels (the
-// glyphs' cores, past their anti-aliased edges); `neutral` keeps grey ones.
+// The line's ink at its darkest; `neutral` keeps grey ones.
 std::optional<BgrF> ink_colour(const cv::Mat& bgr, const Line& line, float gap, bool neutral) {
-  std::vector<std::pair<float, cv::Vec3b>> ink;
-  for (int y = line.rect.y1; y < line.rect.y2; ++y) {
-    const cv::Vec3b* row = bgr.ptr<cv::Vec3b>(y);
-    for (int x = line.rect.x1; x < line.rect.x2; ++x) {
-      const cv::Vec3b& p = row[x];
-      if (!is_ink(p, line, gap)) continue;
-      if (neutral && std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}) > kNeutralInkSpread) continue;
-      ink.push_back({float(p[0]) + p[1] + p[2], p});
-    }
-  }
-  if (ink.empty()) return std::nullopt;
-  const std::size_t k = std::max<std::size_t>(1, std::size_t(ink.size() * kDarkestInkShare));
-  std::nth_element(ink.begin(), ink.begin() + (k - 1), ink.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
-  double sb = 0, sg = 0, sr = 0;
-  for (std::size_t i = 0; i < k; ++i) sb += ink[i].second[0], sg += ink[i].second[1], sr += ink[i].second[2];
-  return BgrF{float(sb / k), float(sg / k), float(sr / k)};
+  return darkest_ink(bgr, line.rect, *line.fill, gap, neutral);
 }
 
 bool is_fill_line(const Line& l) { return l.ground == Ground::kReceived || l.ground == Ground::kOwn; }
 
-// How far the line's fill reaches from its box, leftwards (`step` -1) or
-// rightwards (+1): the bubble's edge.  Of the box's top, middle and bottom
-// rows the one the fill reaches least, past the tail beside one of them.
+// Is the mean of the column segment [y - 1, y + 1] at x the background?
+// A mean, not one pixel: a JPEG's ringing beside the glyphs moves single
+// pixels off the fill, never a run of them onto the background.
+bool background_at(const cv::Mat& bgr, int y, int x, const PageLook& look) {
+  const int y1 = std::max(0, y - 1), y2 = std::min(bgr.rows, y + 2);
+  const cv::Scalar m = cv::mean(bgr(cv::Rect(x, y1, 1, y2 - y1)));
+  return colour_gap(BgrF{float(m[0]), float(m[1]), float(m[2])}, look.background) <= look.colour_tolerance();
+}
+
+// How far the line's bubble reaches from its box, leftwards (`step` -1) or
+// rightwards (+1): its edge, where the background begins.  Of the box's
+// top, middle and bottom rows the one the bubble reaches least, past the
+// tail beside one of them.
 int fill_edge(const cv::Mat& bgr, const Line& line, int step, const PageLook& look) {
   const int start = step < 0 ? line.rect.x1 - 1 : line.rect.x2;
   int edge = step < 0 ? 0 : bgr.cols;
   for (const int y : {line.rect.y1, (line.rect.y1 + line.rect.y2) / 2, line.rect.y2 - 1}) {
     int x = start;
-    while (x >= 0 && x < bgr.cols) {
-      const cv::Vec3b& p = bgr.at<cv::Vec3b>(y, x);
-      if (!look.same_colour(p[0], p[1], p[2], *line.fill)) break;
-      x += step;
-    }
+    while (x >= 0 && x < bgr.cols && !background_at(bgr, y, x, look)) x += step;
     edge = step < 0 ? std::max(edge, x + 1) : std::min(edge, x);
   }
   return edge;
@@ -183,14 +196,12 @@ double line_pitch(const cv::Mat& bgr, const std::vector<const Line*>& body, cons
   return median(std::move(pitches));
 }
 
-// The display scale: the mean of what the glyphs' height and the lines'
-// pitch tell (1 when neither is measured).
+// The display scale: what the lines' pitch tells, which no face changes;
+// else what the glyphs' height tells (1 when neither is measured).
 double display_scale(const PageLook& look) {
-  double sum = 0;
-  int n = 0;
-  if (look.glyph_h > 0) sum += look.glyph_h / kGlyphHAt100, ++n;
-  if (look.line_pitch > 0) sum += look.line_pitch / kLinePitchAt100, ++n;
-  return n ? sum / n : 1.0;
+  if (look.line_pitch > 0) return look.line_pitch / kLinePitchAt100;
+  if (look.glyph_h > 0) return look.glyph_h / kGlyphHAt100;
+  return 1.0;
 }
 
 // A fill that no OCR line sits on is no bubble's (a flat colour of a

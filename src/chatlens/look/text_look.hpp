@@ -6,10 +6,25 @@
 
 #include <opencv2/core.hpp>
 
+#include <optional>
+
 #include "chatlens/core/page_look.hpp"
 #include "chatlens/core/records.hpp"
+#include "chatlens/pixels/bubble_fill.hpp"
 
 namespace kx::chatlens {
+
+// The box as whole pixels of `bgr`, clipped to it.
+IRect box_in_image(const OcrBox& box, const cv::Mat& bgr);
+
+// What the ring of pixels just around `r` shows most: a received or own
+// bubble's fill, the background, or none of them (kNone).
+Fill ground_around(const cv::Mat& bgr, IRect r, const PageLook& look);
+
+// The ink of the glyphs in `r` drawn on `ground` at its darkest: the mean of
+// the darkest tenth of the pixels more than `gap` off the ground (the
+// glyphs' cores, past anti-aliased edges); `neutral` keeps grey pixels only.
+std::optional<BgrF> darkest_ink(const cv::Mat& bgr, IRect r, const BgrF& ground, float gap, bool neutral);
 
 // Fills `look`'s text sizes, inks and column edges from the OCR lines
 // (local pixels) and the pixels, after its palette is measured.

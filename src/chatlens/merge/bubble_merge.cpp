@@ -13,6 +13,7 @@
 #include "chatlens/layout/columns.hpp"
 #include "chatlens/senders/classify.hpp"
 #include "chatlens/senders/label_helpers.hpp"
+#include "chatlens/senders/nickname_pixels.hpp"
 #include "chatlens/senders/swallowed.hpp"
 #include "chatlens/text/text_forms.hpp"
 #include "chatlens/text/text_tests.hpp"
@@ -194,6 +195,7 @@ bool should_merge_bubble_message_lines(const PseudoItem& prev, const PseudoItem&
   if (prev.kind != U"message" || cur.kind != U"message") return false;
   if (prev.extras.get_flag("split_from_merged") || cur.extras.get_flag("split_from_merged")) return false;
   if (prev.side != cur.side || prev.side != U"left") return false;
+  if (nickname_row_noted(prev.name) || nickname_row_noted(cur.name)) return false;  // the pixels drew a nickname row
 
   Pair p{prev, cur, cur.rect.y1 - prev.rect.y2, py::strip(prev.name), py::strip(cur.name), false, false, 0, 0,
          extras_sender(prev), extras_sender(cur), false, false};

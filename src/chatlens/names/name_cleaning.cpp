@@ -9,6 +9,7 @@
 #include "chatlens/names/body_text.hpp"
 #include "chatlens/names/name_prefix.hpp"
 #include "chatlens/senders/classify.hpp"
+#include "chatlens/senders/nickname_pixels.hpp"
 #include "chatlens/senders/name_forms.hpp"
 #include "chatlens/senders/swallowed.hpp"
 #include "chatlens/setup/patterns.hpp"
@@ -126,11 +127,12 @@ Items clean_message_item_names(const Items& items) {
   Items out;
   out.reserve(items.size());
   for (const auto& it : items) {
-    if (!kind_is_any(it, {U"message", U"voice"})) {
+    const Text orig = stripped_name(it);
+    // A nickname row the pixels told is no message text to clean.
+    if (!kind_is_any(it, {U"message", U"voice"}) || nickname_row_noted(orig)) {
       out.push_back(it);
       continue;
     }
-    const Text orig = stripped_name(it);
     Text name = cleaned_name_text(orig);
     if (is_noise_name(name)) continue;
     DynMap ex = it.extras;

@@ -9,7 +9,9 @@
 #include "chatlens/senders/classify.hpp"
 #include "chatlens/senders/colour.hpp"
 #include "chatlens/senders/label_helpers.hpp"
+#include "chatlens/core/page_look.hpp"
 #include "chatlens/senders/name_forms.hpp"
+#include "chatlens/senders/nickname_pixels.hpp"
 #include "chatlens/senders/sender_lines.hpp"
 #include "chatlens/setup/patterns.hpp"
 #include "chatlens/setup/words.hpp"
@@ -22,8 +24,8 @@ namespace {
 using py::Regex;
 
 constexpr std::size_t kMaxNicknameRowLength = 56;
-constexpr int kMaxNicknameRowHeight = 44;
-constexpr int kMaxNicknameRowWidth = 480;
+constexpr double kMaxNicknameRowHeight = 44;  // px at 100 %
+constexpr double kMaxNicknameRowWidth = 480;  // px at 100 %
 constexpr double kLeftColumnShare = 0.48;
 constexpr double kLeftColumnSlack = 8.0;
 constexpr int kBoundaryMergeSpan = 14;
@@ -49,7 +51,8 @@ bool is_file_time_or_notice(const Text& t) {
 
 bool has_nickname_row_size(IRect r) {
   const int w = std::max(r.x2 - r.x1, 0), h = std::max(r.y2 - r.y1, 0);
-  return h <= kMaxNicknameRowHeight && w <= kMaxNicknameRowWidth;
+  const PageLook& look = page_look();
+  return h <= look.px(kMaxNicknameRowHeight) && w <= look.px(kMaxNicknameRowWidth);
 }
 
 // A candidate name admitted as a boundary's sender, or "" when refused.
@@ -108,6 +111,7 @@ bool looks_like_left_nickname_row_item(const PseudoItem& it, const cv::Mat& imag
   if (it.side != U"left") return false;
   const Text t = without_trailing_stops(stripped_name(it));
   if (t.empty() || t.size() > kMaxNicknameRowLength) return false;
+  if (nickname_row_noted(t)) return true;  // the pixels drew it as one
   if (is_short_reply_text(t) || is_file_time_or_notice(t)) return false;
   if (!has_nickname_row_size(it.rect)) return false;
   if (!image_bgr.empty()) {
@@ -165,7 +169,9 @@ bool message_sits_below_sender_row(FRect msg, FRect sender, double max_gap) {
 bool is_valid_sender_boundary_name(TextView name) {
   SenderText st(name);
   const Text& t = st.stripped();
-  if (t.empty() || k::SENDER_SINGLE_CHAR_REJECT.contains(t) || k::VALID_SHORT_REPLY.contains(t)) return false;
+  if (t.empty()) return false;
+  if (nickname_row_noted(t)) return true;
+  if (k::SENDER_SINGLE_CHAR_REJECT.contains(t) || k::VALID_SHORT_REPLY.contains(t)) return false;
   return st.wechat_name() || st.wechat_ocr_line() || st.enterprise_name();
 }
 

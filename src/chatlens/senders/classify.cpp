@@ -9,6 +9,7 @@
 #include "chatlens/text/text_tests.hpp"
 #include "chatlens/senders/colour.hpp"
 #include "chatlens/senders/name_forms.hpp"
+#include "chatlens/senders/nickname_pixels.hpp"
 #include "chatlens/text/quote_text.hpp"
 #include "chatlens/setup/patterns.hpp"
 #include "chatlens/setup/words.hpp"
@@ -205,7 +206,7 @@ bool SenderText::wechat_ocr_line() {
 bool SenderText::rejected() {
   return remembered(rejected_, "rejected_label", [this] {
     if (t_.empty()) return true;
-    if (enterprise_name() || ends_in_marker(t_)) return false;
+    if (nickname_row_noted(t_) || enterprise_name() || ends_in_marker(t_)) return false;
     if (contains_any(t_, k::SENDER_REJECT_HINTS) || reads_as_sentence(t_)) return true;
     if (t_.size() > kMaxLabelLength) return true;
     if (looks_like_filename(t_) || is_file_size_token(t_) || is_time_text(t_)) return true;
@@ -216,7 +217,9 @@ bool SenderText::rejected() {
 
 bool SenderText::label() {
   return remembered(label_, "sender_label", [this] {
-    if (t_.empty() || k::VALID_SHORT_REPLY.contains(t_) || body_mention()) return false;
+    if (t_.empty()) return false;
+    if (nickname_row_noted(t_)) return true;
+    if (k::VALID_SHORT_REPLY.contains(t_) || body_mention()) return false;
     if (k::EXTERNAL_WECHAT_SENDER_RE.matches(t_)) return true;
     return wechat_name() || wechat_ocr_line() || enterprise_name();
   });

@@ -7,6 +7,8 @@
 #include "chatlens/text/text_tests.hpp"
 #include "chatlens/senders/classify.hpp"
 #include "chatlens/senders/name_forms.hpp"
+#include "chatlens/senders/nickname_pixels.hpp"
+#include "chatlens/core/page_look.hpp"
 #include "chatlens/setup/patterns.hpp"
 #include "chatlens/setup/words.hpp"
 #include "chatlens/items/rects.hpp"
@@ -27,18 +29,26 @@ bool within(const PseudoItem& it, SizeLimit lim) {
   return w <= lim.w && h <= lim.h;
 }
 
-// The size a nickname row of this text form may have.
-SizeLimit nickname_row_limit(SenderText& name) {
+// The size a nickname row of this text form may have, at 100 %.
+SizeLimit nickname_row_limit_at_100(SenderText& name) {
   if (k::WECHAT_AT_SENDER_RE.matches(name.stripped())) return {280, 40};
   if (name.wechat_name()) return {320, 44};
   if (name.enterprise_name()) return {480, 44};
   return {220, 130};
 }
 
+// ... in the pixels of the screenshot at hand.
+SizeLimit nickname_row_limit(SenderText& name) {
+  const SizeLimit at_100 = nickname_row_limit_at_100(name);
+  const PageLook& look = page_look();
+  return {int(look.px(at_100.w)), int(look.px(at_100.h))};
+}
+
 bool sender_only(const PseudoItem& it, SenderText& name) {
   if (kind_is_any(it, {U"time", U"system", U"image", U"video", U"unknown"})) return false;
   if (it.side != U"left") return false;
   const Text& t = name.stripped();
+  if (nickname_row_noted(t)) return true;  // the pixels drew it as one
   if (k::VALID_SHORT_REPLY.contains(t) || !name.label()) return false;
   if (k::FILE_EXT_RE.found_in(t) || is_file_size_token(t)) return false;
   if (py::startswith(t, U"@")) return name.wechat_name() || name.enterprise_name();
@@ -157,6 +167,7 @@ Text join_sender_line_boxes(const Boxes& line) {
 
 bool line_looks_like_sender(TextView text, const Boxes& line, const cv::Mat& bgr) {
   if (text.empty()) return false;
+  if (nickname_row_noted(text)) return true;  // the pixels drew it as one
   SenderText s(text);
   if (s.body_mention(bgr, line)) return false;
   if (s.wechat_name() || s.wechat_ocr_line()) return true;

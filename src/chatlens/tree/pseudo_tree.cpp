@@ -9,6 +9,7 @@
 #include "chatlens/lists/session_list.hpp"
 #include "chatlens/look/measure_look.hpp"
 #include "chatlens/senders/enterprise_rows.hpp"
+#include "chatlens/senders/nickname_pixels.hpp"
 #include "chatlens/tree/render.hpp"
 
 namespace kx::chatlens {
@@ -31,6 +32,7 @@ PseudoTree build_pseudo_tree(const Boxes& boxes, const PreparedImage& image, Tex
   AnalysisScope scope(image.bgr);
   note_page_look(image.bgr, boxes);
   note_enterprise_rows_by_colour(image.bgr, boxes);
+  note_nickname_rows_by_pixels(image.bgr, boxes);
   PseudoTree out;
   PseudoTreeMeta& meta = out.meta;
   const double t1 = monotonic_seconds();

@@ -1,0 +1,136 @@
+#include "chatlens/senders/nickname_pixels.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "chatlens/core/analysis_scope.hpp"
+#include "chatlens/look/text_look.hpp"
+#include "chatlens/pixels/bubble_fill.hpp"
+#include "chatlens/senders/sender_lines.hpp"
+#include "common/pysem/regex.hpp"
+
+namespace kx::chatlens {
+namespace {
+
+// A CJK glyph of the 14 px body font at 100 % (12 to 14 px by the face): the unit where the look
+// measured no glyph height.
+constexpr double kGlyphHAt100 = 13.0;
+// An ink pixel lies this many colour tolerances off the background.
+constexpr float kInkGapTolerances = 3.f;
+// A nickname's ink stands off the background by at most this share of the
+// body text's contrast (grey against near-black).
+constexpr double kMaxContrastOfBody = 0.75;
+// A nickname row is at most this many body line boxes tall.
+constexpr double kMaxBodyBoxes = 1.3;
+// Its message starts within this many body line boxes under it.
+constexpr double kReachBodyBoxes = 1.0;
+constexpr double kMinReachGlyphs = 1.0;
+// The probe band under the row: from this many glyphs right of the row's
+// start, this many glyphs wide (inside any bubble, past its rounded corner).
+constexpr double kBandStartGlyphs = 0.5;
+constexpr double kBandWidthGlyphs = 1.0;
+// The block's edge is read this many glyphs under its top (past the corner).
+constexpr double kCornerGlyphs = 0.4;
+constexpr double kEdgeRowsGlyphs = 0.3;  // rows whose mean the edge reads
+// The row starts within this many glyphs of the block's left edge.
+constexpr double kEdgeSlackGlyphs = 0.5;
+// Two boxes of one row: vertical overlap and gap in box heights.
+constexpr double kMinRowOverlap = 0.5;
+constexpr double kMaxRowGapHeights = 1.5;
+
+double glyph_unit(const PageLook& look) { return look.glyph_h > 0 ? look.glyph_h : look.px(kGlyphHAt100); }
+
+// Does the mean of the pixels [x1, x2) x [y1, y2) show the background?
+// A mean, not each pixel: a JPEG's ringing moves single pixels of a
+// near-white fill into the background's tolerance, never a run of them.
+bool background_mean(const cv::Mat& bgr, int x1, int y1, int x2, int y2, const PageLook& look) {
+  const cv::Scalar m = cv::mean(bgr(cv::Rect(x1, y1, std::max(1, x2 - x1), std::max(1, y2 - y1))));
+  return colour_gap(BgrF{float(m[0]), float(m[1]), float(m[2])}, look.background) <= look.colour_tolerance();
+}
+
+// Is the row's ink lighter than message text?  True where no body ink was measured.
+bool lighter_than_body(const cv::Mat& bgr, IRect r, const PageLook& look) {
+  if (!look.body_ink) return true;
+  const auto ink = darkest_ink(bgr, r, look.background, kInkGapTolerances * look.colour_tolerance(), false);
+  if (!ink) return false;
+  return colour_gap(*ink, look.background) <= kMaxContrastOfBody * colour_gap(*look.body_ink, look.background);
+}
+
+// The first row under `r`, within reach, where a block that is not the
+// background (a bubble's fill, a picture) covers the probe band; -1 when
+// none does.
+int block_top_below(const cv::Mat& bgr, IRect r, const PageLook& look, double unit) {
+  const double reach = std::max(kReachBodyBoxes * look.body_box_h, kMinReachGlyphs * unit);
+  const int bx1 = std::min(bgr.cols - 1, r.x1 + int(std::lround(kBandStartGlyphs * unit)));
+  const int bx2 = std::min(bgr.cols, bx1 + std::max(2, int(std::lround(kBandWidthGlyphs * unit))));
+  const int y_end = std::min(bgr.rows, r.y2 + int(std::ceil(reach)));
+  for (int y = r.y2; y < y_end; ++y)
+    if (!background_mean(bgr, bx1, y, bx2, y + 1, look)) return y;
+  return -1;
+}
+
+// Does the block that starts at row `top` have its left edge where the row
+// starts?  Read a little under its top (past the rounded corner), on a few
+// rows at once.
+bool block_starts_under_row(const cv::Mat& bgr, IRect r, int top, const PageLook& look, double unit) {
+  const int y1 = std::min(bgr.rows - 1, top + int(std::lround(kCornerGlyphs * unit)));
+  const int y2 = std::min(bgr.rows, y1 + std::max(1, int(std::lround(kEdgeRowsGlyphs * unit))));
+  int x = std::min(bgr.cols - 1, r.x1 + int(std::lround(kBandStartGlyphs * unit)));
+  if (background_mean(bgr, x, y1, x + 1, y2, look)) return false;
+  while (x > 0 && !background_mean(bgr, x - 1, y1, x, y2, look)) --x;
+  return std::abs(x - r.x1) <= kEdgeSlackGlyphs * unit;
+}
+
+// The boxes of the row that `first` starts: those right of it on its line.
+Boxes row_from(const OcrBox& first, const Boxes& boxes) {
+  Boxes row{first};
+  for (const OcrBox& b : boxes) {
+    if (&b == &first || b.x1 <= first.x1) continue;
+    const double h = std::min(first.h(), b.h());
+    const double overlap = std::min(first.y2, b.y2) - std::max(first.y1, b.y1);
+    if (h > 0 && overlap >= kMinRowOverlap * h && b.x1 - row.back().x2 <= kMaxRowGapHeights * h) row.push_back(b);
+  }
+  std::sort(row.begin(), row.end(), [](const OcrBox& a, const OcrBox& b) { return a.x1 < b.x1; });
+  return row;
+}
+
+// The key a row's text is noted under: without blanks, however the OCR or
+// a later clean-up spaced it ("小马 @ 华远", "小马@华远").
+Text nickname_key(TextView text) {
+  static const py::Regex blanks(UR"re(\s+)re");
+  return blanks.sub(U"", text);
+}
+
+}  // namespace
+
+bool is_nickname_row_by_pixels(const cv::Mat& bgr, const OcrBox& box, const PageLook& look) {
+  if (!look.measured || bgr.empty() || bgr.type() != CV_8UC3) return false;
+  const IRect r = box_in_image(box, bgr);
+  if (r.x2 - r.x1 < 2 || r.y2 - r.y1 < 2 || r.x1 >= bgr.cols / 2) return false;
+  if (look.body_box_h > 0 && box.h() > kMaxBodyBoxes * look.body_box_h) return false;
+  const double unit = glyph_unit(look);
+  if (look.left_column_x && std::abs(r.x1 - *look.left_column_x) > kEdgeSlackGlyphs * unit) return false;
+  if (ground_around(bgr, r, look) != Fill::kBackground) return false;
+  const int top = block_top_below(bgr, r, look, unit);
+  if (top < 0 || !block_starts_under_row(bgr, r, top, look, unit)) return false;
+  return lighter_than_body(bgr, r, look);
+}
+
+void note_nickname_rows_by_pixels(const cv::Mat& bgr, const Boxes& boxes) {
+  AnalysisScope* scope = AnalysisScope::open_on_thread();
+  if (!scope || bgr.empty()) return;
+  const PageLook& look = page_look();
+  for (const OcrBox& b : boxes) {
+    if (py::strip(b.text).empty() || !is_nickname_row_by_pixels(bgr, b, look)) continue;
+    const Boxes row = row_from(b, boxes);
+    for (const OcrBox& part : row) scope->note_text_fact(kNicknameRowByPixels, nickname_key(part.text));
+    if (row.size() > 1) scope->note_text_fact(kNicknameRowByPixels, nickname_key(join_sender_line_boxes(row)));
+  }
+}
+
+bool nickname_row_noted(TextView text) {
+  const Text key = nickname_key(text);
+  return !key.empty() && text_fact_holds(kNicknameRowByPixels, key);
+}
+
+}  // namespace kx::chatlens

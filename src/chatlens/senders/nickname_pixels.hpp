@@ -1,0 +1,35 @@
+// Nickname rows told by their pixels.  The client draws a received
+// message's nickname row as small ink on the chat background, lighter than
+// message text, starting at the left edge of that message's bubble (or
+// picture, file card, voice bubble) that follows right under it.  Whatever
+// the row says (a bare name, "nick @ company", a glued "nick@suffix"), those
+// pixels make it a nickname row; the text tests only confirm it.
+//
+// Before the passes ask any nickname question, the analysis notes the text
+// of every OCR line drawn so (and of the boxes of its row joined), and the
+// nickname tests (senders/classify.hpp) accept such a text.
+#pragma once
+
+#include <opencv2/core.hpp>
+
+#include "chatlens/core/page_look.hpp"
+#include "chatlens/core/records.hpp"
+
+namespace kx::chatlens {
+
+// The fact noted for such a line's text, blanks taken out.
+inline constexpr const char* kNicknameRowByPixels = "nickname_row_by_pixels";
+
+// Is the OCR line `box` (local pixels of `bgr`) drawn as a nickname row?
+// With an unmeasured look (no screenshot behind it) the pixels tell nothing.
+bool is_nickname_row_by_pixels(const cv::Mat& bgr, const OcrBox& box, const PageLook& look);
+
+// Notes every line of `boxes` (local pixels of `bgr`) drawn as a nickname
+// row in the analysis open on this thread, under its look; without an
+// analysis or an image nothing is noted.
+void note_nickname_rows_by_pixels(const cv::Mat& bgr, const Boxes& boxes);
+
+// Did the open analysis note the text as a nickname row's (blanks aside)?
+bool nickname_row_noted(TextView text);
+
+}  // namespace kx::chatlens

@@ -13,7 +13,7 @@ from pathlib import Path
 import pytest
 from PIL import Image
 
-from fresh_interpreter import outcome
+from fresh_interpreter import outcome, run_call
 from module_loading import lines
 from kestrix import sim
 from kestrix.auto import photostage
@@ -217,6 +217,22 @@ def test_a_picture_cut_by_a_file_size_limit_is_not_saved(tmp_path, source):
     assert got == "value None"
     saved = home / "Downloads" / "kestrix"
     assert not saved.exists() or list(saved.iterdir()) == []
+
+
+@pytest.mark.parametrize("source", ["dib", "file-list"])
+def test_a_picture_whose_close_fails_is_not_saved(tmp_path, source):
+    bmp = _bmp_of_size(PICTURE)
+    picture = tmp_path / "微信图片.bmp"
+    picture.write_bytes(bmp)
+    copy = f"desk.app_copy(dib={bmp[14:]!r})" if source == "dib" else f"desk.app_copy(files=[{str(picture)!r}])"
+    home = tmp_path / "home"
+    done = run_call("photostage._wait_clipboard_save(timeout=6.0, label='t')", home=home, prepare=copy,
+                    setup="from kestrix.auto import photostage", close_fails_for="kestrix_media_")
+    assert done.value == "value None"
+    saved = home / "Downloads" / "kestrix"
+    assert not saved.exists() or list(saved.iterdir()) == []
+    failure = f"[ImageHandler] t 剪贴板内容写入失败: cannot close {saved}/kestrix_media_"
+    assert [line.startswith(failure) and line.endswith(": Input/output error") for line in done.out] == [True]
 
 
 def test_a_write_that_fails_is_logged_and_ends_the_wait(desk, capsys, monkeypatch, tmp_path):

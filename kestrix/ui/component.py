@@ -3,9 +3,10 @@
 from __future__ import annotations
 
 import os
-import shutil
 
 from .. import _platform, uia
+from ..auto import photostage
+from ..logger import zolog
 from ..param import ZoParam, ZoResponse
 from ..sim.constants import CF_DIB, CF_HDROP, KEYEVENTF_KEYUP, VK_CONTROL, WM_CLOSE
 from ..utils import SetClipboardText
@@ -58,8 +59,10 @@ class WeChatImage(BaseUISubWnd):
     def save(self, dir_path=None, timeout: float = 8):
         """Copies the shown picture (Ctrl+C in the viewer) and writes it:
         to `dir_path` when it names a file, into it when it is a folder,
-        else into "微信图片(或视频)" under ZoParam.DEFAULT_SAVE_PATH. Returns
-        the file's path, or None when nothing came within `timeout`."""
+        else into "微信图片(或视频)" under ZoParam.DEFAULT_SAVE_PATH, whole
+        or not at all (a file there is replaced only by a whole one). Returns
+        the file's path, or None when nothing came within `timeout` or the
+        file could not be written (logged)."""
         if not self:
             return None
         desk = _platform.current()
@@ -86,16 +89,25 @@ class WeChatImage(BaseUISubWnd):
             return None
         name = os.path.basename(files[0]) if files else "image.bmp"
         target = _target_path(dir_path, name)
-        os.makedirs(os.path.dirname(target), exist_ok=True)
-        if files:
-            shutil.copyfile(files[0], target)
-        else:
-            with open(target, "wb") as f:
-                f.write(dib)
+        try:
+            data = _read_whole(files[0]) if files else bytes(dib)
+            os.makedirs(os.path.dirname(target), exist_ok=True)
+        except OSError as error:
+            zolog.warning("保存预览图片失败: %s", error)
+            return None
+        failed = photostage._write_file(target, data)  # the checked writer: whole, or no file
+        if failed:
+            zolog.warning("保存预览图片失败: %s", failed)
+            return None
         return target
 
     def close(self) -> None:
         _close(self.hwnd)
+
+
+def _read_whole(path) -> bytes:
+    with open(path, "rb") as f:
+        return f.read()
 
 
 def _target_path(dir_path, name: str) -> str:

@@ -15,6 +15,8 @@ namespace {
 // Bytes handed to one write call (a larger write is made in such steps).
 constexpr std::size_t kMostPerWrite = std::size_t{1} << 30;
 constexpr mode_t kNewFileMode = 0666;  // less the process's umask
+// Names tried for the new file a replacement is written into.
+constexpr int kMostPartNames = 100;
 
 int open_flags(OpenAs how) {
   const int flags = O_WRONLY | O_CREAT | O_CLOEXEC;
@@ -24,6 +26,19 @@ int open_flags(OpenAs how) {
 std::string utf8_of(const fs::path& p) {
   const std::u8string s = p.u8string();
   return std::string(s.begin(), s.end());
+}
+
+// ".<name>.part", then ".<name>.part-2", ... beside `path`.
+fs::path part_name(const fs::path& path, int n) {
+  std::string name(1, '.');
+  name.append(path.filename().native()).append(".part");
+  if (n > 0) name.append(1, '-').append(std::to_string(n + 1));
+  return path.parent_path() / name;
+}
+
+std::error_code report(std::error_code code, std::string text, std::string* error) {
+  if (error != nullptr) *error = std::move(text);
+  return code;
 }
 
 }  // namespace
@@ -106,8 +121,24 @@ void CheckedFile::put_back() {
 std::error_code write_new_file(const fs::path& path, std::string_view bytes, std::string* error) {
   CheckedFile file(path, OpenAs::new_file);
   if (file.write(bytes) && file.close()) return {};
-  if (error != nullptr) *error = file.error();
-  return file.error_code();
+  return report(file.error_code(), file.error(), error);
+}
+
+std::error_code replace_file(const fs::path& path, std::string_view bytes, std::string* error) {
+  for (int n = 0; n < kMostPartNames; ++n) {
+    const fs::path part = part_name(path, n);
+    const std::error_code failed = write_new_file(part, bytes, error);
+    if (failed == std::errc::file_exists) continue;  // another writer's: try the next name
+    if (failed) return failed;
+    std::error_code renamed;
+    fs::rename(part, path, renamed);
+    if (!renamed) return {};
+    std::error_code ignored;
+    fs::remove(part, ignored);
+    return report(renamed, "cannot rename " + utf8_of(part) + " to " + utf8_of(path) + ": " + renamed.message(), error);
+  }
+  return report(std::make_error_code(std::errc::file_exists), "no free name beside " + utf8_of(path) + " to write it",
+                error);
 }
 
 }  // namespace kx::files

@@ -153,3 +153,20 @@ def test_an_error_of_the_callback_leaves_what_was_done_so_far_in_place():
                                     used_box_ids=set(), mark_used=mark_used, ocr_engine=ScriptedEngine([row("好")]))
     assert (first.name, second.name) == ("好 ", "好 ")
     assert covered == [(100, 100, 130, 130), (100, 300, 140, 340)]
+
+
+REREAD_SIDE, REREAD_AREA = 960, 160_000  # px: the most a second, larger reading takes
+
+
+@pytest.mark.parametrize("rect, second_input", [
+    ((20, 300, 60, 340), (180, 180)),        # a short bubble at 100 %: 4.5 times, within the re-read's bound
+    ((20, 300, 179, 451), (390, 410)),       # 159 x 151 px: held to the bound's area
+    ((20, 300, 250, 330), (125, 960)),       # 230 x 30 px: held to the bound's side
+])
+def test_a_bubble_read_empty_is_read_again_larger_within_the_rereads_bound(rect, second_input):
+    img = bubbles(canvas(1000, 640), [rect])
+    eng = ScriptedEngine([])
+    fill([], img, eng)
+    first, second = (image.shape[:2] for image in eng.images)
+    assert eng.calls == 2 and second == second_input and second[0] > first[0]
+    assert max(second) <= REREAD_SIDE and second[0] * second[1] <= REREAD_AREA

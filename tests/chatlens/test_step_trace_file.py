@@ -4,7 +4,7 @@ from __future__ import annotations
 
 import json
 
-from fresh_interpreter import outcome
+from fresh_interpreter import outcome, run_call
 
 TRACE = "KESTRIX_TRACE"
 
@@ -36,3 +36,13 @@ def test_a_trace_cut_by_a_file_size_limit_keeps_whole_lines_only(tmp_path, monke
     assert cut and cut.endswith(b"\n") and len(cut) <= limit
     kept = [json.loads(line) for line in cut.decode("utf-8").splitlines()]
     assert [line["step"] for line in kept] == [json.loads(line)["step"] for line in whole.splitlines()[:len(kept)]]
+
+
+def test_a_trace_whose_close_fails_says_so_and_the_analysis_still_gives_its_tree(tmp_path, monkeypatch):
+    path = tmp_path / "trace.jsonl"
+    monkeypatch.setenv(TRACE, str(path))
+    done = run_call(CALL, setup=ANALYSE, home=tmp_path / "home", close_fails_for="trace.jsonl")
+    assert done.value == "value True"
+    assert f"{TRACE}: cannot close {path}: Input/output error; the trace stops here" in done.err
+    lines = path.read_bytes().decode("utf-8").splitlines()
+    assert lines and all(json.loads(line)["step"] for line in lines)

@@ -4,6 +4,7 @@ import pathlib
 
 import pytest
 
+from fresh_interpreter import run_call
 from kestrix import sim, uia
 from kestrix.languages import MOMENTS
 from kestrix.logger import zolog
@@ -89,6 +90,49 @@ def test_wechat_image_saves_the_previewed_picture(desk, home, tmp_path, as_file)
     assert pathlib.Path(saved).read_bytes() == (picture.read_bytes() if as_file else b"BM-fake-dib")
     assert not desk.FindWindow("ImagePreviewWnd", None)
     assert not WeChatImage() and WeChatImage().save() is None
+
+
+VIEWER = """
+import logging
+logging.basicConfig(format="%(levelname)s %(message)s")
+from kestrix.ui.component import WeChatImage
+"""
+PICTURE_BYTES = 9_270  # on the clipboard
+FILE_ROOM = 8_192      # bytes a file may take under the size limit
+
+
+@pytest.mark.parametrize("as_file", [True, False], ids=["file-list", "dib"])
+@pytest.mark.parametrize("there_before", [None, b"theirs"], ids=["new", "over-a-file"])
+@pytest.mark.parametrize("failure", ["file-size-limit", "close"])
+def test_wechat_image_writes_a_picture_whole_or_not_at_all(tmp_path, as_file, there_before, failure):
+    data = bytes(range(256)) * (PICTURE_BYTES // 256) + b"tail"
+    picture = tmp_path / "pic.jpg"
+    picture.write_bytes(data)
+    out = tmp_path / "out"
+    target = out / ("pic.jpg" if as_file else "image.bmp")
+    if there_before is not None:
+        out.mkdir()
+        target.write_bytes(there_before)
+    shown = f"image_path={str(picture)!r}" if as_file else f"dib={data!r}"
+    part = out / f".{target.name}.part"  # the new file, named for the target until it is whole
+    limits = {"file_size_limit": FILE_ROOM} if failure == "file-size-limit" else {"close_fails_for": str(part)}
+    done = run_call(f"WeChatImage().save({str(out)!r}, timeout=8)", setup=VIEWER, home=tmp_path / "home",
+                    prepare=f"scenes.preview_window(desk, {shown})", **limits)
+    assert done.value == "value None"
+    assert sorted(p.name for p in out.iterdir()) == ([target.name] if there_before is not None else [])
+    assert there_before is None or target.read_bytes() == there_before
+    step = "write" if failure == "file-size-limit" else "close"
+    assert f"WARNING 保存预览图片失败: cannot {step} {part}: " in done.err
+
+
+def test_wechat_image_replaces_a_file_of_its_name_with_a_whole_one(desk, tmp_path):
+    out = tmp_path / "out"
+    out.mkdir()
+    (out / "image.bmp").write_bytes(b"theirs")
+    scenes.preview_window(desk, dib=b"BM-fake-dib")
+    saved = WeChatImage().save(str(out), timeout=8)
+    assert saved == str(out / "image.bmp") and os.listdir(out) == ["image.bmp"]
+    assert pathlib.Path(saved).read_bytes() == b"BM-fake-dib"
 
 
 def test_profile_card_reports_its_fields(desk):

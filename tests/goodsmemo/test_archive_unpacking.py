@@ -10,7 +10,7 @@ from pathlib import Path
 import pytest
 
 from flow_support import files_under
-from fresh_interpreter import outcome
+from fresh_interpreter import outcome, run_call
 from kestrix.sim import scenes
 
 
@@ -211,6 +211,18 @@ def test_a_member_cut_by_a_file_size_limit_fails_the_unpacking(tmp_path, limit, 
     assert got == "value (None, [])"
     assert archive.read_bytes() == payload
     assert files_under(tmp_path / "note") == ["1.jpg"]  # members written before stay; the cut one is gone
+
+
+def test_a_member_whose_close_fails_fails_the_unpacking(tmp_path):
+    payload = scenes.zip_bytes([("1.jpg", b"x"), ("2.jpg", b"two"), ("3.jpg", b"three")])
+    archive = save(tmp_path, "note.zip", payload)
+    done = run_call(f"gm._extract_zip_file(Path({str(archive)!r}))", setup=UNPACK + "gm.DEBUG_GOODSMEMO_V2 = True",
+                    home=tmp_path / "home", close_fails_for=os.path.join("note", "2.jpg"))
+    assert done.value == "value (None, [])"
+    assert archive.read_bytes() == payload
+    assert files_under(tmp_path / "note") == ["1.jpg"]  # the member whose close failed is gone, none after it made
+    failure = f"[GoodsMemoV2] 解压失败: cannot close {tmp_path / 'note' / '2.jpg'}: Input/output error"
+    assert [line for line in done.out if "解压失败" in line] == [failure]
 
 
 def test_many_small_members_are_weighed_by_the_blocks_they_take(gm, lines, small_disk):

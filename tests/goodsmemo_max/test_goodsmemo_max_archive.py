@@ -7,7 +7,7 @@ from pathlib import Path
 
 import pytest
 
-from fresh_interpreter import outcome
+from fresh_interpreter import outcome, run_call
 from pro_module import MAX
 from kestrix import sim, uia
 from kestrix.sim import scenes
@@ -133,6 +133,18 @@ def test_a_member_cut_by_a_file_size_limit_fails_the_unpacking(desk, home, tmp_p
     assert got == "value (None, [])"
     assert archive.read_bytes() == payload
     assert sorted(p.name for p in Path(home, "Downloads", "note").iterdir()) == ["1.jpg"]
+
+
+def test_a_member_whose_close_fails_fails_the_unpacking(desk, home, tmp_path):
+    payload = scenes.zip_bytes([("1.jpg", b"x"), ("2.jpg", b"two")])
+    archive = put(desk, Path(home, "Downloads", "note.zip"), payload)
+    setup = "from pathlib import Path\nfrom kestrix.miniapp import goodsmemo_max as gmx\ngmx.DEBUG_GOODSMEMO_MAX = True"
+    done = run_call(f"gmx._extract_zip_file(Path({str(archive)!r}))", setup=setup, home=tmp_path / "other-home",
+                    close_fails_for=os.path.join("note", "2.jpg"))
+    assert done.value == "value (None, [])"
+    assert archive.read_bytes() == payload
+    assert sorted(p.name for p in Path(home, "Downloads", "note").iterdir()) == ["1.jpg"]
+    assert [line.startswith("[GoodsMemoMax] 解压失败: cannot close ") for line in done.out if "解压失败" in line] == [True]
 
 
 def test_a_repeated_member_keeps_its_place_in_number_order(desk, home):

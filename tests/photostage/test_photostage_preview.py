@@ -13,7 +13,7 @@ from pathlib import Path
 import pytest
 from PIL import Image
 
-from fresh_interpreter import outcome
+from fresh_interpreter import run_call
 from module_loading import lines
 from kestrix import sim
 from kestrix.auto import photostage
@@ -205,18 +205,33 @@ PICTURE = 9_270  # bytes of the picture on the clipboard
 ROOM = 8_192     # bytes a file may take
 
 
-@pytest.mark.parametrize("source", ["dib", "file-list"])
-def test_a_picture_cut_by_a_file_size_limit_is_not_saved(tmp_path, source):
+def _save_in_a_child(tmp_path, source, **limits):
+    """The clipboard's picture (a DIB or a file list) saved in a fresh
+    interpreter under `limits`; what it gave, and the save folder."""
     bmp = _bmp_of_size(PICTURE)
     picture = tmp_path / "微信图片.bmp"
     picture.write_bytes(bmp)
     copy = f"desk.app_copy(dib={bmp[14:]!r})" if source == "dib" else f"desk.app_copy(files=[{str(picture)!r}])"
     home = tmp_path / "home"
-    got = outcome("photostage._wait_clipboard_save(timeout=0.0, label='t')", home=home, file_size_limit=ROOM,
-                  setup="from kestrix.auto import photostage", prepare=copy)
-    assert got == "value None"
-    saved = home / "Downloads" / "kestrix"
+    done = run_call("photostage._wait_clipboard_save(timeout=6.0, label='t')", home=home, prepare=copy,
+                    setup="from kestrix.auto import photostage", **limits)
+    return done, home / "Downloads" / "kestrix"
+
+
+@pytest.mark.parametrize("source", ["dib", "file-list"])
+def test_a_picture_cut_by_a_file_size_limit_is_not_saved(tmp_path, source):
+    done, saved = _save_in_a_child(tmp_path, source, file_size_limit=ROOM)
+    assert done.value == "value None"
     assert not saved.exists() or list(saved.iterdir()) == []
+
+
+@pytest.mark.parametrize("source", ["dib", "file-list"])
+def test_a_picture_whose_close_fails_is_not_saved(tmp_path, source):
+    done, saved = _save_in_a_child(tmp_path, source, close_fails_for="kestrix_media_")
+    assert done.value == "value None"
+    assert not saved.exists() or list(saved.iterdir()) == []
+    failure = f"[ImageHandler] t 剪贴板内容写入失败: cannot close {saved}/kestrix_media_"
+    assert [line.startswith(failure) and line.endswith(": Input/output error") for line in done.out] == [True]
 
 
 def test_a_write_that_fails_is_logged_and_ends_the_wait(desk, capsys, monkeypatch, tmp_path):

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "chatlens/core/crop_bounds.hpp"
 #include "chatlens/geometry/picture_tests.hpp"
 #include "chatlens/filecards/card_zone.hpp"
 #include "chatlens/bubbles/fill_short_bubbles.hpp"
@@ -55,6 +56,15 @@ bool readable_item_overlaps(const Items& items, IRect rect, IPoint origin) {
   });
 }
 
+// The enlargement of the second reading of a bubble: kEmptyReadRetryScale,
+// held to the re-read's bound on the engine's input (the part of `rect`
+// inside the screenshot is what is read).
+double empty_read_retry_scale(const cv::Mat& image_bgr, IRect rect) {
+  const int width = std::min(image_bgr.cols, rect.x2) - std::max(0, rect.x1);
+  const int height = std::min(image_bgr.rows, rect.y2) - std::max(0, rect.y1);
+  return bounded_enlargement(kEmptyReadRetryScale, width, height, kRereadInputBound);
+}
+
 // The bubble's crop reading; one the engine finds nothing in (a lone thin
 // glyph such as "1", whose crop also holds a strip of the bubble's edge) is
 // read once more, enlarged further, unless the view's top or bottom edge cuts
@@ -62,7 +72,7 @@ bool readable_item_overlaps(const Items& items, IRect rect, IPoint origin) {
 Text read_bubble_crop(const cv::Mat& image_bgr, IRect rect, const OcrEnginePtr& ocr_engine) {
   Text text = ocr_crop_text(image_bgr, rect, std::nullopt, ocr_engine);
   if (!py::strip(text).empty() || rect.y1 <= 0 || rect.y2 >= image_bgr.rows) return text;
-  return ocr_crop_text(image_bgr, rect, kEmptyReadRetryScale, ocr_engine);
+  return ocr_crop_text(image_bgr, rect, empty_read_retry_scale(image_bgr, rect), ocr_engine);
 }
 
 // A crop reading that is a time or a nickname made only of digits.

@@ -269,7 +269,8 @@ CropReading read_text(const cv::Mat& bgr, IRect rect, std::optional<double> scal
     if (!rows) return reading;
     Text text = join_row_texts(rows_whole_in_crop(*rows, *prepared, enlargement));
     if (!scale && is_misread_reply(text)) {
-      CropReading second = read_text(bgr, rect, kRetryScale, ocr_engine);
+      const double retry = bounded_enlargement(kRetryScale, prepared->width, prepared->height, kRereadInputBound);
+      CropReading second = read_text(bgr, rect, retry, ocr_engine);
       reading.answered = reading.answered && second.answered;
       second.text = py::strip(second.text);
       if (k::VALID_SHORT_REPLY.contains(second.text)) {

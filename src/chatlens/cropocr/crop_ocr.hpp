@@ -22,7 +22,8 @@ inline constexpr double kCutRowHeightShare = 0.9;
 // The region's text, its rows joined by one blank, less the rows the crop's
 // top or bottom edge cuts (unless the crop reads one row).  Without a scale
 // the crop is enlarged 2.0 times (at least 4.5 for crops up to 28 px, 3.5 up
-// to 40 px) and a one-character misreading of a short reply is read once more at 4.5.
+// to 40 px) and a one-character misreading of a short reply is read once more at 4.5
+// (held to the re-read's bound, core/crop_bounds.hpp).
 // With a scale the crop is enlarged exactly by it and never read twice.
 // No engine given: the module's shared crop engine.
 Text ocr_crop_text(const cv::Mat& bgr, IRect rect, std::optional<double> scale = std::nullopt,

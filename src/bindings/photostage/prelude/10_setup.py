@@ -3,6 +3,7 @@
 # Set-up of the module's namespace: its switch, its debug print and thin
 # functions over the native operations.
 
+import os
 from pathlib import Path
 
 from kestrix.param import ZoParam

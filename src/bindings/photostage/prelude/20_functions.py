@@ -1,6 +1,6 @@
 def _kx_define(_native):
     global _find_preview_hwnd, _send_ctrl_c, _wait_clipboard_save
-    global _wait_preview_window, _copy_from_preview_window, _close_preview_window
+    global _wait_preview_window, _copy_from_preview_window, _close_preview_window, _write_file
 
     def _as_path(text):
         return Path(text) if text else None
@@ -27,3 +27,10 @@ def _kx_define(_native):
     def _close_preview_window():
         """关闭图片预览窗口（关闭按钮 → WM_CLOSE → Alt+F4）；从不抛出。"""
         _native.close_preview_window()
+
+    def _write_file(path, data):
+        """把 data（bytes 或可转为 bytes 的缓冲区）整个写成 path 处的文件，写完整后才替换原有文件；
+        写成返回 ""，否则返回原因（不留残缺文件）。"""
+        if not isinstance(data, bytes):
+            data = bytes(memoryview(data))
+        return _native.write_file(os.fspath(path), data)

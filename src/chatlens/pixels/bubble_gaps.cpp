@@ -18,7 +18,6 @@ constexpr int kMinBandRowsFloor = 2;       // ... however small the scale
 constexpr int kMinSharedWidth = 8;         // shared columns worth a look
 constexpr int kColumnInset = 2;            // kept off the shared columns' ends
 constexpr double kMaxOffShare = 0.03;      // share of a background row's pixels off that colour
-constexpr double kMinFillShare = 0.5;      // share of a row's pixels on a bubble's fill that joins two lines
 constexpr double kMaxBackgroundOnFill = 0.5;  // share of an item's pixels still the chat background
 constexpr int kMinBackgroundColumns = 3;   // columns of background that end a bubble's row
 
@@ -32,14 +31,6 @@ bool is_background_row(const cv::Mat& bgr, int y, int x1, int x2, const PageLook
   int off = 0;
   for (int x = x1; x < x2; ++x) off += !is_background_pixel(p[x], look);
   return off <= kMaxOffShare * (x2 - x1);
-}
-
-// Does row y, from x1 to x2, show a bubble's fill (its glyphs aside)?
-bool is_fill_row(const cv::Mat& bgr, int y, int x1, int x2, const PageLook& look) {
-  const auto* p = bgr.ptr<cv::Vec3b>(y);
-  int on = 0;
-  for (int x = x1; x < x2; ++x) on += is_bubble_fill(p[x], look);
-  return on >= kMinFillShare * (x2 - x1);
 }
 
 // The rows between two local rects and the columns they share, inset; an
@@ -75,16 +66,6 @@ bool background_band_between(const cv::Mat& bgr, const PseudoItem& upper, const 
   return background_band_parts(bgr, item_local_rect(upper, origin), item_local_rect(lower, origin));
 }
 
-bool fill_joins(const cv::Mat& bgr, IRect upper, IRect lower) {
-  if (bgr.empty()) return false;
-  require_bgr_image(bgr, "bgr");
-  const Between s = between(bgr, upper, lower);
-  if (!s.shares_columns() || s.y2 <= s.y1) return false;
-  const PageLook look = look_for(bgr);
-  for (int y = s.y1; y < s.y2; ++y)
-    if (!is_fill_row(bgr, y, s.x1, s.x2, look)) return false;
-  return true;
-}
 
 bool item_lies_on_a_fill(const cv::Mat& bgr, const PseudoItem& item, FPoint origin) {
   if (bgr.empty()) return false;

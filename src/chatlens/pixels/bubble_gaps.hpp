@@ -21,13 +21,6 @@ bool background_band_parts(const cv::Mat& bgr, IRect upper, IRect lower);
 // `origin`).
 bool background_band_between(const cv::Mat& bgr, const PseudoItem& upper, const PseudoItem& lower, FPoint origin);
 
-// Does a bubble's fill join the two local rects: every row between the
-// bottom of `upper` and the top of `lower`, across the columns they share,
-// mostly a bubble's fill, as between two lines of one bubble?  False without
-// an image, for rects that share too few columns or that touch or overlap
-// (no row between them to tell).
-bool fill_joins(const cv::Mat& bgr, IRect upper, IRect lower);
-
 // Does the item's rect lie mostly on something other than the chat
 // background (a bubble's fill, a picture)?  A text under a band of
 // background that lies on a fill is in a bubble of its own.  False without

@@ -307,6 +307,14 @@ Items merge_message_continuation_fragments(const Items& xs, CleanupInputs& in) {
   return chatlens::merge_message_continuation_fragments(xs, in.image, in.origin);
 }
 
+Items merge_orphan_single_char_messages(const Items& xs, CleanupInputs& in) {
+  return chatlens::merge_orphan_single_char_messages(xs, in.image, in.origin);
+}
+
+Items clean_message_item_names(const Items& xs, CleanupInputs& in) {
+  return chatlens::clean_message_item_names(xs, in.image, in.origin);
+}
+
 Items apply_left_sender_segmentation(const Items& xs, CleanupInputs& in) {
   return chatlens::apply_left_sender_segmentation(xs, in.boxes, in.origin, in.img_w, in.image);
 }

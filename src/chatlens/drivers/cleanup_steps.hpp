@@ -56,6 +56,8 @@ Items trim_tall_media_bottom_gaps(const Items& xs, CleanupInputs& in);
 Items demote_text_line_fake_images(const Items& xs, CleanupInputs& in);
 Items refine_text_items_with_crop_ocr(const Items& xs, CleanupInputs& in);
 Items merge_message_continuation_fragments(const Items& xs, CleanupInputs& in);
+Items merge_orphan_single_char_messages(const Items& xs, CleanupInputs& in);
+Items clean_message_item_names(const Items& xs, CleanupInputs& in);
 Items apply_left_sender_segmentation(const Items& xs, CleanupInputs& in);
 Items refine_fragmented_bubble_messages(const Items& xs, CleanupInputs& in);
 // With the screenshot, media over a bubble's text lines goes first.

@@ -7,6 +7,7 @@
 #include "chatlens/geometry/pair_merge.hpp"
 #include "chatlens/text/text_tests.hpp"
 #include "chatlens/names/wrapped_text.hpp"
+#include "chatlens/pixels/bubble_gaps.hpp"
 #include "chatlens/senders/classify.hpp"
 #include "chatlens/setup/patterns.hpp"
 #include "common/pysem/regex.hpp"
@@ -45,6 +46,15 @@ bool centre_line_of_a_file_card(const PseudoItem& prev, const PseudoItem& cur, c
          (looks_like_filename(upper) || looks_like_filename(lower) || is_file_size_token(lower));
 }
 
+IRect local_rect(const PseudoItem& it, IPoint origin) {
+  return {it.rect.x1 - origin.x, it.rect.y1 - origin.y, it.rect.x2 - origin.x, it.rect.y2 - origin.y};
+}
+
+// Does the screenshot's background part the two items (two bubbles)?
+bool parted_by_background(const PseudoItem& prev, const PseudoItem& cur, IPoint origin, const cv::Mat& image_bgr) {
+  return !image_bgr.empty() && background_band_parts(image_bgr, local_rect(prev, origin), local_rect(cur, origin));
+}
+
 }  // namespace
 
 bool looks_like_wrapped_filename(TextView prev_name, TextView cur_name) {
@@ -68,10 +78,12 @@ bool same_bubble_column(const PseudoItem& prev, const PseudoItem& cur, int img_w
   return same_side && std::abs(pcx - ccx) < std::max(kMinCentreDistance, kCentreDistanceShare * min_w);
 }
 
-bool should_merge_wrapped_message(const PseudoItem& prev, const PseudoItem& cur, int img_w, IPoint origin) {
+bool should_merge_wrapped_message(const PseudoItem& prev, const PseudoItem& cur, int img_w, IPoint origin,
+                                  const cv::Mat& image_bgr) {
   if (is_unmergeable_kind(prev.kind) || is_unmergeable_kind(cur.kind)) return false;
   if (cur.rect.y1 < prev.rect.y1 - kMaxRiseAbove) return false;
   if (cur.rect.y1 - prev.rect.y2 > kMaxLineGap) return false;
+  if (parted_by_background(prev, cur, origin, image_bgr)) return false;
   const Text upper = stripped_name(prev), lower = stripped_name(cur);
   if (looks_like_sender_label(upper) || looks_like_sender_label(lower)) return false;
   if (looks_like_wrapped_filename(upper, lower) || is_file_size_below_file_name(upper, lower) ||
@@ -81,12 +93,13 @@ bool should_merge_wrapped_message(const PseudoItem& prev, const PseudoItem& cur,
   return same_bubble_column(prev, cur, img_w, origin);
 }
 
-std::optional<ItemSlots> merge_wrapped_message_items_slots(const Items& items, int img_w, IPoint origin) {
+std::optional<ItemSlots> merge_wrapped_message_items_slots(const Items& items, int img_w, IPoint origin,
+                                                           const cv::Mat& image_bgr) {
   if (items.size() < 2) return std::nullopt;
   ItemSlots out{ItemSlot(std::size_t{0})};
   for (std::size_t i = 1; i < items.size(); ++i) {
     const PseudoItem& last = slot_item(out.back(), items);
-    if (should_merge_wrapped_message(last, items[i], img_w, origin))
+    if (should_merge_wrapped_message(last, items[i], img_w, origin, image_bgr))
       out.back() = merge_message_pair(last, items[i]);
     else
       out.emplace_back(i);
@@ -94,8 +107,8 @@ std::optional<ItemSlots> merge_wrapped_message_items_slots(const Items& items, i
   return out;
 }
 
-Items merge_wrapped_message_items(const Items& items, int img_w, IPoint origin) {
-  const auto slots = merge_wrapped_message_items_slots(items, img_w, origin);
+Items merge_wrapped_message_items(const Items& items, int img_w, IPoint origin, const cv::Mat& image_bgr) {
+  const auto slots = merge_wrapped_message_items_slots(items, img_w, origin, image_bgr);
   return slots ? materialize_slots(*slots, items) : items;
 }
 

@@ -25,7 +25,7 @@ Items sort_by_position(const Items& xs, CleanupInputs&) {
 }
 
 Items merge_wrapped_message_items(const Items& xs, CleanupInputs& in) {
-  return chatlens::merge_wrapped_message_items(xs, in.w, in.io);
+  return chatlens::merge_wrapped_message_items(xs, in.w, in.io, in.image);
 }
 
 Items merge_false_image_text_tails(const Items& xs, CleanupInputs& in) {

@@ -8,6 +8,9 @@
 #include "chatlens/text/text_tests.hpp"
 #include "chatlens/names/body_text.hpp"
 #include "chatlens/names/name_prefix.hpp"
+#include "chatlens/pixels/bubble_gaps.hpp"
+#include "chatlens/pixels/bubble_rects.hpp"
+#include "chatlens/pixels/text_bubble.hpp"
 #include "chatlens/senders/classify.hpp"
 #include "chatlens/senders/nickname_pixels.hpp"
 #include "chatlens/senders/name_forms.hpp"
@@ -85,9 +88,23 @@ bool is_noise_name(const Text& name) {
   return one_latin_letter.fullmatch(name) && !k::VALID_SHORT_REPLY.contains(name);
 }
 
-Text cleaned_name_text(const Text& orig) {
+// `one_bubble`: the item's lines lie on one bubble, its last word among them.
+Text cleaned_name_text(const Text& orig, bool one_bubble) {
+  const Text unquoted = strip_spurious_quote_suffix(orig);
   return fix_message_body_ocr(
-      strip_leading_message_ocr_garbage(strip_trailing_embedded_sender_name(strip_spurious_quote_suffix(orig))));
+      strip_leading_message_ocr_garbage(one_bubble ? unquoted : strip_trailing_embedded_sender_name(unquoted)));
+}
+
+// Does the item's rect lie on a bubble's fill that joins its top to its
+// bottom, no band of the chat background across it, and reaches past both
+// its sides (no avatar's letter or other mark beside the bubble in it)?
+// False without an image.
+bool lies_on_one_bubble(const PseudoItem& it, const cv::Mat& image_bgr, FPoint origin) {
+  if (image_bgr.empty() || !item_lies_on_a_fill(image_bgr, it, origin)) return false;
+  const IRect r = item_local_rect(it, origin);
+  const std::optional<TextBubble> bubble = bubble_around_text(image_bgr, r);
+  if (!bubble || bubble->x1 > r.x1 || bubble->x2 < r.x2) return false;
+  return !background_band_parts(image_bgr, {r.x1, r.y1, r.x2, r.y1}, {r.x1, r.y2, r.x2, r.y2});
 }
 
 // The "sender" the item came with; nullopt when there is none (or it is no text).
@@ -123,7 +140,9 @@ Text strip_trailing_embedded_sender_name(TextView name) {
   return tail_is_nickname(tail) ? body : raw;
 }
 
-Items clean_message_item_names(const Items& items) {
+Items clean_message_item_names(const Items& items) { return clean_message_item_names(items, cv::Mat(), FPoint{}); }
+
+Items clean_message_item_names(const Items& items, const cv::Mat& image_bgr, FPoint origin) {
   Items out;
   out.reserve(items.size());
   for (const auto& it : items) {
@@ -133,7 +152,7 @@ Items clean_message_item_names(const Items& items) {
       out.push_back(it);
       continue;
     }
-    Text name = cleaned_name_text(orig);
+    Text name = cleaned_name_text(orig, lies_on_one_bubble(it, image_bgr, origin));
     if (is_noise_name(name)) continue;
     DynMap ex = it.extras;
     Text sender = extras_sender(it);

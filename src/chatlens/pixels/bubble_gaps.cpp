@@ -1,50 +1,71 @@
 #include "chatlens/pixels/bubble_gaps.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <tuple>
 
-#include "chatlens/pixels/background.hpp"
-#include "chatlens/pixels/colour_masks.hpp"
 #include "chatlens/core/image_checks.hpp"
+#include "chatlens/pixels/bubble_fill.hpp"
 #include "chatlens/pixels/bubble_rects.hpp"
 
 namespace kx::chatlens {
 namespace {
 
-constexpr int kMinBandRows = 4;            // rows of background that part two bubbles
+// Sizes at 100 % display scale, as pixels of the screenshot through its look.
+constexpr double kMinBandRowsAt100 = 4.0;  // rows of background that part two bubbles (the gap
+                                           // between two messages of one speaker is 7 or more)
+constexpr int kMinBandRowsFloor = 2;       // ... however small the scale
 constexpr int kMinSharedWidth = 8;         // shared columns worth a look
 constexpr int kColumnInset = 2;            // kept off the shared columns' ends
-constexpr float kBackgroundTolerance = 12.f;  // summed channel difference still the background
 constexpr double kMaxOffShare = 0.03;      // share of a background row's pixels off that colour
 constexpr double kMaxBackgroundOnFill = 0.5;  // share of an item's pixels still the chat background
 constexpr int kMinBackgroundColumns = 3;   // columns of background that end a bubble's row
 
+int min_band_rows(const PageLook& look) {
+  return std::max(kMinBandRowsFloor, static_cast<int>(std::lround(look.px(kMinBandRowsAt100))));
+}
+
 // Is row y, from x1 to x2, the chat background?
-bool is_background_row(const cv::Mat& bgr, int y, int x1, int x2, const BgrF& bg) {
+bool is_background_row(const cv::Mat& bgr, int y, int x1, int x2, const PageLook& look) {
   const auto* p = bgr.ptr<cv::Vec3b>(y);
   int off = 0;
-  for (int x = x1; x < x2; ++x) off += background_distance(p[x][0], p[x][1], p[x][2], bg) > kBackgroundTolerance;
+  for (int x = x1; x < x2; ++x) off += !is_background_pixel(p[x], look);
   return off <= kMaxOffShare * (x2 - x1);
+}
+
+// The rows between two local rects and the columns they share, inset; an
+// empty span when they share too few columns.
+struct Between {
+  int x1, x2, y1, y2;
+  bool shares_columns() const { return x2 - x1 >= kMinSharedWidth; }
+};
+
+Between between(const cv::Mat& bgr, IRect a, IRect b) {
+  return {std::max({a.x1, b.x1, 0}) + kColumnInset, std::min({a.x2, b.x2, bgr.cols}) - kColumnInset,
+          std::max(a.y2, 0), std::min(b.y1, bgr.rows)};
 }
 
 }  // namespace
 
-bool background_band_between(const cv::Mat& bgr, const PseudoItem& upper, const PseudoItem& lower, FPoint origin) {
+bool background_band_parts(const cv::Mat& bgr, IRect upper, IRect lower) {
   if (bgr.empty()) return false;
   require_bgr_image(bgr, "bgr");
-  const IRect a = item_local_rect(upper, origin), b = item_local_rect(lower, origin);
-  const int x1 = std::max({a.x1, b.x1, 0}) + kColumnInset;
-  const int x2 = std::min({a.x2, b.x2, bgr.cols}) - kColumnInset;
-  const int y1 = std::max(a.y2, 0), y2 = std::min(b.y1, bgr.rows);
-  if (x2 - x1 < kMinSharedWidth || y2 - y1 < kMinBandRows) return false;
-  const BgrF bg = chat_background(bgr);
+  const Between s = between(bgr, upper, lower);
+  const PageLook look = look_for(bgr);
+  const int band = min_band_rows(look);
+  if (!s.shares_columns() || s.y2 - s.y1 < band) return false;
   int run = 0;
-  for (int y = y1; y < y2; ++y) {
-    run = is_background_row(bgr, y, x1, x2, bg) ? run + 1 : 0;
-    if (run >= kMinBandRows) return true;
+  for (int y = s.y1; y < s.y2; ++y) {
+    run = is_background_row(bgr, y, s.x1, s.x2, look) ? run + 1 : 0;
+    if (run >= band) return true;
   }
   return false;
 }
+
+bool background_band_between(const cv::Mat& bgr, const PseudoItem& upper, const PseudoItem& lower, FPoint origin) {
+  return background_band_parts(bgr, item_local_rect(upper, origin), item_local_rect(lower, origin));
+}
+
 
 bool item_lies_on_a_fill(const cv::Mat& bgr, const PseudoItem& item, FPoint origin) {
   if (bgr.empty()) return false;
@@ -53,11 +74,11 @@ bool item_lies_on_a_fill(const cv::Mat& bgr, const PseudoItem& item, FPoint orig
   const int x1 = std::max(r.x1, 0), x2 = std::min(r.x2, bgr.cols);
   const int y1 = std::max(r.y1, 0), y2 = std::min(r.y2, bgr.rows);
   if (x2 <= x1 || y2 <= y1) return false;
-  const BgrF bg = chat_background(bgr);
+  const PageLook look = look_for(bgr);
   long on_background = 0;
   for (int y = y1; y < y2; ++y) {
     const auto* p = bgr.ptr<cv::Vec3b>(y);
-    for (int x = x1; x < x2; ++x) on_background += background_distance(p[x][0], p[x][1], p[x][2], bg) <= kBackgroundTolerance;
+    for (int x = x1; x < x2; ++x) on_background += is_background_pixel(p[x], look);
   }
   return on_background < kMaxBackgroundOnFill * double(x2 - x1) * double(y2 - y1);
 }
@@ -73,21 +94,21 @@ std::optional<int> bubble_top_above(const cv::Mat& bgr, IRect line, int max_rise
   const int x1 = std::max(line.x1, 0) + kColumnInset;
   const int x2 = std::min(line.x2, bgr.cols) - kColumnInset;
   if (x2 - x1 < kMinSharedWidth) return std::nullopt;
-  const BgrF bg = chat_background(bgr);
+  const PageLook look = look_for(bgr);
   const int start = std::min(line.y1, bgr.rows) - 1;
   for (int y = start; y >= std::max(start - max_rise, 0); --y)
-    if (is_background_row(bgr, y, x1, x2, bg)) return y + 1;
+    if (is_background_row(bgr, y, x1, x2, look)) return y + 1;
   return std::nullopt;
 }
 
 int bubble_right_end(const cv::Mat& bgr, int y, int x) {
   if (bgr.empty() || y < 0 || y >= bgr.rows || x < 0) return x;
   require_bgr_image(bgr, "bgr");
-  const BgrF bg = chat_background(bgr);
+  const PageLook look = look_for(bgr);
   const auto* p = bgr.ptr<cv::Vec3b>(y);
   int run = 0;
   for (int c = x; c < bgr.cols; ++c) {
-    run = background_distance(p[c][0], p[c][1], p[c][2], bg) <= kBackgroundTolerance ? run + 1 : 0;
+    run = is_background_pixel(p[c], look) ? run + 1 : 0;
     if (run >= kMinBackgroundColumns) return c - run + 1;
   }
   return bgr.cols;

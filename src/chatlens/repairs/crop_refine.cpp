@@ -13,6 +13,7 @@
 #include "chatlens/geometry/pair_merge.hpp"
 #include "chatlens/text/text_forms.hpp"
 #include "chatlens/layout/columns.hpp"
+#include "chatlens/pixels/bubble_gaps.hpp"
 #include "chatlens/pixels/bubble_rects.hpp"
 #include "chatlens/pixels/flat_fill.hpp"
 #include "chatlens/names/wrapped_text.hpp"
@@ -70,8 +71,9 @@ PseudoItem renamed(const PseudoItem& it, const Text& name) {
   return out;
 }
 
-// The thin left fragments directly after `start` that continue its text.
-std::vector<std::size_t> continuation_run(const Items& ordered, std::size_t start) {
+// The thin left fragments directly after `start` that continue its text
+// within its bubble: a band of the chat background between two parts them.
+std::vector<std::size_t> continuation_run(const Items& ordered, std::size_t start, const cv::Mat& image, FPoint origin) {
   std::vector<std::size_t> group{start};
   for (std::size_t j = start + 1; j < ordered.size() && group.size() < kMaxGroupSize; ++j) {
     const PseudoItem& last = ordered[group.back()];
@@ -79,6 +81,7 @@ std::vector<std::size_t> continuation_run(const Items& ordered, std::size_t star
     if (!is_left_message(cand) || !item_is_thin_ocr_fragment(cand)) break;
     if (cand.rect.y1 - last.rect.y2 > kFragmentMaxGap) break;
     if (!looks_like_wrapped_line_continuation(stripped_name(last), stripped_name(cand))) break;
+    if (background_band_between(image, last, cand, origin)) break;
     group.push_back(j);
   }
   return group;
@@ -217,7 +220,7 @@ Items refine_fragmented_bubble_messages(const Items& items, AnalysisContext& ctx
       out.push_back(it);
       continue;
     }
-    const std::vector<std::size_t> group = thin ? continuation_run(ordered, i) : std::vector<std::size_t>{i};
+    const std::vector<std::size_t> group = thin ? continuation_run(ordered, i, ctx.image(), origin) : std::vector<std::size_t>{i};
     PseudoItem merged = it;
     for (std::size_t g = 1; g < group.size(); ++g) {
       absorbed.insert(group[g]);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "chatlens/core/page_look.hpp"
 #include "chatlens/text/text_forms.hpp"
 #include "chatlens/text/text_tests.hpp"
 #include "chatlens/items/line_geometry.hpp"
@@ -21,7 +22,7 @@ constexpr int kMaxContinuationGap = 40;
 constexpr int kMaxContinuationOverlap = 8;
 constexpr int kMaxWrappedLineGap = 35;
 constexpr std::size_t kMaxShortTailLength = 8;
-constexpr int kMaxOrphanGap = 24;
+constexpr double kMaxOrphanGapAt100 = 24.0;  // px at 100 % from the message above to a wrapped ideograph
 
 bool senders_differ(const PseudoItem& a, const PseudoItem& b) {
   const Text sa = extras_sender(a), sb = extras_sender(b);
@@ -59,7 +60,7 @@ bool is_orphan_ideograph(const PseudoItem& prev, const PseudoItem& cur) {
   if (prev.kind != U"message" || prev.side != cur.side || cur.side != U"left") return false;
   // A voice bubble (25") is a message of its own: the character below it is a reply.
   if (is_whole_voice_bubble(prev)) return false;
-  return cur.rect.y1 - prev.rect.y2 < kMaxOrphanGap;
+  return cur.rect.y1 - prev.rect.y2 < page_look().px(kMaxOrphanGapAt100);
 }
 
 PseudoItem with_orphan_appended(const PseudoItem& prev, const PseudoItem& cur) {
@@ -92,10 +93,14 @@ Items merge_message_continuation_fragments(const Items& items, const cv::Mat& im
 }
 
 Items merge_orphan_single_char_messages(const Items& items) {
+  return merge_orphan_single_char_messages(items, cv::Mat(), FPoint{});
+}
+
+Items merge_orphan_single_char_messages(const Items& items, const cv::Mat& image_bgr, FPoint origin) {
   if (items.empty()) return items;
   Items out{items.front()};
   for (std::size_t i = 1; i < items.size(); ++i) {
-    if (is_orphan_ideograph(out.back(), items[i])) {
+    if (is_orphan_ideograph(out.back(), items[i]) && !background_band_between(image_bgr, out.back(), items[i], origin)) {
       out.back() = with_orphan_appended(out.back(), items[i]);
     } else {
       out.push_back(items[i]);

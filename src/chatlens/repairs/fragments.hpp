@@ -14,5 +14,9 @@ Items merge_message_continuation_fragments(const Items& items);
 // parts are two bubbles and are never joined.
 Items merge_message_continuation_fragments(const Items& items, const cv::Mat& image_bgr, FPoint origin);
 Items merge_orphan_single_char_messages(const Items& items);
+// The same, where the screenshot is at hand: a character that a band of the
+// chat background parts from the message above is a bubble of its own (a
+// run of one-character replies), never a wrapped line.
+Items merge_orphan_single_char_messages(const Items& items, const cv::Mat& image_bgr, FPoint origin);
 
 }  // namespace kx::chatlens

@@ -242,7 +242,15 @@ int quote_block_bottom(const cv::Mat& bgr, IRect rect, const QuoteBarInfo& bar) 
   if (bgr.empty()) return bar.quote_y2_local;
   // The bar may stand left of a rect cut to the panel's lines.
   rect.x1 = std::min(rect.x1, bar.bar_x_local);
-  return bar_bottom_in_its_colour(bgr, rect, bar).value_or(bar.quote_y2_local);
+  const int x1 = std::max(rect.x1, 0), y1 = std::max(rect.y1, 0);
+  const int x2 = std::min(rect.x2, bgr.cols), y2 = std::min(rect.y2, bgr.rows);
+  const int x = bar.bar_x_local, y = bar.quote_y2_local;
+  if (x2 <= x1 || y2 <= y1 || x < x1 || x >= x2 || y < y1 || y >= y2) return y;
+  // Followed only from a pixel of the bar itself, not the bubble's fill.
+  const BgrValues bg = sample_bubble_background(bgr(cv::Range(y1, y2), cv::Range(x1, x2)));
+  const cv::Vec3b& px = bgr.at<cv::Vec3b>(y, x);
+  if (!is_quote_vertical_bar_pixel({double(px[0]), double(px[1]), double(px[2])}, bg)) return y;
+  return bar_bottom_in_its_colour(bgr, rect, bar).value_or(y);
 }
 
 bool quote_block_ends_above_bottom(const cv::Mat& bgr, IRect rect, const QuoteBarInfo& bar) {

@@ -70,11 +70,11 @@ class BarReplyWriter {
   py::Text write() {
     if (auto glued = author_glued_to_reply()) return *glued;
     partition_lines();
-    if (reply_lines_.empty()) reply_beyond_quote_lines();
     if (reply_lines_.empty()) {
       if (parts()) return plain_quote_reply_name(*parts());
-      reply_lines_ = py::split(name_);
+      reply_beyond_quote_lines();
     }
+    if (reply_lines_.empty()) reply_lines_ = py::split(name_);
     if (quote_lines_.empty() && parts()) return plain_quote_reply_name(*parts());
     pick_author();
     py::Text reply = py::strip(py::join(U" ", reply_lines_));

@@ -87,6 +87,9 @@ int reply_line_min_rows() {
 // The bar's own colour, to within the look's tolerance for one drawn colour
 // (at least the few levels a lossless screenshot shows).
 constexpr float kBarColourMinTolerance = 12.f;
+// The quote panel's own colour, this far right of the bar's column (px at
+// 100 %), short of the quoted text.
+constexpr double kPanelBesideBarAt100 = 4.0;
 float bar_colour_tolerance() { return std::max(kBarColourMinTolerance, page_look().colour_tolerance()); }
 
 const py::Regex kRemarkColon{UR"([）)]\s*[：:])"};
@@ -246,10 +249,11 @@ int quote_block_bottom(const cv::Mat& bgr, IRect rect, const QuoteBarInfo& bar) 
   const int x2 = std::min(rect.x2, bgr.cols), y2 = std::min(rect.y2, bgr.rows);
   const int x = bar.bar_x_local, y = bar.quote_y2_local;
   if (x2 <= x1 || y2 <= y1 || x < x1 || x >= x2 || y < y1 || y >= y2) return y;
-  // Followed only from a pixel of the bar itself, not the bubble's fill.
-  const BgrValues bg = sample_bubble_background(bgr(cv::Range(y1, y2), cv::Range(x1, x2)));
-  const cv::Vec3b& px = bgr.at<cv::Vec3b>(y, x);
-  if (!is_quote_vertical_bar_pixel({double(px[0]), double(px[1]), double(px[2])}, bg)) return y;
+  // Followed only from a pixel of the bar itself, which the panel beside
+  // it does not share.
+  const int beside = x + look_px(kPanelBesideBarAt100);
+  if (beside >= x2 || colour_distance(bgr.at<cv::Vec3b>(y, x), bgr.at<cv::Vec3b>(y, beside)) <= bar_colour_tolerance())
+    return y;
   return bar_bottom_in_its_colour(bgr, rect, bar).value_or(y);
 }
 

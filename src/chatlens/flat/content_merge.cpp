@@ -9,7 +9,6 @@ namespace kx::chatlens {
 namespace {
 
 constexpr double kBubbleGapLines = 1.0;  // line heights between two bubbles' rows
-constexpr double kQuoteIndentLines = 0.3;  // line heights: a quote panel's indent in its bubble
 constexpr double kQuotedTextReplyMaxGapLines = 2.0;  // line heights from a quoted text to its reply
 
 // The run's file card as one row, or nullopt when it is no file card or
@@ -60,15 +59,6 @@ bool quoted_text_read(const ContentRows& rows, std::size_t author, std::size_t e
   return parsed && !parsed->second.empty();
 }
 
-// A row that starts left of the quote block's author line: the bubble's own
-// text column, where the reply stands when the quote panel sits inside the
-// bubble, indented.  Once it is read the quote has its reply.
-bool left_of_quote_block(const ContentRow& row, const ContentRow& author) {
-  const OcrBox& a = row_box(author);
-  const OcrBox& b = row_box(row);
-  return b.x1 < a.x1 - kQuoteIndentLines * (a.y2 - a.y1);
-}
-
 // The end of the bubble that begins at rows[i]: rows of its role up to a
 // wide gap.  A quote bubble's upper block (the author line, the quoted text
 // or thumbnail) may stand one wide gap above its reply; a quote whose reply
@@ -85,7 +75,7 @@ std::size_t bubble_end(const ContentRows& rows, std::size_t i) {
     } else if (is_author_row(rows[end])) {
       quote_open = true;
       author = end;
-    } else if (quote_open && left_of_quote_block(rows[end], rows[author])) {
+    } else if (quote_open && flat_ocr_left_of_quote_block(rows[end], rows[author])) {
       quote_open = false;
     }
   }

@@ -12,6 +12,12 @@ namespace kx::chatlens {
 namespace {
 
 constexpr TextView kPictureQuoted = U"图片";
+constexpr double kQuoteIndentLines = 0.3;  // line heights: a quote panel's indent in its bubble
+
+// The colon stands between two digits: a clock's ("08:00"), no author's.
+bool colon_between_digits(const Text& author, const Text& inline_text) {
+  return !author.empty() && !inline_text.empty() && py::is_decimal(author.back()) && py::is_decimal(inline_text.front());
+}
 
 const py::Regex& author_line() {
   static const py::Regex re(UR"(^(.{1,32}?)[：:]\s*(.*)$)");
@@ -73,12 +79,15 @@ bool flat_ocr_bad_quote_author(TextView author) {
 
 std::optional<std::pair<Text, Text>> flat_ocr_parse_quote_author_line(TextView text) {
   const Text t = py::strip(text);
-  if (t.empty()) return std::nullopt;
+  // "3月10日08:00", "昨天 14:20": a time row, whose clock's colon parts no
+  // author from a quoted text.
+  if (t.empty() || reads_as_time(t)) return std::nullopt;
   const auto m = author_line().match(t);
   if (!m) return std::nullopt;
   Text author = py::strip(m->group_or(1, U""));
   Text inline_text = py::strip(m->group_or(2, U""));
-  if (author.empty() || flat_ocr_bad_quote_author(author)) return std::nullopt;
+  if (author.empty() || flat_ocr_bad_quote_author(author) || colon_between_digits(author, inline_text))
+    return std::nullopt;
   if (is_time_text(author) || is_common_short_reply(author)) return std::nullopt;
   if (k::FLAT_OCR_PAREN_NICK_RE.match(author) || name_with_remark().match(author) || plain_name().match(author))
     return std::make_pair(std::move(author), std::move(inline_text));
@@ -86,6 +95,12 @@ std::optional<std::pair<Text, Text>> flat_ocr_parse_quote_author_line(TextView t
 }
 
 bool flat_ocr_is_quote_author_line(TextView text) { return flat_ocr_parse_quote_author_line(text).has_value(); }
+
+bool flat_ocr_left_of_quote_block(const ContentRow& row, const ContentRow& author) {
+  const OcrBox& a = row_box(author);
+  const OcrBox& b = row_box(row);
+  return b.x1 < a.x1 - kQuoteIndentLines * (a.y2 - a.y1);
+}
 
 OcrBox flat_ocr_union_boxes(const Boxes& boxes, TextView text, double score) {
   if (boxes.empty()) throw std::invalid_argument("the union of boxes needs at least one box");
@@ -119,9 +134,19 @@ ContentRow flat_ocr_format_quote_group(const ContentRows& group) {
     else if (reply_parts.empty()) return group_row(group, concatenated(texts), score);
     quoted_parts.push_back(Text(kPictureQuoted));
   } else {
+    // The reply under the quote block starts in the bubble's own text
+    // column, left of the author line; the rows before it are quoted.
+    std::size_t reply_below = *at + 1;
+    while (reply_below < texts.size() && !flat_ocr_left_of_quote_block(group[reply_below], group[*at])) ++reply_below;
+    // A row that runs on past its colon, with no reply above it or below
+    // the rows that follow it, is a paragraph's first clause.
+    if (!inline_text.empty() && reply_parts.empty() && reply_below == texts.size())
+      return group_row(group, concatenated(texts), score);
     if (!inline_text.empty()) quoted_parts.push_back(inline_text);
-    for (std::size_t i = *at + 1; i < texts.size(); ++i)
+    for (std::size_t i = *at + 1; i < reply_below; ++i)
       if (!texts[i].empty()) quoted_parts.push_back(texts[i]);
+    for (std::size_t i = reply_below; i < texts.size(); ++i)
+      if (!texts[i].empty()) reply_parts.push_back(texts[i]);
     if (quoted_parts.empty()) quoted_parts.push_back(Text(kPictureQuoted));
   }
   const Text reply = py::strip(concatenated(reply_parts));

@@ -1,9 +1,11 @@
 #include "chatlens/quotes/bar_tests.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include <opencv2/imgproc.hpp>
 
+#include "chatlens/core/page_look.hpp"
 #include "chatlens/pixels/bubble_gaps.hpp"
 #include "chatlens/pixels/bubble_rects.hpp"
 #include "chatlens/pixels/colour_masks.hpp"
@@ -41,16 +43,20 @@ constexpr double kMinEdgeMean = 4.5;
 constexpr double kMinGrayDeviation = 14.0;
 
 // A quote block above a reply line: the rows the bubble rises above the
-// line (an author line at least, at most a whole quote bubble), and the
-// columns left of the line where the bar may stand.
-constexpr int kMinQuoteRise = 20;
-constexpr int kMaxQuoteRise = 200;
-constexpr int kBarLeftOfLine = 10;
-// Following a bar down: rows of other colour bridged, and the rows a reply
-// line under the quote block takes at least.
-constexpr int kBarEndMaxGap = 2;
-constexpr int kBarColourTolerance = 12;  // summed channel difference from the bar's own colour
-constexpr int kReplyLineMinRows = 12;
+// line (an author line at least, at most a whole quote bubble of several
+// quoted lines), in the look's line pitch, and the columns left of the line
+// where the bar may stand, at 100 %.
+constexpr double kMinQuoteRisePitches = 1.0;
+constexpr double kMaxQuoteRisePitches = 10.0;
+constexpr double kBarLeftOfLineAt100 = 10.0;
+// Without a measured pitch (a rule called on its own), the rows at 100 %.
+constexpr double kMinQuoteRiseAt100 = 20.0;
+constexpr double kMaxQuoteRiseAt100 = 200.0;
+// Following a bar down: rows of other colour bridged (at 100 %), and the
+// glyph heights a reply line under the quote block takes at least.
+constexpr double kBarEndMaxGapAt100 = 2.0;
+constexpr double kReplyLineMinGlyphs = 0.9;
+constexpr double kReplyLineMinRowsAt100 = 12.0;  // without a measured glyph height
 // Line heights under an author line that the panel's header spans; a
 // thumbnail that fills the panel from just under the author line leaves the
 // panel's colour in one line's height only.
@@ -59,6 +65,32 @@ constexpr int kAuthorHeaderMinLines = 1;
 
 // OCR lines on an item.
 constexpr double kItemBoxSideSlack = 6.0;
+
+int look_px(double at_100) { return static_cast<int>(std::lround(page_look().px(at_100))); }
+
+// Rows in the look's line pitch, or at 100 % where no pitch was measured.
+int pitch_rows(double pitches, double at_100) {
+  const PageLook& look = page_look();
+  if (look.line_pitch > 0.0) return static_cast<int>(std::lround(pitches * look.line_pitch));
+  return look_px(at_100);
+}
+
+int bar_end_max_gap() { return std::max(1, look_px(kBarEndMaxGapAt100)); }
+
+// The rows a reply line under a quote block takes at least.
+int reply_line_min_rows() {
+  const PageLook& look = page_look();
+  if (look.glyph_h > 0.0) return static_cast<int>(std::lround(kReplyLineMinGlyphs * look.glyph_h));
+  return look_px(kReplyLineMinRowsAt100);
+}
+
+// The bar's own colour, to within the look's tolerance for one drawn colour
+// (at least the few levels a lossless screenshot shows).
+constexpr float kBarColourMinTolerance = 12.f;
+// The quote panel's own colour, this far right of the bar's column (px at
+// 100 %), short of the quoted text.
+constexpr double kPanelBesideBarAt100 = 4.0;
+float bar_colour_tolerance() { return std::max(kBarColourMinTolerance, page_look().colour_tolerance()); }
 
 const py::Regex kRemarkColon{UR"([）)]\s*[：:])"};
 
@@ -83,7 +115,8 @@ Boxes lines_centred_in(const Boxes& boxes, IRect rect) {
 template <class OnBar>
 int bar_column_end(const cv::Mat& bgr, int x, int from, int y2, int last, OnBar&& on_bar) {
   int misses = 0;
-  for (int y = from; y < y2 && misses <= kBarEndMaxGap; ++y) {
+  const int max_gap = bar_end_max_gap();
+  for (int y = from; y < y2 && misses <= max_gap; ++y) {
     if (on_bar(bgr.at<cv::Vec3b>(y, x))) {
       last = y;
       misses = 0;
@@ -104,15 +137,16 @@ std::optional<int> bar_bottom_in_its_colour(const cv::Mat& bgr, IRect rect, cons
   if (x < std::max(rect.x1, 0) || x >= std::min(rect.x2, bgr.cols) || top < std::max(rect.y1, 0) || top >= y2)
     return std::nullopt;
   const cv::Vec3b colour = bgr.at<cv::Vec3b>(top, x);
+  const float tolerance = bar_colour_tolerance();
   return bar_column_end(bgr, x, top + 1, y2, top,
-                        [&colour](const cv::Vec3b& px) { return colour_distance(px, colour) <= kBarColourTolerance; });
+                        [&colour, tolerance](const cv::Vec3b& px) { return colour_distance(px, colour) <= tolerance; });
 }
 
 // The reply the engine read no line of (a lone glyph such as "1"): under the
 // quote block a reply line's height of the bubble with ink in rows on its fill.
 bool unread_reply_below_quote_block(const cv::Mat& bgr, IRect rect, const QuoteBarInfo& bar) {
   const std::optional<int> bottom = bar_bottom_in_its_colour(bgr, rect, bar);
-  if (!bottom || rect.y2 - *bottom <= kReplyLineMinRows) return false;
+  if (!bottom || rect.y2 - *bottom <= reply_line_min_rows()) return false;
   return ink_rows_sit_on_flat_fill(bgr, {rect.x1, *bottom + 1, rect.x2, rect.y2});
 }
 
@@ -207,6 +241,22 @@ bool rect_holds_quote_part(const cv::Mat& bgr, IRect rect, const Boxes& lines) {
   return bar_beside_first_line(bgr, rect, *first).has_value();
 }
 
+int quote_block_bottom(const cv::Mat& bgr, IRect rect, const QuoteBarInfo& bar) {
+  if (bgr.empty()) return bar.quote_y2_local;
+  // The bar may stand left of a rect cut to the panel's lines.
+  rect.x1 = std::min(rect.x1, bar.bar_x_local);
+  const int x1 = std::max(rect.x1, 0), y1 = std::max(rect.y1, 0);
+  const int x2 = std::min(rect.x2, bgr.cols), y2 = std::min(rect.y2, bgr.rows);
+  const int x = bar.bar_x_local, y = bar.quote_y2_local;
+  if (x2 <= x1 || y2 <= y1 || x < x1 || x >= x2 || y < y1 || y >= y2) return y;
+  // Followed only from a pixel of the bar itself, which the panel beside
+  // it does not share.
+  const int beside = x + look_px(kPanelBesideBarAt100);
+  if (beside >= x2 || colour_distance(bgr.at<cv::Vec3b>(y, x), bgr.at<cv::Vec3b>(y, beside)) <= bar_colour_tolerance())
+    return y;
+  return bar_bottom_in_its_colour(bgr, rect, bar).value_or(y);
+}
+
 bool quote_block_ends_above_bottom(const cv::Mat& bgr, IRect rect, const QuoteBarInfo& bar) {
   if (bgr.empty()) return false;
   const int x1 = std::max(rect.x1, 0), y1 = std::max(rect.y1, 0);
@@ -217,17 +267,18 @@ bool quote_block_ends_above_bottom(const cv::Mat& bgr, IRect rect, const QuoteBa
                                      bar.quote_y2_local, [&bg](const cv::Vec3b& px) {
                                        return is_quote_vertical_bar_pixel({double(px[0]), double(px[1]), double(px[2])}, bg);
                                      });
-  return y2 - bar_end > kReplyLineMinRows;
+  return y2 - bar_end > reply_line_min_rows();
 }
 
 std::optional<QuoteBlockAbove> quote_block_above_line(QuoteBarScanner& scanner, IRect line, const Boxes& boxes) {
   if (!scanner.has_image()) return std::nullopt;
-  const std::optional<int> top = bubble_top_above(scanner.image(), line, kMaxQuoteRise);
-  if (!top || line.y1 - *top < kMinQuoteRise) return std::nullopt;
+  const std::optional<int> top =
+      bubble_top_above(scanner.image(), line, pitch_rows(kMaxQuoteRisePitches, kMaxQuoteRiseAt100));
+  if (!top || line.y1 - *top < pitch_rows(kMinQuoteRisePitches, kMinQuoteRiseAt100)) return std::nullopt;
   // A short reply is narrower than the quote panel above it: the bubble's
   // width is read on the row right above the reply.
   const int right = std::max(line.x2, bubble_right_end(scanner.image(), line.y1 - 1, line.x2));
-  const IRect bubble{std::max(line.x1 - kBarLeftOfLine, 0), *top, right, line.y2};
+  const IRect bubble{std::max(line.x1 - look_px(kBarLeftOfLineAt100), 0), *top, right, line.y2};
   std::optional<QuoteBarInfo> bar = scanner.detect(bubble);
   if (!bar) bar = bar_beside_author_line(scanner.image(), bubble, lines_centred_in(boxes, bubble));
   if (!bar || bar->quote_y2_local > (line.y1 + line.y2) / 2) return std::nullopt;

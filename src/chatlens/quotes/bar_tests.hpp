@@ -61,6 +61,12 @@ bool rect_holds_quote_reply(const cv::Mat& bgr, IRect rect, const Boxes& lines);
 // photo, the reply under the block)?  Never a picture of its own.
 bool rect_holds_quote_part(const cv::Mat& bgr, IRect rect, const Boxes& lines);
 
+// The last row of the quote block whose bar was found in the local rect:
+// the bar's column followed down in the bar's own colour from where the
+// detector stopped (it looks at the upper part only, so a quote of several
+// lines goes on below); the detector's end without an image.
+int quote_block_bottom(const cv::Mat& bgr, IRect rect, const QuoteBarInfo& bar);
+
 // Does the bar found in the local rect end, with its quote block, a reply
 // line's height above the rect's bottom?  The bar's column is followed down
 // from where the detector stopped (it looks at the upper part only).

@@ -1,7 +1,9 @@
 // Quote replies among the message items written in the quote-reply form.
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
+#include "chatlens/core/page_look.hpp"
 #include "chatlens/items/item_rules.hpp"
 #include "chatlens/quotes/bar_tests.hpp"
 #include "chatlens/pixels/background.hpp"
@@ -24,14 +26,27 @@ namespace {
 // A bar under a Name this long must be confirmed by the quote's inset panel.
 constexpr std::size_t kLongNameLength = 73;
 
+// A quote panel's text stands right of its bar by the bar, the gap to the
+// text and the panel's margin (px at 100 %): a rect cut to the panel's lines
+// leaves the bar out, and this much more on its left takes it in.
+constexpr double kQuoteIndentAt100 = 16.0;
+
+IRect grown_left_by_quote_indent(IRect local) {
+  local.x1 = std::max(0, local.x1 - static_cast<int>(std::lround(page_look().px(kQuoteIndentAt100))));
+  return local;
+}
+
 // The bar seen in pixels, if any: the item itself, then the item as a
-// group, then beside the author line that opens the item.
+// group, then beside the author line that opens the item, then left of the
+// item's lines by a quote panel's indent.
 std::optional<QuoteBarInfo> find_bar(const PseudoItem& it, QuoteBarScanner& scanner, FPoint origin,
                                      const Boxes& boxes) {
   if (!scanner.has_image()) return std::nullopt;
   if (auto bar = item_has_quote_vertical_bar(it, scanner, origin)) return bar;
   if (auto bar = group_has_quote_vertical_bar(Items{it}, scanner, origin)) return bar;
-  return bar_beside_author_line(scanner.image(), item_local_rect(it, origin), boxes_in_item_rect(boxes, it, origin));
+  const IRect local = item_local_rect(it, origin);
+  if (auto bar = bar_beside_author_line(scanner.image(), local, boxes_in_item_rect(boxes, it, origin))) return bar;
+  return scanner.detect(grown_left_by_quote_indent(local));
 }
 
 // Under a long Name, a bar without the inset panel beside it is dropped.

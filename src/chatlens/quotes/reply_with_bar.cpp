@@ -72,8 +72,9 @@ class BarReplyWriter {
     partition_lines();
     if (reply_lines_.empty()) {
       if (parts()) return plain_quote_reply_name(*parts());
-      reply_lines_ = py::split(name_);
+      reply_beyond_quote_lines();
     }
+    if (reply_lines_.empty()) reply_lines_ = py::split(name_);
     if (quote_lines_.empty() && parts()) return plain_quote_reply_name(*parts());
     pick_author();
     py::Text reply = py::strip(py::join(U" ", reply_lines_));
@@ -114,14 +115,40 @@ class BarReplyWriter {
     return false;
   }
 
+  // The quote panel's lines are those beside its bar, which is followed
+  // down below the part the detector saw: a quote of several lines.
   void partition_lines() {
     const double guard = local_.y1 + kTopGuard;
-    const double quote_bottom = bar_.quote_y2_local + kQuoteLineSlack;
+    const double quote_bottom = quote_block_bottom(bgr_, local_, bar_) + kQuoteLineSlack;
     for (const OcrBox& line : boxes_in_item_rect(boxes_, it_, origin_)) {
       py::Text t = py::strip(line.text);
       if (t.empty() || line.y2 < guard || is_nickname_line(t)) continue;
       (line.cy() <= quote_bottom ? quote_lines_ : reply_lines_).push_back(std::move(t));
     }
+  }
+
+  // An item whose rect holds the quote panel only (its reply line read into
+  // its Name, but out of its rect): the reply is what the Name holds past
+  // the panel's lines.
+  void reply_beyond_quote_lines() {
+    if (quote_lines_.empty()) return;
+    const py::Text whole = remove_ws(name_);
+    const py::Text panel = remove_ws(py::join(U"", quote_lines_));
+    if (whole.size() <= panel.size() || !py::startswith(whole, panel)) return;
+    const py::Text rest = py::strip(reader_.without_sender_tokens());
+    const py::Text reply = py::slice_from(whole, static_cast<long>(panel.size()));
+    reply_lines_.push_back(py::endswith(remove_ws(rest), reply) ? tail_reading(rest, reply.size()) : reply);
+  }
+
+  // The last `n` non-blank characters of `s` with the blanks between them.
+  static py::Text tail_reading(const py::Text& s, std::size_t n) {
+    std::size_t seen = 0;
+    std::size_t i = s.size();
+    while (i > 0 && seen < n) {
+      --i;
+      if (!py::is_space(s[i])) ++seen;
+    }
+    return py::strip(py::slice_from(s, static_cast<long>(i)));
   }
 
   void pick_author() {

@@ -11,6 +11,8 @@
 
 #include "chatlens/pixels/colour_masks.hpp"
 #include "chatlens/core/analysis_scope.hpp"
+#include "chatlens/core/page_look.hpp"
+#include "chatlens/pixels/bubble_fill.hpp"
 #include "chatlens/items/rects.hpp"
 
 namespace kx::chatlens {
@@ -19,7 +21,10 @@ namespace {
 constexpr const char* kTilesQuestion = "avatar_tiles";  // the analysis memory's name for the tiles
 
 constexpr double kEdgeStripShare = 0.15;  // an avatar lies within this share of the width from an edge
-constexpr int kMinTileSide = 20, kMaxTileSide = 80;
+constexpr int kMinTileSide = 20, kMaxTileSide = 80;  // px, in a screenshot of no measured look
+// In a screenshot of measured look: the client's avatars are 16 to 48 px
+// at 100 %; these bounds leave room for an error of the scale estimate.
+constexpr double kMinTileSideAt100 = 12.0, kMaxTileSideAt100 = 54.0;
 constexpr double kMaxTileAspect = 1.25;   // longer side over shorter side of a square tile
 constexpr double kMinTileFill = 0.6;      // share of the tile's box its colour covers (a letter takes the rest)
 constexpr int kLightLevel = 200;          // all channels above, nearly neutral: white bubble or background
@@ -38,12 +43,27 @@ constexpr double kBubbleTextStartShare = 0.9;
 // stands further in.
 constexpr double kMaxEdgeMarginShare = 0.75;
 constexpr double kOnTileShare = 0.5;      // of a rect's area a tile covers: the rect is that tile
+constexpr double kOnBubbleRingShare = 0.5;  // of the pixels round a patch on a bubble's fill: a glyph, no tile
+
+// The smallest and largest side of a tile in this screenshot.
+struct TileSides {
+  int lo = kMinTileSide, hi = kMaxTileSide;
+};
+
+TileSides tile_sides(const PageLook& look) {
+  if (!look.measured) return {};
+  return {std::min(kMinTileSide, int(look.px(kMinTileSideAt100))),
+          std::max(kMaxTileSide, int(std::ceil(look.px(kMaxTileSideAt100))))};
+}
 
 // Is the pixel the chat background, a received bubble or a sent bubble?  A
-// sent bubble's green or blue is light; a green or blue avatar is darker.
-bool is_chat_colour(std::uint8_t b, std::uint8_t g, std::uint8_t r) {
+// light neutral pixel is the background or a received bubble; a sent
+// bubble shows the own fill the look measured, or where none was measured
+// the client's light green or blue (a green or blue avatar is darker).
+bool is_chat_colour(std::uint8_t b, std::uint8_t g, std::uint8_t r, const PageLook& look) {
   const int lo = std::min({b, g, r}), hi = std::max({b, g, r});
   if (lo > kLightLevel && hi - lo < kNeutralSpread) return true;
+  if (look.own_fill) return look.same_colour(b, g, r, *look.own_fill);
   return (g > kBrightBubbleGreen && is_sent_green(b, g, r)) || (r > kPaleBubbleBlueRed && is_sent_blue(b, g, r));
 }
 
@@ -60,7 +80,8 @@ bool is_row_background(const cv::Vec3b& p, const cv::Vec3b& edge) {
 constexpr int kLanes = 16;  // 8-bit pixels in a vector register
 
 // is_off_tile of sixteen pixels of a row whose edge colour is `edge`, given
-// as blue, green and red planes: 0xFF in the lanes of the pixels off a tile.
+// as blue, green and red planes, where the look measured no own fill: 0xFF
+// in the lanes of the pixels off a tile.
 cv::v_uint8x16 off_tile_lanes(const cv::v_uint8x16& b, const cv::v_uint8x16& g, const cv::v_uint8x16& r,
                               const cv::Vec3b& edge) {
   const auto all = [](int v) { return cv::v_setall_u8(static_cast<std::uint8_t>(v)); };
@@ -76,40 +97,58 @@ cv::v_uint8x16 off_tile_lanes(const cv::v_uint8x16& b, const cv::v_uint8x16& g, 
 }
 #endif
 
-bool is_off_tile(const cv::Mat& image_bgr, int y, int x, bool right_strip) {
+bool is_off_tile(const cv::Mat& image_bgr, int y, int x, bool right_strip, const PageLook& look) {
   const cv::Vec3b& p = image_bgr.at<cv::Vec3b>(y, x);
   const cv::Vec3b& edge = image_bgr.at<cv::Vec3b>(y, right_strip ? image_bgr.cols - 1 : 0);
-  return is_chat_colour(p[0], p[1], p[2]) || is_row_background(p, edge);
+  return is_chat_colour(p[0], p[1], p[2], look) || is_row_background(p, edge);
 }
 
-bool is_square_tile(const cv::Rect& r, int area) {
+bool is_square_tile(const cv::Rect& r, int area, TileSides sides) {
   const int lo = std::min(r.width, r.height), hi = std::max(r.width, r.height);
-  return lo >= kMinTileSide && hi <= kMaxTileSide && hi <= kMaxTileAspect * lo &&
-         area >= kMinTileFill * r.width * r.height;
+  return lo >= sides.lo && hi <= sides.hi && hi <= kMaxTileAspect * lo && area >= kMinTileFill * r.width * r.height;
+}
+
+// Does the patch stand on a bubble's fill, as a glyph of a short reply
+// does?  An avatar stands on the chat background, beside its bubble.
+bool stands_on_a_bubble(const cv::Mat& image_bgr, const cv::Rect& r, const PageLook& look) {
+  if (!look.measured) return false;
+  const cv::Rect ring = cv::Rect(r.x - 1, r.y - 1, r.width + 2, r.height + 2) & cv::Rect(0, 0, image_bgr.cols, image_bgr.rows);
+  int on_fill = 0, all = 0;
+  const auto count = [&](int y, int x) {
+    ++all;
+    on_fill += is_bubble_fill(image_bgr.at<cv::Vec3b>(y, x), look);
+  };
+  for (int x = ring.x; x < ring.x + ring.width; ++x) count(ring.y, x), count(ring.y + ring.height - 1, x);
+  for (int y = ring.y + 1; y < ring.y + ring.height - 1; ++y) count(y, ring.x), count(y, ring.x + ring.width - 1);
+  return all > 0 && on_fill >= kOnBubbleRingShare * all;
 }
 
 // Does the patch in rows `r` go on in the image's column `column`?
-bool runs_on_in(const cv::Mat& image_bgr, int column, const cv::Rect& r, bool right_strip) {
+bool runs_on_in(const cv::Mat& image_bgr, int column, const cv::Rect& r, bool right_strip, const PageLook& look) {
   int on = 0;
-  for (int y = r.y; y < r.y + r.height; ++y) on += !is_off_tile(image_bgr, y, column, right_strip);
+  for (int y = r.y; y < r.y + r.height; ++y) on += !is_off_tile(image_bgr, y, column, right_strip, look);
   return on > kRunsOnShare * r.height;
 }
 
 // How many columns the patch `r` (image pixels) goes on past `from`,
 // stepping by `step` (+1 rightwards, -1 leftwards); none when it goes on
 // past the largest tile, as a picture does.
-std::optional<int> columns_past(const cv::Mat& image_bgr, int from, int step, const cv::Rect& r, bool right_strip) {
-  for (int k = 0; r.width + k <= kMaxTileSide; ++k) {
+std::optional<int> columns_past(const cv::Mat& image_bgr, int from, int step, const cv::Rect& r, bool right_strip,
+                                int max_side, const PageLook& look) {
+  for (int k = 0; r.width + k <= max_side; ++k) {
     const int column = from + step * k;
     if (column < 0 || column >= image_bgr.cols) return k;
-    if (!runs_on_in(image_bgr, column, r, right_strip)) return k;
+    if (!runs_on_in(image_bgr, column, r, right_strip, look)) return k;
   }
   return std::nullopt;
 }
 
 void add_strip_tiles(const cv::Mat& image_bgr, int x0, int x1, std::vector<IRect>& tiles) {
-  if (x1 - x0 < kMinTileSide) return;
+  const PageLook look = page_look();  // the workers below see no analysis of their own
+  const TileSides sides = tile_sides(look);
+  if (x1 - x0 < sides.lo) return;
   const bool right_strip = x0 > 0;  // the row's edge colour is then at the view's right edge
+  const bool fixed_colours = !look.own_fill;  // the vector lanes know the client's usual fills only
   const cv::Mat strip = image_bgr(cv::Range::all(), cv::Range(x0, x1));
   cv::Mat mask(strip.rows, strip.cols, CV_8U);
   cv::parallel_for_(cv::Range(0, strip.rows), [&](const cv::Range& rows) {
@@ -119,13 +158,13 @@ void add_strip_tiles(const cv::Mat& image_bgr, int x0, int x1, std::vector<IRect
 #if CV_SIMD128
       const cv::Vec3b& edge = image_bgr.at<cv::Vec3b>(y, right_strip ? image_bgr.cols - 1 : 0);
       const std::uint8_t* p = image_bgr.ptr<std::uint8_t>(y) + 3 * x0;
-      for (; x + kLanes <= strip.cols; x += kLanes) {
+      for (; fixed_colours && x + kLanes <= strip.cols; x += kLanes) {
         cv::v_uint8x16 b, g, r;
         cv::v_load_deinterleave(p + 3 * x, b, g, r);
         cv::v_store(m + x, ~off_tile_lanes(b, g, r, edge));
       }
 #endif
-      for (; x < strip.cols; ++x) m[x] = is_off_tile(image_bgr, y, x0 + x, right_strip) ? 0 : 255;
+      for (; x < strip.cols; ++x) m[x] = is_off_tile(image_bgr, y, x0 + x, right_strip, look) ? 0 : 255;
     }
   });
   cv::Mat labels, stats, centroids;
@@ -138,20 +177,21 @@ void add_strip_tiles(const cv::Mat& image_bgr, int x0, int x1, std::vector<IRect
     cv::Rect whole(x0 + r.x, r.y, r.width, r.height);
     const double fill = double(stats.at<int>(i, cv::CC_STAT_AREA)) / std::max(1, r.area());
     if (r.x <= 0 && x0 > 0) {
-      const std::optional<int> more = columns_past(image_bgr, x0 - 1, -1, whole, right_strip);
+      const std::optional<int> more = columns_past(image_bgr, x0 - 1, -1, whole, right_strip, sides.hi, look);
       if (!more) continue;
       whole.x -= *more;
       whole.width += *more;
     }
     if (r.x + r.width >= strip.cols && x1 < image_bgr.cols) {
-      const std::optional<int> more = columns_past(image_bgr, x1, +1, whole, right_strip);
+      const std::optional<int> more = columns_past(image_bgr, x1, +1, whole, right_strip, sides.hi, look);
       if (!more) continue;
       whole.width += *more;
     }
     // A tile cut by the view's top or bottom edge is judged by its width.
     cv::Rect judged = whole;
     if (whole.y <= 0 || whole.y + whole.height >= image_bgr.rows) judged.height = std::max(whole.height, whole.width);
-    if (!is_square_tile(judged, static_cast<int>(fill * judged.area()))) continue;
+    if (!is_square_tile(judged, static_cast<int>(fill * judged.area()), sides)) continue;
+    if (stands_on_a_bubble(image_bgr, whole, look)) continue;
     tiles.push_back({whole.x, whole.y, whole.x + whole.width, whole.y + whole.height});
   }
 }

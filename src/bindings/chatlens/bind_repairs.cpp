@@ -76,7 +76,8 @@ void bind_names(ImplTable& t) {
   t.def("_sanitize_media_item_senders", loose(&kc::sanitize_media_item_senders));
   t.def("_strip_spurious_quote_suffix", loose(&kc::strip_spurious_quote_suffix));
   t.def("_strip_trailing_embedded_sender_name", loose(&kc::strip_trailing_embedded_sender_name));
-  t.def("_merge_orphan_single_char_messages", loose(&kc::merge_orphan_single_char_messages));
+  t.def("_merge_orphan_single_char_messages",
+        loose(static_cast<kc::Items (*)(const kc::Items&)>(&kc::merge_orphan_single_char_messages)));
   t.def("_clean_message_item_names", loose(&kc::clean_message_item_names));
   t.def("_demote_short_reply_sender_rows", loose(&kc::demote_short_reply_sender_rows));
 }

@@ -65,7 +65,7 @@ constexpr CleanupStep kPostprocessSteps[] = {
     {"_prune_noise_message_items", steps::prune_noise_message_items},
     {"_prune_media_overlay_durations", steps::prune_media_overlay_durations},
     {"_attach_video_durations_and_reclassify", steps::attach_video_durations_and_reclassify},
-    {"_merge_orphan_single_char_messages", items_only<merge_orphan_single_char_messages>},
+    {"_merge_orphan_single_char_messages", steps::merge_orphan_single_char_messages},
     {"_clean_message_item_names", items_only<clean_message_item_names>},
     {"_reclassify_voice_message_items", steps::reclassify_voice_message_items},
     {"_remove_items_inside_media", steps::remove_items_inside_media},

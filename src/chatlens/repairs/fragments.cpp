@@ -53,12 +53,12 @@ PseudoItem joined_continuation(const PseudoItem& prev, const PseudoItem& cur) {
   return out;
 }
 
-bool is_orphan_ideograph(const PseudoItem& prev, const PseudoItem& cur) {
+bool is_orphan_ideograph(const PseudoItem& prev, const PseudoItem& cur, const cv::Mat& image, FPoint origin) {
   const Text text = stripped_name(cur);
   if (cur.kind != U"message" || text.size() != 1 || !is_cjk(text[0])) return false;
   if (prev.kind != U"message" || prev.side != cur.side || cur.side != U"left") return false;
   // A voice bubble (25") is a message of its own: the character below it is a reply.
-  if (is_whole_voice_bubble(prev)) return false;
+  if (is_whole_voice_bubble(prev, image, origin)) return false;
   return cur.rect.y1 - prev.rect.y2 < kMaxOrphanGap;
 }
 
@@ -92,10 +92,14 @@ Items merge_message_continuation_fragments(const Items& items, const cv::Mat& im
 }
 
 Items merge_orphan_single_char_messages(const Items& items) {
+  return merge_orphan_single_char_messages(items, cv::Mat(), FPoint{});
+}
+
+Items merge_orphan_single_char_messages(const Items& items, const cv::Mat& image_bgr, FPoint origin) {
   if (items.empty()) return items;
   Items out{items.front()};
   for (std::size_t i = 1; i < items.size(); ++i) {
-    if (is_orphan_ideograph(out.back(), items[i])) {
+    if (is_orphan_ideograph(out.back(), items[i], image_bgr, origin)) {
       out.back() = with_orphan_appended(out.back(), items[i]);
     } else {
       out.push_back(items[i]);

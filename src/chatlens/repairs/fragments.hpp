@@ -14,5 +14,8 @@ Items merge_message_continuation_fragments(const Items& items);
 // parts are two bubbles and are never joined.
 Items merge_message_continuation_fragments(const Items& items, const cv::Mat& image_bgr, FPoint origin);
 Items merge_orphan_single_char_messages(const Items& items);
+// The same, where the screenshot is at hand: the character below a voice
+// bubble (its sound wave beside its duration) is a reply of its own.
+Items merge_orphan_single_char_messages(const Items& items, const cv::Mat& image_bgr, FPoint origin);
 
 }  // namespace kx::chatlens

@@ -39,17 +39,26 @@ def test_short_replies_keep_their_text_kind_and_sender(replies, scale, top, avat
     assert got[-1][0] == "voice" and got[-1][1].startswith('语音 5"') and got[-1][2] == SENDERS[1]
 
 
-@pytest.mark.parametrize("name, rect, voice", [
-    ("2", (67, 100, 116, 148), False),     # a square bubble of one digit
-    ("12", (67, 100, 116, 148), False),
-    ('5"', (67, 100, 116, 148), True),     # the seconds mark tells a duration
-    ("5", (67, 100, 167, 138), True),      # a bubble shaped as a voice bubble
-])
-def test_a_bare_number_is_voice_only_with_its_mark_or_a_voice_bubble(name, rect, voice):
+@pytest.mark.parametrize("reading", ["5", '5"'])
+@pytest.mark.parametrize("scale", [1.0, 1.5])
+def test_a_bare_number_is_voice_only_in_a_voice_bubble(reading, scale):
+    # The pixels decide: a square bubble of one or two digits is a reply; the
+    # voice bubble's number is a voice message with its seconds mark read or lost.
+    entries = (Time("09:30"), Text("left", "2"), Text("left", "12"), Voice("left", 5))
+    shown = render(ChatScene(key="bare_numbers", entries=entries, avatars=True, scale=scale))
+    rows = [[quad, reading if text == '5"' else text, score] for quad, text, score in perfect_rows(shown)]
+    _text, meta = cl.build_pseudo_tree(shown.image, rows, mode="message", origin=shown.origin)
+    got = [(it.kind, " ".join(it.name.split())) for it in meta["items"] if it.kind in ("message", "voice")]
+    assert got == [("message", "2"), ("message", "12"), ("voice", '语音 5" √转换完成')]
+
+
+@pytest.mark.parametrize("name", ["2", "12", '5"', "5"])
+def test_without_a_screenshot_a_bare_number_reads_as_voice(name):
+    # Nothing but the text tells, and a bare duration reads as a voice message.
     item = cl.PseudoItem(name=name + " ", class_name="Vodizu::ChatTextItemView", aid=cl._BUBBLE_AID,
-                         side="left", rect=rect, kind="message")
+                         side="left", rect=(67, 100, 116, 148), kind="message")
     [out] = cl._reclassify_voice_message_items([item])
-    assert (out.kind == "voice") is voice
+    assert out.kind == "voice"
 
 
 @pytest.mark.parametrize("colour", [(180, 192, 113), (180, 210, 165)])

@@ -243,18 +243,20 @@ def test_a_recovered_transcript_joins_its_voice_item(seed):
     assert not any(it.kind == "message" and "转换完成" in it.name for it in meta["items"])
 
 
-@pytest.mark.parametrize("upper_rect, lower, joined", [
-    # The drawn bubble of a voice message (205 x 36 px) over a text bubble: two messages.
-    ((15, 392, 220, 428), "已经转账了，请查收", False),
-    ((15, 392, 220, 428), "已经转账了 √转换完成", True),        # its transcript bubble
-    ((53, 672, 141, 710), "好的，我整理一下马上发你", False),    # the shortest voice bubble, 1"
-    ((48, 399, 74, 428), "已经转账了，请查收", True),           # the duration line alone may begin a text
+@pytest.mark.parametrize("upper_rect", [
+    (15, 392, 220, 428),   # as wide as a drawn voice bubble
+    (53, 392, 141, 428),   # as wide as the shortest one, 1"
+    (48, 399, 74, 428),    # the duration line alone
 ])
-def test_a_whole_voice_bubble_takes_no_text_bubble_below(upper_rect, lower, joined):
-    upper = msg('40"', upper_rect)
-    lower_item = msg(lower, (24, 455, 262, 482))
-    for merge in (cl._reclassify_voice_message_items, cl._merge_voice_duration_fragments):
-        assert (len(merge([upper, lower_item])) == 1) is joined, merge
+def test_without_a_screenshot_a_duration_begins_the_long_text_below(upper_rect):
+    # No pixels tell a whole voice bubble from a duration line, whatever its
+    # rect: a 6" row and the 8-character text under it are one message.
+    upper = msg('6"', upper_rect)
+    lower = msg("八个字的一句话呢", (24, 455, 262, 482))
+    assert [(it.name, it.kind) for it in cl._merge_voice_duration_fragments([upper, lower])] == [
+        ('6" 八个字的一句话呢 ', "message")]
+    assert [(it.name, it.kind) for it in cl._reclassify_voice_message_items([upper, lower])] == [
+        ('6" 八个字的一句话呢 ', "message")]
 
 
 @pytest.mark.parametrize("seed", [1011, 1115])

@@ -88,3 +88,29 @@ def test_a_voice_bubble_cut_by_the_bottom_edge_is_no_item(cut):
 def test_the_completion_mark_read_as_a_slash_is_no_transcript_text(mark):
     name = cl._format_voice_message_name(f'49" 出库单请发我邮箱 {mark}转换完成')
     assert " ".join(name.split()) == '语音 49" 出库单请发我邮箱 √转换完成'
+
+
+@pytest.mark.parametrize("scale", [1.0, 1.75])
+def test_a_wide_voice_bubble_takes_its_whole_fill(scale):
+    # The label sits at the wave's end of a long bubble: the rect reaches
+    # the bubble's far edge, not only the glyphs.
+    entries = (Time("10:05"), Voice("left", 60), Voice("right", 58), Text("left", "收到了"))
+    shown = render(ChatScene(key="wide_voice", entries=entries, avatars=True, width=900, scale=scale,
+                             jpeg_quality=85))
+    voices = [it for it in analyse(shown) if it.kind == "voice"]
+    truth = shown.of_kind("voice")
+    assert len(voices) == len(truth) == 2
+    for it, t in zip(voices, truth):
+        assert iou(it.rect, t.rect) > 0.9, (it.rect, t.rect)
+
+
+@pytest.mark.parametrize("scale, side", [(1.0, "right"), (1.25, "left"), (2.0, "right")])
+def test_two_stacked_voices_stay_two(scale, side):
+    # Two voice messages in a row whose names read alike ("语音 48"",
+    # "语音 32"") are no two readings of one message.
+    entries = (Time("12:33"), Text(side, "明白，我跟仓库说一下"), Voice(side, 48), Voice(side, 32),
+               Text("left", "发票已经开好了，稍后快递给你"))
+    shown = render(ChatScene(key="stacked_voices", entries=entries, avatars=True, width=820, scale=scale,
+                             jpeg_quality=88))
+    got = kinds_and_names(analyse(shown), "voice")
+    assert got == [("voice", side, '语音 48" √转换完成'), ("voice", side, '语音 32" √转换完成')]

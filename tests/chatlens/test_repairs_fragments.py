@@ -80,10 +80,22 @@ def test_orphan_ideograph_rejoins_the_message_above():
     (item("图片", (20, 100, 300, 120), kind="image"), item("节", (20, 130, 34, 150))),
     (item("他的动作细 ", (20, 100, 300, 120)), item("7", (20, 130, 34, 150))),
     (item("他的动作细 ", (20, 100, 300, 120)), item("ア", (20, 130, 34, 150))),
-    (item('25" ', (53, 847, 213, 885)), item("收", (53, 900, 80, 930))),               # a voice bubble's reply
 ])
 def test_orphans_that_stay(above, orphan):
     assert len(cl._merge_orphan_single_char_messages([above, orphan])) == 2
+
+
+@pytest.mark.parametrize("scale", [1.0, 1.75])
+def test_a_voice_bubbles_reply_of_one_character_stays(scale):
+    # The sound wave beside the duration shows a voice bubble of its own: the
+    # character under it is a reply, not its wrapped last character.
+    from scenes import ChatScene, Text, Time, Voice, render
+    from scenes.scoring import perfect_rows
+    shown = render(ChatScene(key="voice_reply", entries=(Time("10:05"), Voice("left", 25), Text("left", "收")),
+                             avatars=True, scale=scale))
+    _text, meta = cl.build_pseudo_tree(shown.image, perfect_rows(shown), mode="message", origin=shown.origin)
+    got = [(it.kind, " ".join(it.name.split())) for it in meta["items"] if it.kind in ("message", "voice")]
+    assert got == [("voice", '语音 25" √转换完成'), ("message", "收")]
 
 
 def test_orphan_edges():

@@ -55,9 +55,11 @@ void bind_videos(ImplTable& t) {
 }
 
 void bind_voice(ImplTable& t) {
-  t.def("_merge_voice_duration_fragments", loose(&kc::merge_voice_duration_fragments));
+  t.def("_merge_voice_duration_fragments",
+        loose(static_cast<kc::Items (*)(const kc::Items&)>(&kc::merge_voice_duration_fragments)));
   t.def("_is_voice_duration_only_name", loose(&kc::is_voice_duration_only_name));
-  t.def("_merge_consecutive_voice_items", loose(&kc::merge_consecutive_voice_items));
+  t.def("_merge_consecutive_voice_items",
+        loose(static_cast<kc::Items (*)(const kc::Items&)>(&kc::merge_consecutive_voice_items)));
   t.def("_format_voice_message_name", loose(&kc::format_voice_message_name));
   t.def("_items_vertically_close", &kc::items_vertically_close);
   t.def("_reclassify_voice_message_items", loose(static_cast<kc::Items (*)(const kc::Items&)>(&kc::reclassify_voice_message_items)));

@@ -5,6 +5,7 @@
 
 #include "chatlens/names/wrapped_text.hpp"
 #include "chatlens/names/body_text.hpp"
+#include "chatlens/names/text_predicates.hpp"
 #include "chatlens/text/text_forms.hpp"
 #include "chatlens/text/text_tests.hpp"
 #include "chatlens/layout/columns.hpp"
@@ -50,6 +51,7 @@ struct Match {
 
 Match match_of(const PseudoItem& prev, const Facts& pf, const PseudoItem& it, const Facts& cf) {
   if (!kinds_comparable(prev.kind, it.kind)) return {};
+  if (voice_durations_differ(prev, it)) return {};
   const Text& pn = pf.name;
   const Text& cn = cf.name;
   const bool same_side = prev.side == it.side;

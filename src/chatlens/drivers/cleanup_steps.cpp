@@ -281,6 +281,18 @@ Items reclassify_voice_message_items(const Items& xs, CleanupInputs& in) {
   return chatlens::reclassify_voice_message_items(xs, in.image, in.origin);
 }
 
+Items merge_voice_duration_fragments(const Items& xs, CleanupInputs& in) {
+  return chatlens::merge_voice_duration_fragments(xs, in.image, in.origin);
+}
+
+Items merge_consecutive_voice_items(const Items& xs, CleanupInputs& in) {
+  return chatlens::merge_consecutive_voice_items(xs, in.image, in.origin);
+}
+
+Items merge_orphan_single_char_messages(const Items& xs, CleanupInputs& in) {
+  return chatlens::merge_orphan_single_char_messages(xs, in.image, in.origin);
+}
+
 Items reclassify_images_with_embedded_duration(const Items& xs, CleanupInputs& in) {
   return chatlens::reclassify_images_with_embedded_duration(xs, in.boxes, in.origin, in.ctx, in.engine);
 }
@@ -305,10 +317,6 @@ Items refine_text_items_with_crop_ocr(const Items& xs, CleanupInputs& in) {
 
 Items merge_message_continuation_fragments(const Items& xs, CleanupInputs& in) {
   return chatlens::merge_message_continuation_fragments(xs, in.image, in.origin);
-}
-
-Items merge_orphan_single_char_messages(const Items& xs, CleanupInputs& in) {
-  return chatlens::merge_orphan_single_char_messages(xs, in.image, in.origin);
 }
 
 Items clean_message_item_names(const Items& xs, CleanupInputs& in) {

@@ -52,11 +52,15 @@ Items fit_voice_duration_lines_to_bubbles(const Items& xs, CleanupInputs& in);
 // With the screenshot, the sound wave tells a bare duration from a reply of one number.
 Items reclassify_voice_message_items(const Items& xs, CleanupInputs& in);
 Items prune_voice_items_cut_by_view_edges(const Items& xs, CleanupInputs& in);
+// With the screenshot, a duration beside its sound wave is a whole voice
+// bubble: no text bubble or lone character below it joins it.
+Items merge_voice_duration_fragments(const Items& xs, CleanupInputs& in);
+Items merge_consecutive_voice_items(const Items& xs, CleanupInputs& in);
+Items merge_orphan_single_char_messages(const Items& xs, CleanupInputs& in);
 Items trim_tall_media_bottom_gaps(const Items& xs, CleanupInputs& in);
 Items demote_text_line_fake_images(const Items& xs, CleanupInputs& in);
 Items refine_text_items_with_crop_ocr(const Items& xs, CleanupInputs& in);
 Items merge_message_continuation_fragments(const Items& xs, CleanupInputs& in);
-Items merge_orphan_single_char_messages(const Items& xs, CleanupInputs& in);
 Items clean_message_item_names(const Items& xs, CleanupInputs& in);
 Items apply_left_sender_segmentation(const Items& xs, CleanupInputs& in);
 Items refine_fragmented_bubble_messages(const Items& xs, CleanupInputs& in);

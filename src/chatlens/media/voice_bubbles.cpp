@@ -40,19 +40,13 @@ Text reread_label(const cv::Mat& image, const VoiceBubble& v, const OcrEnginePtr
   const IRect crop{std::max(v.bubble.x1, v.label.x1 - pad), v.bubble.y1, std::min(v.bubble.x2, v.label.x2 + pad),
                    v.bubble.y2};
   const Text reading = py::strip(ocr_crop_text(image, crop, std::nullopt, engine));
-  return plain_duration(reading) ? read_voice_duration_line(reading) : Text();
+  return plain_duration(reading) ? duration_among_glyphs(reading) : Text();
 }
-
-std::optional<VoiceBubble> wave_bubble(const PseudoItem& it, const cv::Mat& image, FPoint origin) {
-  if (image.empty() || read_voice_duration_line(stripped_name(it)).empty()) return std::nullopt;
-  return voice_bubble_with_wave(image, item_local_rect(it, origin));
-}
-
 
 }  // namespace
 
 std::optional<IRect> voice_bubble_of_duration_line(const PseudoItem& it, const cv::Mat& image, FPoint origin) {
-  const auto v = wave_bubble(it, image, origin);
+  const auto v = voice_wave_of(it, image, origin);
   if (!v) return std::nullopt;
   return to_abs_rect(v->bubble.x1, v->bubble.y1, v->bubble.x2, v->bubble.y2, origin);
 }
@@ -63,11 +57,11 @@ Items fit_voice_duration_lines_to_bubbles(const Items& items, const cv::Mat& ima
   Items out = items;
   for (PseudoItem& it : out) {
     if (!may_be_voice_label(it)) continue;
-    const auto v = wave_bubble(it, image, origin);
+    const auto v = voice_wave_of(it, image, origin);
     if (!v) continue;
     const Text name = stripped_name(it);
     Text duration = glyphs_away_from_wave(name, v->wave_on_left) ? reread_label(image, *v, engine) : Text();
-    if (duration.empty()) duration = read_voice_duration_line(name);
+    if (duration.empty()) duration = duration_among_glyphs(name);
     const IRect rect = to_abs_rect(v->bubble.x1, v->bubble.y1, v->bubble.x2, v->bubble.y2, origin);
     it = voice_item_from(it, format_voice_message_name(duration), rect, it.extras);
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "chatlens/core/page_look.hpp"
 #include "chatlens/text/text_forms.hpp"
 #include "chatlens/media/voice_names.hpp"
 #include "chatlens/repairs/item_lists.hpp"
@@ -19,6 +20,9 @@ constexpr std::size_t kLongLowerText = 8;
 constexpr std::size_t kLongVoiceText = 6;
 constexpr int kConsecutiveMaxGap = 52;
 constexpr int kConsecutiveMaxOverlap = 28;
+// With the screenshot the two bounds are stated at 100 % of its measured look.
+constexpr double kConsecutiveMaxGapAt100 = 30;
+constexpr double kConsecutiveMaxOverlapAt100 = 16;
 
 bool is_duration_fragment(const Text& name) {
   return k::VOICE_DURATION_FRAGMENT_RE.matches(name) || k::VOICE_DURATION_RE.matches(name);
@@ -40,11 +44,14 @@ bool holds_only_a_duration(const PseudoItem& it, const Text& name) {
 // rest of a text the duration began, unless the duration is a whole voice
 // bubble: the text bubble below it is then a message of its own.  A
 // duration below a duration is the next voice message, never one part of it.
-bool lower_may_take_duration(const PseudoItem& upper, const PseudoItem& lower, const Text& lower_name) {
+// Without the screenshot nothing tells a whole voice bubble, and a long line
+// below a duration always may be the rest of its text.
+bool lower_may_take_duration(const PseudoItem& upper, const PseudoItem& lower, const Text& lower_name,
+                             const VoicePixels& px) {
   if (!kind_is_any(lower, {U"message", U"voice"})) return false;
   if (holds_only_a_duration(lower, lower_name)) return false;
   if (shows_voice_sign(lower, lower_name)) return true;
-  return lower_name.size() >= kLongLowerText && !is_whole_voice_bubble(upper);
+  return lower_name.size() >= kLongLowerText && !(px.shown() && is_whole_voice_bubble(upper, *px.image, px.origin));
 }
 
 // The lower item's extras, given the upper item's sender when it has none.
@@ -71,13 +78,25 @@ PseudoItem merged_fragment(const PseudoItem& upper, const PseudoItem& lower) {
   return m;
 }
 
-bool consecutive_voice_parts(const PseudoItem& first, const PseudoItem& second) {
+// How far below the first part the second may start, and how far above its
+// bottom: in the screenshot's look when there is one.
+std::pair<double, double> consecutive_gap_bounds(const VoicePixels& px) {
+  if (!px.shown()) return {kConsecutiveMaxGap, kConsecutiveMaxOverlap};
+  const PageLook& look = page_look();
+  return {look.px(kConsecutiveMaxGapAt100), look.px(kConsecutiveMaxOverlapAt100)};
+}
+
+// With the screenshot a voice item that holds its own duration is the next
+// voice message, not the rest of the one above.
+bool consecutive_voice_parts(const PseudoItem& first, const PseudoItem& second, const VoicePixels& px) {
   if (first.kind != U"voice" || second.kind != U"voice" || senders_conflict(first, second)) return false;
   const Text a = stripped_name(first), b = stripped_name(second);
   if (!is_voice_duration_only_name(a)) return false;
   if (!(py::startswith(b, U"语音") || k::VOICE_TRANSCRIBE_HINT.found_in(b) || b.size() >= kLongVoiceText)) return false;
+  if (px.shown() && !bare_voice_duration(second).empty()) return false;
+  const auto [max_gap, max_overlap] = consecutive_gap_bounds(px);
   const int gap = second.rect.y1 - first.rect.y2;
-  return gap <= kConsecutiveMaxGap && gap >= -kConsecutiveMaxOverlap;
+  return gap <= max_gap && gap >= -max_overlap;
 }
 
 PseudoItem merged_voice_parts(const PseudoItem& first, const PseudoItem& second) {
@@ -100,13 +119,15 @@ bool is_voice_duration_only_name(TextView name) {
   return is_duration_fragment(s) || digits.fullmatch(s).has_value();
 }
 
-Items merge_voice_duration_fragments(const Items& items) {
+namespace {
+
+Items merge_fragments(const Items& items, const VoicePixels& px) {
   if (items.empty()) return items;
   Items out;
   for (std::size_t i = 0; i < items.size(); ++i) {
     const PseudoItem& upper = items[i];
     const bool merge = i + 1 < items.size() && is_duration_fragment(stripped_name(upper)) &&
-                       lower_may_take_duration(upper, items[i + 1], stripped_name(items[i + 1])) &&
+                       lower_may_take_duration(upper, items[i + 1], stripped_name(items[i + 1]), px) &&
                        items_vertically_close(upper, items[i + 1], kFragmentMaxGap);
     if (!merge) {
       out.push_back(upper);
@@ -118,11 +139,11 @@ Items merge_voice_duration_fragments(const Items& items) {
   return out;
 }
 
-Items merge_consecutive_voice_items(const Items& items) {
+Items merge_consecutive(const Items& items, const VoicePixels& px) {
   Items out;
   std::size_t i = 0;
   while (i < items.size()) {
-    if (i + 1 < items.size() && consecutive_voice_parts(items[i], items[i + 1])) {
+    if (i + 1 < items.size() && consecutive_voice_parts(items[i], items[i + 1], px)) {
       out.push_back(merged_voice_parts(items[i], items[i + 1]));
       i += 2;
     } else {
@@ -131,6 +152,20 @@ Items merge_consecutive_voice_items(const Items& items) {
     }
   }
   return out;
+}
+
+}  // namespace
+
+Items merge_voice_duration_fragments(const Items& items) { return merge_fragments(items, VoicePixels{}); }
+
+Items merge_voice_duration_fragments(const Items& items, const cv::Mat& image, FPoint origin) {
+  return merge_fragments(items, VoicePixels{&image, origin});
+}
+
+Items merge_consecutive_voice_items(const Items& items) { return merge_consecutive(items, VoicePixels{}); }
+
+Items merge_consecutive_voice_items(const Items& items, const cv::Mat& image, FPoint origin) {
+  return merge_consecutive(items, VoicePixels{&image, origin});
 }
 
 }  // namespace kx::chatlens

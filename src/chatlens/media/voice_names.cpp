@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "chatlens/core/page_look.hpp"
 #include "chatlens/text/text_forms.hpp"
 #include "chatlens/media/voice_bubbles.hpp"
 #include "chatlens/repairs/item_lists.hpp"
@@ -24,12 +25,11 @@ constexpr double kMaxOverlapAbove = 6;
 constexpr std::size_t kMinTranscriptLength = 6;
 constexpr std::size_t kMaxBareDurationLength = 4;
 constexpr std::size_t kMinVoiceLabelLength = 3;
-// A voice bubble is at least this many times as wide as it is tall; the
-// bubble of a one- or two-character reply, or the line read in it, is not.
-constexpr double kMinVoiceBubbleAspect = 2.0;
 // A transcript carrying the completion mark sits in a bubble of its own right
 // under the voice bubble; the gap between the two lines grows with the display
-// scale (about 24 px at 100 %, 42 px at 175 %).  The consecutive-voice bound.
+// scale (about 24 px at 100 %, 42 px at 175 %).  On a measured look the
+// bound is stated at 100 %; without one it is the consecutive-voice bound.
+constexpr double kMarkedTranscriptMaxGapAt100 = 30;
 constexpr double kMarkedTranscriptMaxGap = 52;
 
 struct DurationSplit {
@@ -64,11 +64,6 @@ Text clean_transcript(Text r, const Text& d) {
 
 Text with_one_blank(const Text& s) { return py::strip(s) + U" "; }
 
-// Is the bubble as wide for its height as a voice bubble is?
-bool voice_bubble_shaped(const IRect& r) {
-  return r.x2 - r.x1 >= kMinVoiceBubbleAspect * (r.y2 - r.y1);
-}
-
 // What the pixels say of an item's line: looked at (with the screenshot),
 // and the sound wave seen beside a duration, with its bubble.
 struct WaveEvidence {
@@ -77,27 +72,28 @@ struct WaveEvidence {
   IRect bubble{};
 };
 
-WaveEvidence wave_evidence(const PseudoItem& it, const cv::Mat* image, FPoint origin) {
-  if (image == nullptr || image->empty()) return {};
-  const auto bubble = voice_bubble_of_duration_line(it, *image, origin);
+WaveEvidence wave_evidence(const PseudoItem& it, const VoicePixels& px) {
+  if (!px.shown()) return {};
+  const auto bubble = voice_bubble_of_duration_line(it, *px.image, px.origin);
   return {true, bubble.has_value(), bubble.value_or(IRect{})};
 }
 
-// A bare duration reads as voice with its seconds mark (5"); a bare number
-// without it ("2") only in a bubble shaped as a voice bubble: a reply of
-// one digit is no voice message.
-// With the screenshot the pixels decide instead of the shape: a bare number
-// is voice when the sound wave shows beside it.
-bool bare_duration_reads_as_voice(const Text& own_name, const IRect& rect, const WaveEvidence& wave) {
-  if (!k::VOICE_DURATION_RE.matches(own_name) || own_name.size() > kMaxBareDurationLength) return false;
-  if (has_seconds_mark(own_name)) return true;
-  return wave.image ? wave.seen : voice_bubble_shaped(rect);
+// A bare duration (5", 7) reads as voice; with the screenshot the wave
+// decides: a bare number without the wave beside it is a reply.
+bool bare_duration_reads_as_voice(const Text& own_name, const WaveEvidence& wave) {
+  if (wave.image) return wave.seen;
+  return k::VOICE_DURATION_RE.matches(own_name) && own_name.size() <= kMaxBareDurationLength;
 }
 
-bool reads_as_voice(const Text& text, const Text& own_name, const IRect& rect, const WaveEvidence& wave) {
+bool reads_as_voice(const Text& text, const Text& own_name, const WaveEvidence& wave) {
   if (k::VOICE_TRANSCRIBE_HINT.found_in(text)) return true;
-  if (bare_duration_reads_as_voice(own_name, rect, wave)) return true;
+  if (bare_duration_reads_as_voice(own_name, wave)) return true;
   return k::VOICE_RE.found_in(text) && text.size() > kMinVoiceLabelLength;
+}
+
+// Is the item a voice bubble of its own, as far as the pass can tell?
+bool whole_voice_bubble(const PseudoItem& it, const VoicePixels& px) {
+  return px.shown() && is_whole_voice_bubble(it, *px.image, px.origin);
 }
 
 // One item's walk state: its text and rect so far and its sender.
@@ -107,8 +103,13 @@ struct VoiceDraft {
   DynMap extras;
 };
 
-// The item's trimmed name, a duration without the sound wave read beside it.
-Text voice_line_name(const PseudoItem& it) { return without_voice_wave_glyphs(stripped_name(it)); }
+// The item's trimmed name, a duration without the sound wave read beside it:
+// the pixels' duration when the wave shows, else the engine's readings of
+// the wave taken off when no screenshot tells.
+Text voice_line_name(const PseudoItem& it, const VoicePixels& px) {
+  if (!px.shown()) return without_voice_wave_glyphs(stripped_name(it));
+  return voice_wave_of(it, *px.image, px.origin) ? duration_among_glyphs(stripped_name(it)) : stripped_name(it);
+}
 
 // A nickname row is never a voice transcript: the duration above it belongs
 // to another bubble ("5\" Lucy @ 微信" would name the next speaker wrongly).
@@ -119,17 +120,19 @@ bool is_nickname_row(const PseudoItem& it, const Text& name) {
 // The gap a transcript may keep below its duration line: wider when the
 // completion mark proves it a transcript bubble of its own.
 double transcript_max_gap(const Text& name) {
-  return k::VOICE_TRANSCRIBE_HINT.found_in(name) ? kMarkedTranscriptMaxGap : kDefaultVoiceMaxGap;
+  const PageLook& look = page_look();
+  if (!k::VOICE_TRANSCRIBE_HINT.found_in(name)) return look.px(kDefaultVoiceMaxGap);
+  return look.measured ? look.px(kMarkedTranscriptMaxGapAt100) : kMarkedTranscriptMaxGap;
 }
 
 // The duration line above a transcript, else "": a message that reads as a
 // bare duration (a whole voice bubble only above a transcript with the
 // completion mark: a text bubble below it is a message of its own), or a
 // voice item holding only its duration above a transcript with the mark.
-Text duration_above(const PseudoItem& prev, const Text& name) {
+Text duration_above(const PseudoItem& prev, const Text& name, const VoicePixels& px) {
   if (prev.kind == U"message") {
-    const Text line = voice_line_name(prev);
-    if (is_whole_voice_bubble(prev) && !k::VOICE_TRANSCRIBE_HINT.found_in(name)) return Text();
+    const Text line = voice_line_name(prev, px);
+    if (whole_voice_bubble(prev, px) && !k::VOICE_TRANSCRIBE_HINT.found_in(name)) return Text();
     return k::VOICE_DURATION_RE.matches(line) ? line : Text();
   }
   if (prev.kind == U"voice" && k::VOICE_TRANSCRIBE_HINT.found_in(name)) return bare_voice_duration(prev);
@@ -145,10 +148,10 @@ bool holds_its_own_duration(const PseudoItem& it, const Text& name) {
 
 // A picture or video under a number (a reply "1" above a video's thumbnail)
 // is no transcript: the two stay apart.
-bool duration_line_above(const PseudoItem& prev, const PseudoItem& cur, const Text& name) {
+bool duration_line_above(const PseudoItem& prev, const PseudoItem& cur, const Text& name, const VoicePixels& px) {
   if (kind_is_any(cur, {U"image", U"video", U"media"})) return false;
   if (is_nickname_row(cur, name) || holds_its_own_duration(cur, name)) return false;
-  if (duration_above(prev, name).empty()) return false;
+  if (duration_above(prev, name, px).empty()) return false;
   return (k::VOICE_TRANSCRIBE_HINT.found_in(name) || name.size() >= kMinTranscriptLength) &&
          items_vertically_close(prev, cur, transcript_max_gap(name));
 }
@@ -196,22 +199,22 @@ PseudoItem voice_item_from(const PseudoItem& source, Text name, IRect rect, DynM
 
 namespace {
 
-Items reclassify_voice_items(const Items& items, const cv::Mat* image, FPoint origin) {
+Items reclassify_voice_items(const Items& items, const VoicePixels& px) {
   std::set<std::size_t> consumed;
   Items out;
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (consumed.count(i)) continue;
     const PseudoItem& it = items[i];
-    VoiceDraft v{without_voice_wave_glyphs(strip_spurious_quote_suffix(py::strip(it.name))), Text(), extras_sender(it),
-                 it.rect, it.extras};
-    const WaveEvidence wave = wave_evidence(it, image, origin);
+    const Text own = strip_spurious_quote_suffix(py::strip(it.name));
+    VoiceDraft v{px.shown() ? own : without_voice_wave_glyphs(own), Text(), extras_sender(it), it.rect, it.extras};
+    const WaveEvidence wave = wave_evidence(it, px);
     if (wave.seen) {  // the duration as the wave's bubble shows it, in its canonical form
-      v.name = read_voice_duration_line(stripped_name(it));
+      v.name = duration_among_glyphs(stripped_name(it));
       v.rect = wave.bubble;
     }
     v.text = v.name;
-    if (i > 0 && !consumed.count(i - 1) && duration_line_above(items[i - 1], it, v.name)) {
-      v.text = py::strip(duration_above(items[i - 1], v.name) + U" " + v.name);
+    if (i > 0 && !consumed.count(i - 1) && duration_line_above(items[i - 1], it, v.name, px)) {
+      v.text = py::strip(duration_above(items[i - 1], v.name, px) + U" " + v.name);
       v.rect = stacked_union(items[i - 1].rect, it.rect);
       if (v.sender.empty()) v.sender = extras_sender(items[i - 1]);
       consumed.insert(i - 1);
@@ -223,7 +226,7 @@ Items reclassify_voice_items(const Items& items, const cv::Mat* image, FPoint or
       v.rect = stacked_union(v.rect, items[i + 1].rect);
       consumed.insert(i + 1);
     }
-    if (reads_as_voice(v.text, v.name, it.rect, wave) && kind_is_any(it, {U"message", U"voice", U"unknown"})) {
+    if (reads_as_voice(v.text, v.name, wave) && kind_is_any(it, {U"message", U"voice", U"unknown"})) {
       if (!v.sender.empty()) v.extras.set("sender", Dyn(normalize_wechat_at_sender_text(v.sender)));
       out.push_back(voice_item_from(it, format_voice_message_name(v.text), v.rect, std::move(v.extras)));
     } else if (v.text != stripped_name(it)) {
@@ -240,10 +243,10 @@ Items reclassify_voice_items(const Items& items, const cv::Mat* image, FPoint or
 
 }  // namespace
 
-Items reclassify_voice_message_items(const Items& items) { return reclassify_voice_items(items, nullptr, {0.0, 0.0}); }
+Items reclassify_voice_message_items(const Items& items) { return reclassify_voice_items(items, VoicePixels{}); }
 
 Items reclassify_voice_message_items(const Items& items, const cv::Mat& image, FPoint origin) {
-  return reclassify_voice_items(items, &image, origin);
+  return reclassify_voice_items(items, VoicePixels{&image, origin});
 }
 
 }  // namespace kx::chatlens

@@ -13,6 +13,14 @@ namespace kx::chatlens {
 // The gap two lines of one voice bubble keep at most, by default.
 inline constexpr double kDefaultVoiceMaxGap = 28.0;
 
+// The screenshot a voice pass looks at, if any: without one the passes
+// read the texts and rects alone.
+struct VoicePixels {
+  const cv::Mat* image = nullptr;
+  FPoint origin{};
+  bool shown() const { return image != nullptr && !image->empty(); }
+};
+
 Text format_voice_message_name(TextView name);
 // `a` above `b`: b starts between 6 px above and `max_gap` px below a's
 // bottom, and they overlap by 18 % of the narrower width.

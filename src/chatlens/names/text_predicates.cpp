@@ -1,7 +1,10 @@
 #include "chatlens/names/text_predicates.hpp"
 
 #include <array>
+#include <vector>
 
+#include "chatlens/items/rects.hpp"
+#include "chatlens/pixels/bubble_rects.hpp"
 #include "chatlens/text/text_forms.hpp"
 #include "chatlens/senders/classify.hpp"
 #include "chatlens/setup/patterns.hpp"
@@ -10,10 +13,12 @@ namespace kx::chatlens {
 namespace {
 
 constexpr int kMaxFragmentAuthorLength = 3;
-// A whole voice bubble, the drawn bubble rather than the line read in it:
-// the shortest (1") is about 2.3 times as wide as tall; a duration line read
-// by OCR, even with its sound wave, at most about 2.
-constexpr double kMinWholeVoiceBubbleAspect = 2.25;
+// The glyphs besides its digits that a duration line may hold: the seconds
+// mark and the sound wave read as a few marks or letters ("》8\"", "21\" (t=").
+constexpr std::size_t kMaxGlyphsBesideDuration = 4;
+constexpr std::size_t kMaxDigitRuns = 2;  // the duration, and the wave read as a digit
+
+bool is_seconds_mark(char32_t c) { return c == U'"' || c == U'\'' || c == U'″' || c == U'”' || c == U'“'; }
 
 bool is_bracket_or_colon(const Text& s) {
   static constexpr std::array<TextView, 6> kMarks = {U")", U"(", U"）", U"（", U":", U"："};
@@ -50,22 +55,53 @@ Text without_voice_wave_glyphs(const Text& text) {
   return m ? m->group_or(1, U"") : text;
 }
 
-Text read_voice_duration_line(const Text& text) {
-  static const py::Regex reading(
-      UR"re(^[*·.•‧∙)）\]}|》>"“”'‘’\s]*(\d{1,2})\s*(?:''|["'″”“])?\s*(?:[(（\[{|《<][(（\[{*·.•\sA-Za-z=]{0,2})?$)re");
-  const auto m = reading.match(py::strip(text));
-  return m ? m->group_or(1, U"") + U"\"" : Text();
-}
-
 bool has_seconds_mark(const Text& text) {
   return py::contains(text, U"\"") || py::contains(text, U"'") || py::contains(text, U"″");
 }
 
-bool is_whole_voice_bubble(const PseudoItem& it) {
-  const Text name = without_voice_wave_glyphs(py::strip(it.name));
-  const IRect& r = it.rect;
-  return k::VOICE_DURATION_RE.matches(name) && has_seconds_mark(name) &&
-         r.x2 - r.x1 >= kMinWholeVoiceBubbleAspect * (r.y2 - r.y1);
+Text duration_among_glyphs(const Text& text) {
+  std::vector<Text> runs;  // the runs of digits, each with the seconds mark after it or not
+  std::vector<bool> marked;
+  std::size_t glyphs = 0;
+  bool in_run = false;
+  for (char32_t c : text) {
+    const bool digit = c >= U'0' && c <= U'9';
+    if (is_cjk(c)) return Text();
+    if (digit && !in_run) runs.emplace_back(), marked.push_back(false);
+    if (digit) runs.back().push_back(c);
+    if (!digit && in_run && is_seconds_mark(c)) marked.back() = true;
+    if (!digit && !py::is_space(c)) ++glyphs;
+    in_run = digit;
+  }
+  // A second run is the wave read as a digit ("34\" 6"): the duration is the
+  // run with the seconds mark, else the first.
+  if (runs.empty() || runs.size() > kMaxDigitRuns) return Text();
+  const std::size_t at = marked.size() > 1 && !marked[0] && marked[1] ? 1 : 0;
+  const Text& digits = runs[at];
+  if (digits.size() > 2 || glyphs + (runs.size() - 1) > kMaxGlyphsBesideDuration) return Text();
+  return digits + U"\"";
+}
+
+std::optional<VoiceBubble> voice_wave_of(const PseudoItem& it, const cv::Mat& image, FPoint origin) {
+  if (image.empty() || duration_among_glyphs(stripped_name(it)).empty()) return std::nullopt;
+  return voice_bubble_with_wave(image, item_local_rect(it, origin));
+}
+
+// The duration a voice item's name gives (「语音 48" √转换完成」: 「48"」), else "".
+Text voice_name_duration(const PseudoItem& it) {
+  static const py::Regex named(UR"re(^语音\s*(\d{1,2})["'″])re");
+  const auto m = named.match(stripped_name(it));
+  return m ? m->group_or(1, U"") : Text();
+}
+
+bool voice_durations_differ(const PseudoItem& a, const PseudoItem& b) {
+  if (a.kind != U"voice" || b.kind != U"voice") return false;
+  const Text da = voice_name_duration(a), db = voice_name_duration(b);
+  return !da.empty() && !db.empty() && da != db;
+}
+
+bool is_whole_voice_bubble(const PseudoItem& it, const cv::Mat& image, FPoint origin) {
+  return voice_wave_of(it, image, origin).has_value();
 }
 
 bool is_message_tail_char_as_sender(TextView sender, int item_idx, const Items& items) {

@@ -5,16 +5,24 @@
 #include <cstdlib>
 #include <vector>
 
+#include "chatlens/core/analysis_scope.hpp"
+#include "chatlens/core/page_look.hpp"
+#include "chatlens/pixels/bubble_fill.hpp"
 #include "chatlens/pixels/colour_counts.hpp"
 #include "chatlens/pixels/colour_masks.hpp"
 
 namespace kx::chatlens {
 namespace {
 
-constexpr int kMinLineHeight = 6;
-constexpr int kFillTolerance = 10;       // per channel, from the bubble fill
+constexpr double kMinLineHeightAt100 = 6;  // px at 100 %: a shorter line holds no label
+constexpr int kFillTolerance = 10;       // per channel, from the bubble fill, on an unmeasured look
+// A measured look's colour tolerances within which a pixel shows the fill:
+// the fill around glyphs and the wave's arcs carries their anti-aliasing
+// and, on a JPEG, their ringing.
+constexpr double kFillTolerances = 3.0;
 constexpr double kInkDarker = 60.0;      // luminance below the fill that counts as ink
-constexpr double kMaxWalkLines = 12.0;   // the bubble's half width at most, in line heights
+constexpr char kWaveQuestion[] = "voice_wave";
+constexpr double kMaxWalkLines = 24.0;   // from the label to the bubble's far edge at most, in line heights: the widest bubble
 constexpr int kOutsideRun = 2;           // columns off the fill that end the bubble
 constexpr double kGroupGapLines = 0.2;   // ink columns closer than this form one group
 constexpr double kIconMaxWidthLines = 1.1;
@@ -24,6 +32,8 @@ constexpr double kMaxBubbleHalfHeightLines = 3.0;
 // draws the shortest about four wide); a bare number's bubble ("12", whose
 // "1" stands apart like a wave icon) is about two.
 constexpr double kMinBubbleWidthLines = 3.0;
+// A rect this many line heights tall is a bubble around its line, not the line.
+constexpr double kMinBubbleRectLines = 1.5;
 
 using Bgr = cv::Vec3b;
 
@@ -38,18 +48,29 @@ Bgr most_common_colour(const cv::Mat& bgr, int y, int x1, int x2) {
   return colour_of(counts.most_frequent().value_or(0));
 }
 
+// The summed channel difference within which a pixel shows the bubble's
+// fill: the measured look's tolerance, else a fixed one per channel.
+int fill_tolerance() {
+  const PageLook& look = page_look();
+  return look.measured ? static_cast<int>(std::lround(kFillTolerances * look.colour_tolerance())) : 3 * kFillTolerance;
+}
+
 // The bubble's pixels as the walk sees them.
 struct BubbleFill {
   const cv::Mat& bgr;
   Bgr fill;
   int probe_top, probe_bottom;  // rows just outside the text line
   int line_top, line_bottom;    // the text line's rows, bottom exclusive
+  int tolerance = fill_tolerance();
+  const PageLook& look = page_look();
 
+  // The fill, and never the chat background (a near-white received fill
+  // lies within the tolerance of a light background).
   bool fill_like(int x, int y) const {
     const Bgr& p = bgr.at<Bgr>(y, x);
-    for (int c = 0; c < 3; ++c)
-      if (std::abs(int(p[c]) - int(fill[c])) > kFillTolerance) return false;
-    return true;
+    int gap = 0;
+    for (int c = 0; c < 3; ++c) gap += std::abs(int(p[c]) - int(fill[c]));
+    return gap <= tolerance && !(look.measured && is_background_pixel(p, look));
   }
   bool ink_like(int x, int y) const { return luminance(bgr.at<Bgr>(y, x)) < luminance(fill) - kInkDarker; }
   // Off the bubble: both probe rows leave the fill without being ink.
@@ -116,14 +137,35 @@ std::pair<int, int> fill_rows(const BubbleFill& f, int x, int y, int max_steps) 
   return {top, bottom};
 }
 
-}  // namespace
+// The line's height as the rule's unit: the measured height of a body
+// line's box, or the line's own where that is taller (a box that takes in
+// the wave's arcs); the line's own on an unmeasured look.
+double line_unit(int line_h) {
+  const PageLook& look = page_look();
+  return look.measured ? std::max<double>(look.body_box_h, line_h) : line_h;
+}
 
-std::optional<VoiceBubble> voice_bubble_with_wave(const cv::Mat& bgr, IRect line) {
-  if (bgr.empty() || bgr.type() != CV_8UC3) return std::nullopt;
-  const int x1 = std::max(0, line.x1), x2 = std::min(bgr.cols, line.x2);
-  const int y1 = std::max(0, line.y1), y2 = std::min(bgr.rows, line.y2);
-  const int h = y2 - y1;
-  if (h < kMinLineHeight || x2 - x1 < 2) return std::nullopt;
+// The rows of a rect that hold ink, when the rect is a whole bubble or
+// more (its top and bottom rows hold no ink against the fill of its middle
+// row): the text line inside it.  None when the ink reaches the rect's edge.
+std::optional<std::pair<int, int>> ink_rows_in_bubble(const cv::Mat& bgr, int x1, int y1, int x2, int y2) {
+  const int cy = (y1 + y2) / 2;
+  BubbleFill f{bgr, most_common_colour(bgr, cy, x1, x2), y1, y2 - 1, y1, y2};
+  int top = -1, bottom = -1;
+  for (int y = y1; y < y2; ++y) {
+    for (int x = x1; x < x2; ++x) {
+      if (!f.ink_like(x, y)) continue;
+      if (top < 0) top = y;
+      bottom = y + 1;
+      break;
+    }
+  }
+  if (top <= y1 || bottom >= y2) return std::nullopt;
+  return std::pair{top, bottom};
+}
+
+std::optional<VoiceBubble> wave_beside_line(const cv::Mat& bgr, int x1, int y1, int x2, int y2) {
+  const double h = line_unit(y2 - y1);
   const int probe_top = std::max(0, y1 - 1), probe_bottom = std::min(bgr.rows - 1, y2);
   BubbleFill f{bgr, most_common_colour(bgr, probe_top, x1, x2), probe_top, probe_bottom, y1, y2};
   const int cx = (x1 + x2) / 2;
@@ -150,6 +192,28 @@ std::optional<VoiceBubble> voice_bubble_with_wave(const cv::Mat& bgr, IRect line
   if (gap_x < 0 || !f.fill_like(gap_x, (y1 + y2) / 2)) return std::nullopt;
   const auto [top, bottom] = fill_rows(f, gap_x, (y1 + y2) / 2, static_cast<int>(kMaxBubbleHalfHeightLines * h));
   return VoiceBubble{IRect{left, top, right + 1, bottom + 1}, IRect{label.x1, y1, label.x2 + 1, y2}, wave_on_left};
+}
+
+// The wave beside the line, or beside the ink of a whole bubble's rect
+// (a voice item that already took its bubble's rect).
+std::optional<VoiceBubble> find_voice_bubble(const cv::Mat& bgr, int x1, int y1, int x2, int y2) {
+  if (auto found = wave_beside_line(bgr, x1, y1, x2, y2)) return found;
+  const auto rows = ink_rows_in_bubble(bgr, x1, y1, x2, y2);
+  if (!rows || y2 - y1 < kMinBubbleRectLines * line_unit(rows->second - rows->first)) return std::nullopt;
+  return wave_beside_line(bgr, x1, rows->first, x2, rows->second);
+}
+
+cv::Mat region(const cv::Mat& bgr, const IRect& r) { return bgr(cv::Rect(r.x1, r.y1, r.x2 - r.x1, r.y2 - r.y1)); }
+
+}  // namespace
+
+std::optional<VoiceBubble> voice_bubble_with_wave(const cv::Mat& bgr, IRect line) {
+  if (bgr.empty() || bgr.type() != CV_8UC3) return std::nullopt;
+  const int x1 = std::max(0, line.x1), x2 = std::min(bgr.cols, line.x2);
+  const int y1 = std::max(0, line.y1), y2 = std::min(bgr.rows, line.y2);
+  if (y2 - y1 < page_look().px(kMinLineHeightAt100) || x2 - x1 < 2) return std::nullopt;
+  return detect_once<std::optional<VoiceBubble>>(kWaveQuestion, region(bgr, IRect{x1, y1, x2, y2}),
+                                                 [&] { return find_voice_bubble(bgr, x1, y1, x2, y2); });
 }
 
 }  // namespace kx::chatlens

@@ -54,12 +54,12 @@ PseudoItem joined_continuation(const PseudoItem& prev, const PseudoItem& cur) {
   return out;
 }
 
-bool is_orphan_ideograph(const PseudoItem& prev, const PseudoItem& cur) {
+bool is_orphan_ideograph(const PseudoItem& prev, const PseudoItem& cur, const cv::Mat& image, FPoint origin) {
   const Text text = stripped_name(cur);
   if (cur.kind != U"message" || text.size() != 1 || !is_cjk(text[0])) return false;
   if (prev.kind != U"message" || prev.side != cur.side || cur.side != U"left") return false;
   // A voice bubble (25") is a message of its own: the character below it is a reply.
-  if (is_whole_voice_bubble(prev)) return false;
+  if (is_whole_voice_bubble(prev, image, origin)) return false;
   return cur.rect.y1 - prev.rect.y2 < page_look().px(kMaxOrphanGapAt100);
 }
 
@@ -100,7 +100,8 @@ Items merge_orphan_single_char_messages(const Items& items, const cv::Mat& image
   if (items.empty()) return items;
   Items out{items.front()};
   for (std::size_t i = 1; i < items.size(); ++i) {
-    if (is_orphan_ideograph(out.back(), items[i]) && !background_band_between(image_bgr, out.back(), items[i], origin)) {
+    if (is_orphan_ideograph(out.back(), items[i], image_bgr, origin) &&
+        !background_band_between(image_bgr, out.back(), items[i], origin)) {
       out.back() = with_orphan_appended(out.back(), items[i]);
     } else {
       out.push_back(items[i]);

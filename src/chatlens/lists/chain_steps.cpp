@@ -11,6 +11,7 @@
 #include "chatlens/geometry/wrapped_lines.hpp"
 #include "chatlens/items/item_slots.hpp"
 #include "chatlens/merge/false_tails.hpp"
+#include "chatlens/pixels/glyph_bubble.hpp"
 #include "chatlens/quotes/quote_passes.hpp"
 #include "chatlens/recovery/bottom_tail.hpp"
 #include "chatlens/recovery/sender_backfill.hpp"
@@ -87,6 +88,10 @@ Items backfill_short_reply_senders(const Items& xs, CleanupInputs& in) {
 
 Items finalize_message_list_items(const Items& xs, CleanupInputs& in) {
   return chatlens::finalize_message_list_items(xs, in.ctx, in.boxes, in.origin, in.img_w, in.engine);
+}
+
+Items fit_short_replies_to_bubbles(const Items& xs, CleanupInputs& in) {
+  return with_short_bubble_rects(xs, in.image, in.origin, in.boxes);
 }
 
 }  // namespace kx::chatlens::steps

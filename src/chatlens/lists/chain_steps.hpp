@@ -27,5 +27,7 @@ Items recover_orphan_short_bubbles(const Items& xs, CleanupInputs& in);
 Items backfill_short_reply_senders(const Items& xs, CleanupInputs& in);
 // The last clean-up list, as one step.
 Items finalize_message_list_items(const Items& xs, CleanupInputs& in);
+// Short replies' rects as their bubbles' fill (pixels/glyph_bubble.hpp).
+Items fit_short_replies_to_bubbles(const Items& xs, CleanupInputs& in);
 
 }  // namespace kx::chatlens::steps

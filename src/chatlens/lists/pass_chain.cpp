@@ -87,6 +87,8 @@ constexpr CleanupStep kTimedSteps[] = {
     {"_finalize_message_list_items", steps::finalize_message_list_items},
     // The late list can leave wide picture lines.
     {"_demote_text_line_fake_images", steps::demote_text_line_fake_images},
+    // Rect refinements from OCR lines can shrink a short reply to its glyphs again.
+    {"short bubble rects", steps::fit_short_replies_to_bubbles},
     // The final order.
     {"sort", steps::sort_by_position},
 };

@@ -189,7 +189,8 @@ def _centred_block(text: str, kind: str, side: str, size: int, ink: str,
 
 
 def time_block(entry: Time, view_width: int, m: Look) -> Block:
-    return _centred_block(entry.text, "time", "", m.TIME_FONT, "time_text", view_width, m)
+    size = m.TIME_FONT if entry.size is None else m.px(entry.size)
+    return _centred_block(entry.text, "time", "", size, "time_text", view_width, m)
 
 
 def notice_block(entry: Notice, view_width: int, m: Look) -> Block:

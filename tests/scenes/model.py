@@ -65,9 +65,15 @@ JPEG_QUALITIES = (1, 100)     # Pillow's JPEG quality scale
 # --- chat entries -------------------------------------------------------------
 @dataclass(frozen=True)
 class Time:
-    """A centred time row, such as "14:05" or "昨天 18:30"."""
+    """A centred time row, such as "14:05" or "昨天 18:30"; `size` its font
+    in px at 100 % (None: the client's own size)."""
 
     text: str
+    size: int | None = None
+
+    def __post_init__(self) -> None:
+        if self.size is not None:
+            _check_positive(size=self.size)
 
 
 @dataclass(frozen=True)
@@ -363,8 +369,47 @@ class StickyFold:
 
 
 @dataclass(frozen=True)
+class SessionLook:
+    """A session list's sizes (px at 100 %) and colours; the defaults are the
+    client's own look."""
+
+    row_height: int = style.SESSION_ROW_HEIGHT
+    avatar_size: int = style.AVATAR_SIZE
+    background: RGB = style.SESSION_BG
+    title_text: RGB = style.SESSION_TITLE_TEXT
+    preview_text: RGB = style.SESSION_PREVIEW_TEXT
+    time_text: RGB = style.SESSION_TIME_TEXT
+    mute_text: RGB = style.SESSION_MUTE_TEXT
+    badge: RGB = style.BADGE_RED
+    selected: RGB = style.SESSION_SELECTED_BG
+    pinned: RGB = style.SESSION_PINNED_BG
+
+    def __post_init__(self) -> None:
+        _check_positive(row_height=self.row_height, avatar_size=self.avatar_size)
+        if self.avatar_size > self.row_height:
+            raise ValueError(f"avatar_size {self.avatar_size} exceeds row_height {self.row_height}")
+        for name in ("background", "title_text", "preview_text", "time_text", "mute_text", "badge",
+                     "selected", "pinned"):
+            object.__setattr__(self, name, style.check_rgb(f"session look {name}", getattr(self, name)))
+
+    @property
+    def text_left(self) -> int:
+        """Where the title and preview begin: past the avatar and its margins."""
+        return self.avatar_size + style.SESSION_TEXT_LEFT - style.AVATAR_SIZE
+
+    @property
+    def lines_shift(self) -> int:
+        """How far the title and preview sit below where a client-size row draws them."""
+        return (self.row_height - style.SESSION_ROW_HEIGHT) // 2
+
+
+DEFAULT_SESSION_LOOK = SessionLook()
+
+
+@dataclass(frozen=True)
 class SessionListScene:
-    """The session list: `rows` drawn top to bottom (`jpeg_quality`: as a chat's)."""
+    """The session list: `rows` drawn top to bottom (`jpeg_quality`: as a chat's)
+    in `look`'s sizes and colours."""
 
     rows: tuple[SessionRow | StickyFold, ...]
     width: int = 280
@@ -374,8 +419,11 @@ class SessionListScene:
     scale: float = 1.0          # display scale: 1.25 draws every size 25 % larger
     font: str = fonts.FONT_FAMILY
     jpeg_quality: int | None = None
+    look: SessionLook = DEFAULT_SESSION_LOOK
 
     def __post_init__(self) -> None:
+        if not isinstance(self.look, SessionLook):
+            raise TypeError(f"look must be a SessionLook, not {self.look!r}")
         object.__setattr__(self, "rows", tuple(self.rows))
         object.__setattr__(self, "origin", tuple(self.origin))
         bad = [r for r in self.rows if not isinstance(r, (SessionRow, StickyFold))]

@@ -62,6 +62,8 @@ STICKER_SIDES = (60, 120)
 VIDEO_ASPECTS = {16 / 9: 4, 4 / 3: 2, 1.0: 1, 3 / 4: 1, 9 / 16: 2}   # width over height: weight
 VIDEO_LONG_SIDES = (110, 260)
 MIN_MEDIA_SIDE = 64
+WIDE_TIME_SIZES = (10, 13)     # px at 100 %: a time row's font (the client's own: 12 px)
+NOTICE_AFTER_TIME_SHARE = 0.3  # of the wide draw's time rows: a notice right under it
 
 
 @dataclass(frozen=True)
@@ -173,9 +175,7 @@ def _message(rng: random.Random, kind: str, speaker: _Speaker) -> list[Entry]:
     raise ValueError(f"unknown entry kind {kind!r}")
 
 
-def _centre_row(rng: random.Random, kind: str, cast: Cast) -> Entry:
-    if kind == "time":
-        return Time(vocab.chat_time(rng))
+def _notice(rng: random.Random, cast: Cast) -> Notice:
     who = rng.choice(cast.names)
     if cast.senders is None:
         return Notice(rng.choice((f"{who} 撤回了一条消息", "你撤回了一条消息")))
@@ -296,6 +296,20 @@ class ChatProfile:
     dress: Callable[[random.Random], dict[str, Any]]
     message: Callable[[random.Random, str, _Speaker, int, Look], list[Entry]]
     weights: Mapping[str, int]
+    time_text: Callable[[random.Random], str] = vocab.chat_time
+    time_sizes: tuple[int, int] | None = None       # px at 100 %; None: the client's own size
+    notice_after_time: float = 0.0                  # share of time rows with a notice right under
+
+    def time_size(self, rng: random.Random) -> int | None:
+        """The font size of a chat's time rows (drawn once a chat)."""
+        return rng.randint(*self.time_sizes) if self.time_sizes is not None else None
+
+    def time_rows(self, rng: random.Random, cast: Cast, size: int | None) -> list[Entry]:
+        """A time row, and now and then the notice right under it."""
+        rows: list[Entry] = [Time(self.time_text(rng), size=size)]
+        if self.notice_after_time > 0 and rng.random() < self.notice_after_time:
+            rows.append(_notice(rng, cast))
+        return rows
 
 
 def _classic_window(rng: random.Random, scale: float) -> tuple[int, int]:
@@ -323,7 +337,9 @@ def _wide_dress(rng: random.Random) -> dict[str, Any]:
 
 CLASSIC_CHATS = ChatProfile(random_look, _classic_window, _classic_cast, _classic_dress, _classic_message,
                             ENTRY_WEIGHTS)
-WIDE_CHATS = ChatProfile(wide_look, wide_window, _wide_cast, _wide_dress, _wide_message, WIDE_ENTRY_WEIGHTS)
+WIDE_CHATS = ChatProfile(wide_look, wide_window, _wide_cast, _wide_dress, _wide_message, WIDE_ENTRY_WEIGHTS,
+                         time_text=vocab.wide_chat_time, time_sizes=WIDE_TIME_SIZES,
+                         notice_after_time=NOTICE_AFTER_TIME_SHARE)
 
 
 def _fits(entry: Entry, width: int, m: Look) -> bool:
@@ -336,14 +352,16 @@ def _fits(entry: Entry, width: int, m: Look) -> bool:
 
 
 def _next_entries(rng: random.Random, speaker: _Speaker, entries: list[Entry], width: int,
-                  m: Look, profile: ChatProfile) -> list[Entry]:
+                  m: Look, profile: ChatProfile, time_size: int | None) -> list[Entry]:
     kinds, weights = zip(*profile.weights.items())
     while True:
         kind = rng.choices(kinds, weights)[0]
         if kind in ("time", "notice"):
             if entries and isinstance(entries[-1], (Time, Notice)):
                 continue
-            return [_centre_row(rng, kind, speaker.cast)]
+            if kind == "time":
+                return profile.time_rows(rng, speaker.cast, time_size)
+            return [_notice(rng, speaker.cast)]
         new = profile.message(rng, kind, speaker, width, m)
         if all(_fits(e, width, m) for e in new):
             return new
@@ -359,9 +377,10 @@ def random_chat(rng: random.Random, key: str, profile: ChatProfile = CLASSIC_CHA
     scrolled = rng.random() < SCROLLED_SHARE
     target = height * (rng.uniform(*PAGE_OVER_VIEW) if scrolled else rng.uniform(0.6, 0.98))
     speaker = _Speaker(rng, cast)
-    entries: list[Entry] = [Time(vocab.chat_time(rng))] if rng.random() < 0.6 else []
+    time_size = profile.time_size(rng)
+    entries: list[Entry] = profile.time_rows(rng, cast, time_size) if rng.random() < 0.6 else []
     while True:
-        more = _next_entries(rng, speaker, entries, width, look, profile)
+        more = _next_entries(rng, speaker, entries, width, look, profile, time_size)
         trial = dataclasses.replace(scene, entries=(*entries, *more))
         if entries and page_height(trial) > target:
             break

@@ -14,11 +14,25 @@ from typing import Callable
 
 from . import vocabulary as vocab
 from .look import Look
-from .model import SessionListScene, SessionRow, StickyFold
+from .model import DEFAULT_SESSION_LOOK, SessionListScene, SessionLook, SessionRow, StickyFold
 from .random_looks import WINDOW_HEIGHTS, jpeg_quality, random_look, wide_look, wide_window_height
+from .style import RGB
 
 SESSION_WIDTH_AT_100 = (230, 300)
 LETTER_AVATAR_SHARE = 0.4
+
+# --- the wide draw's look (px at 100 %, grey levels) ---------------------------------
+WIDE_ROW_HEIGHTS = (52, 76)
+WIDE_AVATAR_SIZES = (16, 48)
+AVATAR_ROW_ROOM = 8             # a row at least this much taller than its avatar
+SESSION_BACKGROUNDS = (240, 252)
+TITLE_INKS = (0, 60)
+PREVIEW_GREYS = (120, 175)
+TIME_GREYS = (140, 190)
+BADGE_REDS: tuple[RGB, ...] = ((250, 81, 81), (244, 67, 54), (255, 59, 48), (230, 70, 70))
+SELECTED_FILLS: tuple[RGB, ...] = ((190, 230, 200), (198, 198, 198), (210, 210, 210), (220, 220, 220),
+                                   (200, 220, 245))
+PINNED_DARKER = (6, 16)         # a pinned row's grey under the list's background
 
 
 def _session_title(rng: random.Random) -> str:
@@ -37,9 +51,14 @@ def _fitting_title(rng: random.Random, m: Look, room: int) -> str:
     return rng.choice(vocab.CHINESE_NAMES)
 
 
-def _session_row(rng: random.Random, m: Look, width: int, pinned: bool, seed: int) -> SessionRow:
+def _grey(level: int) -> RGB:
+    return (level, level, level)
+
+
+def _session_row(rng: random.Random, m: Look, width: int, pinned: bool, seed: int,
+                 look: SessionLook) -> SessionRow:
     time = vocab.session_time(rng)
-    room = width - m.SESSION_RIGHT_PAD - m.SESSION_TEXT_LEFT - m.text_width(time, m.SESSION_TIME_FONT) - m.px(8)
+    room = width - m.SESSION_RIGHT_PAD - m.px(look.text_left) - m.text_width(time, m.SESSION_TIME_FONT) - m.px(8)
     title = _fitting_title(rng, m, room)
     preview = rng.choice(vocab.SESSION_PREVIEWS)
     if rng.random() < 0.4:
@@ -52,11 +71,13 @@ def _session_row(rng: random.Random, m: Look, width: int, pinned: bool, seed: in
 
 @dataclass(frozen=True)
 class SessionProfile:
-    """How a session list is drawn: its look, its height at that scale, its JPEG quality."""
+    """How a session list is drawn: its look, its height at that scale, its JPEG
+    quality, its rows' sizes and colours."""
 
     look: Callable[[random.Random], tuple[float, str]]
     height: Callable[[random.Random, float], int]
     jpeg: Callable[[random.Random], int | None]
+    rows_look: Callable[[random.Random], SessionLook] = lambda rng: DEFAULT_SESSION_LOOK
 
 
 def _classic_height(rng: random.Random, scale: float) -> int:
@@ -67,8 +88,20 @@ def _lossless(rng: random.Random) -> None:
     return None
 
 
+def wide_session_look(rng: random.Random) -> SessionLook:
+    """Row heights, avatar sizes and inks a client's session list may show."""
+    row_height = rng.randint(*WIDE_ROW_HEIGHTS)
+    avatar = rng.randint(WIDE_AVATAR_SIZES[0], min(WIDE_AVATAR_SIZES[1], row_height - AVATAR_ROW_ROOM))
+    background = rng.randint(*SESSION_BACKGROUNDS)
+    return SessionLook(row_height=row_height, avatar_size=avatar, background=_grey(background),
+                       title_text=_grey(rng.randint(*TITLE_INKS)), preview_text=_grey(rng.randint(*PREVIEW_GREYS)),
+                       time_text=_grey(rng.randint(*TIME_GREYS)), mute_text=_grey(rng.randint(*TIME_GREYS)),
+                       badge=rng.choice(BADGE_REDS), selected=rng.choice(SELECTED_FILLS),
+                       pinned=_grey(background - rng.randint(*PINNED_DARKER)))
+
+
 CLASSIC_SESSIONS = SessionProfile(random_look, _classic_height, _lossless)
-WIDE_SESSIONS = SessionProfile(wide_look, wide_window_height, jpeg_quality)
+WIDE_SESSIONS = SessionProfile(wide_look, wide_window_height, jpeg_quality, wide_session_look)
 
 
 def random_session_list(rng: random.Random, key: str,
@@ -77,6 +110,8 @@ def random_session_list(rng: random.Random, key: str,
     m = Look(scale, face)
     width = int(rng.randint(*SESSION_WIDTH_AT_100) * scale)
     height = profile.height(rng, scale)
+    look = profile.rows_look(rng)
+    row_h = m.px(look.row_height)
     rows: list[SessionRow | StickyFold] = []
     used = 0
     if rng.random() < 0.3:
@@ -84,10 +119,10 @@ def random_session_list(rng: random.Random, key: str,
         used += m.STICKY_ROW_HEIGHT
     pinned = rng.randint(0, 2)
     selected = rng.randrange(-3, 8)        # no selected row when negative or past the end
-    while used + m.SESSION_ROW_HEIGHT <= height:
+    while used + row_h <= height:
         i = len(rows)
-        row = _session_row(rng, m, width, pinned=i < pinned, seed=rng.randrange(10_000))
+        row = _session_row(rng, m, width, pinned=i < pinned, seed=rng.randrange(10_000), look=look)
         rows.append(dataclasses.replace(row, selected=i == selected))
-        used += m.SESSION_ROW_HEIGHT
+        used += row_h
     return SessionListScene(rows=tuple(rows), key=key, width=width, height=height, scale=scale, font=face,
-                            jpeg_quality=profile.jpeg(rng))
+                            jpeg_quality=profile.jpeg(rng), look=look)

@@ -80,6 +80,33 @@ def chat_time(rng: random.Random) -> str:
     return f"{day} {clock(rng)}" if day else clock(rng)
 
 
+def _year_date(rng: random.Random) -> str:
+    return f"{rng.randint(2019, 2025)}年{rng.randint(1, 12)}月{rng.randint(1, 28)}日"
+
+
+# The parts of the day a 12-hour clock names, by the hour they begin at.
+DAY_PARTS = ((0, "凌晨"), (6, "上午"), (12, "中午"), (13, "下午"), (18, "晚上"))
+
+
+def _twelve_hour_clock(rng: random.Random) -> str:
+    """A clock in the 12-hour form: "上午 9:05", "下午 3:40", "晚上 11:20"."""
+    hour = rng.randint(0, 23)
+    part = [name for start, name in DAY_PARTS if hour >= start][-1]
+    return f"{part} {(hour - 1) % 12 + 1}:{rng.randint(0, 59):02d}"
+
+
+def wide_chat_time(rng: random.Random) -> str:
+    """A time row in any of the client's forms: the 24-hour ones, a date with
+    its year, a clock in the 12-hour form with or without its day."""
+    form = rng.randrange(6)
+    if form <= 2:
+        return chat_time(rng)
+    if form == 3:
+        return f"{_year_date(rng)} {clock(rng)}"
+    day = _day(rng) if form == 5 else ""
+    return f"{day} {_twelve_hour_clock(rng)}" if day else _twelve_hour_clock(rng)
+
+
 def session_time(rng: random.Random) -> str:
     """A session row's time: the clock today, else the day."""
     return _day(rng) or clock(rng)

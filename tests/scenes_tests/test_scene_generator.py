@@ -136,3 +136,19 @@ def test_session_rows_with_a_letter_avatar_draw_the_letter():
     row = dataclasses.replace(first, letter="客")
     rendered = render(dataclasses.replace(scene, rows=(row,), height=None))
     assert "客" in [b.text for b in rendered.text_boxes]
+
+
+def test_a_time_rows_size_draws_its_text_larger():
+    from scenes.model import Time
+    small, large = (render(ChatScene(entries=(Time("上午 9:05", size=s),), width=400)) for s in (10, 13))
+    (a,), (b,) = small.of_kind("time"), large.of_kind("time")
+    assert b.rect[3] - b.rect[1] > a.rect[3] - a.rect[1] and b.text == a.text == "上午 9:05"
+
+
+def test_the_wide_draw_puts_notices_right_under_time_rows():
+    from scenes.model import Notice, Time
+    pairs = 0
+    for seed in range(1000, 1060):
+        entries = getattr(generator.generate_scene(seed), "entries", ())
+        pairs += sum(isinstance(a, Time) and isinstance(b, Notice) for a, b in zip(entries, entries[1:]))
+    assert pairs > 0

@@ -88,3 +88,19 @@ def test_long_titles_and_previews_are_cut_with_an_ellipsis():
 def test_bad_session_descriptions_are_refused(make):
     with pytest.raises(ValueError):
         make()
+
+
+def test_a_session_look_sets_the_rows_height_avatar_and_colours():
+    from scenes.model import SessionLook
+    look = SessionLook(row_height=52, avatar_size=20, background=(250, 250, 250), selected=(200, 220, 245),
+                       badge=(244, 67, 54))
+    shown = render(SessionListScene(rows=[SessionRow("张三", "好的", "10:15", unread=3, selected=True),
+                                          SessionRow("李四", "收到", "昨天")], look=look))
+    rows = shown.of_kind("session")
+    assert [r.rect[3] - r.rect[1] for r in rows] == [52, 52]
+    assert tuple(np.asarray(shown.image)[60, 5]) == (250, 250, 250)
+    assert tuple(np.asarray(shown.image)[5, 5]) == (200, 220, 245)
+    reds = np.all(np.asarray(shown.image)[:52, :60] == (244, 67, 54), axis=-1)
+    assert reds.any()
+    with pytest.raises(ValueError):
+        SessionLook(row_height=40, avatar_size=48)

@@ -163,6 +163,10 @@ bool is_time_block(const Block& blk) {
   if (blk.text.empty()) return false;
   return k::DATE_TIME_RE.match(py::replace(blk.text, U" ", U"")).has_value() || is_time_text(blk.text);
 }
+// A flat centred block whose text is a time row's wider form ("上午 9:05").
+bool is_time_row_block(const Block& blk) {
+  return blk.side == U"center" && blk.std_dev < kNoticeMaxStd && reads_as_time_row_text(blk.text);
+}
 bool is_notice_block(const Block& blk) {
   if (is_system_text(blk.text)) return true;
   return blk.side == U"center" && !blk.text.empty() && blk.h < kNoticeMaxHeight && blk.std_dev < kNoticeMaxStd;
@@ -304,7 +308,7 @@ bool is_note_card(TextView text) {
 PseudoItem classify_message_block(IRect rect, const Boxes& ocr_boxes, const cv::Mat& bgr, int img_w) {
   const Block blk = read_block(rect, ocr_boxes, bgr, img_w);
   const Text& text = blk.text;
-  if (is_time_block(blk)) return plain_row_item(U"time", text, U"");
+  if (is_time_block(blk) || is_time_row_block(blk)) return plain_row_item(U"time", text, U"");
   if (is_notice_block(blk)) return plain_row_item(U"system", text, U"center");
   if (!text.empty() && looks_like_voice_text(text)) return bubble_item(blk, U"voice", kVoiceClass, text);
   if (!text.empty() && k::TRANSFER_RE.search(text)) return bubble_item(blk, U"transfer", kBubbleClass, text);

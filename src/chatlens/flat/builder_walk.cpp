@@ -144,7 +144,8 @@ class Walk {
       const bool has_msg = has_role(cur_, U"message") || has_role(cur_, U"message_right");
       if (!cur_.sender.empty() && !has_msg && !has_role(cur_, U"video_duration")) return add(b, text, U"video_duration");
     }
-    if (is_time_text(text) || k::MSG_TIME_LINE_RE.matches(normalize_chat_time_ocr(text))) {
+    if (is_time_text(text) || k::MSG_TIME_LINE_RE.matches(normalize_chat_time_ocr(text)) ||
+        reads_as_time_row_text(text)) {
       if (centred) {
         Text time_name = normalize_chat_time_ocr(text);
         return notice(b, time_name.empty() ? text : time_name, U"time");

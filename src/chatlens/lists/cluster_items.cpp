@@ -51,13 +51,6 @@ struct Cluster {
   IRect item_rect;  // screen, padded vertically
 };
 
-bool is_time_line(const Cluster& c, int img_w) {
-  const bool time_like =
-      is_time_text(c.joined) || k::DATE_TIME_RE.match(py::replace(c.joined, U" ", U"")).has_value();
-  if (!time_like) return false;
-  return std::abs(c.cx - img_w * 0.5) < img_w * kTimeCentreShare || static_cast<long>(c.joined.size()) <= kShortTimeChars;
-}
-
 // Do the lines sit on a bubble that keeps to one side of the view (or has
 // an own bubble's fill)?  A message's text can stand centred in the window;
 // a notice's stands on the background or on a centred bar.
@@ -66,11 +59,24 @@ bool sits_on_side_bubble(const Cluster& c, const ClusterContext& ctx) {
   return bubble && side_of_text_bubble(*bubble, ctx.img_w).has_value();
 }
 
+bool is_centred_line(const Cluster& c, int img_w, double share) { return std::abs(c.cx - img_w * 0.5) < img_w * share; }
+
+// A time stamp centred or short; a time row's wider form (a part of the
+// day, a year) only centred on the background.
+bool is_time_line(const Cluster& c, const ClusterContext& ctx) {
+  const bool time_like =
+      is_time_text(c.joined) || k::DATE_TIME_RE.match(py::replace(c.joined, U" ", U"")).has_value();
+  if (time_like)
+    return is_centred_line(c, ctx.img_w, kTimeCentreShare) || static_cast<long>(c.joined.size()) <= kShortTimeChars;
+  return reads_as_time_row_text(c.joined) && is_centred_line(c, ctx.img_w, kNoticeCentreShare) &&
+         !sits_on_side_bubble(c, ctx);
+}
+
 bool is_notice_line(const Cluster& c, const ClusterContext& ctx) {
   const int img_w = ctx.img_w;
   if (is_system_text(c.joined)) return true;
   if (looks_like_center_system_bar(c.joined, c.cx, c.bb.x1, c.bb.x2, img_w)) return true;
-  return std::abs(c.cx - img_w * 0.5) < img_w * kNoticeCentreShare && (c.bb.x2 - c.bb.x1) < img_w * kNoticeMaxWidthShare &&
+  return is_centred_line(c, img_w, kNoticeCentreShare) && (c.bb.x2 - c.bb.x1) < img_w * kNoticeMaxWidthShare &&
          static_cast<long>(c.joined.size()) < kNoticeMaxChars && !looks_like_filename(c.joined) &&
          !is_file_size_token(c.joined) && !sits_on_side_bubble(c, ctx);
 }
@@ -141,7 +147,7 @@ void add_cluster_item(const Boxes& sub, const Boxes& col_boxes, const ClusterCon
   const int ry1 = std::max(c.rect.y1 - kRowPad, 0);
   const int ry2 = std::min(c.rect.y2 + kRowPad, ctx.img_h);
   c.item_rect = to_abs_rect(c.bb.x1, ry1, c.bb.x2, ry2, ctx.origin);
-  if (is_time_line(c, ctx.img_w)) {
+  if (is_time_line(c, ctx)) {
     items.push_back(row_item(U"time", c.joined, U"", c.item_rect));
   } else if (is_notice_line(c, ctx)) {
     items.push_back(row_item(U"system", c.joined, U"center", c.item_rect));

@@ -57,6 +57,14 @@ bool holds_size_with_unit(const Text& t) {
 
 Text without_blanks(const Text& text) { return py::replace(text, U" ", U""); }
 
+// The wider forms of a time row brought to the chat time stamp's: a year
+// before a month-day date and a part of the day before a clock dropped.
+Text without_year_and_day_part(const Text& t) {
+  static const Regex year(UR"re(^\d{4}年(\d{1,2}月))re");
+  static const Regex day_part(UR"re((?:凌晨|早上|上午|中午|下午|晚上|傍晚)(\d{1,2}[:：]\d{1,2})$)re");
+  return day_part.sub(UR"re(\1)re", year.sub(UR"re(\1)re", t, 1), 1);
+}
+
 }  // namespace
 
 Text normalize_chat_time_ocr(TextView text) {
@@ -150,6 +158,11 @@ bool is_placeholder_name(TextView name) {
 
 bool reads_as_time(const Text& text) {
   return is_time_text(text) || k::DATE_TIME_RE.matches(without_blanks(text));
+}
+
+bool reads_as_time_row_text(TextView text) {
+  const Text t = normalize_chat_time_ocr(text);
+  return !t.empty() && reads_as_time(without_year_and_day_part(t));
 }
 
 }  // namespace kx::chatlens

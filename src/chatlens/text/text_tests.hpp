@@ -48,4 +48,11 @@ bool is_placeholder_name(TextView name);
 // A time of day or date (whole), also once its blanks are removed.
 bool reads_as_time(const Text& text);
 
+// A day or clock in any form the client draws on a centred time row: what
+// `reads_as_time` accepts, and also a clock after a part of the day
+// ("上午 9:05", "昨天 下午 3:40") or a date with its year ("2024年3月10日 08:00").
+// The text alone makes no time row of the wider forms: the row's place on
+// the screenshot decides.
+bool reads_as_time_row_text(TextView text);
+
 }  // namespace kx::chatlens

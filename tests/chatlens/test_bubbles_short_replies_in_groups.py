@@ -41,7 +41,7 @@ def test_short_replies_keep_their_text_kind_and_sender(replies, scale, top, avat
 
 @pytest.mark.parametrize("reading", ["5", '5"'])
 @pytest.mark.parametrize("scale", [1.0, 1.5])
-def test_a_bare_number_is_voice_only_in_a_voice_bubble(reading, scale):
+def test_a_bare_number_is_voice_only_with_its_mark_or_a_voice_bubble(reading, scale):
     # The pixels decide: a square bubble of one or two digits is a reply; the
     # voice bubble's number is a voice message with its seconds mark read or lost.
     entries = (Time("09:30"), Text("left", "2"), Text("left", "12"), Voice("left", 5))

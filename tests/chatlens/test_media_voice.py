@@ -259,6 +259,20 @@ def test_without_a_screenshot_a_duration_begins_the_long_text_below(upper_rect):
         ('6" 八个字的一句话呢 ', "message")]
 
 
+@pytest.mark.parametrize("scale", [1.0, 1.5])
+def test_a_whole_voice_bubble_takes_no_text_bubble_below(scale):
+    # With the screenshot the sound wave shows a whole voice bubble: the text
+    # bubble under it is a message of its own.
+    from scenes import ChatScene, Text, Time, Voice, render
+    from scenes.scoring import perfect_rows
+    shown = render(ChatScene(key="voice_over_text", entries=(Time("10:05"), Voice("left", 40),
+                                                             Text("left", "已经转账了，请查收")),
+                             avatars=True, scale=scale))
+    _text, meta = cl.build_pseudo_tree(shown.image, perfect_rows(shown), mode="message", origin=shown.origin)
+    got = [(it.kind, " ".join(it.name.split())) for it in meta["items"] if it.kind in ("message", "voice")]
+    assert got == [("voice", '语音 40" √转换完成'), ("message", "已经转账了，请查收")]
+
+
 @pytest.mark.parametrize("seed", [1011, 1115])
 def test_voice_bubbles_above_text_messages_stay_voice(seed):
     # Drawn chats at 100 % whose voice bubbles sit right above text messages.

@@ -9,6 +9,7 @@ import pytest
 
 import kestrix.chatlens as cl
 from scenes import ChatScene, Text, Time, render
+from scenes.model import AvatarLook
 from scenes.scoring import perfect_rows
 
 MEMBERS = ["林晓", "王芳（仓库）", "Coco陈@微信", "Daniel.Chen @ 启明电子", "Tony"]
@@ -60,3 +61,47 @@ def test_flat_tree_names_every_sender(look):
     _text, meta = cl.build_ocr_flat_tree(perfect_rows(shown), origin=shown.origin, image_size=shown.image.size,
                                          image_obj=shown.image)
     assert received(meta["items"]) == expected()
+
+
+AVATARS = {"16 px at 100 %": (AvatarLook(size=16, gap=4), 1.0), "48 px at 200 %": (AvatarLook(size=48, gap=12), 2.0)}
+
+
+@pytest.mark.parametrize("avatars", sorted(AVATARS))
+def test_letters_on_avatar_tiles_are_no_content(avatars):
+    look, scale = AVATARS[avatars]
+    scene = dataclasses.replace(group_chat(), avatar_look=look, scale=scale, width=round(640 * scale))
+    shown = render(scene)
+    _text, pseudo = cl.build_pseudo_tree(shown.image, perfect_rows(shown), mode="message", origin=shown.origin)
+    _text, flat = cl.build_ocr_flat_tree(perfect_rows(shown), origin=shown.origin, image_size=shown.image.size,
+                                        image_obj=shown.image)
+    for items in (pseudo["items"], flat["items"]):
+        assert received(items) == expected()
+        names = [it.name.strip() for it in items]
+        assert not any(len(n) == 1 and n[0] in "林王CDT我" for n in names if n not in ("好",))
+
+
+def without_first_glyph(rows, name):
+    """The rows with the nickname row `name` read as an engine that lost its
+    first glyph reads it: the text and the box start one glyph later."""
+    out = []
+    for corners, text, score in rows:
+        if text == name:
+            xs = [p[0] for p in corners]
+            glyph = (max(xs) - min(xs)) / len(name)
+            corners = [[x + glyph if x == min(xs) else x, y] for x, y in corners]
+            text = name[1:]
+        out.append([corners, text, score])
+    return out
+
+
+@pytest.mark.parametrize("scale", [1.0, 2.0])
+def test_a_nickname_row_that_lost_its_head_is_read_again(scale):
+    scene = ChatScene(key="lost_head", entries=(Time("10:15"), Text("left", "样品今天能寄出吗", sender="黄晓明"),
+                                                Text("right", "可以"), Text("left", "收到", sender="钱多多")),
+                      avatars=True, scale=scale, width=round(640 * scale))
+    shown = render(scene)
+    rows = without_first_glyph(without_first_glyph(perfect_rows(shown), "黄晓明"), "钱多多")
+    _text, pseudo = cl.build_pseudo_tree(shown.image, rows, mode="message", origin=shown.origin)
+    _text, flat = cl.build_ocr_flat_tree(rows, origin=shown.origin, image_size=shown.image.size, image_obj=shown.image)
+    for items in (pseudo["items"], flat["items"]):
+        assert received(items) == [("样品今天能寄出吗", "黄晓明"), ("收到", "钱多多")]

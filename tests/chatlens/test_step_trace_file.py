@@ -46,3 +46,24 @@ def test_a_trace_whose_close_fails_says_so_and_the_analysis_still_gives_its_tree
     assert f"{TRACE}: cannot close {path}: Input/output error; the trace stops here" in done.err
     lines = path.read_bytes().decode("utf-8").splitlines()
     assert lines and all(json.loads(line)["step"] for line in lines)
+
+
+def test_the_flat_tree_traces_its_line_passes(tmp_path, monkeypatch):
+    """The flat build opens its trace with the look, then one line per pass over the OCR lines, in order."""
+    import json
+
+    from kestrix import chatlens as cl
+    from scenes import render_library_scene
+    from scenes.scoring import perfect_rows
+
+    path = tmp_path / "flat.jsonl"
+    monkeypatch.setenv("KESTRIX_TRACE", str(path))
+    shown = render_library_scene("group")
+    cl.build_ocr_flat_tree(perfect_rows(shown), origin=shown.origin, image_size=shown.image.size,
+                           image_obj=shown.image)
+    steps = [json.loads(line)["step"] for line in path.read_text(encoding="utf-8").splitlines()]
+    assert steps[0] == "look"
+    assert steps[1:] == ["flat/drop_lines_on_tiles", "flat/reread_lost_nickname_heads",
+                         "flat/join_split_nickname_boxes", "flat/reread_cut_nickname_heads",
+                         "flat/refine_short_boxes", "flat/count_head_reads", "flat/recover_system_gap",
+                         "flat/drop_lines_on_tiles", "flat/drop_avatar_glyphs", "flat/drop_cut_nickname_rows"]

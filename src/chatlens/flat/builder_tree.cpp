@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "chatlens/items/item_rules.hpp"
 #include "chatlens/look/measure_look.hpp"
 #include "chatlens/flat/coordinates.hpp"
 #include "chatlens/flat/sender_column.hpp"
-#include "chatlens/flat/coordinates.hpp"
 #include "chatlens/flat/body_lines.hpp"
-#include "chatlens/tree/render.hpp"
 #include "chatlens/tree/render.hpp"
 #include "chatlens/core/crop_engine.hpp"
 #include "chatlens/flat/builder_emit.hpp"
@@ -26,7 +26,9 @@
 #include "chatlens/layout/avatars.hpp"
 #include "chatlens/core/analysis_scope.hpp"
 #include "chatlens/senders/enterprise_rows.hpp"
+#include "chatlens/senders/nickname_heads.hpp"
 #include "chatlens/senders/nickname_pixels.hpp"
+#include "chatlens/context/step_trace.hpp"
 #include "chatlens/text/text_tests.hpp"
 #include "chatlens/setup/patterns.hpp"
 #include "chatlens/setup/words.hpp"
@@ -92,6 +94,89 @@ void recover_system_gap(Boxes& boxes, const FlatTreeOptions& opt, const cv::Mat&
   stats.set("extra_ocr_calls", static_cast<long long>(number_or_zero(stats, "extra_ocr_calls")) + n_sys);
   const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
   stats.set("refine_ms", number_or_zero(stats, "refine_ms") + ms);
+}
+
+// What the passes over the OCR lines read and note, besides the lines.
+struct LinePassInputs {
+  const cv::Mat& bgr;
+  const std::vector<IRect>& avatars;
+  const OcrEnginePtr& crop_engine;
+  const FlatTreeOptions& opt;
+  FlatTree& tree;
+  int head_reads = 0;  // crop reads of nickname rows that lost their head
+};
+
+using LinePass = Boxes (*)(Boxes, LinePassInputs&);
+
+struct LineStep {
+  const char* name;
+  LinePass run;
+};
+
+// The passes over the OCR lines before the walk, in their order: the
+// letters read on avatar tiles are no sender and no message text; split and
+// cut nickname rows made whole; short lines read again; an empty centred
+// gap read for a notice; then what still lies on a tile and the rows a cut
+// left unreadable dropped.
+constexpr LineStep kLineSteps[] = {
+    {"drop_lines_on_tiles", [](Boxes b, LinePassInputs& in) { return drop_lines_on_tiles(b, in.avatars); }},
+    {"reread_lost_nickname_heads",
+     [](Boxes b, LinePassInputs& in) {
+       return reread_cut_nickname_heads(b, in.bgr, in.crop_engine, kNicknameHeadReads);
+     }},
+    {"join_split_nickname_boxes", [](Boxes b, LinePassInputs& in) { return flat_ocr_join_split_nickname_boxes(b, in.bgr); }},
+    {"reread_cut_nickname_heads",
+     [](Boxes b, LinePassInputs& in) {
+       return flat_ocr_reread_cut_nickname_heads(b, in.bgr, in.avatars, in.crop_engine, kNicknameHeadReads,
+                                                 in.head_reads);
+     }},
+    {"refine_short_boxes",
+     [](Boxes b, LinePassInputs& in) {
+       if (!in.opt.refine_short || in.bgr.empty() || !in.crop_engine) return b;
+       auto [refined, stats] = flat_ocr_refine_short_boxes(b, in.bgr, in.crop_engine);
+       in.tree.refine = std::move(stats);
+       in.tree.refine.set("refine_enabled", true);
+       for (const char* key : {"empty_slot_recover", "system_gap_recover", "extra_ocr_calls"})
+         if (!in.tree.refine.contains(key)) in.tree.refine.set(key, 0);
+       return refined;
+     }},
+    {"count_head_reads",
+     [](Boxes b, LinePassInputs& in) {
+       if (in.head_reads > 0)
+         in.tree.refine.set("extra_ocr_calls",
+                            static_cast<long long>(number_or_zero(in.tree.refine, "extra_ocr_calls")) + in.head_reads);
+       return b;
+     }},
+    {"recover_system_gap",
+     [](Boxes b, LinePassInputs& in) {
+       if (!in.bgr.empty() && in.crop_engine) recover_system_gap(b, in.opt, in.bgr, in.crop_engine, in.tree.refine);
+       return b;
+     }},
+    {"drop_lines_on_tiles", [](Boxes b, LinePassInputs& in) { return drop_lines_on_tiles(b, in.avatars); }},
+    {"drop_avatar_glyphs", [](Boxes b, LinePassInputs&) { return flat_ocr_drop_avatar_glyphs(b); }},
+    {"drop_cut_nickname_rows", [](Boxes b, LinePassInputs&) { return flat_ocr_drop_cut_nickname_rows(b); }},
+};
+
+// The OCR lines as trace items: their text, rect and kind "line".
+Items lines_as_items(const Boxes& boxes) {
+  Items out;
+  out.reserve(boxes.size());
+  for (const OcrBox& b : boxes) {
+    PseudoItem it;
+    it.name = b.text;
+    it.kind = U"line";
+    it.rect = {int(b.x1), int(b.y1), int(std::ceil(b.x2)), int(std::ceil(b.y2))};
+    out.push_back(std::move(it));
+  }
+  return out;
+}
+
+Boxes run_line_passes(Boxes boxes, LinePassInputs& in, StepTrace* trace) {
+  for (const LineStep& step : kLineSteps) {
+    boxes = step.run(std::move(boxes), in);
+    if (trace) trace->write(std::string("flat/") + step.name, lines_as_items(boxes));
+  }
+  return boxes;
 }
 
 void list_rect_and_width(const Boxes& boxes, const FlatTreeOptions& opt, int ox, int oy, FlatTree& tree, int& img_w) {
@@ -160,7 +245,7 @@ void render(FlatTree& tree) {
 bool flat_ocr_seg_has_real_sender(const FlatSegment& seg, bool caller_predicate) {
   const Text s = py::strip(seg.sender);
   if (s.empty()) return false;
-  if (caller_predicate || flat_ocr_is_at_sender_text(s)) return true;
+  if (caller_predicate || flat_ocr_is_at_sender_text(s) || nickname_row_noted(s)) return true;
   if (k::FLAT_OCR_PAREN_NICK_RE.matches(s) || k::FLAT_OCR_HYPHEN_NICK_RE.matches(s)) return true;
   return std::any_of(seg.contents.begin(), seg.contents.end(), [&](const ContentRow& r) {
     return std::get<2>(r) == U"message" && flat_ocr_is_left_bubble_text(std::get<0>(r), seg.sender_box);
@@ -182,32 +267,17 @@ FlatTree build_ocr_flat_tree(const Dyn& ocr_result, const FlatTreeOptions& opt) 
   note_page_look(bgr, boxes);
   note_enterprise_rows_by_colour(bgr, boxes);
   note_nickname_rows_by_pixels(bgr, boxes);
-  // The letters read on avatar tiles are no sender and no message text.
   const std::vector<IRect> avatars = find_avatar_tiles(bgr);
   complete_page_look(bgr);
-  boxes = drop_lines_on_tiles(boxes, avatars);
-  boxes = flat_ocr_join_split_nickname_boxes(boxes, bgr);
+  const std::unique_ptr<StepTrace> trace = StepTrace::from_environment();
+  if (trace) trace->write_look(page_look());
   OcrEnginePtr crop_engine = opt.ocr_engine;
   if (!crop_engine && !bgr.empty()) crop_engine = crop_ocr_engine();
-  int head_reads = 0;
-  boxes = flat_ocr_reread_cut_nickname_heads(boxes, bgr, avatars, crop_engine, kNicknameHeadReads, head_reads);
   OcrBudget budget{kEmptySlotOcrRuns};
   FlatTree tree;
   tree.refine = fresh_refine_stats(opt.refine_short);
-  if (opt.refine_short && !bgr.empty() && crop_engine) {
-    auto [refined, stats] = flat_ocr_refine_short_boxes(boxes, bgr, crop_engine);
-    boxes = std::move(refined);
-    tree.refine = std::move(stats);
-    tree.refine.set("refine_enabled", true);
-    for (const char* key : {"empty_slot_recover", "system_gap_recover", "extra_ocr_calls"})
-      if (!tree.refine.contains(key)) tree.refine.set(key, 0);
-  }
-  if (head_reads > 0)
-    tree.refine.set("extra_ocr_calls", static_cast<long long>(number_or_zero(tree.refine, "extra_ocr_calls")) + head_reads);
-  if (!bgr.empty() && crop_engine) recover_system_gap(boxes, opt, bgr, crop_engine, tree.refine);
-  boxes = drop_lines_on_tiles(boxes, avatars);
-  boxes = flat_ocr_drop_avatar_glyphs(boxes);
-  boxes = flat_ocr_drop_cut_nickname_rows(boxes);
+  LinePassInputs inputs{bgr, avatars, crop_engine, opt, tree};
+  boxes = run_line_passes(std::move(boxes), inputs, trace.get());
 
   int img_w = 1;
   list_rect_and_width(boxes, opt, ox, oy, tree, img_w);

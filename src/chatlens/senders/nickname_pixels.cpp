@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "chatlens/core/analysis_scope.hpp"
 #include "chatlens/look/text_look.hpp"
@@ -56,6 +57,42 @@ bool lighter_than_body(const cv::Mat& bgr, IRect r, const PageLook& look) {
   return colour_gap(*ink, look.background) <= kMaxContrastOfBody * colour_gap(*look.body_ink, look.background);
 }
 
+// Where the row's ink begins: the first run of ink columns on the box's
+// rows, from the message column's edge to the box (a run that reaches past
+// that edge is an avatar's, not a glyph's).  An OCR engine may drop a light
+// nickname's first glyphs, so its box can start right of its ink.
+int ink_start(const cv::Mat& bgr, IRect r, const PageLook& look, double unit) {
+  if (!look.left_column_x) return r.x1;
+  const int from = std::max(0, int(std::floor(*look.left_column_x - kEdgeSlackGlyphs * unit)));
+  const float gap = kInkGapTolerances * look.colour_tolerance();
+  const auto ink_in_column = [&](int x) {
+    for (int y = r.y1; y < r.y2; ++y) {
+      const cv::Vec3b& p = bgr.at<cv::Vec3b>(y, x);
+      if (colour_gap(p[0], p[1], p[2], look.background) > gap) return true;
+    }
+    return false;
+  };
+  bool after_ink = true;  // a run that starts at `from` is cut: not this row's
+  for (int x = from; x < r.x1; ++x) {
+    const bool ink = ink_in_column(x);
+    if (ink && !after_ink) return x;
+    after_ink = ink;
+  }
+  return r.x1;
+}
+
+// Is the strip between the message column's edge and the row's ink the
+// background?  A nickname row starts at that edge; a line inside a bubble
+// (a quote panel's author or text) has the bubble's fill and the panel
+// between them.
+bool background_from_column(const cv::Mat& bgr, IRect r, const PageLook& look) {
+  if (!look.left_column_x) return true;
+  const int x1 = std::max(0, *look.left_column_x + 1);
+  for (int x = x1; x < r.x1; ++x)
+    if (!background_mean(bgr, x, r.y1, x + 1, r.y2, look)) return false;
+  return true;
+}
+
 // The first row under `r`, within reach, where a block that is not the
 // background (a bubble's fill, a picture) covers the probe band; -1 when
 // none does.
@@ -103,17 +140,24 @@ Text nickname_key(TextView text) {
 
 }  // namespace
 
-bool is_nickname_row_by_pixels(const cv::Mat& bgr, const OcrBox& box, const PageLook& look) {
-  if (!look.measured || bgr.empty() || bgr.type() != CV_8UC3) return false;
-  const IRect r = box_in_image(box, bgr);
-  if (r.x2 - r.x1 < 2 || r.y2 - r.y1 < 2 || r.x1 >= bgr.cols / 2) return false;
-  if (look.body_box_h > 0 && box.h() > kMaxBodyBoxes * look.body_box_h) return false;
+std::optional<int> nickname_row_ink_start(const cv::Mat& bgr, const OcrBox& box, const PageLook& look) {
+  if (!look.measured || bgr.empty() || bgr.type() != CV_8UC3) return std::nullopt;
+  IRect r = box_in_image(box, bgr);
+  if (r.x2 - r.x1 < 2 || r.y2 - r.y1 < 2 || r.x1 >= bgr.cols / 2) return std::nullopt;
+  if (look.body_box_h > 0 && box.h() > kMaxBodyBoxes * look.body_box_h) return std::nullopt;
+  if (ground_around(bgr, r, look) != Fill::kBackground) return std::nullopt;
   const double unit = glyph_unit(look);
-  if (look.left_column_x && std::abs(r.x1 - *look.left_column_x) > kEdgeSlackGlyphs * unit) return false;
-  if (ground_around(bgr, r, look) != Fill::kBackground) return false;
+  r.x1 = ink_start(bgr, r, look, unit);
+  if (look.left_column_x && std::abs(r.x1 - *look.left_column_x) > kEdgeSlackGlyphs * unit) return std::nullopt;
+  if (!background_from_column(bgr, r, look)) return std::nullopt;
   const int top = block_top_below(bgr, r, look, unit);
-  if (top < 0 || !block_starts_under_row(bgr, r, top, look, unit)) return false;
-  return lighter_than_body(bgr, r, look);
+  if (top < 0 || !block_starts_under_row(bgr, r, top, look, unit)) return std::nullopt;
+  if (!lighter_than_body(bgr, r, look)) return std::nullopt;
+  return r.x1;
+}
+
+bool is_nickname_row_by_pixels(const cv::Mat& bgr, const OcrBox& box, const PageLook& look) {
+  return nickname_row_ink_start(bgr, box, look).has_value();
 }
 
 void note_nickname_rows_by_pixels(const cv::Mat& bgr, const Boxes& boxes) {

@@ -10,6 +10,8 @@
 // nickname tests (senders/classify.hpp) accept such a text.
 #pragma once
 
+#include <optional>
+
 #include <opencv2/core.hpp>
 
 #include "chatlens/core/page_look.hpp"
@@ -23,6 +25,9 @@ inline constexpr const char* kNicknameRowByPixels = "nickname_row_by_pixels";
 // Is the OCR line `box` (local pixels of `bgr`) drawn as a nickname row?
 // With an unmeasured look (no screenshot behind it) the pixels tell nothing.
 bool is_nickname_row_by_pixels(const cv::Mat& bgr, const OcrBox& box, const PageLook& look);
+// The same question; for a nickname row, the column where its ink begins
+// (left of the box where the engine dropped its first glyphs).
+std::optional<int> nickname_row_ink_start(const cv::Mat& bgr, const OcrBox& box, const PageLook& look);
 
 // Notes every line of `boxes` (local pixels of `bgr`) drawn as a nickname
 // row in the analysis open on this thread, under its look; without an

@@ -9,11 +9,15 @@
 #include "chatlens/lists/session_list.hpp"
 #include "chatlens/look/measure_look.hpp"
 #include "chatlens/senders/enterprise_rows.hpp"
+#include "chatlens/senders/nickname_heads.hpp"
 #include "chatlens/senders/nickname_pixels.hpp"
 #include "chatlens/tree/render.hpp"
 
 namespace kx::chatlens {
 namespace {
+
+// Crop reads of nickname rows whose head the engine dropped, at most.
+constexpr int kNicknameHeadReads = 4;
 
 int int_of(double v) { return static_cast<int>(std::trunc(v)); }
 
@@ -26,11 +30,12 @@ std::optional<Text> requested_mode(TextView mode) {
   return std::nullopt;
 }
 
-PseudoTree build_pseudo_tree(const Boxes& boxes, const PreparedImage& image, TextView mode, FPoint origin,
+PseudoTree build_pseudo_tree(const Boxes& given_boxes, const PreparedImage& image, TextView mode, FPoint origin,
                              const OcrEnginePtr& ocr_engine, double prepare_started) {
   // The mode guess and the analysis look at the same pixels: one memory.
   AnalysisScope scope(image.bgr);
-  note_page_look(image.bgr, boxes);
+  note_page_look(image.bgr, given_boxes);
+  const Boxes boxes = reread_cut_nickname_heads(given_boxes, image.bgr, ocr_engine, kNicknameHeadReads);
   note_enterprise_rows_by_colour(image.bgr, boxes);
   note_nickname_rows_by_pixels(image.bgr, boxes);
   PseudoTree out;

@@ -53,6 +53,7 @@ constexpr double kInnerFillMinShare = 0.55;    // of the inner pixels on the fil
 constexpr double kInkMaxRowShare = 0.85;       // of the inner rows: lines leave fill rows free
 constexpr int kBandPad = 3;                    // rows above and below a line in its band
 constexpr double kFrameMinShare = 0.9;         // of a side column's rows on the bubble's fill
+constexpr std::size_t kMaxUnreadLines = 2;     // rows of ink a bubble the engine read nothing of shows
 
 cv::Rect clipped(const cv::Mat& bgr, IRect rect) {
   return cv::Rect(rect.x1, rect.y1, std::max(0, rect.x2 - rect.x1), std::max(0, rect.y2 - rect.y1)) &
@@ -278,6 +279,18 @@ bool text_rows_sit_on_drawn_fill(const cv::Mat& bgr, IRect rect, const std::vect
   return !text_rects.empty() && fill_share_within(bgr, rect, text_rects, kDrawnFillTolerance) >= kFlatFillMinShare;
 }
 
+// Ink in rows on a flat fill that the engine read no line of: the one or
+// two lines of a short bubble.  A document, a table or an app's screen on
+// a flat page shows many more rows of ink than a bubble the engine missed
+// whole.
+bool unread_bubble_lines_on_fill(const cv::Mat& bgr, IRect rect) {
+  if (bgr.empty() || bgr.type() != CV_8UC3) return false;
+  const cv::Rect r = clipped(bgr, rect);
+  if (r.area() <= 0) return false;
+  const std::vector<IRect> bands = ink_bands(bgr, r);
+  return bands.size() <= kMaxUnreadLines && text_rows_sit_on_drawn_fill(bgr, rect, bands);
+}
+
 }  // namespace
 
 FillShares fill_shares(const cv::Mat& bgr, IRect rect, const BgrF& bg) {
@@ -363,7 +376,7 @@ bool shows_bubble_fill(const cv::Mat& bgr, IRect rect, const Boxes& boxes) {
   std::for_each(rows.begin(), rows.end(), add);
   return detect_once<bool>(question, bgr, [&] {
     return text_rows_sit_on_drawn_fill(bgr, rect, rows) || ocr_row_sits_on_framing_fill(bgr, rect, boxes) ||
-           ink_rows_sit_on_flat_fill(bgr, rect);
+           unread_bubble_lines_on_fill(bgr, rect);
   });
 }
 

@@ -32,7 +32,8 @@ constexpr double kFlatP85Share = 0.72;
 constexpr double kFlatP75Factor = 5.0;
 constexpr double kBusyMinThreshold = 180.0;
 constexpr int kKernel = 5;
-constexpr int kMinHeightDivisor = 18, kMinHeight = 70;  // size floors
+// The lowest picture, in px at 100 %: a small landscape video thumbnail.
+constexpr double kMinHeightAt100 = 56.0;
 constexpr int kMinWidthDivisor = 12, kMinWidth = 48;
 constexpr int kMinCutHeight = 20;    // px of a picture cut by the view's edge that still count
 constexpr double kMaxWidthShare = 0.75;
@@ -97,7 +98,7 @@ bool is_flat_white_block(const std::map<std::string, double>& st) {
 // The height floor, or for a region that the view's top or bottom edge
 // cuts the lower floor of a cut picture.
 bool has_picture_height(const cv::Mat& bgr, const cv::Rect& b) {
-  if (b.height >= std::max(bgr.rows / kMinHeightDivisor, kMinHeight)) return true;
+  if (b.height >= page_look().px(kMinHeightAt100)) return true;
   return b.height >= kMinCutHeight && is_picture_cut_by_view_edge(bgr, {b.x, b.y, b.x + b.width, b.y + b.height});
 }
 

@@ -12,6 +12,7 @@
 
 #include "chatlens/core/analysis_scope.hpp"
 #include "chatlens/pixels/background.hpp"
+#include "chatlens/pixels/bubble_fill.hpp"
 #include "chatlens/pixels/colour_counts.hpp"
 #include "chatlens/pixels/colour_masks.hpp"
 
@@ -155,7 +156,7 @@ bool one_colour_can_hold(const cv::Mat& patch, int tolerance, double share) {
 // The runs of rows of the inner part that hold ink (pixels off the fill
 // colour), each with the columns its ink spans; empty when the inner part
 // has no flat fill, too little ink, or ink in nearly every row.
-std::vector<IRect> ink_bands(const cv::Mat& bgr, cv::Rect r) {
+std::vector<IRect> ink_bands(const cv::Mat& bgr, cv::Rect r, cv::Vec3b* fill_out = nullptr) {
   const cv::Rect in = inner_part(r);
   if (in.width < kInkMinInner || in.height < kInkMinInner) return {};
   const cv::Mat patch = bgr(in);
@@ -163,6 +164,7 @@ std::vector<IRect> ink_bands(const cv::Mat& bgr, cv::Rect r) {
   const std::vector<cv::Vec3b> leading = leading_colours(patch, cv::Mat(patch.size(), CV_8U, cv::Scalar(1)));
   if (leading.empty()) return {};
   const cv::Vec3b fill = leading.front();
+  if (fill_out) *fill_out = fill;
   std::vector<IRect> bands;
   int ink_total = 0, ink_rows = 0, on_fill = 0;
   for (int y = 0; y < patch.rows; ++y) {
@@ -279,16 +281,19 @@ bool text_rows_sit_on_drawn_fill(const cv::Mat& bgr, IRect rect, const std::vect
   return !text_rects.empty() && fill_share_within(bgr, rect, text_rects, kDrawnFillTolerance) >= kFlatFillMinShare;
 }
 
-// Ink in rows on a flat fill that the engine read no line of: the one or
-// two lines of a short bubble.  A document, a table or an app's screen on
-// a flat page shows many more rows of ink than a bubble the engine missed
-// whole.
+// Ink in rows on a bubble's fill that the engine read no line of: the one
+// or two lines of a short bubble.  A document, a table or an app's screen
+// on a flat page shows many more rows of ink than a bubble the engine
+// missed whole, and a video thumbnail's dark flat area around its play
+// mark is no bubble's fill.
 bool unread_bubble_lines_on_fill(const cv::Mat& bgr, IRect rect) {
   if (bgr.empty() || bgr.type() != CV_8UC3) return false;
   const cv::Rect r = clipped(bgr, rect);
   if (r.area() <= 0) return false;
-  const std::vector<IRect> bands = ink_bands(bgr, r);
-  return bands.size() <= kMaxUnreadLines && text_rows_sit_on_drawn_fill(bgr, rect, bands);
+  cv::Vec3b fill;
+  const std::vector<IRect> bands = ink_bands(bgr, r, &fill);
+  return bands.size() <= kMaxUnreadLines && text_rows_sit_on_drawn_fill(bgr, rect, bands) &&
+         is_bubble_fill(fill, look_for(bgr));
 }
 
 }  // namespace

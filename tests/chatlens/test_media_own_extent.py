@@ -67,3 +67,15 @@ def test_a_band_of_background_parts_the_blocks_the_texture_map_joins():
     assert len(rects) == len(pictures)
     for rect, picture in zip(sorted(rects, key=lambda r: r[1]), pictures):
         assert close(rect, picture, 2), (rect, picture)
+
+
+@pytest.mark.parametrize("scale", [1.0, 2.0])
+def test_a_short_bubble_the_engine_read_nothing_of_is_no_picture(scale):
+    # The engine reads no line of a one-glyph bubble; its rect, found from
+    # the pixels, reaches past the bubble onto the background, which is no ink.
+    shown = render(ChatScene(width=640, scale=scale, entries=(
+        Text("left", "明天几点到", sender="王芳"), Text("left", "1", sender="王芳"),
+        Text("left", "？", sender="王芳"), Text("right", "好的"))))
+    rows = [row for row in perfect_rows(shown) if row[1] not in ("1", "？")]
+    _text, meta = cl.build_pseudo_tree(shown.image, rows, origin=shown.origin)
+    assert [it.rect for it in meta["items"] if it.kind in ("image", "video")] == []

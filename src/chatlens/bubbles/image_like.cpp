@@ -34,7 +34,7 @@ constexpr double kBusyMinThreshold = 180.0;
 constexpr int kKernel = 5;
 // The lowest picture, in px at 100 %: a small landscape video thumbnail.
 constexpr double kMinHeightAt100 = 56.0;
-constexpr int kMinWidthDivisor = 12, kMinWidth = 48;
+constexpr double kMinWidthAt100 = 48.0;   // px at 100 %: the narrowest picture
 constexpr int kMinCutHeight = 20;    // px of a picture cut by the view's edge that still count
 constexpr double kMaxWidthShare = 0.75;
 constexpr int kNearSquareSide = 72, kNearSquareSlack = 18;
@@ -105,8 +105,7 @@ bool has_picture_height(const cv::Mat& bgr, const cv::Rect& b) {
 // The size, shape and colour tests of one textured region, in order.
 bool is_image_like_box(const cv::Mat& bgr, const cv::Rect& b) {
   const int w = bgr.cols;
-  const int min_w = std::max(w / kMinWidthDivisor, kMinWidth);
-  if (b.width < min_w || !has_picture_height(bgr, b)) return false;
+  if (b.width < page_look().px(kMinWidthAt100) || !has_picture_height(bgr, b)) return false;
   if (b.width > kMaxWidthShare * w) return false;
   if (is_small_near_square(b.width, b.height)) return false;
   const auto st = patch_stats(bgr, b.x, b.y, b.x + b.width, b.y + b.height);

@@ -156,7 +156,8 @@ bool one_colour_can_hold(const cv::Mat& patch, int tolerance, double share) {
 // The runs of rows of the inner part that hold ink (pixels off the fill
 // colour), each with the columns its ink spans; empty when the inner part
 // has no flat fill, too little ink, or ink in nearly every row.
-std::vector<IRect> ink_bands(const cv::Mat& bgr, cv::Rect r, cv::Vec3b* fill_out = nullptr) {
+std::vector<IRect> ink_bands(const cv::Mat& bgr, cv::Rect r, cv::Vec3b* fill_out = nullptr,
+                             const PageLook* look = nullptr) {
   const cv::Rect in = inner_part(r);
   if (in.width < kInkMinInner || in.height < kInkMinInner) return {};
   const cv::Mat patch = bgr(in);
@@ -173,6 +174,7 @@ std::vector<IRect> ink_bands(const cv::Mat& bgr, cv::Rect r, cv::Vec3b* fill_out
     for (int x = 0; x < patch.cols; ++x) {
       if (near_colour(row[x], fill, kDrawnFillTolerance)) ++on_fill;
       if (!off_colour(row[x], fill)) continue;
+      if (look && is_background_pixel(row[x], *look)) continue;  // a margin beside the bubble, no ink
       ++count;
       x1 = std::min(x1, x);
       x2 = x;
@@ -282,7 +284,8 @@ bool text_rows_sit_on_drawn_fill(const cv::Mat& bgr, IRect rect, const std::vect
 }
 
 // Ink in rows on a bubble's fill that the engine read no line of: the one
-// or two lines of a short bubble.  A document, a table or an app's screen
+// or two lines of a short bubble (the chat background beside it, where the
+// rect reaches past the bubble, is no ink).  A document, a table or an app's screen
 // on a flat page shows many more rows of ink than a bubble the engine
 // missed whole, and a video thumbnail's dark flat area around its play
 // mark is no bubble's fill.
@@ -290,10 +293,10 @@ bool unread_bubble_lines_on_fill(const cv::Mat& bgr, IRect rect) {
   if (bgr.empty() || bgr.type() != CV_8UC3) return false;
   const cv::Rect r = clipped(bgr, rect);
   if (r.area() <= 0) return false;
+  const PageLook look = look_for(bgr);
   cv::Vec3b fill;
-  const std::vector<IRect> bands = ink_bands(bgr, r, &fill);
-  return bands.size() <= kMaxUnreadLines && text_rows_sit_on_drawn_fill(bgr, rect, bands) &&
-         is_bubble_fill(fill, look_for(bgr));
+  const std::vector<IRect> bands = ink_bands(bgr, r, &fill, &look);
+  return bands.size() <= kMaxUnreadLines && text_rows_sit_on_drawn_fill(bgr, rect, bands) && is_bubble_fill(fill, look);
 }
 
 }  // namespace

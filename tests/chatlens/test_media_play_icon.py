@@ -6,7 +6,7 @@ import kestrix.chatlens as cl
 from scenes.model import ChatScene, Picture, Video, Voice
 from scenes.render import render
 
-INFO_KEYS = ["d", "asym", "ring_e", "r", "p2"]
+INFO_KEYS = ["d", "asym", "ring_e", "r", "p2", "lean"]
 
 
 @pytest.fixture(scope="module")
@@ -89,15 +89,20 @@ def ten_pass_score(bgr, rect):
             d = abs(x - cx) + abs(y - cy)
             dist2 = (cols - x) ** 2 + (rows - y) ** 2
             disk = dist2 <= (0.75 * r) ** 2
-            left, right = grey[disk & (cols < x - 1)], grey[disk & (cols > x + 1)]
+            halves = dist2 <= (0.62 * r) ** 2
+            left, right = grey[halves & (cols < x - 1)], grey[halves & (cols > x + 1)]
             if d > 0.22 * big_s or not disk.any() or len(left) < 8 or len(right) < 8:
                 continue
             asym = right.mean() - left.mean()
             ring = ((0.7 * r) ** 2 <= dist2) & (dist2 <= (1.05 * r) ** 2)
             ring_e = edges[ring].mean() if ring.any() else 0.0
-            score = 2 * (asym > 2.0) + (asym > 5.0) + (ring_e > 4.0) + (r >= 0.08 * s)
+            bright = cols[halves & (grey >= 200)]
+            span = int(bright.max()) - int(bright.min()) if bright.size else 0
+            lean = ((bright.min() + bright.max()) / 2 - bright.mean()) / span if span > 0 else 0.0
+            points_right = lean >= 0.08 and bright.size >= 6
+            score = 2 * (asym > 2.0 or points_right) + (asym > 5.0 or points_right) + (ring_e > 4.0) + (r >= 0.08 * s)
             if best is None or score > best[0] or (score == best[0] and d < best[1]):
-                best = (int(score), d, asym, ring_e, r, float(p2))
+                best = (int(score), d, asym, ring_e, r, float(p2), float(lean))
     return (0, {}) if best is None else (best[0], dict(zip(INFO_KEYS, best[1:])))
 
 

@@ -25,7 +25,7 @@ pyb::tuple play_icon_score(const cv::Mat& bgr, const FRect& rect) {
   const auto [score, info] = kc::video_play_icon_score(bgr, rect);
   pyb::dict out;
   if (!info.empty())
-    for (const char* key : {"d", "asym", "ring_e", "r", "p2"}) out[key] = info.at(key);
+    for (const char* key : {"d", "asym", "ring_e", "r", "p2", "lean"}) out[key] = info.at(key);
   return pyb::make_tuple(score, out);
 }
 

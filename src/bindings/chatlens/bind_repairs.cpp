@@ -28,7 +28,9 @@ const kc::Items& items_or_none(const Opt<kc::Items>& items) { return LooseList<k
 void bind_media_rects(ImplTable& t) {
   t.def("_parent_aligns_with_media_item", &kc::parent_aligns_with_media_item);
   t.def("_infer_left_bubble_right_x", loose(&kc::infer_left_bubble_right_x));
-  t.def("_expand_narrow_left_media_rects", loose(&kc::expand_narrow_left_media_rects));
+  t.def("_expand_narrow_left_media_rects",
+        loose(static_cast<kc::Items (*)(const kc::Items&, FPoint, double, const kc::Boxes&)>(
+            &kc::expand_narrow_left_media_rects)));
   t.def("_refine_left_media_rects", [](const Opt<kc::Items>& items, const cv::Mat& image_bgr, FPoint origin,
                                        double img_w, const Opt<std::vector<IRect>>& image_like) {
     return kc::refine_left_media_rects(items_or_none(items), image_bgr, origin, img_w, image_like.value_or(std::vector<IRect>()));

@@ -9,6 +9,9 @@
 #include <opencv2/imgproc.hpp>
 
 #include "chatlens/pixels/background.hpp"
+#include "chatlens/pixels/bubble_fill.hpp"
+#include "chatlens/pixels/own_extent.hpp"
+#include "chatlens/core/page_look.hpp"
 #include "chatlens/pixels/view_edges.hpp"
 #include "chatlens/bubbles/mask_boxes.hpp"
 #include "chatlens/core/analysis_scope.hpp"
@@ -29,8 +32,9 @@ constexpr double kFlatP85Share = 0.72;
 constexpr double kFlatP75Factor = 5.0;
 constexpr double kBusyMinThreshold = 180.0;
 constexpr int kKernel = 5;
-constexpr int kMinHeightDivisor = 18, kMinHeight = 70;  // size floors
-constexpr int kMinWidthDivisor = 12, kMinWidth = 48;
+// The lowest picture, in px at 100 %: a small landscape video thumbnail.
+constexpr double kMinHeightAt100 = 56.0;
+constexpr double kMinWidthAt100 = 48.0;   // px at 100 %: the narrowest picture
 constexpr int kMinCutHeight = 20;    // px of a picture cut by the view's edge that still count
 constexpr double kMaxWidthShare = 0.75;
 constexpr int kNearSquareSide = 72, kNearSquareSlack = 18;
@@ -41,12 +45,14 @@ constexpr int kDetectorYGap = 6;
 constexpr double kDetectorOverlap = 0.5;
 constexpr int kStackedTall = 72, kStackedGap = 10;   // merge: stacked tall blocks
 constexpr double kCentredShare = 0.45, kCentredMin = 40.0;
-// Background bands that part two blocks of one texture box.
-constexpr int kPlainMinLevel = 200, kPlainMaxSpread = 20;  // a light neutral background colour
-constexpr int kPlainTolerance = 12;        // summed channel difference still counted as that colour
-constexpr double kPlainMaxOffShare = 0.03; // share of a plain row's pixels off that colour
-constexpr int kMinBackgroundGap = 8;       // rows of background between two blocks
-constexpr int kMinSplitPart = 20;          // rows each part keeps at least
+// Background bands that part two blocks of one texture box, in px at 100 %:
+// the client leaves at least this much background between two messages, and
+// a nickname row stands this far above its message.
+constexpr double kMinBackgroundGapAt100 = 3.0;
+// A part shorter than this beside a band is a line of text (a nickname row,
+// a time), no picture: it leaves the block.
+constexpr double kMinSplitPartAt100 = 20.0;
+constexpr double kMaxFlatMargin = 60.0;   // px at 100 %: the highest flat foot or head a picture's texture leaves
 constexpr int kTileTextureReach = 12;      // px an avatar tile's edge reaches in the cleaned texture mask
 
 double texture_threshold(const std::vector<float>& p) {
@@ -92,15 +98,14 @@ bool is_flat_white_block(const std::map<std::string, double>& st) {
 // The height floor, or for a region that the view's top or bottom edge
 // cuts the lower floor of a cut picture.
 bool has_picture_height(const cv::Mat& bgr, const cv::Rect& b) {
-  if (b.height >= std::max(bgr.rows / kMinHeightDivisor, kMinHeight)) return true;
+  if (b.height >= page_look().px(kMinHeightAt100)) return true;
   return b.height >= kMinCutHeight && is_picture_cut_by_view_edge(bgr, {b.x, b.y, b.x + b.width, b.y + b.height});
 }
 
 // The size, shape and colour tests of one textured region, in order.
 bool is_image_like_box(const cv::Mat& bgr, const cv::Rect& b) {
   const int w = bgr.cols;
-  const int min_w = std::max(w / kMinWidthDivisor, kMinWidth);
-  if (b.width < min_w || !has_picture_height(bgr, b)) return false;
+  if (b.width < page_look().px(kMinWidthAt100) || !has_picture_height(bgr, b)) return false;
   if (b.width > kMaxWidthShare * w) return false;
   if (is_small_near_square(b.width, b.height)) return false;
   const auto st = patch_stats(bgr, b.x, b.y, b.x + b.width, b.y + b.height);
@@ -108,43 +113,47 @@ bool is_image_like_box(const cv::Mat& bgr, const cv::Rect& b) {
   return !is_green_block(st) && !is_flat_white_block(st);
 }
 
-// Is the row of the box plain chat background: one light neutral colour
-// across its width?
-bool is_plain_background_row(const cv::Mat& bgr, int y, int x1, int x2) {
-  const auto* p = bgr.ptr<cv::Vec3b>(y);
-  const cv::Vec3b ref = p[x1];
-  const int lo = std::min({ref[0], ref[1], ref[2]}), hi = std::max({ref[0], ref[1], ref[2]});
-  if (lo < kPlainMinLevel || hi - lo > kPlainMaxSpread) return false;
-  int off = 0;
-  for (int x = x1; x < x2; ++x)
-    off += std::abs(p[x][0] - ref[0]) + std::abs(p[x][1] - ref[1]) + std::abs(p[x][2] - ref[2]) > kPlainTolerance;
-  return off <= kPlainMaxOffShare * (x2 - x1);
+int min_background_gap() { return std::max(2, static_cast<int>(std::lround(page_look().px(kMinBackgroundGapAt100)))); }
+int min_split_part() { return static_cast<int>(std::lround(page_look().px(kMinSplitPartAt100))); }
+
+// A part's own columns, its rows grown over the flat rest of its picture
+// that the texture map leaves out (a page's blank foot).
+cv::Rect own_extent(const cv::Mat& bgr, const PageLook& look, const cv::Rect& part) {
+  const cv::Rect columns = own_columns(bgr, look, part);
+  return grown_to_solid_rows(bgr, look, columns, static_cast<int>(std::lround(page_look().px(kMaxFlatMargin))));
 }
 
-// The box cut at the bands of plain background that run across it: two
-// pictures one above the other, or a picture and the bubble below it, are
-// apart however close the texture map brings them.
-std::vector<cv::Rect> split_at_background_gaps(const cv::Mat& bgr, const cv::Rect& b) {
-  std::vector<cv::Rect> parts;
-  int top = -1, gap = 0;
-  for (int y = b.y; y < b.y + b.height; ++y) {
-    if (is_plain_background_row(bgr, y, b.x, b.x + b.width)) {
-      ++gap;
-      continue;
-    }
-    if (top >= 0 && gap >= kMinBackgroundGap && y - gap - top >= kMinSplitPart) {
-      parts.emplace_back(b.x, top, b.width, y - gap - top);
-      top = y;
-    }
-    if (top < 0) top = y;
-    gap = 0;
+// The box cut to its own extent and at the bands of background that run
+// across it: two pictures one above the other, a picture and the bubble
+// above or below it, or a nickname row and its picture, are apart however
+// close the texture map brings them.  Each part keeps its own rows and
+// columns (not the margin the texture window spreads around a picture); a
+// part too short for a picture (a line of text) is left out.
+std::vector<cv::Rect> split_at_background_gaps(const cv::Mat& bgr, const PageLook& look, const cv::Rect& b) {
+  const int min_gap = min_background_gap(), min_part = min_split_part();
+  std::vector<cv::Rect> runs;  // runs of rows that are not background
+  int top = -1;
+  for (int y = b.y; y <= b.y + b.height; ++y) {
+    const bool plain = y == b.y + b.height || is_background_run(bgr, look, {b.x, y, b.width, 1});
+    if (!plain && top < 0) top = y;
+    if (!plain || top < 0) continue;
+    runs.emplace_back(b.x, top, b.width, y - top);
+    top = -1;
   }
-  if (top < 0) return {b};
-  const int bottom = b.y + b.height - gap;
+  // Runs closer than a band are one part.
+  std::vector<cv::Rect> parts;
+  for (const cv::Rect& r : runs) {
+    if (!parts.empty() && r.y - (parts.back().y + parts.back().height) < min_gap)
+      parts.back().height = r.y + r.height - parts.back().y;
+    else
+      parts.push_back(r);
+  }
   if (parts.empty()) return {b};
-  if (bottom - top >= kMinSplitPart) parts.emplace_back(b.x, top, b.width, bottom - top);
-  else parts.back().height = bottom - parts.back().y;
-  return parts;
+  if (parts.size() == 1) return {own_extent(bgr, look, parts.front())};
+  std::vector<cv::Rect> out;
+  for (const cv::Rect& p : parts)
+    if (p.height >= min_part) out.push_back(own_extent(bgr, look, p));
+  return out;
 }
 
 // An avatar tile beside a message is no picture and joins none: its texture
@@ -167,16 +176,29 @@ cv::Mat remembered_texture_mask(const cv::Mat& bgr) {
 }
 
 std::vector<IRect> detect_uncached(const cv::Mat& bgr) {
+  const PageLook look = look_for(bgr);
   std::vector<IRect> candidates;
   cv::Mat mask = remembered_texture_mask(bgr);
   clear_avatar_tiles(mask, bgr);
   for (const cv::Rect& box : outer_boxes(mask)) {
-    for (const cv::Rect& b : split_at_background_gaps(bgr, box)) {
+    for (const cv::Rect& b : split_at_background_gaps(bgr, look, box)) {
       if (!is_image_like_box(bgr, b)) continue;
-      candidates.push_back({b.x + 1, b.y + 1, b.x + b.width - 1, b.y + b.height - 1});
+      candidates.push_back({b.x, b.y, b.x + b.width, b.y + b.height});
     }
   }
-  return merge_rects(candidates, kDetectorYGap, kDetectorOverlap, max_chat_image_height(bgr.rows));
+  // Blocks brought together again are parted at a band between them too.
+  std::vector<IRect> out;
+  for (const IRect& m : merge_rects(candidates, kDetectorYGap, kDetectorOverlap, max_chat_image_height(bgr.rows))) {
+    const cv::Rect merged(m.x1, m.y1, m.x2 - m.x1, m.y2 - m.y1);
+    const std::vector<cv::Rect> parts = split_at_background_gaps(bgr, look, merged & cv::Rect(0, 0, bgr.cols, bgr.rows));
+    if (parts.size() <= 1) {  // one block: as merged
+      out.push_back(m);
+      continue;
+    }
+    for (const cv::Rect& b : parts)
+      if (is_image_like_box(bgr, b)) out.push_back({b.x, b.y, b.x + b.width, b.y + b.height});
+  }
+  return out;
 }
 
 }  // namespace

@@ -188,7 +188,7 @@ Items refine_left_media_rects(const Items& xs, CleanupInputs& in) {
 }
 
 Items expand_narrow_left_media_rects(const Items& xs, CleanupInputs& in) {
-  return chatlens::expand_narrow_left_media_rects(xs, in.origin, in.img_w, in.boxes);
+  return chatlens::expand_narrow_left_media_rects(xs, in.origin, in.img_w, in.boxes, in.image);
 }
 
 Items split_stacked_media_items(const Items& xs, CleanupInputs& in) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "chatlens/core/page_look.hpp"
 #include "chatlens/flat/bubble_fill.hpp"
 #include "chatlens/flat/flat_items.hpp"
 #include "chatlens/flat/slot_block.hpp"
@@ -17,8 +18,7 @@ namespace kx::chatlens {
 namespace {
 
 constexpr double kColumnSlackPx = 4.0;   // a received block starts this near the nickname column
-constexpr int kPictureMinSide = 72;      // px: larger than a sticker
-constexpr int kCutPictureMinH = 20;      // px of a picture the view's top cut
+constexpr double kCutPictureMinH = 20.0;  // px at 100 % of a picture the view's top cut
 constexpr int kViewTopSlack = 1;         // px: a block starting here was cut by the top edge
 constexpr double kWordsBackgroundShare = 0.5;  // words on the background leave most of it showing
 constexpr TextView kReferClass = U"Vodizu::ChatBubbleReferItemView";
@@ -50,8 +50,9 @@ Boxes lines_in(IRect block, const Boxes& boxes) {
 
 bool picture_sized(IRect block) {
   const int w = block.x2 - block.x1, h = block.y2 - block.y1;
-  if (w <= kPictureMinSide) return false;
-  return h > kPictureMinSide || (block.y1 <= kViewTopSlack && h >= kCutPictureMinH);
+  const double sticker = flat_ocr_sticker_max_side();  // a picture is larger than a sticker
+  if (w <= sticker) return false;
+  return h > sticker || (block.y1 <= kViewTopSlack && h >= page_look().px(kCutPictureMinH));
 }
 
 PseudoItem media(IRect screen, const std::optional<OcrBox>& badge) {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "chatlens/core/page_look.hpp"
+
 namespace kx::chatlens {
 namespace {
 
@@ -12,7 +14,7 @@ constexpr int kBackgroundTolerance = 14;  // per channel
 constexpr int kMinInkPixels = 3;          // per row, for the row to belong to the block
 constexpr int kBlockStartSlack = 16;      // px under the nickname where the block must begin
 constexpr int kBlankRowsEnd = 6;          // blank rows that end the block
-constexpr int kStickerMaxSide = 72;       // px: the largest side of a sticker
+constexpr double kStickerMaxSideAt100 = 56.0;  // px at 100 %: the largest side of an emoji or small sticker
 
 bool unlike(const cv::Vec3b& p, const cv::Vec3b& bg) {
   for (int c = 0; c < 3; ++c)
@@ -110,12 +112,16 @@ std::vector<IRect> flat_ocr_column_blocks(const cv::Mat& bgr, double x1d, double
   return out;
 }
 
+double flat_ocr_sticker_max_side() { return page_look().px(kStickerMaxSideAt100); }
+
 bool flat_ocr_block_exceeds_sticker(IRect block) {
-  return block.x2 - block.x1 > kStickerMaxSide || block.y2 - block.y1 > kStickerMaxSide;
+  const double side = flat_ocr_sticker_max_side();
+  return block.x2 - block.x1 > side || block.y2 - block.y1 > side;
 }
 
 bool flat_ocr_block_is_picture_sized(IRect block) {
-  return block.x2 - block.x1 > kStickerMaxSide && block.y2 - block.y1 > kStickerMaxSide;
+  const double side = flat_ocr_sticker_max_side();
+  return block.x2 - block.x1 > side && block.y2 - block.y1 > side;
 }
 
 }  // namespace kx::chatlens

@@ -23,6 +23,10 @@ std::optional<IRect> flat_ocr_slot_content_block(const cv::Mat& bgr, double send
 // rows part them.  Empty when the image is empty.
 std::vector<IRect> flat_ocr_column_blocks(const cv::Mat& bgr, double x1, double y1, double y2, double img_w);
 
+// A sticker's largest side in px of the screenshot (72 px at 100 %, at the
+// measured display scale).
+double flat_ocr_sticker_max_side();
+
 // Larger than any sticker: wider or taller than a sticker's largest side.
 bool flat_ocr_block_exceeds_sticker(IRect block);
 

@@ -12,6 +12,7 @@
 
 #include "chatlens/core/analysis_scope.hpp"
 #include "chatlens/pixels/background.hpp"
+#include "chatlens/pixels/bubble_fill.hpp"
 #include "chatlens/pixels/colour_counts.hpp"
 #include "chatlens/pixels/colour_masks.hpp"
 
@@ -53,6 +54,7 @@ constexpr double kInnerFillMinShare = 0.55;    // of the inner pixels on the fil
 constexpr double kInkMaxRowShare = 0.85;       // of the inner rows: lines leave fill rows free
 constexpr int kBandPad = 3;                    // rows above and below a line in its band
 constexpr double kFrameMinShare = 0.9;         // of a side column's rows on the bubble's fill
+constexpr std::size_t kMaxUnreadLines = 2;     // rows of ink a bubble the engine read nothing of shows
 
 cv::Rect clipped(const cv::Mat& bgr, IRect rect) {
   return cv::Rect(rect.x1, rect.y1, std::max(0, rect.x2 - rect.x1), std::max(0, rect.y2 - rect.y1)) &
@@ -154,7 +156,8 @@ bool one_colour_can_hold(const cv::Mat& patch, int tolerance, double share) {
 // The runs of rows of the inner part that hold ink (pixels off the fill
 // colour), each with the columns its ink spans; empty when the inner part
 // has no flat fill, too little ink, or ink in nearly every row.
-std::vector<IRect> ink_bands(const cv::Mat& bgr, cv::Rect r) {
+std::vector<IRect> ink_bands(const cv::Mat& bgr, cv::Rect r, cv::Vec3b* fill_out = nullptr,
+                             const PageLook* look = nullptr) {
   const cv::Rect in = inner_part(r);
   if (in.width < kInkMinInner || in.height < kInkMinInner) return {};
   const cv::Mat patch = bgr(in);
@@ -162,6 +165,7 @@ std::vector<IRect> ink_bands(const cv::Mat& bgr, cv::Rect r) {
   const std::vector<cv::Vec3b> leading = leading_colours(patch, cv::Mat(patch.size(), CV_8U, cv::Scalar(1)));
   if (leading.empty()) return {};
   const cv::Vec3b fill = leading.front();
+  if (fill_out) *fill_out = fill;
   std::vector<IRect> bands;
   int ink_total = 0, ink_rows = 0, on_fill = 0;
   for (int y = 0; y < patch.rows; ++y) {
@@ -170,6 +174,7 @@ std::vector<IRect> ink_bands(const cv::Mat& bgr, cv::Rect r) {
     for (int x = 0; x < patch.cols; ++x) {
       if (near_colour(row[x], fill, kDrawnFillTolerance)) ++on_fill;
       if (!off_colour(row[x], fill)) continue;
+      if (look && is_background_pixel(row[x], *look)) continue;  // a margin beside the bubble, no ink
       ++count;
       x1 = std::min(x1, x);
       x2 = x;
@@ -278,6 +283,22 @@ bool text_rows_sit_on_drawn_fill(const cv::Mat& bgr, IRect rect, const std::vect
   return !text_rects.empty() && fill_share_within(bgr, rect, text_rects, kDrawnFillTolerance) >= kFlatFillMinShare;
 }
 
+// Ink in rows on a bubble's fill that the engine read no line of: the one
+// or two lines of a short bubble (the chat background beside it, where the
+// rect reaches past the bubble, is no ink).  A document, a table or an app's screen
+// on a flat page shows many more rows of ink than a bubble the engine
+// missed whole, and a video thumbnail's dark flat area around its play
+// mark is no bubble's fill.
+bool unread_bubble_lines_on_fill(const cv::Mat& bgr, IRect rect) {
+  if (bgr.empty() || bgr.type() != CV_8UC3) return false;
+  const cv::Rect r = clipped(bgr, rect);
+  if (r.area() <= 0) return false;
+  const PageLook look = look_for(bgr);
+  cv::Vec3b fill;
+  const std::vector<IRect> bands = ink_bands(bgr, r, &fill, &look);
+  return bands.size() <= kMaxUnreadLines && text_rows_sit_on_drawn_fill(bgr, rect, bands) && is_bubble_fill(fill, look);
+}
+
 }  // namespace
 
 FillShares fill_shares(const cv::Mat& bgr, IRect rect, const BgrF& bg) {
@@ -363,7 +384,7 @@ bool shows_bubble_fill(const cv::Mat& bgr, IRect rect, const Boxes& boxes) {
   std::for_each(rows.begin(), rows.end(), add);
   return detect_once<bool>(question, bgr, [&] {
     return text_rows_sit_on_drawn_fill(bgr, rect, rows) || ocr_row_sits_on_framing_fill(bgr, rect, boxes) ||
-           ink_rows_sit_on_flat_fill(bgr, rect);
+           unread_bubble_lines_on_fill(bgr, rect);
   });
 }
 

@@ -41,10 +41,11 @@ bool ocr_row_sits_on_framing_fill(const cv::Mat& bgr, IRect rect, const Boxes& b
 // rect must be flat.  A photo has no such fill.
 bool ink_rows_sit_on_flat_fill(const cv::Mat& bgr, IRect rect);
 
-// Does `rect` show a bubble's drawn fill (one exact colour, which no photo
-// keeps) around its text, the evidence that it is no picture: its OCR lines
-// (local) on the fill, one line on the fill that frames it, or ink in rows
-// on the fill where the engine read no line.
+// Does `rect` show a bubble's drawn fill around its text, the evidence that
+// it is no picture: its OCR lines (local) on the fill, one line on the fill
+// that frames it, or the one or two rows of ink of a short bubble where the
+// engine read no line (a document's or a screenshot's page, flat too,
+// shows many rows of ink).
 bool shows_bubble_fill(const cv::Mat& bgr, IRect rect, const Boxes& boxes);
 
 // Is `rect` crossed by a band of rows that are chat background (`chat_bg`,

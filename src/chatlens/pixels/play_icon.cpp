@@ -22,6 +22,18 @@ constexpr double kHoughDp = 1.1;
 constexpr double kHoughCanny = 80;
 constexpr double kMaxCentreOffsetShare = 0.22;
 constexpr double kDiskShare = 0.75;
+// The halves compared for the triangle's brightness lie inside this share of
+// the radius: the triangle's tip reaches 0.55 of it, and on a small circle
+// the white ring (2 px at 100 %) starts near 0.78, where a centre a pixel or
+// two off would put the ring's arc into one half only.
+constexpr double kHalvesShare = 0.62;
+// A small mark, a few px across, has too few pixels for the halves to
+// differ: the triangle's own shape tells its direction.  Its bright columns
+// shorten from the base to the tip, so the bright pixels' centre of mass
+// lies left of the middle of their span (a third of the span from the base,
+// for a triangle; at the middle for a round or square glyph).
+constexpr double kMinLeanShare = 0.08;   // of the span, middle to centre of mass
+constexpr int kMinLeanPixels = 6;        // bright pixels that make a mark at all
 constexpr double kRingInner = 0.7, kRingOuter = 1.05;
 constexpr int kMinHalfDiskPixels = 8;
 constexpr int kPlayScore = 4;
@@ -37,9 +49,28 @@ constexpr double kMarkMaxOffset = 0.3;  // centre of mass to circle centre, in r
 constexpr double kRimBandInner = 0.6, kRimBandOuter = 0.72;
 constexpr double kRimMaxBrightShare = 0.15;
 
+// The bright pixels' columns: their span and centre of mass.
+struct BrightSpan {
+  long n = 0;
+  double sum = 0;
+  int lo = 0, hi = -1;
+  void add(int col) {
+    if (n == 0 || col < lo) lo = col;
+    if (n == 0 || col > hi) hi = col;
+    sum += col;
+    ++n;
+  }
+  // How far the centre of mass lies left of the span's middle, as a share
+  // of the span: above 0 for a mark pointing right.
+  double lean() const {
+    if (n == 0 || hi <= lo) return 0.0;
+    return ((lo + hi) / 2.0 - sum / n) / (hi - lo);
+  }
+};
+
 struct Candidate {
   int score = 0;
-  double d = 0, asym = 0, ring_e = 0, r = 0, p2 = 0;
+  double d = 0, asym = 0, ring_e = 0, r = 0, p2 = 0, lean = 0;
   double x = 0, y = 0;  // centre in the inner region
 };
 
@@ -70,9 +101,11 @@ std::optional<Candidate> measure_circle(const Inner& in, double x, double y, dou
   c.d = std::abs(x - in.cx) + std::abs(y - in.cy);
   if (c.d > kMaxCentreOffsetShare * in.S) return std::nullopt;
   const double disk2 = (kDiskShare * r) * (kDiskShare * r);
+  const double halves2 = (kHalvesShare * r) * (kHalvesShare * r);
   const double ring_lo = (kRingInner * r) * (kRingInner * r), ring_hi = (kRingOuter * r) * (kRingOuter * r);
   double left_sum = 0, right_sum = 0, ring_sum = 0;
   long left_n = 0, right_n = 0, disk_n = 0, ring_n = 0;
+  BrightSpan bright;
   // Only pixels within the ring's outer radius count (the disk lies inside
   // it), so the walk covers the circle's bounding box, not the whole region.
   const double reach = std::sqrt(std::max(disk2, ring_hi));
@@ -85,8 +118,9 @@ std::optional<Candidate> measure_circle(const Inner& in, double x, double y, dou
     const auto* e = in.edges.ptr<std::uint8_t>(row);
     for (int col = col0; col <= col1; ++col) {
       const double dist2 = (col - x) * (col - x) + (row - y) * (row - y);
-      if (dist2 <= disk2) {
-        ++disk_n;
+      if (dist2 <= disk2) ++disk_n;
+      if (dist2 <= halves2 && g[col] >= kMarkMinGrey) bright.add(col);
+      if (dist2 <= halves2) {
         if (col < x - 1) { left_sum += g[col]; ++left_n; }
         if (col > x + 1) { right_sum += g[col]; ++right_n; }
       }
@@ -100,7 +134,10 @@ std::optional<Candidate> measure_circle(const Inner& in, double x, double y, dou
   c.p2 = p2;
   c.x = x;
   c.y = y;
-  c.score = (c.asym > 2.0 ? 2 : 0) + (c.asym > 5.0 ? 1 : 0) + (c.ring_e > 4.0 ? 1 : 0) + (r >= 0.08 * in.s ? 1 : 0);
+  c.lean = bright.lean();
+  const bool points_right = c.lean >= kMinLeanShare && bright.n >= kMinLeanPixels;
+  c.score = (c.asym > 2.0 || points_right ? 2 : 0) + (c.asym > 5.0 || points_right ? 1 : 0) +
+            (c.ring_e > 4.0 ? 1 : 0) + (r >= 0.08 * in.s ? 1 : 0);
   return c;
 }
 
@@ -179,7 +216,7 @@ PlayIconReading read_thumbnail(const cv::Mat& bgr, int x1, int y1, int bw, int b
   }
   if (!best) return {};
   const Candidate& c = *best;
-  return {c.score, {{"d", c.d}, {"asym", c.asym}, {"ring_e", c.ring_e}, {"r", c.r}, {"p2", c.p2}},
+  return {c.score, {{"d", c.d}, {"asym", c.asym}, {"ring_e", c.ring_e}, {"r", c.r}, {"p2", c.p2}, {"lean", c.lean}},
           holds_bright_centred_mark(in, c)};
 }
 

@@ -13,6 +13,8 @@
 #include "chatlens/text/text_forms.hpp"
 #include "chatlens/layout/columns.hpp"
 #include "chatlens/repairs/item_lists.hpp"
+#include "chatlens/pixels/bubble_fill.hpp"
+#include "chatlens/pixels/own_extent.hpp"
 #include "chatlens/items/rects.hpp"
 
 namespace kx::chatlens {
@@ -32,6 +34,11 @@ constexpr double kBubbleColumnMaxShare = 0.52;
 constexpr double kBubbleColumnDefaultShare = 0.48;
 constexpr double kWideMediaShare = 0.38;
 constexpr double kReachesColumnSlack = 6;
+
+cv::Rect local_cv_rect(const FRect& l) {
+  const int x1 = static_cast<int>(l.x1), y1 = static_cast<int>(l.y1);
+  return {x1, y1, std::max(0, static_cast<int>(l.x2) - x1), std::max(0, static_cast<int>(l.y2) - y1)};
+}
 
 using UsedParents = std::set<std::tuple<int, int, int, int>>;
 
@@ -156,7 +163,14 @@ double infer_left_bubble_right_x(const Items& items, const Boxes& boxes, FPoint 
 }
 
 Items expand_narrow_left_media_rects(const Items& items, FPoint origin, double img_w, const Boxes& boxes) {
+  return expand_narrow_left_media_rects(items, origin, img_w, boxes, cv::Mat());
+}
+
+Items expand_narrow_left_media_rects(const Items& items, FPoint origin, double img_w, const Boxes& boxes,
+                                     const cv::Mat& image_bgr) {
   if (img_w <= 0) return items;
+  const bool pixels = !image_bgr.empty() && image_bgr.type() == CV_8UC3;
+  const PageLook look = pixels ? look_for(image_bgr) : PageLook();
   const double right_x = infer_left_bubble_right_x(items, boxes, origin, img_w);
   const double min_w = kWideMediaShare * img_w;
   Items out;
@@ -168,7 +182,14 @@ Items expand_narrow_left_media_rects(const Items& items, FPoint origin, double i
       continue;
     }
     PseudoItem widened = it;
-    const double nx1 = std::min(chat_left_edge_max(img_w), l.x1), nx2 = std::max(right_x, l.x2);
+    double nx1 = std::min(chat_left_edge_max(img_w), l.x1), nx2 = std::max(right_x, l.x2);
+    if (pixels) {
+      // A narrow picture (a portrait one) keeps its own width: it grows
+      // over the columns it fills, never over the background beside it.
+      const cv::Rect own = grown_to_own_columns(image_bgr, look, local_cv_rect(l), 0, static_cast<int>(nx2));
+      nx1 = own.x;
+      nx2 = own.x + own.width;
+    }
     widened.rect = to_abs_rect(std::trunc(nx1), std::trunc(l.y1), std::trunc(nx2), std::trunc(l.y2), origin);
     out.push_back(std::move(widened));
   }

@@ -22,5 +22,9 @@ Items refine_left_media_rects(const Items& items, AnalysisContext& ctx, FPoint o
                               const std::vector<IRect>& image_like);
 double infer_left_bubble_right_x(const Items& items, const Boxes& boxes, FPoint origin, double img_w);
 Items expand_narrow_left_media_rects(const Items& items, FPoint origin, double img_w, const Boxes& boxes = {});
+// With the screenshot (local): a narrow item grows only over the columns
+// its picture fills, so a portrait picture keeps its own width.
+Items expand_narrow_left_media_rects(const Items& items, FPoint origin, double img_w, const Boxes& boxes,
+                                     const cv::Mat& image_bgr);
 
 }  // namespace kx::chatlens

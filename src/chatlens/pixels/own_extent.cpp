@@ -1,0 +1,66 @@
+#include "chatlens/pixels/own_extent.hpp"
+
+#include <algorithm>
+
+#include "chatlens/pixels/bubble_fill.hpp"
+
+namespace kx::chatlens {
+namespace {
+
+// Share of a background run's pixels that may lie off the background:
+// noise, a JPEG ring, a stray pixel of anti-aliased ink.
+constexpr double kMaxOffShare = 0.03;
+
+cv::Rect column_of(cv::Rect block, int x) { return {x, block.y, 1, block.height}; }
+
+// Does the run show no background, but for the few pixels noise puts there?
+bool is_solid_run(const cv::Mat& bgr, const PageLook& look, cv::Rect line) {
+  int on = 0;
+  for (int y = line.y; y < line.y + line.height; ++y) {
+    const auto* p = bgr.ptr<cv::Vec3b>(y);
+    for (int x = line.x; x < line.x + line.width; ++x) on += is_background_pixel(p[x], look);
+  }
+  return on <= kMaxOffShare * line.area();
+}
+
+}  // namespace
+
+bool is_background_run(const cv::Mat& bgr, const PageLook& look, cv::Rect line) {
+  line &= cv::Rect(0, 0, bgr.cols, bgr.rows);
+  if (line.area() <= 0) return true;
+  int off = 0;
+  for (int y = line.y; y < line.y + line.height; ++y) {
+    const auto* p = bgr.ptr<cv::Vec3b>(y);
+    for (int x = line.x; x < line.x + line.width; ++x) off += !is_background_pixel(p[x], look);
+  }
+  return off <= kMaxOffShare * line.area();
+}
+
+cv::Rect own_columns(const cv::Mat& bgr, const PageLook& look, cv::Rect block) {
+  int x1 = block.x, x2 = block.x + block.width;
+  while (x1 < x2 && is_background_run(bgr, look, column_of(block, x1))) ++x1;
+  while (x2 > x1 && is_background_run(bgr, look, column_of(block, x2 - 1))) --x2;
+  return {x1, block.y, x2 - x1, block.height};
+}
+
+cv::Rect grown_to_own_columns(const cv::Mat& bgr, const PageLook& look, cv::Rect block, int x_min, int x_max) {
+  x_min = std::max(0, x_min);
+  x_max = std::min(bgr.cols, x_max);
+  int x1 = block.x, x2 = block.x + block.width;
+  while (x1 > x_min && !is_background_run(bgr, look, column_of(block, x1 - 1))) --x1;
+  while (x2 < x_max && !is_background_run(bgr, look, column_of(block, x2))) ++x2;
+  return {x1, block.y, x2 - x1, block.height};
+}
+
+cv::Rect grown_to_solid_rows(const cv::Mat& bgr, const PageLook& look, cv::Rect block, int reach) {
+  block &= cv::Rect(0, 0, bgr.cols, bgr.rows);
+  if (block.area() <= 0) return block;
+  const auto row = [&](int y) { return cv::Rect(block.x, y, block.width, 1); };
+  int y1 = block.y, y2 = block.y + block.height;
+  const int top = std::max(0, y1 - reach), bottom = std::min(bgr.rows, y2 + reach);
+  while (y1 > top && is_solid_run(bgr, look, row(y1 - 1))) --y1;
+  while (y2 < bottom && is_solid_run(bgr, look, row(y2))) ++y2;
+  return {block.x, y1, block.width, y2 - y1};
+}
+
+}  // namespace kx::chatlens

@@ -1,0 +1,31 @@
+// A picture's own extent: the rows and columns of a block that are not the
+// chat background.  The band of background between two messages parts
+// them, so a picture's rect never takes in the bubble, the nickname row or
+// the picture beside it.
+#pragma once
+
+#include <opencv2/core.hpp>
+
+#include "chatlens/core/page_look.hpp"
+
+namespace kx::chatlens {
+
+// Is the run `line` of pixels (a row or a column, clipped to the image) the
+// chat background of `look`, but for the few pixels noise leaves off it?
+bool is_background_run(const cv::Mat& bgr, const PageLook& look, cv::Rect line);
+
+// `block` cut to its own columns: those not background from its top to its
+// bottom.
+cv::Rect own_columns(const cv::Mat& bgr, const PageLook& look, cv::Rect block);
+
+// `block` grown left and right, within [x_min, x_max), over the columns
+// that are not background from its top to its bottom: the rest of a
+// picture whose rect came out narrower than the picture, and no further.
+cv::Rect grown_to_own_columns(const cv::Mat& bgr, const PageLook& look, cv::Rect block, int x_min, int x_max);
+
+// `block` grown up and down by at most `reach` rows over the rows that show
+// no background across it at all: the flat rest of a picture (a document's
+// blank foot) that has no texture.
+cv::Rect grown_to_solid_rows(const cv::Mat& bgr, const PageLook& look, cv::Rect block, int reach);
+
+}  // namespace kx::chatlens

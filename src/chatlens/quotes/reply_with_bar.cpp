@@ -1,12 +1,15 @@
 #include "chatlens/quotes/reply_with_bar.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <vector>
 
+#include "chatlens/core/page_look.hpp"
 #include "chatlens/text/text_forms.hpp"
 #include "chatlens/quotes/bar_tests.hpp"
 #include "chatlens/pixels/bubble_rects.hpp"
+#include "chatlens/pixels/flat_fill.hpp"
 #include "chatlens/names/name_cleaning.hpp"
 #include "chatlens/names/text_predicates.hpp"
 #include "chatlens/senders/classify.hpp"
@@ -23,6 +26,9 @@ constexpr double kQuoteLineSlack = 10.0;
 constexpr std::size_t kThumbnailFragmentMaxLength = 12;
 constexpr long kMinQuotedMessageIdeographs = 2;
 constexpr std::size_t kMinPersonalNameLength = 2;
+// Around a quoted line, the panel it sits on is judged this far past its
+// box on every side (px at 100 %).
+constexpr double kQuotedLineMarginAt100 = 6.0;
 
 constexpr py::TextView kPicture = U"图片";
 // The client names the user "我" when a reply quotes the user's own message.
@@ -123,7 +129,12 @@ class BarReplyWriter {
     for (const OcrBox& line : boxes_in_item_rect(boxes_, it_, origin_)) {
       py::Text t = py::strip(line.text);
       if (t.empty() || line.y2 < guard || is_nickname_line(t)) continue;
-      (line.cy() <= quote_bottom ? quote_lines_ : reply_lines_).push_back(std::move(t));
+      if (line.cy() <= quote_bottom) {
+        quote_lines_.push_back(std::move(t));
+        quote_boxes_.push_back(line);
+      } else {
+        reply_lines_.push_back(std::move(t));
+      }
     }
   }
 
@@ -152,14 +163,29 @@ class BarReplyWriter {
   }
 
   void pick_author() {
-    for (const py::Text& t : quote_lines_) {
+    for (std::size_t i = 0; i < quote_lines_.size(); ++i) {
+      const py::Text& t = quote_lines_[i];
       if (author_.empty() && (is_quote_inline_author(t) || is_quote_author_fragment(t) || kEndsInColon.found_in(t))) {
         author_ = without_trailing_colons(t);
         author_on_colon_line_ = kEndsInColon.found_in(t);
         continue;
       }
       quote_body_.push_back(t);
+      if (i < quote_boxes_.size()) quote_body_boxes_.push_back(quote_boxes_[i]);
     }
+  }
+
+  // The quoted lines are text ink in rows on the panel's flat fill, as no
+  // fragment read off a thumbnail's texture is: however short, they are the
+  // quote.
+  bool quoted_lines_on_panel_fill() const {
+    if (quote_body_boxes_.empty()) return false;
+    const int margin = static_cast<int>(std::lround(page_look().px(kQuotedLineMarginAt100)));
+    return std::all_of(quote_body_boxes_.begin(), quote_body_boxes_.end(), [&](const OcrBox& b) {
+      const IRect around{static_cast<int>(b.x1) - margin, static_cast<int>(b.y1) - margin,
+                         static_cast<int>(b.x2) + margin, static_cast<int>(b.y2) + margin};
+      return ink_rows_sit_on_flat_fill(bgr_, around);
+    });
   }
 
   // "IMG_2048" read off a quoted picture is a fragment of it; "颜色比上一批深一点"
@@ -174,7 +200,9 @@ class BarReplyWriter {
     py::Text quoted = py::strip(py::join(U" ", quote_body_));
     if (zone_has_picture()) {
       // A short OCR fragment read off a thumbnail is the picture itself.
-      if (quoted.empty() || (!reply.empty() && reads_as_thumbnail_fragment(quoted))) quoted = kPicture;
+      if (quoted.empty() ||
+          (!reply.empty() && reads_as_thumbnail_fragment(quoted) && !quoted_lines_on_panel_fill()))
+        quoted = kPicture;
     } else if (quoted.empty() && py::contains(name_, kPicture)) {
       quoted = kPicture;
     }
@@ -231,6 +259,8 @@ class BarReplyWriter {
   std::vector<py::Text> quote_lines_;
   std::vector<py::Text> reply_lines_;
   std::vector<py::Text> quote_body_;
+  Boxes quote_boxes_;       // the OCR lines of quote_lines_
+  Boxes quote_body_boxes_;  // those of quote_body_
   py::Text author_;
   bool author_on_colon_line_ = false;  // the author was read as a line "名字:" of its own
   std::optional<bool> zone_;

@@ -1,7 +1,7 @@
 """Received quote replies at a large display scale whose picture avatars
-give no measured column edge: the bubble starts at the received bubbles'
-left edge that the look measured, so it is no off-column item and keeps its
-quote-reply Name; the quote panel's lines (its author line, the quoted text)
+give no measured column edge: the bubble, whose quote bar was found, starts
+at the received bubbles' left edge that the look measured, so it is no
+off-column item and keeps its quote-reply Name; the quote panel's lines (its author line, the quoted text)
 belong to that quote and make no message of their own."""
 import pytest
 

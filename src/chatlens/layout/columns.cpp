@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "chatlens/core/page_look.hpp"
 #include "chatlens/items/item_rules.hpp"
 #include "chatlens/setup/tuning.hpp"
 
@@ -21,6 +22,9 @@ constexpr double kLeftHalfShare = 0.45;
 constexpr double kBlobHeightShare = 0.28;
 constexpr int kMinBlobHeight = 280;
 constexpr double kImageHeightShare = 0.9;
+// A received bubble's tail, and its text inset, lie this far around the
+// left edge the look measured for the received bubbles (px at 100 %).
+constexpr double kMeasuredLeftEdgeSlackAt100 = 8.0;
 
 
 thread_local MeasuredColumnEdges measured_edges;
@@ -77,6 +81,10 @@ FRect rect_to_local(FRect rect, FPoint origin) {
 
 bool is_at_left_message_column(double lx1, double, double img_w) { return lx1 <= message_left_edge_max(img_w); }
 bool is_at_right_message_column(double, double lx2, double img_w) { return lx2 >= message_right_edge_min(img_w); }
+bool starts_at_measured_left_column(double lx1) {
+  const PageLook& look = page_look();
+  return look.measured && look.left_column_x && lx1 <= *look.left_column_x + look.px(kMeasuredLeftEdgeSlackAt100);
+}
 bool is_inside_avatar_strip(double lx1, double lx2, double img_w) {
   const MeasuredColumnEdges* m = measured_for(img_w);
   if (!m) return false;

@@ -53,6 +53,10 @@ FRect rect_to_local(FRect rect, FPoint origin);
 inline FRect rect_to_local(IRect rect, FPoint origin) { return rect_to_local(to_frect(rect), origin); }
 
 bool is_at_left_message_column(double lx1, double lx2, double img_w);
+// Does a bubble, or a text item inside one, starting at lx1 start at the
+// received bubbles' left edge the look measured (its tail and text inset
+// beside it)?  False without a measured edge.
+bool starts_at_measured_left_column(double lx1);
 // Does lx1..lx2 lie within a measured avatar strip, clear of the bubbles?
 bool is_inside_avatar_strip(double lx1, double lx2, double img_w);
 bool is_at_right_message_column(double lx1, double lx2, double img_w);

@@ -42,10 +42,14 @@ bool system_item_survives(const PseudoItem& it, const Text& name, FPoint origin,
   return looks_like_center_system_bar(name, cx, it.rect.x1 - ox, it.rect.x2 - ox, img_w);
 }
 
-// Is the item's text inside a bubble whose left edge is in the left column?
+// Is the item's text inside a bubble whose left edge is in the left column
+// (by the width's share or the avatars)?  A quote reply whose bar was found
+// in its bubble's pixels is a bubble: it keeps its column where it starts at
+// the received bubbles' measured left edge.
 bool bubble_at_left_column(const PseudoItem& it, FPoint origin, double img_w) {
   const FRect local = rect_to_local(it.rect, origin);
-  return is_at_left_message_column(local.x1 - kBubbleTextInset, local.x2, img_w);
+  if (is_at_left_message_column(local.x1 - kBubbleTextInset, local.x2, img_w)) return true;
+  return it.extras.get_flag("quote_bar") && starts_at_measured_left_column(local.x1 - kBubbleTextInset);
 }
 
 bool keeps_its_column(const PseudoItem& it, FPoint origin, double img_w) {

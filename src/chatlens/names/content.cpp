@@ -11,6 +11,7 @@
 #include "chatlens/text/quote_text.hpp"
 #include "chatlens/text/text_tests.hpp"
 #include "chatlens/layout/columns.hpp"
+#include "chatlens/layout/pruning.hpp"
 #include "chatlens/layout/system_notice.hpp"
 #include "chatlens/names/wrapped_text.hpp"
 #include "chatlens/pixels/bubble_rects.hpp"
@@ -64,6 +65,23 @@ bool quote_reply_covers_text(const Text& j, const Text& n) {
   return py::contains(bare, reply) && py::contains(bare, quoted);
 }
 
+// A quote reply whose quote panel was found in its bubble's pixels ("R 引用
+// A 的消息 : Q", the bar kept in extras) holds the panel's lines: a cluster
+// inside its bubble that reads the author line and (part of) the quoted
+// text, "A: Q", blanks and colons aside, is that panel, no message of its own.
+bool quote_panel_covers_text(const Text& j, const PseudoItem& it, FRect cluster) {
+  if (!it.extras.get_flag("quote_bar") || !item_center_inside_rect(cluster, to_frect(it.rect))) return false;
+  const Text& n = it.name;
+  const long cite = py::find(n, kQuoteCiteJoint);
+  const long quoted_at = py::find(n, kQuoteOfJoint, cite < 0 ? 0 : cite);
+  if (cite < 0 || quoted_at < 0) return false;
+  const auto bare = [](TextView t) { return py::replace(py::replace(py::replace(t, U" ", U""), U":", U""), U"：", U""); };
+  const Text panel = bare(py::slice(n, cite + static_cast<long>(kQuoteCiteJoint.size()), quoted_at)) +
+                     bare(py::slice_from(n, quoted_at + static_cast<long>(kQuoteOfJoint.size())));
+  const Text line = bare(j);
+  return !line.empty() && py::contains(panel, line);
+}
+
 bool name_covers_text(const Text& j, const Text& n) {
   if (j.size() <= kTinyClusterText) return j == n || py::contains(py::replace(n, U" ", U""), j);
   if (quote_reply_covers_text(j, n)) return true;
@@ -98,6 +116,8 @@ bool ocr_cluster_covered_by_items(const Boxes& sub, TextView joined, const Items
     const double item_cy = (it.rect.y1 + it.rect.y2) / 2.0;
     if (std::abs(item_cy - cy) > std::max(y_slack, item_height(it) + kItemWindowExtra)) continue;
     if (name_covers_text(j, n)) return true;
+    if (quote_panel_covers_text(j, it, {box.x1 + origin.x, box.y1 + origin.y, box.x2 + origin.x, box.y2 + origin.y}))
+      return true;
   }
   return false;
 }

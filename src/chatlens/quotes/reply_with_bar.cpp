@@ -1,12 +1,15 @@
 #include "chatlens/quotes/reply_with_bar.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <vector>
 
+#include "chatlens/core/page_look.hpp"
 #include "chatlens/text/text_forms.hpp"
 #include "chatlens/quotes/bar_tests.hpp"
 #include "chatlens/pixels/bubble_rects.hpp"
+#include "chatlens/pixels/flat_fill.hpp"
 #include "chatlens/names/name_cleaning.hpp"
 #include "chatlens/names/text_predicates.hpp"
 #include "chatlens/senders/classify.hpp"
@@ -23,6 +26,9 @@ constexpr double kQuoteLineSlack = 10.0;
 constexpr std::size_t kThumbnailFragmentMaxLength = 12;
 constexpr long kMinQuotedMessageIdeographs = 2;
 constexpr std::size_t kMinPersonalNameLength = 2;
+// Around a quoted line, the panel it sits on is judged this far past its
+// box on every side (px at 100 %).
+constexpr double kQuotedLineMarginAt100 = 6.0;
 
 constexpr py::TextView kPicture = U"图片";
 // The client names the user "我" when a reply quotes the user's own message.
@@ -36,22 +42,22 @@ const py::Regex kQuoteTail{UR"(\s*引用\s+.+$)"};
 
 py::Text without_trailing_colons(py::TextView s) { return py::strip(py::rstrip(s, U"：:")); }
 
-// "王芳", "李强", "我", "Bob": in a bubble with a quote bar, a short author of
-// ideographs, or a capitalised Latin name, is a person's name, not an OCR
-// fragment.
+// "王芳", "李强", "我": in a bubble with a quote bar, a short author of
+// ideographs is a person's name, not an OCR fragment.
 bool is_short_personal_name(const py::Text& author) {
-  static const py::Regex latin_name{UR"(^[A-Z][a-z]{1,2}$)"};
-  if (author == kSelfAuthor || latin_name.found_in(author)) return true;
+  if (author == kSelfAuthor) return true;
   if (author.size() < kMinPersonalNameLength) return false;
   return std::all_of(author.begin(), author.end(), is_cjk);
 }
 
-// "Bob", "Amy": an author that OCR read as a line of its own ending in a
-// colon inside the quote block, written as a capitalised Latin name, is a
-// name however short ("AB", "Q", "1:2" stay fragments).
-bool is_capitalised_latin_name(const py::Text& author) {
+// Without a screenshot, the text alone: "Bob", "Amy", a capitalised Latin
+// name of two or three letters, or one that OCR read as a line of its own
+// ending in a colon, is a name however short ("AB", "Q", "1:2" stay
+// fragments).
+bool is_short_latin_name(const py::Text& author, bool on_colon_line) {
+  static const py::Regex short_name{UR"(^[A-Z][a-z]{1,2}$)"};
   static const py::Regex name(UR"re([A-Z][a-z]+(?: [A-Z][a-z]+)*)re");
-  return name.fullmatch(author).has_value();
+  return short_name.found_in(author) || (on_colon_line && name.fullmatch(author).has_value());
 }
 
 bool is_nickname_line(const py::Text& t) {
@@ -123,7 +129,12 @@ class BarReplyWriter {
     for (const OcrBox& line : boxes_in_item_rect(boxes_, it_, origin_)) {
       py::Text t = py::strip(line.text);
       if (t.empty() || line.y2 < guard || is_nickname_line(t)) continue;
-      (line.cy() <= quote_bottom ? quote_lines_ : reply_lines_).push_back(std::move(t));
+      if (line.cy() <= quote_bottom) {
+        quote_lines_.push_back(std::move(t));
+        quote_boxes_.push_back(line);
+      } else {
+        reply_lines_.push_back(std::move(t));
+      }
     }
   }
 
@@ -152,14 +163,39 @@ class BarReplyWriter {
   }
 
   void pick_author() {
-    for (const py::Text& t : quote_lines_) {
+    for (std::size_t i = 0; i < quote_lines_.size(); ++i) {
+      const py::Text& t = quote_lines_[i];
       if (author_.empty() && (is_quote_inline_author(t) || is_quote_author_fragment(t) || kEndsInColon.found_in(t))) {
         author_ = without_trailing_colons(t);
         author_on_colon_line_ = kEndsInColon.found_in(t);
+        if (i == 0 && author_on_colon_line_ && i < quote_boxes_.size()) author_box_ = quote_boxes_[i];
         continue;
       }
       quote_body_.push_back(t);
+      if (i < quote_boxes_.size()) quote_body_boxes_.push_back(quote_boxes_[i]);
     }
+  }
+
+  // The box around an OCR line, the panel beside it included.
+  static IRect around_line(const OcrBox& b) {
+    const int margin = static_cast<int>(std::lround(page_look().px(kQuotedLineMarginAt100)));
+    return {static_cast<int>(b.x1) - margin, static_cast<int>(b.y1) - margin, static_cast<int>(b.x2) + margin,
+            static_cast<int>(b.y2) + margin};
+  }
+
+  // The panel's pixels name the author: its first line, ending in a colon,
+  // is text ink in rows on the panel's fill right of the bar.
+  bool author_line_on_panel() const {
+    return author_box_ && author_box_->x1 >= bar_.bar_x_local && ink_rows_sit_on_flat_fill(bgr_, around_line(*author_box_));
+  }
+
+  // The quoted lines are text ink in rows on the panel's flat fill, as no
+  // fragment read off a thumbnail's texture is: however short, they are the
+  // quote.
+  bool quoted_lines_on_panel_fill() const {
+    if (quote_body_boxes_.empty()) return false;
+    return std::all_of(quote_body_boxes_.begin(), quote_body_boxes_.end(),
+                       [&](const OcrBox& b) { return ink_rows_sit_on_flat_fill(bgr_, around_line(b)); });
   }
 
   // "IMG_2048" read off a quoted picture is a fragment of it; "颜色比上一批深一点"
@@ -174,7 +210,9 @@ class BarReplyWriter {
     py::Text quoted = py::strip(py::join(U" ", quote_body_));
     if (zone_has_picture()) {
       // A short OCR fragment read off a thumbnail is the picture itself.
-      if (quoted.empty() || (!reply.empty() && reads_as_thumbnail_fragment(quoted))) quoted = kPicture;
+      if (quoted.empty() ||
+          (!reply.empty() && reads_as_thumbnail_fragment(quoted) && !quoted_lines_on_panel_fill()))
+        quoted = kPicture;
     } else if (quoted.empty() && py::contains(name_, kPicture)) {
       quoted = kPicture;
     }
@@ -208,10 +246,15 @@ class BarReplyWriter {
 
   py::Text reply_from_name() { return py::strip(kQuoteTail.sub(U"", reader_.without_sender_tokens(), 1)); }
 
+  // Where there is a screenshot its panel decides; without one, the text.
+  bool names_author() const {
+    if (!bgr_.empty()) return author_line_on_panel();
+    return is_short_latin_name(author_, author_on_colon_line_);
+  }
+
   py::Text result(const py::Text& reply, const py::Text& quoted) {
     if (author_.empty() || (reply.empty() && quoted.empty())) return reader_.formatted();
-    if (!is_invalid_quote_author(author_) || is_short_personal_name(author_) ||
-        (author_on_colon_line_ && is_capitalised_latin_name(author_)))
+    if (!is_invalid_quote_author(author_) || is_short_personal_name(author_) || names_author())
       return trimmed_quote_reply_name(reply, author_, quoted);
     // No quote form with an author that cannot be a name: the reply alone,
     // or the Name when nothing of the reply is left.
@@ -231,8 +274,11 @@ class BarReplyWriter {
   std::vector<py::Text> quote_lines_;
   std::vector<py::Text> reply_lines_;
   std::vector<py::Text> quote_body_;
+  Boxes quote_boxes_;       // the OCR lines of quote_lines_
+  Boxes quote_body_boxes_;  // those of quote_body_
   py::Text author_;
   bool author_on_colon_line_ = false;  // the author was read as a line "名字:" of its own
+  std::optional<OcrBox> author_box_;   // that line, when it is the panel's first
   std::optional<bool> zone_;
 };
 

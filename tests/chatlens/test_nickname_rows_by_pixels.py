@@ -105,3 +105,13 @@ def test_a_nickname_row_that_lost_its_head_is_read_again(scale):
     _text, flat = cl.build_ocr_flat_tree(rows, origin=shown.origin, image_size=shown.image.size, image_obj=shown.image)
     for items in (pseudo["items"], flat["items"]):
         assert received(items) == [("样品今天能寄出吗", "黄晓明"), ("收到", "钱多多")]
+
+
+@pytest.mark.parametrize("scale", [1.0, 2.25])
+def test_a_one_character_reply_under_a_nickname_row_stays_apart(scale):
+    scene = ChatScene(key="nick_then_char", entries=(Time("10:15"), Text("left", "收", sender="Christopher.Wang.SH"),
+                                                     Text("right", "好的"), Text("left", "是", sender="张三-Sales")),
+                      avatars=True, scale=scale, width=round(640 * scale))
+    shown = render(scene)
+    _text, meta = cl.build_pseudo_tree(shown.image, perfect_rows(shown), mode="message", origin=shown.origin)
+    assert received(meta["items"]) == [("收", "Christopher.Wang.SH"), ("是", "张三-Sales")]

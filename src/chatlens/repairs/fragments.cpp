@@ -12,6 +12,7 @@
 #include "chatlens/names/text_predicates.hpp"
 #include "chatlens/repairs/item_lists.hpp"
 #include "chatlens/senders/label_helpers.hpp"
+#include "chatlens/senders/nickname_pixels.hpp"
 #include "chatlens/senders/swallowed.hpp"
 #include "chatlens/items/rects.hpp"
 
@@ -58,6 +59,7 @@ bool is_orphan_ideograph(const PseudoItem& prev, const PseudoItem& cur, const cv
   const Text text = stripped_name(cur);
   if (cur.kind != U"message" || text.size() != 1 || !is_cjk(text[0])) return false;
   if (prev.kind != U"message" || prev.side != cur.side || cur.side != U"left") return false;
+  if (nickname_row_noted(stripped_name(prev))) return false;  // the pixels drew a nickname row above it
   // A voice bubble (25") is a message of its own: the character below it is a reply.
   if (is_whole_voice_bubble(prev, image, origin)) return false;
   return cur.rect.y1 - prev.rect.y2 < page_look().px(kMaxOrphanGapAt100);

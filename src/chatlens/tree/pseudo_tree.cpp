@@ -10,7 +10,6 @@
 #include "chatlens/look/measure_look.hpp"
 #include "chatlens/senders/enterprise_rows.hpp"
 #include "chatlens/senders/nickname_heads.hpp"
-#include "chatlens/senders/nickname_pixels.hpp"
 #include "chatlens/tree/render.hpp"
 
 namespace kx::chatlens {
@@ -34,10 +33,9 @@ PseudoTree build_pseudo_tree(const Boxes& given_boxes, const PreparedImage& imag
                              const OcrEnginePtr& ocr_engine, double prepare_started) {
   // The mode guess and the analysis look at the same pixels: one memory.
   AnalysisScope scope(image.bgr);
-  note_page_look(image.bgr, given_boxes);
-  const Boxes boxes = reread_cut_nickname_heads(given_boxes, image.bgr, ocr_engine, kNicknameHeadReads);
+  const Boxes& boxes = given_boxes;
+  note_page_look(image.bgr, boxes);
   note_enterprise_rows_by_colour(image.bgr, boxes);
-  note_nickname_rows_by_pixels(image.bgr, boxes);
   PseudoTree out;
   PseudoTreeMeta& meta = out.meta;
   const double t1 = monotonic_seconds();
@@ -54,7 +52,10 @@ PseudoTree build_pseudo_tree(const Boxes& given_boxes, const PreparedImage& imag
   if (meta.mode == U"session") {
     meta.items = analyze_session_list(boxes, image.bgr, origin, size);
   } else {
-    meta.items = analyze_message_list(boxes, image.bgr, origin, size, ocr_engine, &meta.perf);
+    // Nickname rows are a message list's: the analysis notes them itself,
+    // after the rows whose head the engine dropped are read again.
+    const Boxes read = reread_cut_nickname_heads(boxes, image.bgr, ocr_engine, kNicknameHeadReads);
+    meta.items = analyze_message_list(read, image.bgr, origin, size, ocr_engine, &meta.perf);
     t2 = monotonic_seconds();
   }
   out.text = format_pseudo_tree(meta.items, meta.mode, meta.list_rect);

@@ -43,7 +43,8 @@ constexpr double kBubbleTextStartShare = 0.9;
 // stands further in.
 constexpr double kMaxEdgeMarginShare = 0.75;
 constexpr double kOnTileShare = 0.5;      // of a rect's area a tile covers: the rect is that tile
-constexpr double kOnBubbleRingShare = 0.5;  // of the pixels round a patch on a bubble's fill: a glyph, no tile
+constexpr double kOnGroundRingShare = 0.5;  // of the pixels round a tile at least on the background
+constexpr int kRingOffset = 3;              // px from the tile's edge to the ring its ground is read on
 
 // The smallest and largest side of a tile in this screenshot.
 struct TileSides {
@@ -108,19 +109,24 @@ bool is_square_tile(const cv::Rect& r, int area, TileSides sides) {
   return lo >= sides.lo && hi <= sides.hi && hi <= kMaxTileAspect * lo && area >= kMinTileFill * r.width * r.height;
 }
 
-// Does the patch stand on a bubble's fill, as a glyph of a short reply
-// does?  An avatar stands on the chat background, beside its bubble.
-bool stands_on_a_bubble(const cv::Mat& image_bgr, const cv::Rect& r, const PageLook& look) {
+// Does the patch stand off the chat background, as a glyph on a bubble's
+// fill or on a quote panel does?  An avatar stands on the background (a
+// session row's own shade included), beside its bubble.
+bool stands_off_the_background(const cv::Mat& image_bgr, const cv::Rect& r, bool right_strip, const PageLook& look) {
   if (!look.measured) return false;
-  const cv::Rect ring = cv::Rect(r.x - 1, r.y - 1, r.width + 2, r.height + 2) & cv::Rect(0, 0, image_bgr.cols, image_bgr.rows);
-  int on_fill = 0, all = 0;
+  const int d = kRingOffset;  // past a JPEG's ringing round the tile's edge
+  const cv::Rect ring =
+      cv::Rect(r.x - d, r.y - d, r.width + 2 * d, r.height + 2 * d) & cv::Rect(0, 0, image_bgr.cols, image_bgr.rows);
+  int on_ground = 0, all = 0;
   const auto count = [&](int y, int x) {
     ++all;
-    on_fill += is_bubble_fill(image_bgr.at<cv::Vec3b>(y, x), look);
+    const cv::Vec3b& p = image_bgr.at<cv::Vec3b>(y, x);
+    const cv::Vec3b& edge = image_bgr.at<cv::Vec3b>(y, right_strip ? image_bgr.cols - 1 : 0);
+    on_ground += is_background_pixel(p, look) || is_row_background(p, edge);
   };
   for (int x = ring.x; x < ring.x + ring.width; ++x) count(ring.y, x), count(ring.y + ring.height - 1, x);
   for (int y = ring.y + 1; y < ring.y + ring.height - 1; ++y) count(y, ring.x), count(y, ring.x + ring.width - 1);
-  return all > 0 && on_fill >= kOnBubbleRingShare * all;
+  return all > 0 && on_ground < kOnGroundRingShare * all;
 }
 
 // Does the patch in rows `r` go on in the image's column `column`?
@@ -191,7 +197,7 @@ void add_strip_tiles(const cv::Mat& image_bgr, int x0, int x1, std::vector<IRect
     cv::Rect judged = whole;
     if (whole.y <= 0 || whole.y + whole.height >= image_bgr.rows) judged.height = std::max(whole.height, whole.width);
     if (!is_square_tile(judged, static_cast<int>(fill * judged.area()), sides)) continue;
-    if (stands_on_a_bubble(image_bgr, whole, look)) continue;
+    if (stands_off_the_background(image_bgr, whole, right_strip, look)) continue;
     tiles.push_back({whole.x, whole.y, whole.x + whole.width, whole.y + whole.height});
   }
 }

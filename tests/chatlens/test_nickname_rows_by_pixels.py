@@ -94,12 +94,16 @@ def without_first_glyph(rows, name):
     return out
 
 
+def two_members(key, scale, first, second):
+    """Two received messages, (text, sender) each, with an own reply between them."""
+    entries = (Time("10:15"), Text("left", first[0], sender=first[1]), Text("right", "好的"),
+               Text("left", second[0], sender=second[1]))
+    return render(ChatScene(key=key, entries=entries, avatars=True, scale=scale, width=round(640 * scale)))
+
+
 @pytest.mark.parametrize("scale", [1.0, 2.0])
 def test_a_nickname_row_that_lost_its_head_is_read_again(scale):
-    scene = ChatScene(key="lost_head", entries=(Time("10:15"), Text("left", "样品今天能寄出吗", sender="黄晓明"),
-                                                Text("right", "可以"), Text("left", "收到", sender="钱多多")),
-                      avatars=True, scale=scale, width=round(640 * scale))
-    shown = render(scene)
+    shown = two_members("lost_head", scale, ("样品今天能寄出吗", "黄晓明"), ("收到", "钱多多"))
     rows = without_first_glyph(without_first_glyph(perfect_rows(shown), "黄晓明"), "钱多多")
     _text, pseudo = cl.build_pseudo_tree(shown.image, rows, mode="message", origin=shown.origin)
     _text, flat = cl.build_ocr_flat_tree(rows, origin=shown.origin, image_size=shown.image.size, image_obj=shown.image)
@@ -109,9 +113,6 @@ def test_a_nickname_row_that_lost_its_head_is_read_again(scale):
 
 @pytest.mark.parametrize("scale", [1.0, 2.25])
 def test_a_one_character_reply_under_a_nickname_row_stays_apart(scale):
-    scene = ChatScene(key="nick_then_char", entries=(Time("10:15"), Text("left", "收", sender="Christopher.Wang.SH"),
-                                                     Text("right", "好的"), Text("left", "是", sender="张三-Sales")),
-                      avatars=True, scale=scale, width=round(640 * scale))
-    shown = render(scene)
+    shown = two_members("nick_then_char", scale, ("收", "Christopher.Wang.SH"), ("是", "张三-Sales"))
     _text, meta = cl.build_pseudo_tree(shown.image, perfect_rows(shown), mode="message", origin=shown.origin)
     assert received(meta["items"]) == [("收", "Christopher.Wang.SH"), ("是", "张三-Sales")]

@@ -89,10 +89,14 @@ bool is_noise_name(const Text& name) {
 }
 
 // `one_bubble`: the item's lines lie on one bubble, its last word among them.
-Text cleaned_name_text(const Text& orig, bool one_bubble) {
+// `on_one_bubble` is asked only when a trailing word would be stripped as a
+// nickname: a word on the bubble's own fill is the message's.
+template <class OnOneBubble>
+Text cleaned_name_text(const Text& orig, OnOneBubble&& on_one_bubble) {
   const Text unquoted = strip_spurious_quote_suffix(orig);
-  return fix_message_body_ocr(
-      strip_leading_message_ocr_garbage(one_bubble ? unquoted : strip_trailing_embedded_sender_name(unquoted)));
+  Text kept = strip_trailing_embedded_sender_name(unquoted);
+  if (kept != unquoted && on_one_bubble()) kept = unquoted;
+  return fix_message_body_ocr(strip_leading_message_ocr_garbage(kept));
 }
 
 // Does the item's rect lie on a bubble's fill that joins its top to its
@@ -152,7 +156,7 @@ Items clean_message_item_names(const Items& items, const cv::Mat& image_bgr, FPo
       out.push_back(it);
       continue;
     }
-    Text name = cleaned_name_text(orig, lies_on_one_bubble(it, image_bgr, origin));
+    Text name = cleaned_name_text(orig, [&] { return lies_on_one_bubble(it, image_bgr, origin); });
     if (is_noise_name(name)) continue;
     DynMap ex = it.extras;
     Text sender = extras_sender(it);

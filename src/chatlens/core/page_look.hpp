@@ -50,6 +50,10 @@ struct PageLook {
 
   // `at_100` px of the client's look at 100 % as pixels of this screenshot.
   double px(double at_100) const { return at_100 * scale; }
+  // The height of a CJK glyph of message text: as measured, else the body
+  // font's at 100 % (its faces draw 12 to 14 px) at this scale.
+  double glyph_unit() const { return glyph_h > 0 ? glyph_h : px(kBodyGlyphAt100); }
+  static constexpr double kBodyGlyphAt100 = 13.0;
   // The summed channel difference within which two pixels show one drawn
   // colour: a few levels, more where the screenshot is noisy (JPEG).
   float colour_tolerance() const;

@@ -78,6 +78,11 @@ Fill ground_around(const cv::Mat& bgr, IRect r, const PageLook& look) {
   return Fill::kNone;
 }
 
+bool mean_shows_background(const cv::Mat& bgr, cv::Rect r, const PageLook& look) {
+  const cv::Scalar m = cv::mean(bgr(r));
+  return colour_gap(BgrF{float(m[0]), float(m[1]), float(m[2])}, look.background) <= look.colour_tolerance();
+}
+
 std::optional<BgrF> darkest_ink(const cv::Mat& bgr, IRect r, const BgrF& ground, float gap, bool neutral) {
   std::vector<std::pair<float, cv::Vec3b>> ink;
   for (int y = r.y1; y < r.y2; ++y) {
@@ -143,12 +148,9 @@ std::optional<BgrF> ink_colour(const cv::Mat& bgr, const Line& line, float gap, 
 bool is_fill_line(const Line& l) { return l.ground == Ground::kReceived || l.ground == Ground::kOwn; }
 
 // Is the mean of the column segment [y - 1, y + 1] at x the background?
-// A mean, not one pixel: a JPEG's ringing beside the glyphs moves single
-// pixels off the fill, never a run of them onto the background.
 bool background_at(const cv::Mat& bgr, int y, int x, const PageLook& look) {
   const int y1 = std::max(0, y - 1), y2 = std::min(bgr.rows, y + 2);
-  const cv::Scalar m = cv::mean(bgr(cv::Rect(x, y1, 1, y2 - y1)));
-  return colour_gap(BgrF{float(m[0]), float(m[1]), float(m[2])}, look.background) <= look.colour_tolerance();
+  return mean_shows_background(bgr, cv::Rect(x, y1, 1, y2 - y1), look);
 }
 
 // How far the line's bubble reaches from its box, leftwards (`step` -1) or

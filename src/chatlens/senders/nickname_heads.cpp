@@ -11,8 +11,6 @@
 namespace kx::chatlens {
 namespace {
 
-// A CJK glyph of the body font at 100 %, where the look measured none.
-constexpr double kGlyphHAt100 = 13.0;
 // Ink that starts this many glyphs left of the box: a head the engine lost.
 constexpr double kLostHeadGlyphs = 0.5;
 // The crop reaches this many glyphs round the row.
@@ -20,8 +18,6 @@ constexpr double kCropPadGlyphs = 0.3;
 constexpr double kRowReadScale = 2.0;
 // Two boxes overlapping by this share of the lower height stand on one row.
 constexpr double kSameRowOverlap = 0.5;
-
-double glyph_unit(const PageLook& look) { return look.glyph_h > 0 ? look.glyph_h : look.px(kGlyphHAt100); }
 
 // Does the reading give the old text back, with no more before it than
 // the lost head's room holds (`head_glyphs` full-width glyphs, each room
@@ -47,7 +43,7 @@ bool head_read_apart(const OcrBox& b, int ink, const Boxes& boxes) {
 Boxes reread_cut_nickname_heads(const Boxes& boxes, const cv::Mat& bgr, const OcrEnginePtr& engine, int max_reads) {
   const PageLook& look = page_look();
   if (!look.measured || bgr.empty() || bgr.type() != CV_8UC3) return boxes;
-  const double unit = glyph_unit(look);
+  const double unit = look.glyph_unit();
   const int pad = std::max(1, int(std::lround(kCropPadGlyphs * unit)));
   Boxes out = boxes;
   int reads = 0;

@@ -13,9 +13,6 @@
 namespace kx::chatlens {
 namespace {
 
-// A CJK glyph of the 14 px body font at 100 % (12 to 14 px by the face): the unit where the look
-// measured no glyph height.
-constexpr double kGlyphHAt100 = 13.0;
 // An ink pixel lies this many colour tolerances off the background.
 constexpr float kInkGapTolerances = 3.f;
 // A nickname's ink stands off the background by at most this share of the
@@ -39,14 +36,8 @@ constexpr double kEdgeSlackGlyphs = 0.5;
 constexpr double kMinRowOverlap = 0.5;
 constexpr double kMaxRowGapHeights = 1.5;
 
-double glyph_unit(const PageLook& look) { return look.glyph_h > 0 ? look.glyph_h : look.px(kGlyphHAt100); }
-
-// Does the mean of the pixels [x1, x2) x [y1, y2) show the background?
-// A mean, not each pixel: a JPEG's ringing moves single pixels of a
-// near-white fill into the background's tolerance, never a run of them.
 bool background_mean(const cv::Mat& bgr, int x1, int y1, int x2, int y2, const PageLook& look) {
-  const cv::Scalar m = cv::mean(bgr(cv::Rect(x1, y1, std::max(1, x2 - x1), std::max(1, y2 - y1))));
-  return colour_gap(BgrF{float(m[0]), float(m[1]), float(m[2])}, look.background) <= look.colour_tolerance();
+  return mean_shows_background(bgr, cv::Rect(x1, y1, std::max(1, x2 - x1), std::max(1, y2 - y1)), look);
 }
 
 // Is the row's ink lighter than message text?  True where no body ink was measured.
@@ -146,7 +137,7 @@ std::optional<int> nickname_row_ink_start(const cv::Mat& bgr, const OcrBox& box,
   if (r.x2 - r.x1 < 2 || r.y2 - r.y1 < 2 || r.x1 >= bgr.cols / 2) return std::nullopt;
   if (look.body_box_h > 0 && box.h() > kMaxBodyBoxes * look.body_box_h) return std::nullopt;
   if (ground_around(bgr, r, look) != Fill::kBackground) return std::nullopt;
-  const double unit = glyph_unit(look);
+  const double unit = look.glyph_unit();
   r.x1 = ink_start(bgr, r, look, unit);
   if (look.left_column_x && std::abs(r.x1 - *look.left_column_x) > kEdgeSlackGlyphs * unit) return std::nullopt;
   if (!background_from_column(bgr, r, look)) return std::nullopt;

@@ -18,6 +18,7 @@
 #include "chatlens/senders/apply_sender.hpp"
 #include "chatlens/geometry/picture_tests.hpp"
 #include "chatlens/pixels/play_icon_gate.hpp"
+#include "chatlens/names/transfer_text.hpp"
 #include "chatlens/setup/patterns.hpp"
 #include "chatlens/setup/words.hpp"
 #include "chatlens/quotes/bar_tests.hpp"
@@ -311,7 +312,8 @@ PseudoItem classify_message_block(IRect rect, const Boxes& ocr_boxes, const cv::
   if (is_time_block(blk) || is_time_row_block(blk)) return plain_row_item(U"time", text, U"");
   if (is_notice_block(blk)) return plain_row_item(U"system", text, U"center");
   if (!text.empty() && looks_like_voice_text(text)) return bubble_item(blk, U"voice", kVoiceClass, text);
-  if (!text.empty() && k::TRANSFER_RE.search(text)) return bubble_item(blk, U"transfer", kBubbleClass, text);
+  if (reads_as_transfer(text, blk.has_image() ? *blk.bgr : cv::Mat(), blk.rect))
+    return bubble_item(blk, U"transfer", kBubbleClass, text);
   if (is_note_card(text)) return bubble_item(blk, U"note", kNoteClass, text);
   if (!text.empty() && (looks_like_card_text(text) || chat_history_of().match(text)))
     return bubble_item(blk, U"card", kBubbleClass, text);

@@ -13,6 +13,8 @@
 #include "chatlens/flat/slot_block.hpp"
 #include "chatlens/flat/slots_classify.hpp"
 #include "chatlens/flat/slots_names.hpp"
+#include "chatlens/look/text_look.hpp"
+#include "chatlens/names/transfer_text.hpp"
 #include "chatlens/setup/words.hpp"
 #include "common/pysem/regex.hpp"
 
@@ -419,6 +421,10 @@ class SegmentEmitter {
       return;
     }
     auto [name_out, class_name, msg_kind] = flat_ocr_classify_text_message(text);
+    if (msg_kind == U"transfer" && !reads_as_transfer(text, ctx_.bgr, box_in_image(box, ctx_.bgr))) {
+      class_name = Text(kTextClass);  // a price in a message bubble
+      msg_kind = U"message";
+    }
     x.set("msg_type", msg_kind);
     items_.push_back(flat_item(padded(name_out), class_name, msg_kind, side, rect, std::move(x)));
   }

@@ -17,6 +17,7 @@
 #include "chatlens/senders/classify.hpp"
 #include "chatlens/senders/name_forms.hpp"
 #include "chatlens/senders/prefix_split.hpp"
+#include "chatlens/names/transfer_text.hpp"
 #include "chatlens/setup/patterns.hpp"
 #include "chatlens/setup/words.hpp"
 #include "chatlens/items/rects.hpp"
@@ -106,13 +107,14 @@ PseudoItem sender_row_item(const Cluster& c) {
   return it;
 }
 
-PseudoItem content_item(const Cluster& c, int img_w) {
+PseudoItem content_item(const Cluster& c, const ClusterContext& ctx) {
+  const int img_w = ctx.img_w;
   const TextView side = c.cx < img_w * kSideSplitShare ? U"left" : U"right";
   const Text& t = c.joined;
   TextView kind = U"message", class_name = kTextClass;
   if (looks_like_voice_text(t)) {
     kind = U"voice", class_name = kVoiceClass;
-  } else if (k::TRANSFER_RE.search(t)) {
+  } else if (reads_as_transfer(t, ctx.image, c.rect)) {
     kind = U"transfer", class_name = kBubbleClass;
   } else if (py::startswith(t, U"笔记") && !py::contains(t, U"已收到")) {
     kind = U"note", class_name = kNoteClass;
@@ -155,7 +157,7 @@ void add_cluster_item(const Boxes& sub, const Boxes& col_boxes, const ClusterCon
              is_left_sender_row_cluster(c.joined, sub, col_boxes, c.bb.x1, c.bb.y1, c.bb.x2, c.bb.y2)) {
     items.push_back(sender_row_item(c));
   } else {
-    items.push_back(content_item(c, ctx.img_w));
+    items.push_back(content_item(c, ctx));
   }
 }
 

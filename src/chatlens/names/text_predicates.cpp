@@ -78,6 +78,9 @@ Text duration_among_glyphs(const Text& text) {
   if (runs.empty() || runs.size() > kMaxDigitRuns) return Text();
   const std::size_t at = marked.size() > 1 && !marked[0] && marked[1] ? 1 : 0;
   const Text& digits = runs[at];
+  // The wave is one glyph read as one digit; two runs of more ("99.00",
+  // "12:30") are a number of their own, not a duration beside its wave.
+  if (runs.size() > 1 && runs[1 - at].size() > 1) return Text();
   if (digits.size() > 2 || glyphs + (runs.size() - 1) > kMaxGlyphsBesideDuration) return Text();
   return digits + U"\"";
 }

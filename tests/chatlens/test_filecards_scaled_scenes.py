@@ -77,3 +77,22 @@ def test_the_file_type_on_an_own_cards_icon_is_no_message(scale):
     _shown, items = analysed_scaled(OWN_CARDS, scale)
     assert [it.name.strip() for it in items if it.kind == "message"] == [
         "明白，我跟仓库说一下", "报价单2024.pdf 635.4K", "发货清单.zip 83.8M"]
+
+
+@pytest.mark.parametrize("theme", ["wechat", "wecom"])
+@pytest.mark.parametrize("gap", [7, 10])
+def test_an_own_card_between_own_bubbles_close_by_is_its_own_card(theme, gap):
+    """An own bubble's light fill lies as near the background as the card's
+    white, and a short gap is bridged by the card finder's closing: the card
+    must still be found whole, with its name and size."""
+    from scenes.model import Spacing
+    scene = ChatScene(key="own_card", width=700, avatars=True, theme=theme,
+                      spacing=Spacing(entry_gap=gap, run_gap=gap), entries=(
+                          Text("right", "SF1234567890 请注意查收"), File("right", "第三季度销售报表.pptx", "871.9K"),
+                          Text("right", "这周的周报记得提交")))
+    shown, items = analysed_scaled(scene, 1.0)
+    card = next(t for t in shown.truth if "file_name" in t.extras)
+    files = [it for it in items if "销售报表" in it.name]
+    assert [it.name.split() for it in files] == [["第三季度销售报表.pptx", "871.9K"]]
+    x1, y1, x2, y2 = files[0].rect
+    assert abs(y1 - card.rect[1]) <= 4 and abs(y2 - card.rect[3]) <= 4 and x1 <= card.rect[0] + 4

@@ -7,6 +7,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include "chatlens/pixels/background.hpp"
+#include "chatlens/pixels/bubble_fill.hpp"
 #include "chatlens/pixels/colour_masks.hpp"
 #include "chatlens/core/analysis_scope.hpp"
 #include "chatlens/layout/columns.hpp"
@@ -35,16 +36,19 @@ constexpr double kMinScaledCardRatio = 2.4;
 // card's own fill; rows above the first one are a nickname row drawn just
 // above the card and joined to it by the closing, and are not the card.
 constexpr double kMinFillRowShare = 0.9;
+// A card's fill covers at least this share of its box; its name, size and
+// icon take the rest.
+constexpr double kMinBoxFillShare = 0.5;
 
 // Too small to sample the background, or narrower than the caller says.
 bool image_too_small(const cv::Mat& bgr, int img_w) {
   return bgr.rows < kMinSampledSide || bgr.cols < kMinSampledSide || bgr.cols < img_w;
 }
 
-// The pixels near the background: the sum of the channel differences from
-// it above kMinDiff and at most kMaxDiff.
-cv::Mat near_background_mask(const cv::Mat& bgr) {
-  return background_band_mask(bgr, chat_background(bgr), kMinDiff, kMaxDiff, bgr.cols);
+// The pixels near the background `bg`: the sum of the channel differences
+// from it above kMinDiff and at most kMaxDiff.
+cv::Mat near_background_mask(const cv::Mat& bgr, const BgrF& bg) {
+  return background_band_mask(bgr, bg, kMinDiff, kMaxDiff, bgr.cols);
 }
 
 bool has_card_shape(const cv::Rect& r, int image_w) {
@@ -85,16 +89,56 @@ cv::Rect card_box_below_nickname(const cv::Mat& closed, const std::vector<cv::Po
   return {below.x + ink.x, below.y + ink.y, ink.width, ink.height};
 }
 
-Cards detect_uncached(const cv::Mat& bgr) {
+constexpr int kStripRows = 256;  // rows of a fill mask made at once, so a large image's whole mask is never held
+
+// Clears `mask` (the size of `bgr`) where `bgr` shows `fill`.
+void clear_where_fill(cv::Mat& mask, const cv::Mat& bgr, Fill fill, const PageLook& look) {
+  for (int y = 0; y < bgr.rows; y += kStripRows) {
+    const cv::Range rows(y, std::min(bgr.rows, y + kStripRows));
+    mask.rowRange(rows).setTo(0, fill_mask(bgr.rowRange(rows), fill, look));
+  }
+}
+
+// A card's pixels: slightly off the background.  A card is white on either
+// side of the view; an own bubble's light blue or green, as near the
+// background as the card's white, is no card.
+cv::Mat card_fill_mask(const cv::Mat& bgr, const BgrF& bg, const PageLook& look) {
+  cv::Mat mask = near_background_mask(bgr, bg);
+  if (look.own_fill) clear_where_fill(mask, bgr, Fill::kOwn, look);
+  return mask;
+}
+
+// The fill closed over its glyphs and icon.  The closing may bridge the band
+// of background that parts a card from the bubble stacked right above or
+// below it: the background's pixels are taken out again, so each keeps its
+// own blob.
+cv::Mat closed_card_fill(const cv::Mat& fill, const cv::Mat& bgr, const PageLook& look) {
   cv::Mat closed;
   const cv::Mat kernel = cv::getStructuringElement(cv::MORPH_RECT, cv::Size(kCloseKernel, kCloseKernel));
-  cv::morphologyEx(near_background_mask(bgr), closed, cv::MORPH_CLOSE, kernel, cv::Point(-1, -1), kCloseIterations);
+  cv::morphologyEx(fill, closed, cv::MORPH_CLOSE, kernel, cv::Point(-1, -1), kCloseIterations);
+  if (look.measured) clear_where_fill(closed, bgr, Fill::kBackground, look);
+  return closed;
+}
+
+// Does the fill cover most of the box, as a card's does around its text and
+// icon?  The thin edge that blends an own bubble into the background
+// closes into a ring that covers little of its box.
+bool fill_covers_box(const cv::Mat& bgr, const cv::Rect& r, const BgrF& bg, const PageLook& look) {
+  return cv::countNonZero(card_fill_mask(bgr(r), bg, look)) >= kMinBoxFillShare * r.area();
+}
+
+Cards detect_uncached(const cv::Mat& bgr) {
+  // The analysis's measured look; a call on its own reads the mask alone.
+  const PageLook& look = page_look();
+  const BgrF bg = chat_background(bgr);
+  const cv::Mat closed = closed_card_fill(card_fill_mask(bgr, bg, look), bgr, look);
   std::vector<std::vector<cv::Point>> contours;
   cv::findContours(closed, contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_SIMPLE);
   Cards cards;
   for (const auto& contour : contours) {
     const cv::Rect r = card_box_below_nickname(closed, contour);
-    if (has_card_shape(r, bgr.cols)) cards.push_back({r.x, r.y, r.x + r.width, r.y + r.height});
+    if (has_card_shape(r, bgr.cols) && fill_covers_box(bgr, r, bg, look))
+      cards.push_back({r.x, r.y, r.x + r.width, r.y + r.height});
   }
   std::stable_sort(cards.begin(), cards.end(),
                    [](IRect a, IRect b) { return std::pair(a.y1, a.x1) < std::pair(b.y1, b.x1); });

@@ -21,13 +21,19 @@ bool usual_received(std::uint8_t b, std::uint8_t g, std::uint8_t r, const PageLo
 
 bool usual_own(std::uint8_t b, std::uint8_t g, std::uint8_t r) { return is_sent_green(b, g, r) || is_sent_blue(b, g, r); }
 
+constexpr int kStripRows = 256;  // rows measured at once: the differences of a whole large image stay unheld
+
 // The pixels within the tolerance of one colour: the summed channel
 // difference, saturated at 255, at most the tolerance.
 cv::Mat near_colour_mask(const cv::Mat& bgr, const BgrF& c, float tolerance) {
-  cv::Mat diff, summed, mask;
-  cv::absdiff(bgr, cv::Scalar(c.b, c.g, c.r), diff);
-  cv::transform(diff, summed, cv::Matx13f(1.f, 1.f, 1.f));
-  cv::compare(summed, cv::Scalar(std::min(254.f, tolerance)), mask, cv::CMP_LE);
+  cv::Mat mask(bgr.size(), CV_8U), diff, summed;
+  for (int y = 0; y < bgr.rows; y += kStripRows) {
+    const cv::Range rows(y, std::min(bgr.rows, y + kStripRows));
+    cv::absdiff(bgr.rowRange(rows), cv::Scalar(c.b, c.g, c.r), diff);
+    cv::transform(diff, summed, cv::Matx13f(1.f, 1.f, 1.f));
+    cv::Mat strip = mask.rowRange(rows);
+    cv::compare(summed, cv::Scalar(std::min(254.f, tolerance)), strip, cv::CMP_LE);
+  }
   return mask;
 }
 

@@ -12,6 +12,7 @@
 #include "chatlens/layout/system_notice.hpp"
 #include "chatlens/items/item_kinds.hpp"
 #include "chatlens/merge/cluster_split.hpp"
+#include "chatlens/pixels/bubble_fill.hpp"
 #include "chatlens/pixels/text_bubble.hpp"
 #include "chatlens/senders/apply_sender.hpp"
 #include "chatlens/senders/classify.hpp"
@@ -107,9 +108,20 @@ PseudoItem sender_row_item(const Cluster& c) {
   return it;
 }
 
+// The side of a message: the fill of the bubble its first line lies in
+// (own: right, received: left), else which half of the view it stands in.
+TextView content_side(const Cluster& c, const ClusterContext& ctx) {
+  if (!ctx.image.empty() && !c.sub.empty()) {
+    const OcrBox& first = c.sub.front();
+    const Fill fill = bubble_fill_left_of(ctx.image, c.rect.x1, static_cast<int>(first.cy()), page_look());
+    if (fill == Fill::kOwn) return U"right";
+    if (fill == Fill::kReceived) return U"left";
+  }
+  return c.cx < ctx.img_w * kSideSplitShare ? U"left" : U"right";
+}
+
 PseudoItem content_item(const Cluster& c, const ClusterContext& ctx) {
-  const int img_w = ctx.img_w;
-  const TextView side = c.cx < img_w * kSideSplitShare ? U"left" : U"right";
+  const TextView side = content_side(c, ctx);
   const Text& t = c.joined;
   TextView kind = U"message", class_name = kTextClass;
   if (looks_like_voice_text(t)) {

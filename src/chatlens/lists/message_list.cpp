@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "chatlens/core/image_checks.hpp"
+#include "chatlens/core/page_look.hpp"
 #include "chatlens/attribution/dedupe.hpp"
 #include "chatlens/attribution/media_text.hpp"
 #include "chatlens/bubbles/fill_short_bubbles.hpp"
@@ -27,6 +28,7 @@
 #include "chatlens/lists/cluster_items.hpp"
 #include "chatlens/lists/pass_chain.hpp"
 #include "chatlens/items/rects.hpp"
+#include "chatlens/pixels/bubble_fill.hpp"
 
 namespace kx::chatlens {
 namespace {
@@ -118,6 +120,19 @@ void keep_wrapped_right_lines_right(Boxes& left, Boxes& right, int img_w) {
   std::erase_if(left, [&moved](const OcrBox& b) { return std::find(moved.begin(), moved.end(), b) != moved.end(); });
 }
 
+// The lines of the left column that lie in an own bubble (its fill where the
+// bubble meets the background, left of the line) go to the right column:
+// the author line and a short reply at the left of a wide own quote bubble.
+void keep_own_bubble_lines_right(Boxes& left, Boxes& right, const cv::Mat& bgr) {
+  if (bgr.empty() || !page_look().own_fill) return;
+  const auto in_own_bubble = [&bgr](const OcrBox& b) {
+    return bubble_fill_left_of(bgr, static_cast<int>(b.x1), static_cast<int>(b.cy()), page_look()) == Fill::kOwn;
+  };
+  for (const OcrBox& b : left)
+    if (in_own_bubble(b)) right.push_back(b);
+  std::erase_if(left, in_own_bubble);
+}
+
 // Stage 2: items from the lines no media item consumed.
 void add_cluster_items(AnalysisContext& a, Items& items) {
   Boxes left, right;
@@ -127,6 +142,7 @@ void add_cluster_items(AnalysisContext& a, Items& items) {
     (ocr_box_in_left_column(b, a.img_w) ? left : right).push_back(b);
   }
   keep_wrapped_right_lines_right(left, right, a.img_w);
+  if (a.has_image()) keep_own_bubble_lines_right(left, right, a.image());
   const ClusterContext ctx{a.img_w, a.img_h, a.origin, a.media_rects, a.covered_rects, a.file_cards, a.image()};
   for (const Boxes* col : {&left, &right})
     if (!col->empty()) append_column_cluster_items(*col, ctx, items);

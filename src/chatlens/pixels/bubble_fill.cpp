@@ -12,6 +12,7 @@ namespace {
 
 constexpr float kUsualWhiteLead = 4.f;    // a received fill stands this much lighter than the background
 constexpr int kUsualNeutralSpread = 8;    // max - min channel of a received (white or grey) fill
+constexpr double kBackgroundRunAt100 = 3.0;  // px at 100 %: background this wide ends a bubble's row
 
 bool usual_received(std::uint8_t b, std::uint8_t g, std::uint8_t r, const PageLook& look) {
   const int spread = std::max({b, g, r}) - std::min({b, g, r});
@@ -55,6 +56,24 @@ PageLook look_for(const cv::Mat& bgr) {
   look.measured = true;
   measure_palette(bgr, look);
   return look;
+}
+
+Fill bubble_fill_left_of(const cv::Mat& bgr, int x, int row_y, const PageLook& look) {
+  if (bgr.empty() || bgr.type() != CV_8UC3 || row_y < 0 || row_y >= bgr.rows) return Fill::kNone;
+  const int run_needed = std::max(2, static_cast<int>(look.px(kBackgroundRunAt100)));
+  const auto* row = bgr.ptr<cv::Vec3b>(row_y);
+  Fill last = Fill::kNone;
+  int run = 0;
+  for (int c = std::min(x, bgr.cols - 1); c >= 0; --c) {
+    const Fill f = fill_of(row[c], look);
+    if (f == Fill::kBackground) {
+      if (++run >= run_needed) return last;
+      continue;
+    }
+    run = 0;
+    if (f == Fill::kReceived || f == Fill::kOwn) last = f;
+  }
+  return Fill::kNone;
 }
 
 cv::Mat fill_mask(const cv::Mat& bgr, Fill fill, const PageLook& look) {

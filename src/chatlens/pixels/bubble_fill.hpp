@@ -36,6 +36,13 @@ inline bool is_background_pixel(const cv::Vec3b& p, const PageLook& look) {
 // outside an analysis the palette of `bgr` itself.
 PageLook look_for(const cv::Mat& bgr);
 
+// The fill of the bubble a text line at `row_y` lies in, read where the
+// bubble meets the chat background left of `x`: walking left along the row
+// over glyphs, a quote panel and its bar, the last bubble fill before a run
+// of background.  kNone when the row meets no background (the view's edge)
+// or shows no bubble fill on the way.
+Fill bubble_fill_left_of(const cv::Mat& bgr, int x, int row_y, const PageLook& look);
+
 // A 0/255 mask (the image's size) of the pixels that show `fill`.
 cv::Mat fill_mask(const cv::Mat& bgr, Fill fill, const PageLook& look);
 

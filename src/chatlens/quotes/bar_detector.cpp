@@ -7,6 +7,7 @@
 #include <string>
 
 #include "chatlens/core/analysis_scope.hpp"
+#include "chatlens/core/page_look.hpp"
 
 namespace kx::chatlens {
 namespace {
@@ -16,6 +17,10 @@ constexpr int kBarMinDiff = 15;
 constexpr int kBarMaxDiff = 110;
 constexpr int kBarMaxChannelSpread = 25;
 constexpr int kBarMaxLighter = 2;
+// On a measured page a bar may be darker: down to this share of the way
+// from the bubble's colour to the body text's ink (a quote's grey text lies
+// further than that).
+constexpr double kBarShareOfInkGap = 1.0 / 3.0;
 
 // Crop and probe geometry of the detector.
 constexpr int kMinCropWidth = 40;
@@ -66,10 +71,10 @@ constexpr int kPanelMinDarker = 8;
 // The bar-pixel rule on values scaled by `s`: raw levels with s = 1, or the
 // doubled integer form the scan uses (medians may end in .5) with s = 2.
 template <class T>
-bool bar_pixel_rule(T b, T g, T r, const T bg[3], T s) {
+bool bar_pixel_rule(T b, T g, T r, const T bg[3], T s, T max_diff = T(kBarMaxDiff)) {
   const auto dist = [](T a, T c) { return a > c ? a - c : c - a; };
   const T d = dist(b, bg[0]) + dist(g, bg[1]) + dist(r, bg[2]);
-  if (d < kBarMinDiff * s || d > kBarMaxDiff * s) return false;
+  if (d < kBarMinDiff * s || d > max_diff * s) return false;
   if (dist(r, g) > kBarMaxChannelSpread * s || dist(g, b) > kBarMaxChannelSpread * s) return false;
   return b <= bg[0] + kBarMaxLighter * s && g <= bg[1] + kBarMaxLighter * s && r <= bg[2] + kBarMaxLighter * s;
 }
@@ -128,6 +133,30 @@ struct RegionHistogram {
 using Doubled = std::array<int, 3>;
 
 int channel_sum(const Doubled& d) { return d[0] + d[1] + d[2]; }
+
+// The largest summed difference of a bar pixel from the doubled bubble
+// colour `bg`: the fixed one, or on a measured page with a body ink the
+// share of the way to that ink when it is larger.
+int bar_max_diff(const Doubled& bg) {
+  const PageLook& look = page_look();
+  if (!look.measured || !look.body_ink) return kBarMaxDiff;
+  const BgrF fill{bg[0] / 2.f, bg[1] / 2.f, bg[2] / 2.f};
+  const int to_ink = static_cast<int>(colour_gap(fill, *look.body_ink) * kBarShareOfInkGap);
+  return std::max(kBarMaxDiff, to_ink);
+}
+
+// Where a bar that reaches the probe band's last row really ends: its
+// column followed further down while it shows bar pixels (gaps bridged),
+// on a measured page; the band's last row otherwise, as the band reads it.
+int bar_run_end(const cv::Mat& patch, int column, int band_end_row, const Doubled& bg, int max_diff) {
+  if (!page_look().measured) return band_end_row;
+  int end = band_end_row;
+  for (int y = band_end_row + 1; y < patch.rows && y - end <= kBarRunMaxGap + 1; ++y) {
+    const std::uint8_t* p = patch.ptr<std::uint8_t>(y) + 3 * column;
+    if (bar_pixel_rule<int>(2 * p[0], 2 * p[1], 2 * p[2], bg.data(), 2, max_diff)) end = y;
+  }
+  return end;
+}
 
 Doubled doubled_background(const cv::Mat& patch) {
   const int ph = patch.rows;
@@ -198,6 +227,7 @@ std::optional<QuoteBarInfo> scan_clipped(const cv::Mat& bgr, IRect r) {
   const int ph = patch.rows;
   const int pw = patch.cols;
   const Doubled bg = doubled_background(patch);
+  const int max_diff = bar_max_diff(bg);
 
   const int ys = static_cast<int>(ph * kBandTopRatio);
   const int ye = std::max(static_cast<int>(ph * kBandBottomRatio), ys + kMinBandHeight);
@@ -215,7 +245,7 @@ std::optional<QuoteBarInfo> scan_clipped(const cv::Mat& bgr, IRect r) {
       inside_body = inside_body || is_bubble_pixel(row + 3 * c, bg.data());
     const std::uint8_t* p = row + 3 * kFirstProbeColumn;
     for (int c = kFirstProbeColumn; c < xe; ++c, p += 3) {
-      const bool hit = inside_body && bar_pixel_rule<int>(2 * p[0], 2 * p[1], 2 * p[2], bg.data(), 2);
+      const bool hit = inside_body && bar_pixel_rule<int>(2 * p[0], 2 * p[1], 2 * p[2], bg.data(), 2, max_diff);
       inside_body = inside_body || is_bubble_pixel(p, bg.data());
       if (!hit) continue;
       cols[static_cast<std::size_t>(c)].add(i);
@@ -240,7 +270,9 @@ std::optional<QuoteBarInfo> scan_clipped(const cv::Mat& bgr, IRect r) {
   if (h.last - h.first + 1 < std::max(kMinExtent, static_cast<int>(band_h * kMinExtentRatio))) return std::nullopt;
   // Only a short crop with a thin bar needs the inset panel to confirm it.
   if (ratio < kPanelFreeMinRatio && ph < kPanelFreeMinHeight && !inset_panel(patch, best)) return std::nullopt;
-  return QuoteBarInfo{r.x1 + best, r.y1 + ys + h.run_end, ratio};
+  int end = ys + h.run_end;
+  if (h.run_end == band_h - 1) end = bar_run_end(patch, best, end, bg, max_diff);
+  return QuoteBarInfo{r.x1 + best, r.y1 + end, ratio};
 }
 
 // The rect clipped to the image, or none when too small to examine.

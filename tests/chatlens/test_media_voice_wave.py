@@ -114,3 +114,21 @@ def test_two_stacked_voices_stay_two(scale, side):
                              jpeg_quality=88))
     got = kinds_and_names(analyse(shown), "voice")
     assert got == [("voice", side, '语音 48" √转换完成'), ("voice", side, '语音 32" √转换完成')]
+
+
+@pytest.mark.parametrize("scale", [1.0, 2.0])
+@pytest.mark.parametrize("size, margin", [(16, 14), (20, 12), (40, 14)])
+def test_a_transcript_beside_small_avatars_stays_one_voice(scale, size, margin):
+    # A small avatar stands further from the edge than three quarters of its
+    # side: it still gives the column its edge, so the transcript's bubble
+    # keeps its column, and the transcript, once joined to its voice, is not
+    # found missing and added again.
+    from scenes.model import AvatarLook
+    sender = "张三-Sales @ 远景科技"
+    entries = (Time("10:05"), Voice("left", 34, sender=sender, transcript="这个地址对吗"),
+               Text("left", "好的收到", sender=sender), Text("right", "嗯"))
+    shown = render(ChatScene(key="small_avatars", entries=entries, avatars=True, scale=scale, width=700,
+                             avatar_look=AvatarLook(size=size, margin=margin)))
+    items = analyse(shown)
+    assert [" ".join(it.name.split()) for it in items if it.kind == "voice"] == ['语音 34" 这个地址对吗 √转换完成']
+    assert not [it for it in items if it.kind == "message" and "地址" in it.name]

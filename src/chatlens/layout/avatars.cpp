@@ -42,6 +42,10 @@ constexpr double kBubbleTextStartShare = 0.9;
 // client: 14 px from the edge, 34 px wide); a square icon inside a bubble
 // stands further in.
 constexpr double kMaxEdgeMarginShare = 0.75;
+// A small avatar keeps the client's margin all the same: up to this far
+// from the edge at 100 %, scaled; a bubble's icon stands beyond the avatar
+// column and the bubble's padding, much further in.
+constexpr double kMaxEdgeMarginAt100 = 24.0;
 constexpr double kOnTileShare = 0.5;      // of a rect's area a tile covers: the rect is that tile
 constexpr double kOnGroundRingShare = 0.5;  // of the pixels round a tile at least on the background
 constexpr int kRingOffset = 3;              // px from the tile's edge to the ring its ground is read on
@@ -226,8 +230,9 @@ MeasuredColumnEdges column_edges_beside_avatars(const std::vector<IRect>& tiles,
   edges.img_w = img_w;
   for (const IRect& t : tiles) {
     const double side = std::max(t.x2 - t.x1, t.y2 - t.y1);
+    const double max_edge_margin = std::max(kMaxEdgeMarginShare * side, page_look().px(kMaxEdgeMarginAt100));
     const bool at_left = (t.x1 + t.x2) * 0.5 < img_w * 0.5;
-    if ((at_left ? t.x1 : img_w - t.x2) > kMaxEdgeMarginShare * side) continue;
+    if ((at_left ? t.x1 : img_w - t.x2) > max_edge_margin) continue;
     const double gap = kBubbleTextStartShare * side;
     if (at_left) {
       edges.left_avatar_x2 = std::max(edges.left_avatar_x2.value_or(0.0), static_cast<double>(t.x2));

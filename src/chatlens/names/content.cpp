@@ -9,6 +9,7 @@
 #include "chatlens/intake/clustering.hpp"
 #include "chatlens/intake/noise.hpp"
 #include "chatlens/text/quote_text.hpp"
+#include "chatlens/text/text_forms.hpp"
 #include "chatlens/text/text_tests.hpp"
 #include "chatlens/layout/columns.hpp"
 #include "chatlens/layout/pruning.hpp"
@@ -82,7 +83,10 @@ bool quote_panel_covers_text(const Text& j, const PseudoItem& it, FRect cluster)
   return !line.empty() && py::contains(panel, line);
 }
 
-bool name_covers_text(const Text& j, const Text& n) {
+// Blanks are compared as one: a name joined from its parts may hold two
+// where the page's line holds one ("这个地址对吗  √转换完成").
+bool name_covers_text(const Text& joined, const Text& name) {
+  const Text j = collapse_ws(joined), n = collapse_ws(name);
   if (j.size() <= kTinyClusterText) return j == n || py::contains(py::replace(n, U" ", U""), j);
   if (quote_reply_covers_text(j, n)) return true;
   if (j == n || py::contains(n, j) || py::contains(j, n) || names_are_fuzzy_ocr_dup(j, n)) return true;

@@ -14,14 +14,23 @@
 namespace kx::chatlens {
 namespace {
 
-// Pixels in a stripe's own rows. A stripe's float buffers take about 9
-// bytes a pixel; a megapixel holds a usual chat window whole, and a larger
-// screenshot is worked out in as many stripes as keep each within it.
+// Pixels in a band's own rows. A band's maps take about 9 bytes a pixel; a
+// megapixel holds a usual chat window whole, whose variance map is then
+// worked out once (a taller screenshot's, up to four times: once to count
+// it at the settled ranges' ends, twice for the percentiles, once for the
+// mask).
 constexpr int kBandPixels = 1 << 20;
 constexpr int kMinBandRows = 32;
 constexpr int kStripeRows = 128;  // rows of a stripe of the variance map, at least
+// A screenshot up to this many pixels (a large window on a 4K screen) keeps
+// its variance map whole, at most 16 MiB, worked out once in stripes of a
+// band at most: the threshold and the mask read it, where bands would work
+// it out up to four times.
+constexpr std::size_t kWholeMapPixels = std::size_t{1} << 22;
 
 int band_rows(int cols) { return std::max(kMinBandRows, kBandPixels / std::max(1, cols)); }
+
+bool keeps_whole_map(const cv::Mat& bgr) { return bgr.total() <= kWholeMapPixels; }
 
 // The fewest stripes whose rows stay within a band.
 int bands_of(const cv::Mat& bgr) {
@@ -88,7 +97,14 @@ std::optional<double> settled_threshold(const CutCounts& counts, const TextureMa
   return std::nullopt;
 }
 
-// The threshold from a whole variance map, counted in place (the map is made
+// ... from the variance values a stream plays.
+double threshold_of(const FloatStream& play, std::size_t n, const TextureMaskRule& rule) {
+  if (!rule.settled.empty())
+    if (const auto settled = settled_threshold(count_at_cuts(play, n, settling_cuts(rule)), rule)) return *settled;
+  return threshold_of(linear_percentiles_f32(play, n, rule.percentiles), rule);
+}
+
+// ... from a whole variance map, counted in place (the map is made
 // continuous; another is copied first).
 double threshold_of(const cv::Mat& var, const TextureMaskRule& rule) {
   const cv::Mat whole = var.isContinuous() ? var : var.clone();
@@ -96,6 +112,17 @@ double threshold_of(const cv::Mat& var, const TextureMaskRule& rule) {
   if (!rule.settled.empty())
     if (const auto settled = settled_threshold(count_at_cuts(values, settling_cuts(rule)), rule)) return *settled;
   return threshold_of(linear_percentiles_f32_counted(values, rule.percentiles), rule);
+}
+
+double variance_threshold(const cv::Mat& bgr, const TextureMaskRule& rule) {
+  const int band = band_rows(bgr.cols);
+  const FloatStream play = [&](const FloatVisitor& visit) {
+    for (int y0 = 0; y0 < bgr.rows; y0 += band) {
+      const cv::Mat var = variance_rows(bgr, y0, std::min(bgr.rows, y0 + band), rule.sigma);
+      visit(std::span<const float>(var.ptr<float>(), var.total()));
+    }
+  };
+  return threshold_of(play, bgr.total(), rule);
 }
 
 // Stripes of at least kStripeRows rows, as many for each of OpenCV's
@@ -106,8 +133,8 @@ int stripe_count(int rows) {
   return per_thread > 0 ? threads * per_thread : 1;
 }
 
-// The variance of a screenshot, its stripes worked out side by side on
-// OpenCV's threads (with one stripe, whole).
+// The variance of a screenshot that keeps its map whole, its stripes worked
+// out side by side on OpenCV's threads (with one stripe, whole).
 cv::Mat variance_map(const cv::Mat& bgr, double sigma) {
   VarianceStripes stripes(bgr, sigma, stripe_count(bgr.rows));
   cv::parallel_for_(cv::Range(0, stripes.size()), [&](const cv::Range& range) {
@@ -126,7 +153,8 @@ cv::Mat texture_mask_of_variance(const cv::Mat& var, const TextureMaskRule& rule
 }
 
 VarianceStripes::VarianceStripes(const cv::Mat& bgr, double sigma, int stripes)
-    : bgr_(bgr), sigma_(sigma), stripes_(std::max({1, stripes, bands_of(bgr)})), left_(stripes_) {
+    : bgr_(bgr), sigma_(sigma), stripes_(keeps_whole_map(bgr) ? std::max({1, stripes, bands_of(bgr)}) : 0),
+      left_(stripes_) {
   if (stripes_ > 1) var_.create(bgr.size(), CV_32F);
 }
 
@@ -140,7 +168,19 @@ bool VarianceStripes::work_out(int stripe) {
 }
 
 cv::Mat texture_mask(const cv::Mat& bgr, const TextureMaskRule& rule) {
-  return texture_mask_of_variance(variance_map(bgr, rule.sigma), rule);
+  if (keeps_whole_map(bgr)) return texture_mask_of_variance(variance_map(bgr, rule.sigma), rule);
+  const int band = band_rows(bgr.cols), reach = cleaning_reach(rule.cleaning);
+  const double thr = variance_threshold(bgr, rule);
+  cv::Mat mask(bgr.size(), CV_8U);
+  for (int y0 = 0; y0 < bgr.rows; y0 += band) {
+    const int y1 = std::min(bgr.rows, y0 + band);
+    const int top = std::max(0, y0 - reach), bottom = std::min(bgr.rows, y1 + reach);
+    cv::Mat part;
+    cv::compare(variance_rows(bgr, top, bottom, rule.sigma), thr, part, cv::CMP_GT);
+    clean_mask(part, rule.cleaning);
+    part.rowRange(y0 - top, y1 - top).copyTo(mask.rowRange(y0, y1));
+  }
+  return mask;
 }
 
 }  // namespace kx::chatlens

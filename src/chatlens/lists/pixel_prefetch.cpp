@@ -44,15 +44,18 @@ void avatar_tiles(const cv::Mat& screenshot) { find_avatar_tiles(screenshot); }
 void short_bubble_blocks(const cv::Mat& screenshot) { detect_short_bubble_sized_blocks(screenshot); }
 void file_cards(const cv::Mat& screenshot) { detect_file_card_rects(screenshot, screenshot.cols); }
 void bubble_colour_blocks(const cv::Mat& screenshot) { detect_bubble_colour_rects(screenshot); }
+void pictures(const cv::Mat& screenshot) { detect_image_like_rects(screenshot); }
 
 // Detections one after another under a memory of their own on the
 // screenshot: a later one finds what an earlier one worked out.
 using Lane = std::vector<Detection>;
 
-// Every detection on its own, the variance map's stripes beside them.
-const std::vector<Lane>& lanes() {
-  static const std::vector<Lane> all = {{avatar_tiles}, {short_bubble_blocks}, {file_cards}, {bubble_colour_blocks}};
-  return all;
+// A screenshot that keeps its variance map whole: every detection on its
+// own, the map's stripes beside them.  A larger one: two lanes, as their
+// masks of the screenshot's size allow at once.
+std::vector<Lane> lanes_for(bool has_stripes) {
+  if (has_stripes) return {{avatar_tiles}, {short_bubble_blocks}, {file_cards}, {bubble_colour_blocks}};
+  return {{avatar_tiles, pictures}, {file_cards, bubble_colour_blocks, short_bubble_blocks}};
 }
 
 // The answers of a lane's detections.
@@ -73,14 +76,14 @@ class Stage {
  public:
   Stage(const cv::Mat& screenshot, int stripes, const PageLook& look)
       : screenshot_(screenshot), look_(look), variance_(image_texture_variance_stripes(screenshot, stripes)),
-        answers_(lanes().size()) {}
+        lanes_(lanes_for(variance_.size() > 0)), answers_(lanes_.size()) {}
 
   int size() const { return lane_count() + variance_.size(); }
-  static int lane_count() { return static_cast<int>(lanes().size()); }
+  int lane_count() const { return static_cast<int>(lanes_.size()); }
 
   void run(int task) {
     if (task < lane_count())
-      answers_[static_cast<std::size_t>(task)] = run_lane(screenshot_, lanes()[static_cast<std::size_t>(task)], look_);
+      answers_[static_cast<std::size_t>(task)] = run_lane(screenshot_, lanes_[static_cast<std::size_t>(task)], look_);
     else if (work_out_stripe(task - lane_count()))
       work_out_texture_mask();
   }
@@ -113,6 +116,7 @@ class Stage {
   cv::Mat screenshot_;
   PageLook look_;  // the analysis's, for the detections that read it
   VarianceStripes variance_;
+  std::vector<Lane> lanes_;
   std::vector<AnalysisScope::RegionAnswers> answers_;  // the lanes'
   cv::Mat texture_mask_;
 };

@@ -22,8 +22,21 @@ namespace {
 constexpr int kBandPixels = 1 << 20;
 constexpr int kMinBandRows = 32;
 constexpr int kStripeRows = 128;  // rows of a stripe of the variance map, at least
+// A screenshot up to this many pixels (a large window on a 4K screen) keeps
+// its variance map whole, at most 16 MiB, worked out once in stripes of a
+// band at most: the threshold and the mask read it, where bands would work
+// it out up to four times.
+constexpr std::size_t kWholeMapPixels = std::size_t{1} << 22;
 
 int band_rows(int cols) { return std::max(kMinBandRows, kBandPixels / std::max(1, cols)); }
+
+bool keeps_whole_map(const cv::Mat& bgr) { return bgr.total() <= kWholeMapPixels; }
+
+// The fewest stripes whose rows stay within a band.
+int bands_of(const cv::Mat& bgr) {
+  const int rows = band_rows(bgr.cols);
+  return (bgr.rows + rows - 1) / rows;
+}
 
 // The rows a Gaussian blur reaches on each side: OpenCV's kernel for float
 // images spans 8 sigma + 1 pixels, rounded to odd.
@@ -120,8 +133,8 @@ int stripe_count(int rows) {
   return per_thread > 0 ? threads * per_thread : 1;
 }
 
-// The variance of a screenshot within one band, its stripes worked out side
-// by side on OpenCV's threads (with one stripe, whole).
+// The variance of a screenshot that keeps its map whole, its stripes worked
+// out side by side on OpenCV's threads (with one stripe, whole).
 cv::Mat variance_map(const cv::Mat& bgr, double sigma) {
   VarianceStripes stripes(bgr, sigma, stripe_count(bgr.rows));
   cv::parallel_for_(cv::Range(0, stripes.size()), [&](const cv::Range& range) {
@@ -140,7 +153,7 @@ cv::Mat texture_mask_of_variance(const cv::Mat& var, const TextureMaskRule& rule
 }
 
 VarianceStripes::VarianceStripes(const cv::Mat& bgr, double sigma, int stripes)
-    : bgr_(bgr), sigma_(sigma), stripes_(bgr.rows <= band_rows(bgr.cols) ? std::max(0, stripes) : 0),
+    : bgr_(bgr), sigma_(sigma), stripes_(keeps_whole_map(bgr) ? std::max({1, stripes, bands_of(bgr)}) : 0),
       left_(stripes_) {
   if (stripes_ > 1) var_.create(bgr.size(), CV_32F);
 }
@@ -155,8 +168,8 @@ bool VarianceStripes::work_out(int stripe) {
 }
 
 cv::Mat texture_mask(const cv::Mat& bgr, const TextureMaskRule& rule) {
+  if (keeps_whole_map(bgr)) return texture_mask_of_variance(variance_map(bgr, rule.sigma), rule);
   const int band = band_rows(bgr.cols), reach = cleaning_reach(rule.cleaning);
-  if (bgr.rows <= band) return texture_mask_of_variance(variance_map(bgr, rule.sigma), rule);
   const double thr = variance_threshold(bgr, rule);
   cv::Mat mask(bgr.size(), CV_8U);
   for (int y0 = 0; y0 < bgr.rows; y0 += band) {

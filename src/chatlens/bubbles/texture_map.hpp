@@ -1,9 +1,11 @@
 // The texture mask of a screenshot: the pixels whose local grey-level
 // variance (blur of g*g minus the square of the blur of g, clipped at 0,
 // in float32) lies above a threshold drawn from the variance's own
-// percentiles, cleaned by a closing and an opening.  A screenshot of more
-// than a megapixel is worked out in bands of rows, so that the whole-image
-// memory it needs is the mask (one byte a pixel) and a band's float maps.
+// percentiles, cleaned by a closing and an opening.  The variance map of a
+// screenshot up to a few megapixels is worked out once, in stripes of at
+// most a megapixel, and kept whole; a larger one is worked out in bands of
+// rows, so that the whole-image memory it needs is the mask (one byte a
+// pixel) and a band's float maps.
 #pragma once
 
 #include <atomic>
@@ -39,15 +41,17 @@ struct TextureMaskRule {
 
 // The cleaned 0/255 mask, of the image's size.
 cv::Mat texture_mask(const cv::Mat& bgr, const TextureMaskRule& rule);
-// The same for a screenshot in one band, from its variance map worked out
-// already (VarianceStripes): one map serves both the percentiles and the mask.
+// The same for a screenshot that keeps its map whole, from its variance map
+// worked out already (VarianceStripes): one map serves both the percentiles
+// and the mask.
 cv::Mat texture_mask_of_variance(const cv::Mat& var, const TextureMaskRule& rule);
 
-// The local variance map texture_mask starts from, for a screenshot it works
-// out in one band, in stripes that threads can work out side by side (each
-// stripe reads the rows the blur reaches beyond it, so the map equals one
-// worked out whole).  A taller screenshot has no stripes: texture_mask works
-// it out band by band.
+// The local variance map texture_mask starts from, for a screenshot that
+// keeps its map whole, in stripes that threads can work out side by side
+// (each stripe reads the rows the blur reaches beyond it, so the map equals
+// one worked out whole): as many as asked, and at least as many as keep each
+// within a band.  A larger screenshot has no stripes: texture_mask works it
+// out band by band.
 class VarianceStripes {
  public:
   VarianceStripes(const cv::Mat& bgr, double sigma, int stripes);

@@ -50,9 +50,9 @@ void pictures(const cv::Mat& screenshot) { detect_image_like_rects(screenshot); 
 // screenshot: a later one finds what an earlier one worked out.
 using Lane = std::vector<Detection>;
 
-// A screenshot in one band of the variance map: every detection on its own,
-// the map's stripes beside them.  A taller one: two lanes, as their masks of
-// the screenshot's size allow at once.
+// A screenshot that keeps its variance map whole: every detection on its
+// own, the map's stripes beside them.  A larger one: two lanes, as their
+// masks of the screenshot's size allow at once.
 std::vector<Lane> lanes_for(bool has_stripes) {
   if (has_stripes) return {{avatar_tiles}, {short_bubble_blocks}, {file_cards}, {bubble_colour_blocks}};
   return {{avatar_tiles, pictures}, {file_cards, bubble_colour_blocks, short_bubble_blocks}};

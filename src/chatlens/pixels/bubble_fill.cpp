@@ -41,11 +41,12 @@ cv::Mat near_colour_mask(const cv::Mat& bgr, const BgrF& c, float tolerance) {
 }  // namespace
 
 Fill fill_of(std::uint8_t b, std::uint8_t g, std::uint8_t r, const PageLook& look) {
-  if (look.measured && look.same_colour(b, g, r, look.background)) return Fill::kBackground;
-  if (look.received_fill ? look.same_colour(b, g, r, *look.received_fill) : usual_received(b, g, r, look))
-    return Fill::kReceived;
-  if (look.own_fill ? look.same_colour(b, g, r, *look.own_fill) : usual_own(b, g, r)) return Fill::kOwn;
-  if (!look.measured && look.same_colour(b, g, r, look.background)) return Fill::kBackground;
+  const float tolerance = look.colour_tolerance();  // PageLook::same_colour's, worked out once
+  const auto same = [&](const BgrF& c) { return colour_gap(b, g, r, c) <= tolerance; };
+  if (look.measured && same(look.background)) return Fill::kBackground;
+  if (look.received_fill ? same(*look.received_fill) : usual_received(b, g, r, look)) return Fill::kReceived;
+  if (look.own_fill ? same(*look.own_fill) : usual_own(b, g, r)) return Fill::kOwn;
+  if (!look.measured && same(look.background)) return Fill::kBackground;
   return Fill::kNone;
 }
 

@@ -27,10 +27,25 @@ inline bool is_bubble_fill(const cv::Vec3b& p, const PageLook& look) {
   return f == Fill::kReceived || f == Fill::kOwn;
 }
 
+// Which pixels show the chat background under one look: fill_of's answer,
+// its colour tolerance worked out once, for a rule that asks it of every
+// pixel of a run.
+class BackgroundPixels {
+ public:
+  explicit BackgroundPixels(const PageLook& look) : look_(look), tolerance_(look.colour_tolerance()) {}
+  bool operator()(const cv::Vec3b& p) const {
+    // A measured look's background is the first fill fill_of tells.
+    if (look_.measured) return colour_gap(p[0], p[1], p[2], look_.background) <= tolerance_;
+    return fill_of(p, look_) == Fill::kBackground;
+  }
+
+ private:
+  const PageLook& look_;
+  float tolerance_;
+};
+
 // Is the pixel the chat background?
-inline bool is_background_pixel(const cv::Vec3b& p, const PageLook& look) {
-  return fill_of(p, look) == Fill::kBackground;
-}
+inline bool is_background_pixel(const cv::Vec3b& p, const PageLook& look) { return BackgroundPixels(look)(p); }
 
 // The look a pixel rule reads for `bgr`: the analysis's measured look, or
 // outside an analysis the palette of `bgr` itself.

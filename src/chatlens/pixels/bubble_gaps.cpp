@@ -4,6 +4,7 @@
 #include <cmath>
 #include <tuple>
 
+#include "chatlens/core/analysis_scope.hpp"
 #include "chatlens/core/image_checks.hpp"
 #include "chatlens/pixels/bubble_fill.hpp"
 #include "chatlens/pixels/bubble_rects.hpp"
@@ -74,13 +75,18 @@ bool item_lies_on_a_fill(const cv::Mat& bgr, const PseudoItem& item, FPoint orig
   const int x1 = std::max(r.x1, 0), x2 = std::min(r.x2, bgr.cols);
   const int y1 = std::max(r.y1, 0), y2 = std::min(r.y2, bgr.rows);
   if (x2 <= x1 || y2 <= y1) return false;
-  const PageLook look = look_for(bgr);
-  long on_background = 0;
-  for (int y = y1; y < y2; ++y) {
-    const auto* p = bgr.ptr<cv::Vec3b>(y);
-    for (int x = x1; x < x2; ++x) on_background += is_background_pixel(p[x], look);
-  }
-  return on_background < kMaxBackgroundOnFill * double(x2 - x1) * double(y2 - y1);
+  // The merges ask it of the same item in each of their passes: once per
+  // region within an analysis.
+  return detect_once<bool>("item_lies_on_a_fill", bgr(cv::Range(y1, y2), cv::Range(x1, x2)), [&] {
+    const PageLook look = look_for(bgr);
+    const BackgroundPixels background(look);
+    long on_background = 0;
+    for (int y = y1; y < y2; ++y) {
+      const auto* p = bgr.ptr<cv::Vec3b>(y);
+      for (int x = x1; x < x2; ++x) on_background += background(p[x]);
+    }
+    return on_background < kMaxBackgroundOnFill * double(x2 - x1) * double(y2 - y1);
+  });
 }
 
 bool lower_item_in_a_bubble_of_its_own(const cv::Mat& bgr, const PseudoItem& upper, const PseudoItem& lower,

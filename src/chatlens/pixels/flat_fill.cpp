@@ -344,9 +344,23 @@ double flat_fill_share(const cv::Mat& bgr, IRect rect, const std::vector<IRect>&
   return fill_share_within(bgr, rect, text_rects, kFillTolerance);
 }
 
+// The question of the flat share outside these text rects, by their place
+// in the region: a block and its lines are asked about by several passes.
+std::string flat_share_question(cv::Rect region, const std::vector<IRect>& text_rects) {
+  std::string question = "flat_fill_share";
+  for (const IRect& t : text_rects)
+    for (const int v : {t.x1 - region.x, t.y1 - region.y, t.x2 - region.x, t.y2 - region.y})
+      question += ' ' + std::to_string(v);
+  return question;
+}
+
 bool text_rows_sit_on_flat_fill(const cv::Mat& bgr, IRect rect, const std::vector<IRect>& text_rects) {
   if (text_rects.empty()) return false;
-  return flat_fill_share(bgr, rect, text_rects) >= kFlatFillMinShare;
+  const cv::Rect r = bgr.empty() ? cv::Rect() : clipped(bgr, rect);
+  if (r.area() <= 0) return flat_fill_share(bgr, rect, text_rects) >= kFlatFillMinShare;
+  const double share = detect_once<double>(flat_share_question(r, text_rects), bgr(r),
+                                           [&] { return flat_fill_share(bgr, rect, text_rects); });
+  return share >= kFlatFillMinShare;
 }
 
 bool ocr_rows_sit_on_flat_fill(const cv::Mat& bgr, IRect rect, const Boxes& boxes) {

@@ -13,14 +13,20 @@ constexpr double kMaxOffShare = 0.03;
 
 cv::Rect column_of(cv::Rect block, int x) { return {x, block.y, 1, block.height}; }
 
-// Does the run show no background, but for the few pixels noise puts there?
-bool is_solid_run(const cv::Mat& bgr, const PageLook& look, cv::Rect line) {
+// The run's pixels that show the background.
+int background_pixels(const cv::Mat& bgr, const PageLook& look, cv::Rect line) {
+  const BackgroundPixels background(look);
   int on = 0;
   for (int y = line.y; y < line.y + line.height; ++y) {
     const auto* p = bgr.ptr<cv::Vec3b>(y);
-    for (int x = line.x; x < line.x + line.width; ++x) on += is_background_pixel(p[x], look);
+    for (int x = line.x; x < line.x + line.width; ++x) on += background(p[x]);
   }
-  return on <= kMaxOffShare * line.area();
+  return on;
+}
+
+// Does the run show no background, but for the few pixels noise puts there?
+bool is_solid_run(const cv::Mat& bgr, const PageLook& look, cv::Rect line) {
+  return background_pixels(bgr, look, line) <= kMaxOffShare * line.area();
 }
 
 }  // namespace
@@ -28,12 +34,7 @@ bool is_solid_run(const cv::Mat& bgr, const PageLook& look, cv::Rect line) {
 bool is_background_run(const cv::Mat& bgr, const PageLook& look, cv::Rect line) {
   line &= cv::Rect(0, 0, bgr.cols, bgr.rows);
   if (line.area() <= 0) return true;
-  int off = 0;
-  for (int y = line.y; y < line.y + line.height; ++y) {
-    const auto* p = bgr.ptr<cv::Vec3b>(y);
-    for (int x = line.x; x < line.x + line.width; ++x) off += !is_background_pixel(p[x], look);
-  }
-  return off <= kMaxOffShare * line.area();
+  return line.area() - background_pixels(bgr, look, line) <= kMaxOffShare * line.area();
 }
 
 cv::Rect own_columns(const cv::Mat& bgr, const PageLook& look, cv::Rect block) {

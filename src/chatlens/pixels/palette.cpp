@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <vector>
 
+#include <opencv2/core/utility.hpp>
+
+#include "chatlens/core/helper_pool.hpp"
 #include "chatlens/pixels/background.hpp"
 #include "chatlens/pixels/colour_counts.hpp"
 #include "chatlens/pixels/colour_masks.hpp"
@@ -121,15 +124,28 @@ void measure_palette(const cv::Mat& bgr, PageLook& look) {
   const float tolerance = look.colour_tolerance();
   const float bg_light = lightness(look.background);
   const int w = bgr.cols;
-  look.received_fill = leading_flat_colour(
-      bgr, grid, 0, std::max(1, int(w * kReceivedColumnsShare)), tolerance, [&](const cv::Vec3b& p) {
-        return spread(p) <= kNeutralSpread && lightness_of(p) >= bg_light + kLighterThanBackground &&
-               colour_gap(p[0], p[1], p[2], look.background) > tolerance;
-      });
-  look.own_fill = leading_flat_colour(bgr, grid, std::min(w - 1, int(w * kOwnColumnsShare)), w, tolerance,
-                                      [&](const cv::Vec3b& p) {
-                                        return spread(p) >= kOwnMinSpread && lightness_of(p) >= kOwnMinLightness;
-                                      });
+  const auto received_fill = [&] {
+    return leading_flat_colour(
+        bgr, grid, 0, std::max(1, int(w * kReceivedColumnsShare)), tolerance, [&](const cv::Vec3b& p) {
+          return spread(p) <= kNeutralSpread && lightness_of(p) >= bg_light + kLighterThanBackground &&
+                 colour_gap(p[0], p[1], p[2], look.background) > tolerance;
+        });
+  };
+  const auto own_fill = [&] {
+    return leading_flat_colour(bgr, grid, std::min(w - 1, int(w * kOwnColumnsShare)), w, tolerance,
+                               [&](const cv::Vec3b& p) {
+                                 return spread(p) >= kOwnMinSpread && lightness_of(p) >= kOwnMinLightness;
+                               });
+  };
+  // The two fills are measured side by side (a helper takes one, where
+  // OpenCV may use more than the calling thread): each reads the whole grid.
+  const unsigned helpers = cv::getNumThreads() > 1 ? 1U : 0U;
+  run_with_helpers(2, helpers, [&](int task) {
+    if (task == 0)
+      look.received_fill = received_fill();
+    else
+      look.own_fill = own_fill();
+  });
 }
 
 }  // namespace kx::chatlens

@@ -161,7 +161,7 @@ def _paint_session_row(canvas: Canvas, top: int, row: SessionRow, m: Metrics,
         preview = _fit(preview, preview_font, room, m)
         canvas.text(x, preview_top, preview, preview_font, look.preview_text)
     shown = f"{row.mark} {preview}".strip() if row.mark else preview
-    truth = canvas.truth("session", "", row.title, (0, top, w, top + h), title=row.title, shown_title=shown_title,
+    truth = canvas.truth("session", "", shown_title, (0, top, w, top + h), title=row.title, shown_title=shown_title,
                          preview=row.preview, shown_preview=shown, time=row.time, mute=row.mute,
                          unread=row.unread, selected=row.selected, pinned=row.pinned)
     return truth, title_rect

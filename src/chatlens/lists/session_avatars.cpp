@@ -29,7 +29,7 @@ double upper_median(std::vector<double> values) {
 Boxes text_column_lines(const Boxes& boxes, double time_cut) {
   Boxes out;
   for (const OcrBox& b : boxes)
-    if (!(b.cx() > time_cut && is_time_text(b.text))) out.push_back(b);
+    if (!(b.cx() > time_cut && reads_as_session_time(b.text))) out.push_back(b);
   return out;
 }
 

@@ -25,6 +25,7 @@ constexpr double kTimeColumnShare = 0.52;  // a row's time starts right of this 
 constexpr double kTitleBandSlack = 2.0;
 constexpr double kSameLineOverlap = 0.5;  // share of the lower height two lines of one level overlap by
 constexpr std::size_t kLinesPerRow = 2;   // a conversation row shows a title line and a preview line
+constexpr double kTimeHeadOverlapInHeights = 0.5;  // how far a time's head line may reach into its box
 
 constexpr TextView kSessionClass = U"Vodizu::ChatSessionCell";
 constexpr TextView kStickyClass = U"Vodizu::ChatStickyFoldCell";
@@ -95,7 +96,7 @@ struct TimeSplit {
 // with the dots OCR reads among its digits taken out ("2.3:22" for 23:22);
 // nullopt when the line shows no time.
 std::optional<Text> time_reading(TextView text) {
-  if (is_time_text(text)) return Text(text);
+  if (reads_as_session_time(text)) return Text(text);
   if (!py::contains(text, kClockMark)) return std::nullopt;
   Text clock;
   for (const char32_t c : text) {
@@ -105,6 +106,27 @@ std::optional<Text> time_reading(TextView text) {
   }
   if (!is_time_text(clock)) return std::nullopt;
   return clock;
+}
+
+// OCR may read a 12-hour clock's part of the day ("上午" of "上午 9:05") as a
+// line of its own: the line that ends within a blank's width left of the
+// time, on its level, and makes a time with it, joins the time.
+bool leads_the_time(const OcrBox& b, const OcrBox& time) {
+  const double gap = time.x1 - b.x2;
+  const double overlap = std::min(b.y2, time.y2) - std::max(b.y1, time.y1);
+  const bool beside = gap >= -kTimeHeadOverlapInHeights * time.h() && gap <= time.h();
+  if (!beside || overlap < kSameLineOverlap * std::min(b.h(), time.h())) return false;
+  return reads_as_session_time(py::strip(b.text) + U" " + py::strip(time.text));
+}
+
+void join_time_head(Boxes& rest, OcrBox& time) {
+  for (auto it = rest.begin(); it != rest.end(); ++it) {
+    if (!leads_the_time(*it, time)) continue;
+    time.text = py::strip(it->text) + U" " + py::strip(time.text);
+    time.x1 = std::min(time.x1, it->x1);
+    rest.erase(it);
+    return;
+  }
 }
 
 // The x right of which a time text is a row's time (0: anywhere).
@@ -126,6 +148,7 @@ TimeSplit split_time_line(const Boxes& row, int width) {
   if (time_index) {
     out.time = row[*time_index];
     out.time->text = *time_reading(out.time->text);
+    join_time_head(out.rest, *out.time);
   }
   if (out.rest.empty()) {
     for (std::size_t i = 0; i < row.size(); ++i)

@@ -11,6 +11,7 @@
 #include "chatlens/text/text_tests.hpp"
 #include "chatlens/lists/session_avatars.hpp"
 #include "chatlens/lists/session_badges.hpp"
+#include "chatlens/lists/session_frame.hpp"
 #include "chatlens/setup/patterns.hpp"
 #include "chatlens/setup/words.hpp"
 #include "chatlens/items/rects.hpp"
@@ -324,7 +325,12 @@ Items analyze_session_list(const Boxes& boxes, const cv::Mat& image_bgr, FPoint 
   require_bgr_image_or_none(image_bgr, "image_bgr");
   if (boxes.empty()) return {};
   const ListSize size = list_size(image_bgr, image_size);
-  const auto [body, badges] = split_session_badge_boxes(drop_letter_avatar_glyphs(boxes, time_cut(size.w)), size.w);
+  const double cut = time_cut(size.w);
+  auto [body, badges] = split_session_badge_boxes(drop_letter_avatar_glyphs(boxes, cut), size.w);
+  const std::optional<TextColumn> column = session_text_column(body, cut);
+  std::optional<ListGeometry> list;
+  if (column && !image_bgr.empty()) list = ListGeometry{*column, session_list_background(image_bgr)};
+  if (list) body = drop_header_lines(body, image_bgr, *list);
   const Boxes counted_badges = read_capped_badges_as_cap(badges);
   std::set<int> used;
   const double gap = std::max(kRowMinMergeGap, estimate_merge_gap(body, kRowMergeGapFallback));
@@ -332,6 +338,7 @@ Items analyze_session_list(const Boxes& boxes, const cv::Mat& image_bgr, FPoint 
   std::vector<Boxes> rows;
   for (const Boxes& cluster : cluster_by_y(body, gap))
     for (Boxes& row : split_visible_rows(cluster, size.w)) rows.push_back(std::move(row));
+  if (list) rows = drop_rows_cut_by_view(std::move(rows), image_bgr, *list);
   for (const Boxes& row : rows) {
     const RowBand band = row_band(row, size, origin);
     const Text joined = join_cluster_text(row);

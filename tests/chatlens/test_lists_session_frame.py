@@ -1,0 +1,112 @@
+"""A session list as the client's pane shows it: times in every form, a
+search field or the pane's name above the rows, rows cut by the view's
+edges, pinned rows at the top, rows of other sizes and fonts.
+
+Only the conversation rows whose title shows make cells; what stands above
+them and the rows the view cuts off their title make none.
+"""
+import pytest
+
+import kestrix.chatlens as cl
+from chat_items import box
+from scenes import SessionListScene, SessionRow, render
+from scenes.model import SessionLook
+from scenes.scoring import perfect_rows
+
+ROWS = (
+    SessionRow("项目群", "王芳: 今天的物流单号发群里了", "上午 9:05", unread=3, seed=1),
+    SessionRow("Tom Li", "合同已经寄出", "2024/3/10", seed=2),
+    SessionRow("王", "", "24/3/10", seed=3, letter="王"),
+    SessionRow("采购部通知", "下周一开始执行新的报销流程", "晚上 11:20", mute=True, seed=4),
+    SessionRow("陈静（财务）", "[图片]", "昨天 09:05", seed=5),
+    SessionRow("Design Team", "收到", "星期三", seed=6, mark="[草稿]"),
+    SessionRow("李强", "好的，周末见", "3月10日", seed=7),
+)
+# Rows of another client look: a smaller avatar further in, larger titles,
+# the lines further apart, the badge at the right, a bell for the mute mark.
+OTHER_LOOK = SessionLook(row_height=72, avatar_size=30, avatar_left=18, text_gap=10, title_font=16,
+                         preview_font=13, time_font=12, lines_gap=26, badge_place="right", mute_mark="icon")
+
+
+def session_cells(scene):
+    """The session list's cells of the whole analysis, from its perfect rows."""
+    _text, meta = cl.build_pseudo_tree(scene.image, perfect_rows(scene), mode="session", origin=scene.origin)
+    return meta["items"]
+
+
+def titles(items):
+    return [it.extras.get("title", it.name) for it in items]
+
+
+def truth_titles(scene):
+    return [t.text for t in scene.truth]
+
+
+@pytest.mark.parametrize("look", [SessionLook(), OTHER_LOOK], ids=["client", "other"])
+@pytest.mark.parametrize("scale", [1.0, 1.5, 2.5])
+def test_times_in_every_form_stay_out_of_the_titles(look, scale):
+    scene = render(SessionListScene(ROWS, width=int(300 * scale), scale=scale, look=look))
+    items = session_cells(scene)
+    assert titles(items) == truth_titles(scene)
+    assert [it.extras["time"] for it in items] == [r.time for r in ROWS]
+
+
+@pytest.mark.parametrize("head, clock", [("上午", "9:05"), ("下午", "3:40"), ("凌晨", "12:36")])
+def test_a_part_of_the_day_read_apart_joins_its_clock(head, clock):
+    # The engine reads "上午 9:05" as two lines, a blank apart.
+    boxes = [box("项目群", 60, 10, 120, 28), box(head, 262, 11, 290, 26), box(clock, 295, 11, 340, 26),
+             box("你好", 60, 36, 90, 52)]
+    (item,) = cl.analyze_session_list(boxes, image_size=(360, 64))
+    assert (item.extras["title"], item.extras["time"]) == ("项目群", f"{head} {clock}")
+
+
+@pytest.mark.parametrize("header", ["search", "title"])
+@pytest.mark.parametrize("scale", [1.0, 2.0])
+def test_the_search_field_and_the_panes_name_make_no_cell(header, scale):
+    scene = render(SessionListScene(ROWS, width=int(300 * scale), scale=scale, header=header))
+    assert any(b.text == "搜索" for b in scene.text_boxes)
+    assert titles(session_cells(scene)) == truth_titles(scene)
+
+
+@pytest.mark.parametrize("header", ["", "search"])
+@pytest.mark.parametrize("scale", [1.0, 1.75])
+def test_rows_the_view_cuts_off_their_title_make_no_cell(header, scale):
+    # Scrolled so that the first row's preview tops the list (its title
+    # scrolled away) and ending at the last row's time, within its title.
+    def ink(scene, text):
+        return next(b.rect for b in scene.text_boxes if b.text == text)
+
+    probe = render(SessionListScene(ROWS, width=int(300 * scale), scale=scale, header=header))
+    list_top = probe.truth[0].rect[1]
+    scroll = ink(probe, ROWS[0].preview)[1] - list_top
+    assert ink(probe, ROWS[5].title)[3] > ink(probe, ROWS[5].time)[3]
+    scene = render(SessionListScene(ROWS, width=int(300 * scale), scale=scale, header=header, scroll=scroll,
+                                    height=ink(probe, ROWS[5].time)[3] - scroll))
+    shown = {b.text for b in scene.text_boxes}
+    assert ROWS[0].preview in shown and ROWS[0].title not in shown
+    assert ROWS[5].time in shown and ROWS[5].title not in shown
+    assert titles(session_cells(scene)) == truth_titles(scene) == [r.title for r in ROWS[1:5]]
+
+
+def test_a_last_row_whose_title_ends_on_the_views_edge_stays():
+    probe = render(SessionListScene(ROWS[:3]))
+    title = next(b for b in probe.text_boxes if b.text == ROWS[2].title)
+    scene = render(SessionListScene(ROWS[:3], height=title.rect[3], scroll=0))
+    assert titles(session_cells(scene)) == [r.title for r in ROWS[:3]]
+
+
+def test_pinned_rows_at_the_top_leave_short_titles_in_place():
+    # Shaded rows at the top and in the middle: the list's own background is
+    # the one most of its right edge shows, not the shade.
+    rows = tuple(SessionRow(r.title, r.preview, r.time, seed=r.seed, pinned=i < 3, mark=r.mark)
+                 for i, r in enumerate(ROWS))
+    scene = render(SessionListScene(rows, width=460, scale=1.75, look=OTHER_LOOK))
+    assert titles(session_cells(scene)) == truth_titles(scene)
+
+
+def test_without_a_screenshot_every_row_stays():
+    # The same lines with no pixels to tell a field or a cut title by.
+    scene = render(SessionListScene(ROWS[:3], header="search"))
+    boxes = cl.parse_rapidocr_result(perfect_rows(scene))
+    items = cl.analyze_session_list(boxes, image_size=(scene.width, scene.height))
+    assert titles(items)[0] == "搜索" and titles(items)[1:] == [r.title for r in ROWS[:3]]

@@ -27,6 +27,9 @@ constexpr double kTitleBandSlack = 2.0;
 constexpr double kSameLineOverlap = 0.5;  // share of the lower height two lines of one level overlap by
 constexpr std::size_t kLinesPerRow = 2;   // a conversation row shows a title line and a preview line
 constexpr double kTimeHeadOverlapInHeights = 0.5;  // how far a time's head line may reach into its box
+constexpr double kCutTitleRoomInLines = 2.0;  // a cut title ends within this many line heights of its time
+constexpr TextView kCutMarks = U"…·.。:：-";
+constexpr TextView kEllipsis = U"…";
 
 constexpr TextView kSessionClass = U"Vodizu::ChatSessionCell";
 constexpr TextView kStickyClass = U"Vodizu::ChatStickyFoldCell";
@@ -120,6 +123,64 @@ bool leads_the_time(const OcrBox& b, const OcrBox& time) {
   return reads_as_session_time(py::strip(b.text) + U" " + py::strip(time.text));
 }
 
+// The marks OCR reads where the client cuts a title short ("…" read as
+// "·", "..", "：") and the blanks between a cut title and its time.
+bool is_cut_mark(char32_t c) { return py::contains(kCutMarks, TextView(&c, 1)); }
+
+// `text` with the run of cut marks at its end written as the client's
+// ellipsis; unchanged without one.
+Text with_ellipsis(TextView text) {
+  Text t = py::strip(text);
+  std::size_t end = t.size();
+  while (end > 0 && (is_cut_mark(t[end - 1]) || py::is_space(t[end - 1]))) --end;
+  if (end == t.size() || end == 0) return t;
+  return t.substr(0, end) + Text(kEllipsis);
+}
+
+// OCR may read a cut title and the time right of it as one line
+// ("华远贸易2024年度供应：星期二"): the longest time that ends the line past a
+// cut mark or blank is the row's time, and the title before it was cut.
+std::optional<std::pair<Text, Text>> split_trailing_time(TextView text) {
+  const Text t = py::strip(text);
+  for (std::size_t i = 1; i < t.size(); ++i) {
+    if (!is_cut_mark(t[i - 1]) && !py::is_space(t[i - 1])) continue;
+    const std::optional<Text> time = time_reading(py::strip(t.substr(i)));
+    if (!time) continue;
+    const Text title = with_ellipsis(t.substr(0, i));
+    if (title == Text(kEllipsis) || title.empty()) continue;
+    return std::pair{title, *time};
+  }
+  return std::nullopt;
+}
+
+// Without a time line: the line of the time column that ends in a time
+// gives the row its time and keeps its title.
+std::optional<OcrBox> take_trailing_time(Boxes& rest, double cut) {
+  for (OcrBox& b : rest) {
+    if (b.x2 <= cut) continue;
+    const auto split = split_trailing_time(b.text);
+    if (!split) continue;
+    OcrBox time = b;
+    time.text = split->second;
+    time.x1 = b.x2 - b.w() * double(split->second.size()) / double(std::max<std::size_t>(1, py::strip(b.text).size()));
+    b.text = split->first;
+    b.x2 = time.x1;
+    return time;
+  }
+  return std::nullopt;
+}
+
+// A title the client cut short at its room's end, left of its time: the
+// line on the time's level that ends within a few line heights of it.
+void write_cut_marks_as_ellipsis(Boxes& rest, const OcrBox& time) {
+  for (OcrBox& b : rest) {
+    const double overlap = std::min(b.y2, time.y2) - std::max(b.y1, time.y1);
+    if (overlap < kSameLineOverlap * std::min(b.h(), time.h())) continue;
+    if (time.x1 - b.x2 > kCutTitleRoomInLines * time.h()) continue;
+    b.text = with_ellipsis(b.text);
+  }
+}
+
 void join_time_head(Boxes& rest, OcrBox& time) {
   for (auto it = rest.begin(); it != rest.end(); ++it) {
     if (!leads_the_time(*it, time)) continue;
@@ -150,7 +211,10 @@ TimeSplit split_time_line(const Boxes& row, int width) {
     out.time = row[*time_index];
     out.time->text = *time_reading(out.time->text);
     join_time_head(out.rest, *out.time);
+  } else if (width > 0) {
+    out.time = take_trailing_time(out.rest, cut);
   }
+  if (out.time) write_cut_marks_as_ellipsis(out.rest, *out.time);
   if (out.rest.empty()) {
     for (std::size_t i = 0; i < row.size(); ++i)
       if (!time_index || i != *time_index) out.rest.push_back(row[i]);

@@ -11,7 +11,7 @@ import kestrix.chatlens as cl
 from chat_items import box
 from scenes import SessionListScene, SessionRow, render
 from scenes.model import SessionLook
-from scenes.scoring import perfect_rows
+from scenes.scoring import normalise_text, perfect_rows
 
 ROWS = (
     SessionRow("项目群", "王芳: 今天的物流单号发群里了", "上午 9:05", unread=3, seed=1),
@@ -110,3 +110,54 @@ def test_without_a_screenshot_every_row_stays():
     boxes = cl.parse_rapidocr_result(perfect_rows(scene))
     items = cl.analyze_session_list(boxes, image_size=(scene.width, scene.height))
     assert titles(items)[0] == "搜索" and titles(items)[1:] == [r.title for r in ROWS[:3]]
+
+
+def engine_rows(scene, readings):
+    """The perfect rows with the engine's readings of some lines: `readings`
+    maps a drawn text to (its reading, the drawn text it is read together
+    with, left of it, or None)."""
+    rows = perfect_rows(scene)
+    by_text = {text: quad for quad, text, _score in rows}
+    out = []
+    for quad, text, score in rows:
+        if any(text == glued for _r, glued in readings.values() if glued):
+            continue
+        if text not in readings:
+            out.append([quad, text, score])
+            continue
+        reading, glued = readings[text]
+        if glued:
+            left = by_text[glued]
+            quad = [[min(left[0][0], quad[0][0]), quad[0][1]], [max(left[1][0], quad[1][0]), quad[1][1]],
+                    [max(left[2][0], quad[2][0]), quad[2][1]], [min(left[3][0], quad[3][0]), quad[3][1]]]
+        out.append([quad, reading, score])
+    return out
+
+
+LONG_ROWS = (
+    SessionRow("华远贸易2024年度供应商对接沟通群", "收到", "星期二", seed=1),
+    SessionRow("吴敏", "[视频]", "昨天", unread=128, seed=2),
+    SessionRow("Global Sourcing Team Weekly Sync", "好的", "2022/8/19", seed=3),
+    SessionRow("产品研发组（前端+后端+测试）", "[图片]", "凌晨 5:39", seed=4),
+)
+
+
+@pytest.mark.parametrize("case", ["title and time as one line", "badge read with the title", "dots in the date",
+                                  "ellipsis read as dots"])
+def test_the_engines_readings_of_a_row_keep_its_title(case):
+    scene = render(SessionListScene(LONG_ROWS, width=300))
+    shown = {t.text: t for t in scene.truth}
+    cut_title = next(t for t in shown if t.startswith("华远"))
+    cut_sync = next(t for t in shown if t.startswith("Global"))
+    cut_group = next(t for t in shown if t.startswith("产品"))
+    readings = {
+        "title and time as one line": {"星期二": (cut_title.rstrip("…") + "：星期二", cut_title)},
+        "badge read with the title": {"吴敏": ("99+吴敏", "99+")},
+        "dots in the date": {"2022/8/19": ("202.2/8/ 19", None)},
+        "ellipsis read as dots": {cut_sync: (cut_sync.rstrip("…") + "..", None),
+                                  cut_group: (cut_group.rstrip("…") + "·", None)},
+    }[case]
+    _text, meta = cl.build_pseudo_tree(scene.image, engine_rows(scene, readings), mode="session")
+    # A reader's comparison: the blank the client leaves before its ellipsis counts for nothing.
+    assert [normalise_text(t) for t in titles(meta["items"])] == [normalise_text(t) for t in truth_titles(scene)]
+    assert [it.extras["time"] for it in meta["items"]] == ["星期二", "昨天", "2022/8/19", "凌晨 5:39"]

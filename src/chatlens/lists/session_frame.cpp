@@ -7,7 +7,9 @@
 #include <optional>
 
 #include "chatlens/core/page_look.hpp"
+#include "chatlens/lists/session_badges.hpp"
 #include "chatlens/look/text_look.hpp"
+#include "common/pysem/regex.hpp"
 
 namespace kx::chatlens {
 namespace {
@@ -132,8 +134,14 @@ std::optional<ListInks> list_inks(const std::vector<Boxes>& rows, const cv::Mat&
 
 // Is the line a title as the view shows it: whole, in the text column, and
 // (when the list tells its inks apart) nearer the titles' ink than the previews'?
+// Does the line run over the text column's left edge (a title may begin
+// with a badge the engine read with it, "99+赵磊")?
+bool covers_column_edge(const OcrBox& b, const ListGeometry& list) {
+  return b.x1 <= list.column.left + kColumnSlackInLines * list.column.line_height && b.x2 > list.column.left;
+}
+
 bool shows_title(const OcrBox& b, const cv::Mat& bgr, const ListGeometry& list, const std::optional<ListInks>& inks) {
-  if (!in_text_column(b, list) || !shows_whole(b, bgr, list.column)) return false;
+  if (!covers_column_edge(b, list) || !shows_whole(b, bgr, list.column)) return false;
   if (!inks) return true;
   const std::optional<float> sum = ink_sum(b, bgr, list.background);
   return !sum || std::abs(*sum - inks->title) <= std::abs(*sum - inks->preview);
@@ -144,7 +152,35 @@ bool row_shows_title(const Boxes& row, const cv::Mat& bgr, const ListGeometry& l
   return std::any_of(row.begin(), row.end(), [&](const OcrBox& b) { return shows_title(b, bgr, list, inks); });
 }
 
+// "99+吴敏": the count (with its cap mark) and the title after it.
+const py::Regex& badge_then_title() {
+  static const py::Regex re(UR"re(^(\+?\d{1,3}\+?)\s*(\D.*)$)re");
+  return re;
+}
+
 }  // namespace
+
+Boxes split_badges_read_with_titles(const Boxes& lines, const TextColumn& column) {
+  Boxes out;
+  for (const OcrBox& b : lines) {
+    const Text text = py::strip(b.text);
+    const auto m = badge_then_title().match(text);
+    const bool spans_edge = begins_left_of_column(b, column) && b.x2 > column.left;
+    if (!m || !spans_edge || !parse_badge_count(m->group_or(1, U""))) {
+      out.push_back(b);
+      continue;
+    }
+    const Text count = m->group_or(1, U""), title = m->group_or(2, U"");
+    OcrBox badge = b, rest = b;
+    badge.text = count;
+    badge.x2 = std::min(b.x2, std::max(b.x1 + 1.0, column.left - 1.0));
+    rest.text = title;
+    rest.x1 = badge.x2 + 1.0;
+    out.push_back(badge);
+    out.push_back(rest);
+  }
+  return out;
+}
 
 BgrF session_list_background(const cv::Mat& bgr) {
   std::map<std::array<int, 3>, std::pair<int, cv::Vec3d>> bins;
@@ -163,9 +199,16 @@ BgrF session_list_background(const cv::Mat& bgr) {
 
 Boxes drop_header_lines(const Boxes& lines, const cv::Mat& bgr, const ListGeometry& list) {
   if (bgr.empty()) return lines;
-  Boxes out;
+  Boxes kept;
   for (const OcrBox& b : lines)
-    if (!begins_left_of_column(b, list.column) && !lies_on_field(b, bgr, list.background)) out.push_back(b);
+    if (!lies_on_field(b, bgr, list.background)) kept.push_back(b);
+  // The pane's name stands above the rows: above every line of the text column.
+  double rows_top = bgr.rows;
+  for (const OcrBox& b : kept)
+    if (in_text_column(b, list)) rows_top = std::min(rows_top, b.y1);
+  Boxes out;
+  for (const OcrBox& b : kept)
+    if (!(begins_left_of_column(b, list.column) && b.cy() < rows_top)) out.push_back(b);
   return out;
 }
 

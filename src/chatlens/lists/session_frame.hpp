@@ -29,9 +29,14 @@ struct ListGeometry {
 // The lines without those of the header: a line drawn on a field (a flat
 // fill that ends, on the background, short of the list's right edge, as a
 // search field does; a pinned or selected row's shade runs to the edge) or
-// one that begins far left of the text column (the pane's name, where the
-// rows show their avatars).
+// one above the rows that begins far left of their text column (the pane's
+// name, where the rows show their avatars).
 Boxes drop_header_lines(const Boxes& lines, const cv::Mat& bgr, const ListGeometry& list);
+
+// The lines with a badge the engine read together with the title beside it
+// ("99+吴敏": a line that begins left of the text column with an unread
+// count and goes on past the column's edge) cut into the badge and the title.
+Boxes split_badges_read_with_titles(const Boxes& lines, const TextColumn& column);
 
 // The rows without the first and the last when the view cuts off its
 // title: it has no line in the text column that shows whole and is drawn

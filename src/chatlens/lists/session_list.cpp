@@ -38,6 +38,7 @@ constexpr TextView kStickyWord = U"置顶聊天";
 constexpr TextView kStickyMark = U"置顶";
 constexpr TextView kMuteName = U"消息免打扰";
 constexpr TextView kClockMark = U":";
+constexpr TextView kDateMark = U"/";
 constexpr char32_t kStrayTimeDot = U'.';
 
 struct ListSize {
@@ -96,20 +97,23 @@ struct TimeSplit {
   Boxes rest;
 };
 
-// The time a line shows: its text when that is a time, or a clock time
-// with the dots OCR reads among its digits taken out ("2.3:22" for 23:22);
+// The time a line shows: its text when that is a time, or a clock time or
+// a slashed date with the dots (and, in a date, the blanks) OCR reads among
+// its digits taken out ("2.3:22" for 23:22, "202.2/8/ 19" for 2022/8/19);
 // nullopt when the line shows no time.
 std::optional<Text> time_reading(TextView text) {
   if (reads_as_session_time(text)) return Text(text);
-  if (!py::contains(text, kClockMark)) return std::nullopt;
-  Text clock;
+  const bool clock = py::contains(text, kClockMark);
+  if (!clock && !py::contains(text, kDateMark)) return std::nullopt;
+  const char32_t mark = clock ? kClockMark.front() : kDateMark.front();
+  Text digits;
   for (const char32_t c : text) {
-    if (c == kStrayTimeDot) continue;
-    if (c != kClockMark.front() && (c < U'0' || c > U'9')) return std::nullopt;
-    clock.push_back(c);
+    if (c == kStrayTimeDot || (!clock && py::is_space(c))) continue;
+    if (c != mark && (c < U'0' || c > U'9')) return std::nullopt;
+    digits.push_back(c);
   }
-  if (!is_time_text(clock)) return std::nullopt;
-  return clock;
+  if (!reads_as_session_time(digits)) return std::nullopt;
+  return digits;
 }
 
 // OCR may read a 12-hour clock's part of the day ("上午" of "上午 9:05") as a
@@ -390,7 +394,10 @@ Items analyze_session_list(const Boxes& boxes, const cv::Mat& image_bgr, FPoint 
   if (boxes.empty()) return {};
   const ListSize size = list_size(image_bgr, image_size);
   const double cut = time_cut(size.w);
-  auto [body, badges] = split_session_badge_boxes(drop_letter_avatar_glyphs(boxes, cut), size.w);
+  Boxes lines = drop_letter_avatar_glyphs(boxes, cut);
+  if (const std::optional<TextColumn> all_lines = session_text_column(lines, cut); all_lines && !image_bgr.empty())
+    lines = split_badges_read_with_titles(lines, *all_lines);
+  auto [body, badges] = split_session_badge_boxes(lines, size.w);
   const std::optional<TextColumn> column = session_text_column(body, cut);
   std::optional<ListGeometry> list;
   if (column && !image_bgr.empty()) list = ListGeometry{*column, session_list_background(image_bgr)};

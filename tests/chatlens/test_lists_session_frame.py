@@ -161,3 +161,18 @@ def test_the_engines_readings_of_a_row_keep_its_title(case):
     # A reader's comparison: the blank the client leaves before its ellipsis counts for nothing.
     assert [normalise_text(t) for t in titles(meta["items"])] == [normalise_text(t) for t in truth_titles(scene)]
     assert [it.extras["time"] for it in meta["items"]] == ["星期二", "昨天", "2022/8/19", "凌晨 5:39"]
+
+
+def test_a_capped_badge_that_reaches_past_the_text_columns_edge_stays_a_badge():
+    # A narrow gap between avatar and text: the "99+" pill on the avatar's
+    # corner runs past where the titles begin.
+    look = SessionLook(avatar_size=40, text_gap=4)
+    rows = tuple(SessionRow(r.title, r.preview, r.time, unread=128 if i % 2 else 0, seed=r.seed)
+                 for i, r in enumerate(ROWS))
+    scene = render(SessionListScene(rows, look=look))
+    badge = next(b.rect for b in scene.text_boxes if b.text == "99+")
+    title = next(b.rect for b in scene.text_boxes if b.text == ROWS[1].title)
+    assert badge[2] > title[0]
+    items = session_cells(scene)
+    assert titles(items) == truth_titles(scene)
+    assert [it.extras["unread"] for it in items][1::2] == [99] * 3

@@ -152,9 +152,10 @@ bool row_shows_title(const Boxes& row, const cv::Mat& bgr, const ListGeometry& l
   return std::any_of(row.begin(), row.end(), [&](const OcrBox& b) { return shows_title(b, bgr, list, inks); });
 }
 
-// "99+吴敏": the count (with its cap mark) and the title after it.
+// "99+吴敏": the count (with its cap mark) and the title after it, which
+// begins with neither a digit nor the cap mark ("99+" alone is a badge).
 const py::Regex& badge_then_title() {
-  static const py::Regex re(UR"re(^(\+?\d{1,3}\+?)\s*(\D.*)$)re");
+  static const py::Regex re(UR"re(^(\+?\d{1,3}\+?)\s*([^\d+\s].*)$)re");
   return re;
 }
 

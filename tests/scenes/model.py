@@ -346,6 +346,7 @@ class SessionRow:
     selected: bool = False
     seed: int = 0
     letter: str = ""            # a letter avatar (this letter on a colour tile) instead of a picture
+    mark: str = ""              # a red mark the preview begins with ("[草稿]", "[有人@我]")
 
     def __post_init__(self) -> None:
         if not self.title.strip():
@@ -383,11 +384,25 @@ class SessionLook:
     badge: RGB = style.BADGE_RED
     selected: RGB = style.SESSION_SELECTED_BG
     pinned: RGB = style.SESSION_PINNED_BG
+    avatar_left: int = style.AVATAR_LEFT
+    text_gap: int = style.SESSION_TEXT_LEFT - style.AVATAR_LEFT - style.AVATAR_SIZE  # avatar to title
+    title_font: int = style.SESSION_TITLE_FONT
+    preview_font: int = style.SESSION_PREVIEW_FONT
+    time_font: int = style.SESSION_TIME_FONT
+    lines_gap: int = style.SESSION_PREVIEW_TOP - style.SESSION_TITLE_TOP  # title top to preview top
+    lines_offset: int = 0       # the two lines below (or above, negative) where the row centres them
+    badge_place: str = "avatar"  # the unread badge on the avatar's corner, or "right" under the time
+    mute_mark: str = "text"     # a muted row's mark: the text 免打扰, or "icon" (a bell, no text)
 
     def __post_init__(self) -> None:
-        _check_positive(row_height=self.row_height, avatar_size=self.avatar_size)
+        _check_positive(row_height=self.row_height, avatar_size=self.avatar_size, title_font=self.title_font,
+                        preview_font=self.preview_font, time_font=self.time_font, lines_gap=self.lines_gap)
         if self.avatar_size > self.row_height:
             raise ValueError(f"avatar_size {self.avatar_size} exceeds row_height {self.row_height}")
+        if self.badge_place not in ("avatar", "right"):
+            raise ValueError(f"badge_place must be 'avatar' or 'right', not {self.badge_place!r}")
+        if self.mute_mark not in ("text", "icon"):
+            raise ValueError(f"mute_mark must be 'text' or 'icon', not {self.mute_mark!r}")
         for name in ("background", "title_text", "preview_text", "time_text", "mute_text", "badge",
                      "selected", "pinned"):
             object.__setattr__(self, name, style.check_rgb(f"session look {name}", getattr(self, name)))
@@ -395,12 +410,12 @@ class SessionLook:
     @property
     def text_left(self) -> int:
         """Where the title and preview begin: past the avatar and its margins."""
-        return self.avatar_size + style.SESSION_TEXT_LEFT - style.AVATAR_SIZE
+        return self.avatar_left + self.avatar_size + self.text_gap
 
     @property
     def lines_shift(self) -> int:
         """How far the title and preview sit below where a client-size row draws them."""
-        return (self.row_height - style.SESSION_ROW_HEIGHT) // 2
+        return (self.row_height - style.SESSION_ROW_HEIGHT) // 2 + self.lines_offset
 
 
 DEFAULT_SESSION_LOOK = SessionLook()
@@ -420,8 +435,14 @@ class SessionListScene:
     font: str = fonts.FONT_FAMILY
     jpeg_quality: int | None = None
     look: SessionLook = DEFAULT_SESSION_LOOK
+    header: str = ""            # above the rows: "search" (a search field) or "title" (the pane's name too)
+    scroll: int | None = None   # a view scrolled this many px down the rows, cut at its bottom; None: whole
 
     def __post_init__(self) -> None:
+        if self.header not in ("", "search", "title"):
+            raise ValueError(f"header must be '', 'search' or 'title', not {self.header!r}")
+        if self.scroll is not None and self.scroll < 0:
+            raise ValueError(f"scroll must be at least 0, not {self.scroll}")
         if not isinstance(self.look, SessionLook):
             raise TypeError(f"look must be a SessionLook, not {self.look!r}")
         object.__setattr__(self, "rows", tuple(self.rows))

@@ -112,6 +112,35 @@ def session_time(rng: random.Random) -> str:
     return _day(rng) or clock(rng)
 
 
+LONG_GROUP_TITLES = ("华远贸易2024年度供应商对接沟通群", "某某新材料华东区客户服务与售后支持群",
+                     "Global Sourcing Team Weekly Sync", "产品研发组（前端+后端+测试）")
+LATIN_TITLES = ("Design Team", "HR-Support", "ops", "Lily", "Z", "QA 2024")
+SHORT_TITLES = ("王", "阿杰", "妈")
+PREVIEW_MARKS = ("[草稿]", "[有人@我]", "[@所有人]")
+SESSION_COUNTED_PREVIEWS = ("[图片]", "[语音]", "好的", "明天见")
+
+
+def wide_session_time(rng: random.Random) -> str:
+    """A session row's time in every form the client shows: the clock today
+    (24-hour, or 12-hour after the part of the day), 昨天, a weekday, a date
+    without its year, or a date with its year (2024/3/10)."""
+    form = rng.randrange(7)
+    if form == 0:
+        return clock(rng)
+    if form == 1:
+        return _twelve_hour_clock(rng)
+    if form == 2:
+        return "昨天" if rng.random() < 0.7 else f"昨天 {clock(rng)}"
+    if form == 3:
+        return rng.choice(WEEKDAYS)
+    if form == 4:
+        return f"{rng.randint(1, 12)}月{rng.randint(1, 28)}日"
+    year = rng.choice((2022, 2023, 2024))
+    if form == 5:
+        return f"{year}/{rng.randint(1, 12)}/{rng.randint(1, 28)}"
+    return f"{year % 100}/{rng.randint(1, 12)}/{rng.randint(1, 28)}"
+
+
 def nickname(rng: random.Random) -> str:
     """A member's nickname in one of the shapes the client allows."""
     shape = rng.randrange(5)

@@ -104,3 +104,40 @@ def test_a_session_look_sets_the_rows_height_avatar_and_colours():
     assert reds.any()
     with pytest.raises(ValueError):
         SessionLook(row_height=40, avatar_size=48)
+
+
+WIDER_ROWS = [SessionRow("张三", "好的", "上午 9:05", unread=3, seed=1),
+              SessionRow("李四", "收到", "2024/3/10", mute=True, seed=2),
+              SessionRow("王五", "明天见", "昨天", seed=3, mark="[草稿]")]
+
+
+@pytest.mark.parametrize("header, names", [("search", ["搜索"]), ("title", ["搜索"])])
+def test_a_header_above_the_rows_is_read_but_is_no_row(header, names):
+    shown = render(SessionListScene(WIDER_ROWS, header=header))
+    texts = [b.text for b in shown.text_boxes]
+    assert all(n in texts for n in names)
+    assert [t.text for t in shown.truth] == [r.title for r in WIDER_ROWS]
+    first = shown.truth[0].rect[1]
+    assert first > 0 and all(b.rect[3] <= first for b in shown.text_boxes if b.text in names)
+
+
+def test_a_scrolled_view_keeps_the_rows_whose_title_shows_whole():
+    whole = render(SessionListScene(WIDER_ROWS))
+    title = next(b.rect for b in whole.text_boxes if b.text == "张三")
+    shown = render(SessionListScene(WIDER_ROWS, scroll=title[1] + 1, height=whole.height - 20))
+    assert [t.text for t in shown.truth] == ["李四", "王五"]
+    assert shown.truth[-1].rect[3] == shown.height
+    assert all(0 <= b.rect[1] and b.rect[3] <= shown.height for b in shown.text_boxes)
+    assert "张三" not in {b.text for b in shown.text_boxes}
+
+
+def test_another_look_draws_a_right_badge_a_bell_and_a_red_mark():
+    from scenes.model import SessionLook
+    look = SessionLook(badge_place="right", mute_mark="icon", title_font=16, avatar_left=20)
+    shown = render(SessionListScene(WIDER_ROWS, look=look))
+    texts = [b.text for b in shown.text_boxes]
+    assert "免打扰" not in texts and "[草稿]" in texts and "3" in texts
+    badge = next(b.rect for b in shown.text_boxes if b.text == "3")
+    assert badge[0] > shown.width // 2      # at the right end of the preview line
+    with pytest.raises(ValueError):
+        SessionLook(badge_place="left")

@@ -100,9 +100,10 @@ bool share_a_row(const OcrBox& a, const OcrBox& b) {
 // Is the line a session row's time: a time text at the right edge, beside a
 // line that starts left of the middle on the same row?
 bool is_row_end_time(const OcrBox& b, const Boxes& boxes, int image_w) {
-  if (b.x2 < kRowEndShare * image_w || !is_time_text(b.text)) return false;
+  if (b.x2 < kRowEndShare * image_w || !reads_as_session_time(b.text)) return false;
   return std::any_of(boxes.begin(), boxes.end(), [&](const OcrBox& o) {
-    return &o != &b && o.x2 <= b.x1 && o.x1 < kTitleStartShare * image_w && share_a_row(o, b) && !is_time_text(o.text);
+    return &o != &b && o.x2 <= b.x1 && o.x1 < kTitleStartShare * image_w && share_a_row(o, b) &&
+           !reads_as_session_time(o.text);
   });
 }
 

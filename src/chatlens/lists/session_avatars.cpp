@@ -29,14 +29,9 @@ double upper_median(std::vector<double> values) {
 Boxes text_column_lines(const Boxes& boxes, double time_cut) {
   Boxes out;
   for (const OcrBox& b : boxes)
-    if (!(b.cx() > time_cut && is_time_text(b.text))) out.push_back(b);
+    if (!(b.cx() > time_cut && reads_as_session_time(b.text))) out.push_back(b);
   return out;
 }
-
-struct TextColumn {
-  double left = 0.0;         // where the titles and previews begin
-  double line_height = 0.0;  // the height of one of their lines
-};
 
 // Titles and previews all begin at the column's left edge and outnumber
 // whatever stands left of it (at most a glyph and a badge per row of two
@@ -62,13 +57,18 @@ bool is_letter_avatar_glyph(const OcrBox& b, const TextColumn& column) {
 
 }  // namespace
 
-Boxes drop_letter_avatar_glyphs(const Boxes& boxes, double time_cut) {
+std::optional<TextColumn> session_text_column(const Boxes& boxes, double time_cut) {
   const Boxes lines = text_column_lines(boxes, time_cut);
-  if (lines.size() < kMinColumnLines) return boxes;
-  const TextColumn column = text_column(lines);
+  if (lines.size() < kMinColumnLines) return std::nullopt;
+  return text_column(lines);
+}
+
+Boxes drop_letter_avatar_glyphs(const Boxes& boxes, double time_cut) {
+  const std::optional<TextColumn> column = session_text_column(boxes, time_cut);
+  if (!column) return boxes;
   Boxes out;
   for (const OcrBox& b : boxes)
-    if (!is_letter_avatar_glyph(b, column)) out.push_back(b);
+    if (!is_letter_avatar_glyph(b, *column)) out.push_back(b);
   return out;
 }
 

@@ -11,6 +11,7 @@
 #include "chatlens/text/text_tests.hpp"
 #include "chatlens/lists/session_avatars.hpp"
 #include "chatlens/lists/session_badges.hpp"
+#include "chatlens/lists/session_frame.hpp"
 #include "chatlens/setup/patterns.hpp"
 #include "chatlens/setup/words.hpp"
 #include "chatlens/items/rects.hpp"
@@ -25,6 +26,10 @@ constexpr double kTimeColumnShare = 0.52;  // a row's time starts right of this 
 constexpr double kTitleBandSlack = 2.0;
 constexpr double kSameLineOverlap = 0.5;  // share of the lower height two lines of one level overlap by
 constexpr std::size_t kLinesPerRow = 2;   // a conversation row shows a title line and a preview line
+constexpr double kTimeHeadOverlapInHeights = 0.5;  // how far a time's head line may reach into its box
+constexpr double kCutTitleRoomInLines = 2.0;  // a cut title ends within this many line heights of its time
+constexpr TextView kCutMarks = U"…·.。:：-";
+constexpr TextView kEllipsis = U"…";
 
 constexpr TextView kSessionClass = U"Vodizu::ChatSessionCell";
 constexpr TextView kStickyClass = U"Vodizu::ChatStickyFoldCell";
@@ -33,6 +38,7 @@ constexpr TextView kStickyWord = U"置顶聊天";
 constexpr TextView kStickyMark = U"置顶";
 constexpr TextView kMuteName = U"消息免打扰";
 constexpr TextView kClockMark = U":";
+constexpr TextView kDateMark = U"/";
 constexpr char32_t kStrayTimeDot = U'.';
 
 struct ListSize {
@@ -91,20 +97,102 @@ struct TimeSplit {
   Boxes rest;
 };
 
-// The time a line shows: its text when that is a time, or a clock time
-// with the dots OCR reads among its digits taken out ("2.3:22" for 23:22);
+// The time a line shows: its text when that is a time, or a clock time or
+// a slashed date with the dots (and, in a date, the blanks) OCR reads among
+// its digits taken out ("2.3:22" for 23:22, "202.2/8/ 19" for 2022/8/19);
 // nullopt when the line shows no time.
 std::optional<Text> time_reading(TextView text) {
-  if (is_time_text(text)) return Text(text);
-  if (!py::contains(text, kClockMark)) return std::nullopt;
-  Text clock;
+  if (reads_as_session_time(text)) return Text(text);
+  const bool clock = py::contains(text, kClockMark);
+  if (!clock && !py::contains(text, kDateMark)) return std::nullopt;
+  const char32_t mark = clock ? kClockMark.front() : kDateMark.front();
+  Text digits;
   for (const char32_t c : text) {
-    if (c == kStrayTimeDot) continue;
-    if (c != kClockMark.front() && (c < U'0' || c > U'9')) return std::nullopt;
-    clock.push_back(c);
+    if (c == kStrayTimeDot || (!clock && py::is_space(c))) continue;
+    if (c != mark && (c < U'0' || c > U'9')) return std::nullopt;
+    digits.push_back(c);
   }
-  if (!is_time_text(clock)) return std::nullopt;
-  return clock;
+  if (!reads_as_session_time(digits)) return std::nullopt;
+  return digits;
+}
+
+// OCR may read a 12-hour clock's part of the day ("上午" of "上午 9:05") as a
+// line of its own: the line that ends within a blank's width left of the
+// time, on its level, and makes a time with it, joins the time.
+bool leads_the_time(const OcrBox& b, const OcrBox& time) {
+  const double gap = time.x1 - b.x2;
+  const double overlap = std::min(b.y2, time.y2) - std::max(b.y1, time.y1);
+  const bool beside = gap >= -kTimeHeadOverlapInHeights * time.h() && gap <= time.h();
+  if (!beside || overlap < kSameLineOverlap * std::min(b.h(), time.h())) return false;
+  return reads_as_session_time(py::strip(b.text) + U" " + py::strip(time.text));
+}
+
+// The marks OCR reads where the client cuts a title short ("…" read as
+// "·", "..", "：") and the blanks between a cut title and its time.
+bool is_cut_mark(char32_t c) { return py::contains(kCutMarks, TextView(&c, 1)); }
+
+// `text` with the run of cut marks at its end written as the client's
+// ellipsis; unchanged without one.
+Text with_ellipsis(TextView text) {
+  Text t = py::strip(text);
+  std::size_t end = t.size();
+  while (end > 0 && (is_cut_mark(t[end - 1]) || py::is_space(t[end - 1]))) --end;
+  if (end == t.size() || end == 0) return t;
+  return t.substr(0, end) + Text(kEllipsis);
+}
+
+// OCR may read a cut title and the time right of it as one line
+// ("华远贸易2024年度供应：星期二"): the longest time that ends the line past a
+// cut mark or blank is the row's time, and the title before it was cut.
+std::optional<std::pair<Text, Text>> split_trailing_time(TextView text) {
+  const Text t = py::strip(text);
+  for (std::size_t i = 1; i < t.size(); ++i) {
+    if (!is_cut_mark(t[i - 1]) && !py::is_space(t[i - 1])) continue;
+    const std::optional<Text> time = time_reading(py::strip(t.substr(i)));
+    if (!time) continue;
+    const Text title = with_ellipsis(t.substr(0, i));
+    if (title == Text(kEllipsis) || title.empty()) continue;
+    return std::pair{title, *time};
+  }
+  return std::nullopt;
+}
+
+// Without a time line: the line of the time column that ends in a time
+// gives the row its time and keeps its title.
+std::optional<OcrBox> take_trailing_time(Boxes& rest, double cut) {
+  for (OcrBox& b : rest) {
+    if (b.x2 <= cut) continue;
+    const auto split = split_trailing_time(b.text);
+    if (!split) continue;
+    OcrBox time = b;
+    time.text = split->second;
+    time.x1 = b.x2 - b.w() * double(split->second.size()) / double(std::max<std::size_t>(1, py::strip(b.text).size()));
+    b.text = split->first;
+    b.x2 = time.x1;
+    return time;
+  }
+  return std::nullopt;
+}
+
+// A title the client cut short at its room's end, left of its time: the
+// line on the time's level that ends within a few line heights of it.
+void write_cut_marks_as_ellipsis(Boxes& rest, const OcrBox& time) {
+  for (OcrBox& b : rest) {
+    const double overlap = std::min(b.y2, time.y2) - std::max(b.y1, time.y1);
+    if (overlap < kSameLineOverlap * std::min(b.h(), time.h())) continue;
+    if (time.x1 - b.x2 > kCutTitleRoomInLines * time.h()) continue;
+    b.text = with_ellipsis(b.text);
+  }
+}
+
+void join_time_head(Boxes& rest, OcrBox& time) {
+  for (auto it = rest.begin(); it != rest.end(); ++it) {
+    if (!leads_the_time(*it, time)) continue;
+    time.text = py::strip(it->text) + U" " + py::strip(time.text);
+    time.x1 = std::min(time.x1, it->x1);
+    rest.erase(it);
+    return;
+  }
 }
 
 // The x right of which a time text is a row's time (0: anywhere).
@@ -126,7 +214,11 @@ TimeSplit split_time_line(const Boxes& row, int width) {
   if (time_index) {
     out.time = row[*time_index];
     out.time->text = *time_reading(out.time->text);
+    join_time_head(out.rest, *out.time);
+  } else if (width > 0) {
+    out.time = take_trailing_time(out.rest, cut);
   }
+  if (out.time) write_cut_marks_as_ellipsis(out.rest, *out.time);
   if (out.rest.empty()) {
     for (std::size_t i = 0; i < row.size(); ++i)
       if (!time_index || i != *time_index) out.rest.push_back(row[i]);
@@ -301,7 +393,15 @@ Items analyze_session_list(const Boxes& boxes, const cv::Mat& image_bgr, FPoint 
   require_bgr_image_or_none(image_bgr, "image_bgr");
   if (boxes.empty()) return {};
   const ListSize size = list_size(image_bgr, image_size);
-  const auto [body, badges] = split_session_badge_boxes(drop_letter_avatar_glyphs(boxes, time_cut(size.w)), size.w);
+  const double cut = time_cut(size.w);
+  Boxes lines = drop_letter_avatar_glyphs(boxes, cut);
+  if (const std::optional<TextColumn> all_lines = session_text_column(lines, cut); all_lines && !image_bgr.empty())
+    lines = split_badges_read_with_titles(lines, *all_lines);
+  auto [body, badges] = split_session_badge_boxes(lines, size.w);
+  const std::optional<TextColumn> column = session_text_column(body, cut);
+  std::optional<ListGeometry> list;
+  if (column && !image_bgr.empty()) list = ListGeometry{*column, session_list_background(image_bgr)};
+  if (list) body = drop_header_lines(body, image_bgr, *list);
   const Boxes counted_badges = read_capped_badges_as_cap(badges);
   std::set<int> used;
   const double gap = std::max(kRowMinMergeGap, estimate_merge_gap(body, kRowMergeGapFallback));
@@ -309,6 +409,7 @@ Items analyze_session_list(const Boxes& boxes, const cv::Mat& image_bgr, FPoint 
   std::vector<Boxes> rows;
   for (const Boxes& cluster : cluster_by_y(body, gap))
     for (Boxes& row : split_visible_rows(cluster, size.w)) rows.push_back(std::move(row));
+  if (list) rows = drop_rows_cut_by_view(std::move(rows), image_bgr, *list);
   for (const Boxes& row : rows) {
     const RowBand band = row_band(row, size, origin);
     const Text joined = join_cluster_text(row);

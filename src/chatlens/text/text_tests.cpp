@@ -165,4 +165,9 @@ bool reads_as_time_row_text(TextView text) {
   return !t.empty() && reads_as_time(without_year_and_day_part(t));
 }
 
+bool reads_as_session_time(TextView text) {
+  static const Regex slashed_date(UR"re(^(?:\d{2}|\d{4})/\d{1,2}/\d{1,2}$)re");
+  return reads_as_time_row_text(text) || slashed_date.matches(remove_ws(text));
+}
+
 }  // namespace kx::chatlens

@@ -55,4 +55,9 @@ bool reads_as_time(const Text& text);
 // the screenshot decides.
 bool reads_as_time_row_text(TextView text);
 
+// A session row's time in any form the client writes at the right end of
+// a title line: what `reads_as_time_row_text` accepts, and a date with its
+// year written with slashes ("2024/3/10", "24/3/10").
+bool reads_as_session_time(TextView text);
+
 }  // namespace kx::chatlens

@@ -13,12 +13,12 @@
 namespace kx::chatlens {
 namespace {
 
-// An ink pixel lies this many colour tolerances off the background.
-constexpr float kInkGapTolerances = 3.f;
+constexpr float kInkGapTolerances = kNicknameInkGapTolerances;
 // A nickname's ink stands off the background by at most this share of the
 // body text's contrast (grey against near-black).
 constexpr double kMaxContrastOfBody = 0.75;
-// A nickname row is at most this many body line boxes tall.
+// A nickname row's ink is at most this many body line boxes tall (its box
+// may be taller: an engine's box reaches round tall glyphs such as "（）").
 constexpr double kMaxBodyBoxes = 1.3;
 // Its message starts within this many body line boxes under it.
 constexpr double kReachBodyBoxes = 1.0;
@@ -36,6 +36,25 @@ constexpr double kEdgeSlackGlyphs = 0.5;
 constexpr double kMinRowOverlap = 0.5;
 constexpr double kMaxRowGapHeights = 1.5;
 
+
+}  // namespace
+
+bool glyph_ink_row(const cv::Mat& bgr, int y, int x1, int x2, const PageLook& look) {
+  const float gap = kInkGapTolerances * look.colour_tolerance();
+  const auto fill = [&](const cv::Vec3b& p, const std::optional<BgrF>& f) {
+    return f && look.same_colour(p[0], p[1], p[2], *f);
+  };
+  const cv::Vec3b* row = bgr.ptr<cv::Vec3b>(y);
+  for (int x = x1; x < x2; ++x) {
+    const cv::Vec3b& p = row[x];
+    if (colour_gap(p[0], p[1], p[2], look.background) > gap && !fill(p, look.received_fill) && !fill(p, look.own_fill))
+      return true;
+  }
+  return false;
+}
+
+namespace {
+
 bool background_mean(const cv::Mat& bgr, int x1, int y1, int x2, int y2, const PageLook& look) {
   return mean_shows_background(bgr, cv::Rect(x1, y1, std::max(1, x2 - x1), std::max(1, y2 - y1)), look);
 }
@@ -46,6 +65,17 @@ bool lighter_than_body(const cv::Mat& bgr, IRect r, const PageLook& look) {
   const auto ink = darkest_ink(bgr, r, look.background, kInkGapTolerances * look.colour_tolerance(), false);
   if (!ink) return false;
   return colour_gap(*ink, look.background) <= kMaxContrastOfBody * colour_gap(*look.body_ink, look.background);
+}
+
+// `r` cut to its rows of glyph ink: an engine's box of a nickname row may
+// reach down to the top of the bubble right under it, whose fill then hides
+// the background round the row.  `r` unchanged where no row shows ink.
+IRect cut_to_ink_rows(const cv::Mat& bgr, IRect r, const PageLook& look) {
+  int y1 = r.y1, y2 = r.y2;
+  while (y1 < y2 && !glyph_ink_row(bgr, y1, r.x1, r.x2, look)) ++y1;
+  while (y2 > y1 && !glyph_ink_row(bgr, y2 - 1, r.x1, r.x2, look)) --y2;
+  if (y1 >= y2) return r;
+  return IRect{r.x1, y1, r.x2, y2};
 }
 
 // Where the row's ink begins: the first run of ink columns on the box's
@@ -135,8 +165,9 @@ std::optional<int> nickname_row_ink_start(const cv::Mat& bgr, const OcrBox& box,
   if (!look.measured || bgr.empty() || bgr.type() != CV_8UC3) return std::nullopt;
   IRect r = box_in_image(box, bgr);
   if (r.x2 - r.x1 < 2 || r.y2 - r.y1 < 2 || r.x1 >= bgr.cols / 2) return std::nullopt;
-  if (look.body_box_h > 0 && box.h() > kMaxBodyBoxes * look.body_box_h) return std::nullopt;
-  if (ground_around(bgr, r, look) != Fill::kBackground) return std::nullopt;
+  const IRect ink_rows = cut_to_ink_rows(bgr, r, look);
+  if (look.body_box_h > 0 && ink_rows.y2 - ink_rows.y1 > kMaxBodyBoxes * look.body_box_h) return std::nullopt;
+  if (ground_around(bgr, ink_rows, look) != Fill::kBackground) return std::nullopt;
   const double unit = look.glyph_unit();
   r.x1 = ink_start(bgr, r, look, unit);
   if (look.left_column_x && std::abs(r.x1 - *look.left_column_x) > kEdgeSlackGlyphs * unit) return std::nullopt;
@@ -145,6 +176,15 @@ std::optional<int> nickname_row_ink_start(const cv::Mat& bgr, const OcrBox& box,
   if (top < 0 || !block_starts_under_row(bgr, r, top, look, unit)) return std::nullopt;
   if (!lighter_than_body(bgr, r, look)) return std::nullopt;
   return r.x1;
+}
+
+bool line_drawn_inside_bubble(const cv::Mat& bgr, const OcrBox& box, const PageLook& look) {
+  if (!look.measured || bgr.empty() || bgr.type() != CV_8UC3) return false;
+  const IRect r = box_in_image(box, bgr);
+  if (r.x2 - r.x1 < 2 || r.y2 - r.y1 < 2) return false;
+  const Fill ground = ground_around(bgr, cut_to_ink_rows(bgr, r, look), look);
+  if (ground == Fill::kReceived || ground == Fill::kOwn) return true;
+  return ground == Fill::kNone && !background_from_column(bgr, r, look);
 }
 
 bool is_nickname_row_by_pixels(const cv::Mat& bgr, const OcrBox& box, const PageLook& look) {
@@ -161,6 +201,12 @@ void note_nickname_rows_by_pixels(const cv::Mat& bgr, const Boxes& boxes) {
     for (const OcrBox& part : row) scope->note_text_fact(kNicknameRowByPixels, nickname_key(part.text));
     if (row.size() > 1) scope->note_text_fact(kNicknameRowByPixels, nickname_key(join_sender_line_boxes(row)));
   }
+}
+
+void note_nickname_row_text(TextView text) {
+  AnalysisScope* scope = AnalysisScope::open_on_thread();
+  const Text key = nickname_key(text);
+  if (scope && !key.empty()) scope->note_text_fact(kNicknameRowByPixels, key);
 }
 
 bool nickname_row_noted(TextView text) {

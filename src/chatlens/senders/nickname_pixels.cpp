@@ -114,6 +114,21 @@ bool background_from_column(const cv::Mat& bgr, IRect r, const PageLook& look) {
   return true;
 }
 
+// Does a bubble's fill show between the message column's edge and the
+// line, on its rows?  A quote panel within a bubble may be drawn near the
+// background's shade; the bubble's fill round it is not.
+bool fill_from_column(const cv::Mat& bgr, IRect r, const PageLook& look) {
+  if (!look.left_column_x) return false;
+  const auto shows = [&](const cv::Scalar& m, const std::optional<BgrF>& fill) {
+    return fill && colour_gap(BgrF{float(m[0]), float(m[1]), float(m[2])}, *fill) <= look.colour_tolerance();
+  };
+  for (int x = std::max(0, *look.left_column_x + 1); x < r.x1; ++x) {
+    const cv::Scalar m = cv::mean(bgr(cv::Rect(x, r.y1, 1, r.y2 - r.y1)));
+    if (shows(m, look.received_fill) || shows(m, look.own_fill)) return true;
+  }
+  return false;
+}
+
 // The first row under `r`, within reach, where a block that is not the
 // background (a bubble's fill, a picture) covers the probe band; -1 when
 // none does.
@@ -167,7 +182,7 @@ std::optional<int> nickname_row_ink_start(const cv::Mat& bgr, const OcrBox& box,
   if (r.x2 - r.x1 < 2 || r.y2 - r.y1 < 2 || r.x1 >= bgr.cols / 2) return std::nullopt;
   const IRect ink_rows = cut_to_ink_rows(bgr, r, look);
   if (look.body_box_h > 0 && ink_rows.y2 - ink_rows.y1 > kMaxBodyBoxes * look.body_box_h) return std::nullopt;
-  if (ground_around(bgr, ink_rows, look) != Fill::kBackground) return std::nullopt;
+  if (ground_around(bgr, ink_rows, look) != Fill::kBackground || fill_from_column(bgr, r, look)) return std::nullopt;
   const double unit = look.glyph_unit();
   r.x1 = ink_start(bgr, r, look, unit);
   if (look.left_column_x && std::abs(r.x1 - *look.left_column_x) > kEdgeSlackGlyphs * unit) return std::nullopt;
@@ -183,8 +198,7 @@ bool line_drawn_inside_bubble(const cv::Mat& bgr, const OcrBox& box, const PageL
   const IRect r = box_in_image(box, bgr);
   if (r.x2 - r.x1 < 2 || r.y2 - r.y1 < 2) return false;
   const Fill ground = ground_around(bgr, cut_to_ink_rows(bgr, r, look), look);
-  if (ground == Fill::kReceived || ground == Fill::kOwn) return true;
-  return ground == Fill::kNone && !background_from_column(bgr, r, look);
+  return ground == Fill::kReceived || ground == Fill::kOwn || fill_from_column(bgr, r, look);
 }
 
 bool is_nickname_row_by_pixels(const cv::Mat& bgr, const OcrBox& box, const PageLook& look) {

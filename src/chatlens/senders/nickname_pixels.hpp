@@ -37,8 +37,8 @@ bool is_nickname_row_by_pixels(const cv::Mat& bgr, const OcrBox& box, const Page
 std::optional<int> nickname_row_ink_start(const cv::Mat& bgr, const OcrBox& box, const PageLook& look);
 
 // Is the OCR line `box` (local pixels of `bgr`) drawn inside a bubble: on
-// its fill, or on a panel within it (a quote's author or text) with the
-// bubble's fill between the message column's edge and the line?  Such a
+// its fill, or on a panel within it (a quote's author or text), the
+// bubble's fill showing between the message column's edge and the line?  Such a
 // line is no nickname row, whatever it says.  False with an unmeasured look.
 bool line_drawn_inside_bubble(const cv::Mat& bgr, const OcrBox& box, const PageLook& look);
 

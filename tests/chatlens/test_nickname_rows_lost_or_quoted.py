@@ -1,16 +1,17 @@
 """Nickname rows as an OCR engine may give them back, told by their pixels:
 a row the engine lost whole (no line at all) is read again from its ink
 above the message, so that the message does not take the sender above it;
-a row whose box reaches down into its bubble is still a nickname row; and
-the author and text of a quote panel inside a bubble, drawn near the chat
-background's shade, name no sender."""
+a row whose box reaches down into its bubble is still a nickname row; the
+author and text of a quote panel inside a bubble, drawn near the chat
+background's shade, name no sender; and a one-glyph reply the engine did
+not read under a nickname row is read from its bubble at any scale."""
 import dataclasses
 
 import pytest
 
 import kestrix.chatlens as cl
 from scenes import ChatScene, Quote, Text, Time, render
-from scenes.scoring import perfect_rows
+from scenes.scoring import normalise_text, perfect_rows
 from scenes.style import DEFAULT_PALETTE
 
 
@@ -59,11 +60,11 @@ MEMBERS = (("样品今天能寄出吗", "黄晓明"), ("收到", "152****5820"),
 LONG_ROWS = (("运输途中破损的我们负责补发", "Mr.Zhang @ 华远贸易有限公司"), ("收到", "王芳 @ 星河传媒有限公司"))
 
 
-def members_chat(key, scale, members):
+def members_chat(key, scale, members, palette=DEFAULT_PALETTE):
     entries = []
     for text, member in members:
         entries += [Text("left", text, sender=member), Text("right", "好的")]
-    return chat(key, scale, entries[:-1])
+    return chat(key, scale, entries[:-1], palette)
 
 
 def expected(members):
@@ -105,3 +106,20 @@ def test_quote_panel_lines_name_no_sender(scale):
     assert senders == [member, member, "Vivian"]
     names = [unspaced(it.name) for it in meta["items"] if it.kind == "sender"]
     assert not any(n.startswith(("李明", "老板说")) for n in names)
+
+
+def fill_near_background():
+    """The client's near-white received fill, a few levels above the background."""
+    near = tuple(min(255, c + 10) for c in DEFAULT_PALETTE.background)
+    return dataclasses.replace(DEFAULT_PALETTE, received=dataclasses.replace(DEFAULT_PALETTE.received, fill=near))
+
+
+@pytest.mark.parametrize("scale", [1.0, 2.0])
+def test_a_one_glyph_reply_the_engine_missed_is_read_under_its_nickname(scale):
+    members = (("样品今天能寄出吗", "黄晓明"), ("？", "市场部-周杰 @ 微信"), ("好", "Vivian"))
+    shown = members_chat("unread_reply", scale, members, fill_near_background())
+    rows = without_row(perfect_rows(shown), "？")
+    _text, flat = cl.build_ocr_flat_tree(rows, origin=shown.origin, image_size=shown.image.size,
+                                        image_obj=shown.image)
+    texts = [(normalise_text(text), sender) for text, sender in received(flat["items"])]
+    assert texts == [(normalise_text(text), sender) for text, sender in expected(members)]

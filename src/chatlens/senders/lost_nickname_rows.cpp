@@ -14,17 +14,6 @@
 namespace kx::chatlens {
 namespace {
 
-// The probe band that finds a block's top: from this many glyphs right of
-// the message column's edge, this many glyphs wide (past a rounded corner).
-constexpr double kBandStartGlyphs = 0.5;
-constexpr double kBandWidthGlyphs = 1.0;
-// A nickname row's ink is looked for from this many glyphs left of the edge.
-constexpr double kEdgeSlackGlyphs = 0.5;
-// Between the row's ink and its block: at most this many body line boxes.
-constexpr double kReachBodyBoxes = 1.0;
-constexpr double kMinReachGlyphs = 1.0;
-// The row's ink is at most this many body line boxes tall.
-constexpr double kMaxInkBodyBoxes = 1.3;
 // Words of one row stand at most this many glyphs apart.
 constexpr double kMaxWordGapGlyphs = 2.0;
 // The row's box reaches this many glyphs round its ink, as an OCR engine's does.
@@ -47,8 +36,8 @@ bool ink_row(const cv::Mat& bgr, Strip s, int y, const PageLook& look) {
 // The rows where a block (a bubble's fill, a picture) starts at the column's
 // edge: the probe band's mean leaves the background there.
 std::vector<int> block_tops(const cv::Mat& bgr, int edge, const PageLook& look, double unit) {
-  const int x1 = std::min(bgr.cols - 1, edge + int(std::lround(kBandStartGlyphs * unit)));
-  const int w = std::max(2, int(std::lround(kBandWidthGlyphs * unit)));
+  const int x1 = std::min(bgr.cols - 1, edge + int(std::lround(kNicknameBandStartGlyphs * unit)));
+  const int w = std::max(2, int(std::lround(kNicknameBandWidthGlyphs * unit)));
   const cv::Rect band_row(x1, 0, std::min(w, bgr.cols - x1), 1);
   std::vector<int> tops;
   bool above_is_block = true;  // a block cut by the top edge has no row above
@@ -64,8 +53,8 @@ std::vector<int> block_tops(const cv::Mat& bgr, int edge, const PageLook& look, 
 // background within reach, a run of glyph rows no taller than a row.
 std::optional<std::pair<int, int>> ink_rows_above(const cv::Mat& bgr, Strip s, int top, const PageLook& look,
                                                   double unit) {
-  const double reach = std::max(kReachBodyBoxes * look.body_box_h, kMinReachGlyphs * unit);
-  const double tallest = kMaxInkBodyBoxes * (look.body_box_h > 0 ? look.body_box_h : unit);
+  const double reach = std::max(kNicknameReachBodyBoxes * look.body_box_h, kNicknameMinReachGlyphs * unit);
+  const double tallest = kNicknameMaxBodyBoxes * (look.body_box_h > 0 ? look.body_box_h : unit);
   int y = top - 1;
   while (y >= 0 && top - y <= reach && !ink_row(bgr, s, y, look)) --y;
   if (y < 0 || top - y > reach) return std::nullopt;
@@ -115,7 +104,7 @@ Boxes unread_nickname_rows(const cv::Mat& bgr, const Boxes& boxes, const PageLoo
   if (!look.left_column_x) return rows;
   const double unit = look.glyph_unit();
   const int edge = *look.left_column_x;
-  int strip_x1 = std::max(0, int(std::floor(edge - kEdgeSlackGlyphs * unit)));
+  int strip_x1 = std::max(0, int(std::floor(edge - kNicknameEdgeSlackGlyphs * unit)));
   if (look.left_avatars) strip_x1 = std::max(strip_x1, look.left_avatars->x2);  // no avatar's rows
   const Strip strip{strip_x1, bgr.cols / 2};
   const int right_end = look.right_column_x ? std::min(bgr.cols, *look.right_column_x) : bgr.cols;

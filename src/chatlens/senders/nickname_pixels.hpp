@@ -24,6 +24,19 @@ inline constexpr const char* kNicknameRowByPixels = "nickname_row_by_pixels";
 
 // An ink pixel lies this many colour tolerances off the background.
 inline constexpr float kNicknameInkGapTolerances = 3.f;
+// A nickname row's ink is at most this many body line boxes tall, and its
+// message starts within this many body line boxes (at least this many
+// glyphs) under it.
+inline constexpr double kNicknameMaxBodyBoxes = 1.3;
+inline constexpr double kNicknameReachBodyBoxes = 1.0;
+inline constexpr double kNicknameMinReachGlyphs = 1.0;
+// The band that finds the message's block under the row: from this many
+// glyphs right of the row's start, this many glyphs wide (inside any
+// bubble, past its rounded corner).
+inline constexpr double kNicknameBandStartGlyphs = 0.5;
+inline constexpr double kNicknameBandWidthGlyphs = 1.0;
+// The row starts within this many glyphs of the message column's edge.
+inline constexpr double kNicknameEdgeSlackGlyphs = 0.5;
 
 // Does row `y` show glyph ink on columns [x1, x2): a pixel off the background that is
 // no bubble's fill (a row may run into the bubble right under it)?

@@ -26,6 +26,7 @@
 #include "chatlens/layout/avatars.hpp"
 #include "chatlens/core/analysis_scope.hpp"
 #include "chatlens/senders/enterprise_rows.hpp"
+#include "chatlens/senders/lost_nickname_rows.hpp"
 #include "chatlens/senders/nickname_heads.hpp"
 #include "chatlens/senders/nickname_pixels.hpp"
 #include "chatlens/context/step_trace.hpp"
@@ -40,7 +41,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr double kEmptySlotOcrRuns = 3;  // crop OCR runs per build for empty slots
 constexpr int kSystemGapsPerBuild = 1;
-constexpr int kNicknameHeadReads = 2;    // crop OCR runs per build for nickname rows that lost their head
+constexpr int kNicknameHeadReads = 4;    // crop OCR runs per build for nickname rows that lost their head
+constexpr int kLostNicknameRowReads = 4;  // crop OCR runs per build for nickname rows lost whole
 
 
 DynMap fresh_refine_stats(bool refine_short) {
@@ -120,6 +122,10 @@ struct LineStep {
 // left unreadable dropped.
 constexpr LineStep kLineSteps[] = {
     {"drop_lines_on_tiles", [](Boxes b, LinePassInputs& in) { return drop_lines_on_tiles(b, in.avatars); }},
+    {"read_lost_nickname_rows",
+     [](Boxes b, LinePassInputs& in) {
+       return read_lost_nickname_rows(b, in.bgr, in.crop_engine, kLostNicknameRowReads);
+     }},
     {"reread_lost_nickname_heads",
      [](Boxes b, LinePassInputs& in) {
        return reread_cut_nickname_heads(b, in.bgr, in.crop_engine, kNicknameHeadReads);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "chatlens/core/page_look.hpp"
+#include "chatlens/pixels/bubble_fill.hpp"
 
 namespace kx::chatlens {
 namespace {
@@ -12,8 +13,9 @@ namespace {
 constexpr double kBlockMaxXShare = 0.55;  // of the view's width: received content stays left of it
 constexpr int kBackgroundTolerance = 14;  // per channel
 constexpr int kMinInkPixels = 3;          // per row, for the row to belong to the block
-constexpr int kBlockStartSlack = 16;      // px under the nickname where the block must begin
-constexpr int kBlankRowsEnd = 6;          // blank rows that end the block
+constexpr double kBlockStartSlackAt100 = 16.0;  // px at 100 % under the nickname where the block must begin
+constexpr double kBlankRowsEndAt100 = 6.0;      // px at 100 %: blank rows that end the slot's block
+constexpr int kBlankRowsEnd = 6;                // blank rows that end a column's block
 constexpr double kStickerMaxSideAt100 = 56.0;  // px at 100 %: the largest side of an emoji or small sticker
 
 bool unlike(const cv::Vec3b& p, const cv::Vec3b& bg) {
@@ -27,9 +29,11 @@ bool unlike(const cv::Vec3b& p, const cv::Vec3b& bg) {
 struct ColumnWindow {
   int x1 = 0, x2 = 0, y1 = 0, y2 = 0;
   cv::Vec3b bg;
+  const PageLook* look = nullptr;  // measured: a bubble's fill near the background's shade is the block's too
 };
 
-std::optional<ColumnWindow> column_window(const cv::Mat& bgr, double x1, double y1, double y2, double img_w) {
+std::optional<ColumnWindow> column_window(const cv::Mat& bgr, double x1, double y1, double y2, double img_w,
+                                          bool with_fills) {
   if (bgr.empty() || bgr.type() != CV_8UC3) return std::nullopt;
   ColumnWindow w;
   w.x1 = std::max(0, static_cast<int>(std::trunc(x1)));
@@ -38,6 +42,7 @@ std::optional<ColumnWindow> column_window(const cv::Mat& bgr, double x1, double 
   w.y2 = std::min(bgr.rows, static_cast<int>(std::trunc(y2)));
   if (w.x2 - w.x1 < 2 || w.y2 - w.y1 < 2) return std::nullopt;
   w.bg = bgr.at<cv::Vec3b>(w.y1, std::min(bgr.cols - 1, static_cast<int>(img_w * 0.5)));
+  if (with_fills && page_look().measured) w.look = &page_look();
   return w;
 }
 
@@ -51,7 +56,7 @@ RowInk row_ink(const cv::Mat& bgr, const ColumnWindow& w, int y) {
   const cv::Vec3b* row = bgr.ptr<cv::Vec3b>(y);
   RowInk ink{0, w.x2, w.x1};
   for (int x = w.x1; x < w.x2; ++x) {
-    if (!unlike(row[x], w.bg)) continue;
+    if (!unlike(row[x], w.bg) && !(w.look && is_bubble_fill(row[x], *w.look))) continue;
     ++ink.count;
     ink.lo = std::min(ink.lo, x);
     ink.hi = std::max(ink.hi, x + 1);
@@ -63,18 +68,20 @@ RowInk row_ink(const cv::Mat& bgr, const ColumnWindow& w, int y) {
 
 std::optional<IRect> flat_ocr_slot_content_block(const cv::Mat& bgr, double sender_x1, double slot_y1,
                                                  double slot_y2, double img_w) {
-  const auto w = column_window(bgr, sender_x1, slot_y1, slot_y2, img_w);
+  const auto w = column_window(bgr, sender_x1, slot_y1, slot_y2, img_w, true);
   if (!w) return std::nullopt;
+  const PageLook& look = page_look();
+  const double start_slack = look.px(kBlockStartSlackAt100), blank_end = look.px(kBlankRowsEndAt100);
   int top = -1, bottom = -1, left = w->x2, right = w->x1, blank = 0;
   for (int y = w->y1; y < w->y2; ++y) {
     const RowInk ink = row_ink(bgr, *w, y);
     const int lo = ink.lo, hi = ink.hi;
     if (ink.count < kMinInkPixels) {
-      if (top >= 0 && ++blank >= kBlankRowsEnd) break;
+      if (top >= 0 && ++blank >= blank_end) break;
       continue;
     }
     if (top < 0) {
-      if (y - w->y1 > kBlockStartSlack) return std::nullopt;
+      if (y - w->y1 > start_slack) return std::nullopt;
       top = y;
     }
     blank = 0;
@@ -88,7 +95,7 @@ std::optional<IRect> flat_ocr_slot_content_block(const cv::Mat& bgr, double send
 
 std::vector<IRect> flat_ocr_column_blocks(const cv::Mat& bgr, double x1d, double y1d, double y2d, double img_w) {
   std::vector<IRect> out;
-  const auto w = column_window(bgr, x1d, y1d, y2d, img_w);
+  const auto w = column_window(bgr, x1d, y1d, y2d, img_w, false);
   if (!w) return out;
   std::optional<IRect> open;
   int blank = 0;

@@ -6,6 +6,7 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include "chatlens/core/page_look.hpp"
 #include "chatlens/cropocr/short_reply_crop.hpp"
 #include "chatlens/flat/reocr_crop.hpp"
 #include "chatlens/flat/slots_names.hpp"
@@ -26,6 +27,7 @@ constexpr TextView kEmojiName = U"[动画表情]";
 constexpr int kVividMinSat = 80, kVividMinVal = 80;
 constexpr double kVividMinShare = 0.08;
 constexpr int kVividMinPixels = 20;
+// Emoji sizes in px (areas in px²) of the client's look at 100 %.
 constexpr int kEmojiMaxSide = 72, kEmojiMaxArea = 4200;
 constexpr int kEmojiRectMin = 10, kEmojiRectMaxW = 120, kEmojiRectMaxH = 90;
 constexpr int kToneRectMin = 6;
@@ -35,31 +37,34 @@ constexpr double kInkMinShare = 0.04;
 // Slot decisions.
 constexpr double kTimeGuardMargin = 6.0;
 constexpr double kSaturatedEmojiSat = 50.0;
-constexpr int kMaxOcrSlotHeight = 96;    // taller slots are never read
-constexpr int kShortSlotHeight = 72;     // shorter unexplained slots are emojis
+constexpr int kMaxOcrSlotHeight = 96;    // px at 100 %: taller slots are never read
+constexpr int kShortSlotHeight = 72;     // px at 100 %: shorter unexplained slots are emojis
 constexpr long kMaxReplyChars = 8;
 constexpr long kMinCjkReply = 2, kMaxCjkReply = 6;
 constexpr int kBubbleEdgePx = 2;         // a block's outline, rounded corners and tail root
 constexpr double kBubbleReadScale = 3.0;  // enlargement of a bubble read whole
 
-// Windows just right of the sender nickname's left edge.
+// Windows just right of the sender nickname's left edge, in px of the
+// client's look at 100 % (a short bubble is about 34 px wide, 38 px tall).
 struct SlotGeometry {
   int slot_h = 0;
   IRect emoji_rect, left_strip, left_tone;
 };
 
 SlotGeometry slot_geometry(double sender_x1, double slot_y1, double slot_y2, double img_w) {
+  const PageLook& look = page_look();
+  const auto px = [&](int at_100) { return static_cast<int>(std::lround(look.px(at_100))); };
   const int sx = static_cast<int>(std::trunc(sender_x1));
   const int y1 = static_cast<int>(std::trunc(slot_y1));
   const int y2 = static_cast<int>(std::trunc(slot_y2));
-  int near_y2 = std::min(y1 + 64, y2);
-  if (near_y2 <= y1 + 8) near_y2 = y1 + 36;
+  int near_y2 = std::min(y1 + px(64), y2);
+  if (near_y2 <= y1 + px(8)) near_y2 = y1 + px(36);
   SlotGeometry g;
   g.slot_h = std::max(0, y2 - y1);
-  g.emoji_rect = {sx + 8, y1 + 4, sx + 52, std::min(near_y2, y1 + 48)};
-  g.left_strip = {sx + 6, y1 + 2, std::min(static_cast<int>(std::trunc(img_w * 0.48)), sx + 78),
-                  std::min(near_y2, y1 + 36)};
-  g.left_tone = {sx + 6, y1 + 4, sx + 36, std::min(near_y2, y1 + 30)};
+  g.emoji_rect = {sx + px(8), y1 + px(4), sx + px(52), std::min(near_y2, y1 + px(48))};
+  g.left_strip = {sx + px(6), y1 + px(2), std::min(static_cast<int>(std::trunc(img_w * 0.48)), sx + px(78)),
+                  std::min(near_y2, y1 + px(36))};
+  g.left_tone = {sx + px(6), y1 + px(4), sx + px(36), std::min(near_y2, y1 + px(30))};
   return g;
 }
 
@@ -153,14 +158,17 @@ IRect inside_edge(IRect block) {
 
 bool flat_ocr_slot_looks_like_emoji(const cv::Mat& bgr, IRect rect) {
   if (bgr.empty()) return false;
+  const PageLook& look = page_look();
   HsvCrop c = hsv_crop(bgr, rect, kEmojiRectMin);
-  if (c.hsv.empty() || c.width > kEmojiRectMaxW || c.height > kEmojiRectMaxH) return false;
+  if (c.hsv.empty() || c.width > look.px(kEmojiRectMaxW) || c.height > look.px(kEmojiRectMaxH)) return false;
   cv::Mat vivid = (channel(c.hsv, 1) >= kVividMinSat) & (channel(c.hsv, 2) >= kVividMinVal);
   const int count = cv::countNonZero(vivid);
   if (static_cast<double>(count) / std::max(c.width * c.height, 1) < kVividMinShare) return false;
-  if (count < kVividMinPixels) return false;
+  const double area_scale = look.scale * look.scale;
+  if (count < kVividMinPixels * area_scale) return false;
   const cv::Rect blob = cv::boundingRect(vivid);
-  return blob.width <= kEmojiMaxSide && blob.height <= kEmojiMaxSide && blob.width * blob.height <= kEmojiMaxArea;
+  return blob.width <= look.px(kEmojiMaxSide) && blob.height <= look.px(kEmojiMaxSide) &&
+         blob.width * blob.height <= kEmojiMaxArea * area_scale;
 }
 
 double flat_ocr_left_mean_sat(const cv::Mat& bgr, IRect rect) {
@@ -188,12 +196,13 @@ EmptySlot flat_ocr_try_recover_empty_slot(const cv::Mat& bgr, const std::optiona
   const double left_sat = flat_ocr_left_mean_sat(bgr, g.left_tone);
   if (time_line_in_slot(boxes, slot_y1, slot_y2)) return nothing();
   if (looks_emoji && left_sat >= kSaturatedEmojiSat) return {Text(U"emoji"), Text(kEmojiName), g.emoji_rect};
-  if (ocr_engine && budget_allows(ocr_budget) && g.slot_h < kMaxOcrSlotHeight) {
+  const PageLook& look = page_look();
+  if (ocr_engine && budget_allows(ocr_budget) && g.slot_h < look.px(kMaxOcrSlotHeight)) {
     if (ocr_budget) (*ocr_budget)[0] -= 1;  // a run that reads nothing still costs one
     const Text text = reply_from_reading(flat_ocr_fast_crop_ocr(bgr, g.left_strip, ocr_engine, kFastCropScale));
     if (is_acceptable_reply(text)) return {Text(U"message"), text, g.left_strip};
   }
-  if (looks_emoji || g.slot_h < kShortSlotHeight) return {Text(U"emoji"), Text(kEmojiName), g.emoji_rect};
+  if (looks_emoji || g.slot_h < look.px(kShortSlotHeight)) return {Text(U"emoji"), Text(kEmojiName), g.emoji_rect};
   return nothing();
 }
 

@@ -13,28 +13,33 @@
 namespace kx::chatlens {
 namespace {
 
-// An ink pixel lies this many colour tolerances off the background.
-constexpr float kInkGapTolerances = 3.f;
 // A nickname's ink stands off the background by at most this share of the
 // body text's contrast (grey against near-black).
 constexpr double kMaxContrastOfBody = 0.75;
-// A nickname row is at most this many body line boxes tall.
-constexpr double kMaxBodyBoxes = 1.3;
-// Its message starts within this many body line boxes under it.
-constexpr double kReachBodyBoxes = 1.0;
-constexpr double kMinReachGlyphs = 1.0;
-// The probe band under the row: from this many glyphs right of the row's
-// start, this many glyphs wide (inside any bubble, past its rounded corner).
-constexpr double kBandStartGlyphs = 0.5;
-constexpr double kBandWidthGlyphs = 1.0;
 // The block's edge is read this many glyphs under its top (past the corner).
 constexpr double kCornerGlyphs = 0.4;
 constexpr double kEdgeRowsGlyphs = 0.3;  // rows whose mean the edge reads
-// The row starts within this many glyphs of the block's left edge.
-constexpr double kEdgeSlackGlyphs = 0.5;
 // Two boxes of one row: vertical overlap and gap in box heights.
 constexpr double kMinRowOverlap = 0.5;
 constexpr double kMaxRowGapHeights = 1.5;
+
+}  // namespace
+
+bool glyph_ink_row(const cv::Mat& bgr, int y, int x1, int x2, const PageLook& look) {
+  const float gap = kNicknameInkGapTolerances * look.colour_tolerance();
+  const auto fill = [&](const cv::Vec3b& p, const std::optional<BgrF>& f) {
+    return f && look.same_colour(p[0], p[1], p[2], *f);
+  };
+  const cv::Vec3b* row = bgr.ptr<cv::Vec3b>(y);
+  for (int x = x1; x < x2; ++x) {
+    const cv::Vec3b& p = row[x];
+    if (colour_gap(p[0], p[1], p[2], look.background) > gap && !fill(p, look.received_fill) && !fill(p, look.own_fill))
+      return true;
+  }
+  return false;
+}
+
+namespace {
 
 bool background_mean(const cv::Mat& bgr, int x1, int y1, int x2, int y2, const PageLook& look) {
   return mean_shows_background(bgr, cv::Rect(x1, y1, std::max(1, x2 - x1), std::max(1, y2 - y1)), look);
@@ -43,9 +48,20 @@ bool background_mean(const cv::Mat& bgr, int x1, int y1, int x2, int y2, const P
 // Is the row's ink lighter than message text?  True where no body ink was measured.
 bool lighter_than_body(const cv::Mat& bgr, IRect r, const PageLook& look) {
   if (!look.body_ink) return true;
-  const auto ink = darkest_ink(bgr, r, look.background, kInkGapTolerances * look.colour_tolerance(), false);
+  const auto ink = darkest_ink(bgr, r, look.background, kNicknameInkGapTolerances * look.colour_tolerance(), false);
   if (!ink) return false;
   return colour_gap(*ink, look.background) <= kMaxContrastOfBody * colour_gap(*look.body_ink, look.background);
+}
+
+// `r` cut to its rows of glyph ink: an engine's box of a nickname row may
+// reach down to the top of the bubble right under it, whose fill then hides
+// the background round the row.  `r` unchanged where no row shows ink.
+IRect cut_to_ink_rows(const cv::Mat& bgr, IRect r, const PageLook& look) {
+  int y1 = r.y1, y2 = r.y2;
+  while (y1 < y2 && !glyph_ink_row(bgr, y1, r.x1, r.x2, look)) ++y1;
+  while (y2 > y1 && !glyph_ink_row(bgr, y2 - 1, r.x1, r.x2, look)) --y2;
+  if (y1 >= y2) return r;
+  return IRect{r.x1, y1, r.x2, y2};
 }
 
 // Where the row's ink begins: the first run of ink columns on the box's
@@ -54,8 +70,8 @@ bool lighter_than_body(const cv::Mat& bgr, IRect r, const PageLook& look) {
 // nickname's first glyphs, so its box can start right of its ink.
 int ink_start(const cv::Mat& bgr, IRect r, const PageLook& look, double unit) {
   if (!look.left_column_x) return r.x1;
-  const int from = std::max(0, int(std::floor(*look.left_column_x - kEdgeSlackGlyphs * unit)));
-  const float gap = kInkGapTolerances * look.colour_tolerance();
+  const int from = std::max(0, int(std::floor(*look.left_column_x - kNicknameEdgeSlackGlyphs * unit)));
+  const float gap = kNicknameInkGapTolerances * look.colour_tolerance();
   const auto ink_in_column = [&](int x) {
     for (int y = r.y1; y < r.y2; ++y) {
       const cv::Vec3b& p = bgr.at<cv::Vec3b>(y, x);
@@ -84,13 +100,28 @@ bool background_from_column(const cv::Mat& bgr, IRect r, const PageLook& look) {
   return true;
 }
 
+// Does a bubble's fill show between the message column's edge and the
+// line, on its rows?  A quote panel within a bubble may be drawn near the
+// background's shade; the bubble's fill round it is not.
+bool fill_from_column(const cv::Mat& bgr, IRect r, const PageLook& look) {
+  if (!look.left_column_x) return false;
+  const auto shows = [&](const cv::Scalar& m, const std::optional<BgrF>& fill) {
+    return fill && colour_gap(BgrF{float(m[0]), float(m[1]), float(m[2])}, *fill) <= look.colour_tolerance();
+  };
+  for (int x = std::max(0, *look.left_column_x + 1); x < r.x1; ++x) {
+    const cv::Scalar m = cv::mean(bgr(cv::Rect(x, r.y1, 1, r.y2 - r.y1)));
+    if (shows(m, look.received_fill) || shows(m, look.own_fill)) return true;
+  }
+  return false;
+}
+
 // The first row under `r`, within reach, where a block that is not the
 // background (a bubble's fill, a picture) covers the probe band; -1 when
 // none does.
 int block_top_below(const cv::Mat& bgr, IRect r, const PageLook& look, double unit) {
-  const double reach = std::max(kReachBodyBoxes * look.body_box_h, kMinReachGlyphs * unit);
-  const int bx1 = std::min(bgr.cols - 1, r.x1 + int(std::lround(kBandStartGlyphs * unit)));
-  const int bx2 = std::min(bgr.cols, bx1 + std::max(2, int(std::lround(kBandWidthGlyphs * unit))));
+  const double reach = std::max(kNicknameReachBodyBoxes * look.body_box_h, kNicknameMinReachGlyphs * unit);
+  const int bx1 = std::min(bgr.cols - 1, r.x1 + int(std::lround(kNicknameBandStartGlyphs * unit)));
+  const int bx2 = std::min(bgr.cols, bx1 + std::max(2, int(std::lround(kNicknameBandWidthGlyphs * unit))));
   const int y_end = std::min(bgr.rows, r.y2 + int(std::ceil(reach)));
   for (int y = r.y2; y < y_end; ++y)
     if (!background_mean(bgr, bx1, y, bx2, y + 1, look)) return y;
@@ -103,10 +134,10 @@ int block_top_below(const cv::Mat& bgr, IRect r, const PageLook& look, double un
 bool block_starts_under_row(const cv::Mat& bgr, IRect r, int top, const PageLook& look, double unit) {
   const int y1 = std::min(bgr.rows - 1, top + int(std::lround(kCornerGlyphs * unit)));
   const int y2 = std::min(bgr.rows, y1 + std::max(1, int(std::lround(kEdgeRowsGlyphs * unit))));
-  int x = std::min(bgr.cols - 1, r.x1 + int(std::lround(kBandStartGlyphs * unit)));
+  int x = std::min(bgr.cols - 1, r.x1 + int(std::lround(kNicknameBandStartGlyphs * unit)));
   if (background_mean(bgr, x, y1, x + 1, y2, look)) return false;
   while (x > 0 && !background_mean(bgr, x - 1, y1, x, y2, look)) --x;
-  return std::abs(x - r.x1) <= kEdgeSlackGlyphs * unit;
+  return std::abs(x - r.x1) <= kNicknameEdgeSlackGlyphs * unit;
 }
 
 // The boxes of the row that `first` starts: those right of it on its line.
@@ -135,16 +166,25 @@ std::optional<int> nickname_row_ink_start(const cv::Mat& bgr, const OcrBox& box,
   if (!look.measured || bgr.empty() || bgr.type() != CV_8UC3) return std::nullopt;
   IRect r = box_in_image(box, bgr);
   if (r.x2 - r.x1 < 2 || r.y2 - r.y1 < 2 || r.x1 >= bgr.cols / 2) return std::nullopt;
-  if (look.body_box_h > 0 && box.h() > kMaxBodyBoxes * look.body_box_h) return std::nullopt;
-  if (ground_around(bgr, r, look) != Fill::kBackground) return std::nullopt;
+  const IRect ink_rows = cut_to_ink_rows(bgr, r, look);
+  if (look.body_box_h > 0 && ink_rows.y2 - ink_rows.y1 > kNicknameMaxBodyBoxes * look.body_box_h) return std::nullopt;
+  if (ground_around(bgr, ink_rows, look) != Fill::kBackground || fill_from_column(bgr, r, look)) return std::nullopt;
   const double unit = look.glyph_unit();
   r.x1 = ink_start(bgr, r, look, unit);
-  if (look.left_column_x && std::abs(r.x1 - *look.left_column_x) > kEdgeSlackGlyphs * unit) return std::nullopt;
+  if (look.left_column_x && std::abs(r.x1 - *look.left_column_x) > kNicknameEdgeSlackGlyphs * unit) return std::nullopt;
   if (!background_from_column(bgr, r, look)) return std::nullopt;
   const int top = block_top_below(bgr, r, look, unit);
   if (top < 0 || !block_starts_under_row(bgr, r, top, look, unit)) return std::nullopt;
   if (!lighter_than_body(bgr, r, look)) return std::nullopt;
   return r.x1;
+}
+
+bool line_drawn_inside_bubble(const cv::Mat& bgr, const OcrBox& box, const PageLook& look) {
+  if (!look.measured || bgr.empty() || bgr.type() != CV_8UC3) return false;
+  const IRect r = box_in_image(box, bgr);
+  if (r.x2 - r.x1 < 2 || r.y2 - r.y1 < 2) return false;
+  const Fill ground = ground_around(bgr, cut_to_ink_rows(bgr, r, look), look);
+  return ground == Fill::kReceived || ground == Fill::kOwn || fill_from_column(bgr, r, look);
 }
 
 bool is_nickname_row_by_pixels(const cv::Mat& bgr, const OcrBox& box, const PageLook& look) {
@@ -161,6 +201,12 @@ void note_nickname_rows_by_pixels(const cv::Mat& bgr, const Boxes& boxes) {
     for (const OcrBox& part : row) scope->note_text_fact(kNicknameRowByPixels, nickname_key(part.text));
     if (row.size() > 1) scope->note_text_fact(kNicknameRowByPixels, nickname_key(join_sender_line_boxes(row)));
   }
+}
+
+void note_nickname_row_text(TextView text) {
+  AnalysisScope* scope = AnalysisScope::open_on_thread();
+  const Text key = nickname_key(text);
+  if (scope && !key.empty()) scope->note_text_fact(kNicknameRowByPixels, key);
 }
 
 bool nickname_row_noted(TextView text) {

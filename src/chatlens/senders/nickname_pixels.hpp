@@ -22,6 +22,26 @@ namespace kx::chatlens {
 // The fact noted for such a line's text, blanks taken out.
 inline constexpr const char* kNicknameRowByPixels = "nickname_row_by_pixels";
 
+// An ink pixel lies this many colour tolerances off the background.
+inline constexpr float kNicknameInkGapTolerances = 3.f;
+// A nickname row's ink is at most this many body line boxes tall, and its
+// message starts within this many body line boxes (at least this many
+// glyphs) under it.
+inline constexpr double kNicknameMaxBodyBoxes = 1.3;
+inline constexpr double kNicknameReachBodyBoxes = 1.0;
+inline constexpr double kNicknameMinReachGlyphs = 1.0;
+// The band that finds the message's block under the row: from this many
+// glyphs right of the row's start, this many glyphs wide (inside any
+// bubble, past its rounded corner).
+inline constexpr double kNicknameBandStartGlyphs = 0.5;
+inline constexpr double kNicknameBandWidthGlyphs = 1.0;
+// The row starts within this many glyphs of the message column's edge.
+inline constexpr double kNicknameEdgeSlackGlyphs = 0.5;
+
+// Does row `y` show glyph ink on columns [x1, x2): a pixel off the background that is
+// no bubble's fill (a row may run into the bubble right under it)?
+bool glyph_ink_row(const cv::Mat& bgr, int y, int x1, int x2, const PageLook& look);
+
 // Is the OCR line `box` (local pixels of `bgr`) drawn as a nickname row?
 // With an unmeasured look (no screenshot behind it) the pixels tell nothing.
 bool is_nickname_row_by_pixels(const cv::Mat& bgr, const OcrBox& box, const PageLook& look);
@@ -29,10 +49,20 @@ bool is_nickname_row_by_pixels(const cv::Mat& bgr, const OcrBox& box, const Page
 // (left of the box where the engine dropped its first glyphs).
 std::optional<int> nickname_row_ink_start(const cv::Mat& bgr, const OcrBox& box, const PageLook& look);
 
+// Is the OCR line `box` (local pixels of `bgr`) drawn inside a bubble: on
+// its fill, or on a panel within it (a quote's author or text), the
+// bubble's fill showing between the message column's edge and the line?  Such a
+// line is no nickname row, whatever it says.  False with an unmeasured look.
+bool line_drawn_inside_bubble(const cv::Mat& bgr, const OcrBox& box, const PageLook& look);
+
 // Notes every line of `boxes` (local pixels of `bgr`) drawn as a nickname
 // row in the analysis open on this thread, under its look; without an
 // analysis or an image nothing is noted.
 void note_nickname_rows_by_pixels(const cv::Mat& bgr, const Boxes& boxes);
+
+// Notes `text` as a nickname row's in the open analysis (a row whose pixels
+// were tested before it was read).
+void note_nickname_row_text(TextView text);
 
 // Did the open analysis note the text as a nickname row's (blanks aside)?
 bool nickname_row_noted(TextView text);

@@ -19,6 +19,10 @@ namespace {
 
 using py::Regex;
 
+const OcrBox& leftmost_box(const Boxes& line) {
+  return *std::min_element(line.begin(), line.end(), [](const OcrBox& a, const OcrBox& b) { return a.x1 < b.x1; });
+}
+
 struct SizeLimit {
   int w, h;
 };
@@ -168,6 +172,7 @@ Text join_sender_line_boxes(const Boxes& line) {
 bool line_looks_like_sender(TextView text, const Boxes& line, const cv::Mat& bgr) {
   if (text.empty()) return false;
   if (nickname_row_noted(text)) return true;  // the pixels drew it as one
+  if (!line.empty() && line_drawn_inside_bubble(bgr, leftmost_box(line), page_look())) return false;
   SenderText s(text);
   if (s.body_mention(bgr, line)) return false;
   if (s.wechat_name() || s.wechat_ocr_line()) return true;

@@ -9,6 +9,7 @@
 #include "chatlens/lists/session_list.hpp"
 #include "chatlens/look/measure_look.hpp"
 #include "chatlens/senders/enterprise_rows.hpp"
+#include "chatlens/senders/lost_nickname_rows.hpp"
 #include "chatlens/senders/nickname_heads.hpp"
 #include "chatlens/tree/render.hpp"
 
@@ -16,7 +17,9 @@ namespace kx::chatlens {
 namespace {
 
 // Crop reads of nickname rows whose head the engine dropped, at most.
-constexpr int kNicknameHeadReads = 4;
+constexpr int kNicknameHeadReads = 8;
+// Crop reads of nickname rows the engine lost whole, at most.
+constexpr int kLostNicknameRowReads = 4;
 
 int int_of(double v) { return static_cast<int>(std::trunc(v)); }
 
@@ -53,8 +56,10 @@ PseudoTree build_pseudo_tree(const Boxes& given_boxes, const PreparedImage& imag
     meta.items = analyze_session_list(boxes, image.bgr, origin, size);
   } else {
     // Nickname rows are a message list's: the analysis notes them itself,
-    // after the rows whose head the engine dropped are read again.
-    const Boxes read = reread_cut_nickname_heads(boxes, image.bgr, ocr_engine, kNicknameHeadReads);
+    // after the rows the engine lost whole or whose head it dropped are read again.
+    const Boxes read = reread_cut_nickname_heads(
+        read_lost_nickname_rows(boxes, image.bgr, ocr_engine, kLostNicknameRowReads), image.bgr, ocr_engine,
+        kNicknameHeadReads);
     meta.items = analyze_message_list(read, image.bgr, origin, size, ocr_engine, &meta.perf);
     t2 = monotonic_seconds();
   }

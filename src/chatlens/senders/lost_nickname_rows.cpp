@@ -1,0 +1,147 @@
+#include "chatlens/senders/lost_nickname_rows.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "chatlens/core/page_look.hpp"
+#include "chatlens/cropocr/crop_ocr.hpp"
+#include "chatlens/look/text_look.hpp"
+#include "chatlens/senders/nickname_pixels.hpp"
+#include "chatlens/senders/sender_lines.hpp"
+
+namespace kx::chatlens {
+namespace {
+
+// Words of one row stand at most this many glyphs apart.
+constexpr double kMaxWordGapGlyphs = 2.0;
+// The row's box reaches this many glyphs round its ink, as an OCR engine's does.
+constexpr double kBoxPadGlyphs = 0.2;
+// The crop reaches this many glyphs round the row's ink.
+constexpr double kCropPadGlyphs = 0.3;
+constexpr double kRowReadScale = 2.0;
+// An OCR line on the row covers this share of the ink's height: read already.
+constexpr double kReadOverlap = 0.5;
+
+struct Strip {
+  int x1 = 0, x2 = 0;  // columns a nickname row of the left column may take
+};
+
+// Does row `y` show glyph ink within the strip?
+bool ink_row(const cv::Mat& bgr, Strip s, int y, const PageLook& look) {
+  return glyph_ink_row(bgr, y, s.x1, s.x2, look);
+}
+
+// The rows where a block (a bubble's fill, a picture) starts at the column's
+// edge: the probe band's mean leaves the background there.
+std::vector<int> block_tops(const cv::Mat& bgr, int edge, const PageLook& look, double unit) {
+  const int x1 = std::min(bgr.cols - 1, edge + int(std::lround(kNicknameBandStartGlyphs * unit)));
+  const int w = std::max(2, int(std::lround(kNicknameBandWidthGlyphs * unit)));
+  const cv::Rect band_row(x1, 0, std::min(w, bgr.cols - x1), 1);
+  std::vector<int> tops;
+  bool above_is_block = true;  // a block cut by the top edge has no row above
+  for (int y = 0; y < bgr.rows; ++y) {
+    const bool block = !mean_shows_background(bgr, band_row + cv::Point(0, y), look);
+    if (block && !above_is_block) tops.push_back(y);
+    above_is_block = block;
+  }
+  return tops;
+}
+
+// The ink rows right above a block that starts at `top`: past a gap of
+// background within reach, a run of glyph rows no taller than a row.
+std::optional<std::pair<int, int>> ink_rows_above(const cv::Mat& bgr, Strip s, int top, const PageLook& look,
+                                                  double unit) {
+  const double reach = std::max(kNicknameReachBodyBoxes * look.body_box_h, kNicknameMinReachGlyphs * unit);
+  const double tallest = kNicknameMaxBodyBoxes * (look.body_box_h > 0 ? look.body_box_h : unit);
+  int y = top - 1;
+  while (y >= 0 && top - y <= reach && !ink_row(bgr, s, y, look)) --y;
+  if (y < 0 || top - y > reach) return std::nullopt;
+  const int y2 = y + 1;
+  while (y >= 0 && ink_row(bgr, s, y, look)) --y;
+  if (y < 0 || y2 - (y + 1) > tallest) return std::nullopt;  // cut by the top edge, or no row
+  return std::make_pair(y + 1, y2);
+}
+
+// Does column `x` show ink on rows [y1, y2)?
+bool ink_column(const cv::Mat& bgr, int x, int y1, int y2, const PageLook& look) {
+  const float gap = kNicknameInkGapTolerances * look.colour_tolerance();
+  for (int y = y1; y < y2; ++y) {
+    const cv::Vec3b& p = bgr.at<cv::Vec3b>(y, x);
+    if (colour_gap(p[0], p[1], p[2], look.background) > gap) return true;
+  }
+  return false;
+}
+
+// The ink's columns on rows [y1, y2): from the first ink in the strip to the
+// last before a gap wider than words leave.  A run of ink the strip's start
+// cuts is an avatar's, not the row's.
+std::optional<std::pair<int, int>> ink_columns(const cv::Mat& bgr, Strip s, int y1, int y2, const PageLook& look,
+                                               double unit, int right_end) {
+  int x = s.x1;
+  while (x < s.x2 && ink_column(bgr, x, y1, y2, look)) ++x;
+  while (x < s.x2 && !ink_column(bgr, x, y1, y2, look)) ++x;
+  if (x >= s.x2) return std::nullopt;
+  const int first = x, max_gap = int(std::lround(kMaxWordGapGlyphs * unit));
+  int last = x;
+  for (; x < right_end && x - last <= max_gap; ++x)
+    if (ink_column(bgr, x, y1, y2, look)) last = x;
+  return std::make_pair(first, last + 1);
+}
+
+bool read_already(const OcrBox& row, const Boxes& boxes) {
+  return std::any_of(boxes.begin(), boxes.end(), [&](const OcrBox& b) {
+    const double overlap = std::min(row.y2, b.y2) - std::max(row.y1, b.y1);
+    return overlap >= kReadOverlap * row.h() && b.x2 > row.x1 && b.x1 < row.x2;
+  });
+}
+
+// The nickname rows, as boxes with no text, that the pixels show right
+// above a block of the left column and that no OCR line covers.
+Boxes unread_nickname_rows(const cv::Mat& bgr, const Boxes& boxes, const PageLook& look) {
+  Boxes rows;
+  if (!look.left_column_x) return rows;
+  const double unit = look.glyph_unit();
+  const int edge = *look.left_column_x;
+  int strip_x1 = std::max(0, int(std::floor(edge - kNicknameEdgeSlackGlyphs * unit)));
+  if (look.left_avatars) strip_x1 = std::max(strip_x1, look.left_avatars->x2);  // no avatar's rows
+  const Strip strip{strip_x1, bgr.cols / 2};
+  const int right_end = look.right_column_x ? std::min(bgr.cols, *look.right_column_x) : bgr.cols;
+  for (const int top : block_tops(bgr, edge, look, unit)) {
+    const auto ys = ink_rows_above(bgr, strip, top, look, unit);
+    if (!ys) continue;
+    const auto xs = ink_columns(bgr, strip, ys->first, ys->second, look, unit, right_end);
+    if (!xs) continue;
+    const double pad = kBoxPadGlyphs * unit;
+    const OcrBox row{U"", 0.0, xs->first - pad, ys->first - pad, xs->second + pad, ys->second + pad};
+    // Blocks that start side by side (a voice bubble and its text) find one row twice.
+    if (!read_already(row, boxes) && !read_already(row, rows) && is_nickname_row_by_pixels(bgr, row, look))
+      rows.push_back(row);
+  }
+  return rows;
+}
+
+}  // namespace
+
+Boxes read_lost_nickname_rows(const Boxes& boxes, const cv::Mat& bgr, const OcrEnginePtr& engine, int max_reads) {
+  const PageLook& look = page_look();
+  if (!look.measured || bgr.empty() || bgr.type() != CV_8UC3) return boxes;
+  const int pad = std::max(1, int(std::lround(kCropPadGlyphs * look.glyph_unit())));
+  Boxes out = boxes;
+  int reads = 0;
+  for (const OcrBox& row : unread_nickname_rows(bgr, boxes, look)) {
+    if (reads++ >= max_reads) break;
+    const IRect crop{int(row.x1) - pad, int(row.y1) - pad, int(row.x2) + pad, int(row.y2) + pad};
+    const Boxes read = ocr_crop_boxes(bgr, crop, kRowReadScale, engine);
+    for (const OcrBox& b : read) {
+      if (py::strip(b.text).empty()) continue;
+      note_nickname_row_text(b.text);
+      out.push_back(b);
+    }
+    if (read.size() > 1) note_nickname_row_text(join_sender_line_boxes(read));
+  }
+  return out;
+}
+
+}  // namespace kx::chatlens

@@ -10,7 +10,7 @@ from dataclasses import replace
 import pytest
 
 import kestrix.chatlens as cl
-from scenes import ChatScene, Picture, Quote, Text, render
+from scenes import ChatScene, File, Picture, Quote, Text, Video, render
 from scenes.model import AvatarLook
 from scenes.generator import generate_scene
 from scenes.scoring import perfect_rows
@@ -91,3 +91,14 @@ def test_a_quote_reply_of_a_picture_is_no_picture(seed, quote):
     _shown, items = analysed(scene)
     assert kinds(items, "image", "video") == []
     assert any(it.kind == "message" and it.name.startswith(quote.reply + " 引用") for it in items)
+
+
+def test_a_video_beside_an_avatar_is_no_file_card():
+    # The video's top half and the avatar beside it make a wide block of
+    # light edges; without a card's flat rows round its lines it is no card.
+    scene = in_the_look_of(
+        1007, File("left", "照片合集.pptx", "10.6M", sender="李强（老板） @ 远景科技"),
+        Video("right", "0:30", 176, 132, seed=6559), Text("left", "？", sender="Michael Johnson @ 星河科技"))
+    _shown, items = analysed(scene)
+    assert [(it.kind, it.name.split()) for it in items if it.kind in ("image", "video", "time")] == \
+        [("video", ["视频", "0:30"])]

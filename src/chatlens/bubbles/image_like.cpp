@@ -32,9 +32,8 @@ constexpr double kFlatP85Share = 0.72;
 constexpr double kFlatP75Factor = 5.0;
 constexpr double kBusyMinThreshold = 180.0;
 constexpr int kKernel = 5;
-// The lowest picture, in px at 100 %: a small landscape video thumbnail, a
-// small sticker (its drawing inside its box), as low as the narrowest.
-constexpr double kMinHeightAt100 = 48.0;
+// The lowest picture, in px at 100 %: a small landscape video thumbnail.
+constexpr double kMinHeightAt100 = 56.0;
 constexpr double kMinWidthAt100 = 48.0;   // px at 100 %: the narrowest picture
 constexpr int kMinCutHeight = 20;    // px of a picture cut by the view's edge that still count
 constexpr double kMaxWidthShare = 0.75;

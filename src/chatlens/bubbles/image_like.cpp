@@ -37,8 +37,13 @@ constexpr double kMinHeightAt100 = 56.0;
 constexpr double kMinWidthAt100 = 48.0;   // px at 100 %: the narrowest picture
 constexpr int kMinCutHeight = 20;    // px of a picture cut by the view's edge that still count
 constexpr double kMaxWidthShare = 0.75;
-constexpr int kNearSquareSide = 72, kNearSquareSlack = 18;
+constexpr int kNearSquareSide = 72;   // px, in a screenshot of no measured look
+constexpr double kNearSquareSlack = 18.0;   // px at 100 %: how far a near-square's sides differ
+// A block of little spread that mostly shows the chat's fills (a light
+// bubble with a few glyphs, the background) is no picture; a picture of
+// few colours shows none of them.
 constexpr double kMinTextureStd = 26.0;
+constexpr double kMostlyFillShare = 0.5;
 constexpr double kGreenMin = 160.0, kGreenLead = 20.0;
 constexpr double kWhiteMin = 245.0, kWhiteMaxStd = 40.0;
 constexpr int kDetectorYGap = 6;
@@ -81,8 +86,22 @@ const TextureMaskRule& texture_rule() {
   return rule;
 }
 
-bool is_small_near_square(int cw, int ch) {
-  return cw < kNearSquareSide && ch < kNearSquareSide && std::abs(cw - ch) < kNearSquareSlack;
+// A small near-square block: an avatar the tile finder missed.  In a
+// screenshot of measured look, one no larger than its avatars can be; a
+// larger one (a sticker, a small picture) is kept.
+bool is_small_near_square(int cw, int ch, const PageLook& look) {
+  const int side = look.measured ? largest_avatar_side(look) : kNearSquareSide;
+  const double slack = look.measured ? look.px(kNearSquareSlack) : kNearSquareSlack;
+  return cw < side && ch < side && std::abs(cw - ch) < slack;
+}
+
+// Does at least kMostlyFillShare of the patch show the background or a
+// bubble's fill?
+bool mostly_shows_fills(const cv::Mat& patch, const PageLook& look) {
+  cv::Mat any = fill_mask(patch, Fill::kBackground, look);
+  cv::bitwise_or(any, fill_mask(patch, Fill::kReceived, look), any);
+  cv::bitwise_or(any, fill_mask(patch, Fill::kOwn, look), any);
+  return cv::countNonZero(any) >= kMostlyFillShare * patch.total();
 }
 
 bool is_green_block(const std::map<std::string, double>& st) {
@@ -103,13 +122,13 @@ bool has_picture_height(const cv::Mat& bgr, const cv::Rect& b) {
 }
 
 // The size, shape and colour tests of one textured region, in order.
-bool is_image_like_box(const cv::Mat& bgr, const cv::Rect& b) {
+bool is_image_like_box(const cv::Mat& bgr, const PageLook& look, const cv::Rect& b) {
   const int w = bgr.cols;
   if (b.width < page_look().px(kMinWidthAt100) || !has_picture_height(bgr, b)) return false;
   if (b.width > kMaxWidthShare * w) return false;
-  if (is_small_near_square(b.width, b.height)) return false;
+  if (is_small_near_square(b.width, b.height, look)) return false;
   const auto st = patch_stats(bgr, b.x, b.y, b.x + b.width, b.y + b.height);
-  if (st.at("std") < kMinTextureStd) return false;
+  if (st.at("std") < kMinTextureStd && mostly_shows_fills(bgr(b), look)) return false;
   return !is_green_block(st) && !is_flat_white_block(st);
 }
 
@@ -182,7 +201,7 @@ std::vector<IRect> detect_uncached(const cv::Mat& bgr) {
   clear_avatar_tiles(mask, bgr);
   for (const cv::Rect& box : outer_boxes(mask)) {
     for (const cv::Rect& b : split_at_background_gaps(bgr, look, box)) {
-      if (!is_image_like_box(bgr, b)) continue;
+      if (!is_image_like_box(bgr, look, b)) continue;
       candidates.push_back({b.x, b.y, b.x + b.width, b.y + b.height});
     }
   }
@@ -196,7 +215,7 @@ std::vector<IRect> detect_uncached(const cv::Mat& bgr) {
       continue;
     }
     for (const cv::Rect& b : parts)
-      if (is_image_like_box(bgr, b)) out.push_back({b.x, b.y, b.x + b.width, b.y + b.height});
+      if (is_image_like_box(bgr, look, b)) out.push_back({b.x, b.y, b.x + b.width, b.y + b.height});
   }
   return out;
 }

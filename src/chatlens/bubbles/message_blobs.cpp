@@ -113,6 +113,9 @@ std::vector<IRect> detect_uncached(const cv::Mat& bgr) {
   // white like the bubbles, is that avatar.
   const std::vector<IRect> tiles = find_avatar_tiles(bgr);
   std::erase_if(candidates, [&](const IRect& r) { return lies_on_avatar_tile(r, tiles); });
+  // A bubble whose mask ran on into the avatar beside it ends at the avatar.
+  for (IRect& r : candidates) r = cut_off_avatar_tiles(r, tiles);
+  std::erase_if(candidates, [](const IRect& r) { return r.x2 <= r.x1; });
 
   const double max_area = kMaxAreaShare * w * h;
   const HeightCaps caps(h, image_like);

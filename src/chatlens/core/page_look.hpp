@@ -48,6 +48,10 @@ struct PageLook {
   std::optional<int> right_column_x;  // an own bubble's right edge
   double scale = 1.0;                 // the display scale: 1.0 at 100 %
 
+  // Was the scale measured (from the lines' pitch or the glyphs' height)?
+  // Otherwise it stands at 1 whatever the display scale is.
+  bool scale_measured() const { return line_pitch > 0 || glyph_h > 0; }
+
   // `at_100` px of the client's look at 100 % as pixels of this screenshot.
   double px(double at_100) const { return at_100 * scale; }
   // The height of a CJK glyph of message text: as measured, else the body

@@ -6,6 +6,7 @@
 
 #include "chatlens/intake/region_boxes.hpp"
 #include "chatlens/pixels/background.hpp"
+#include "chatlens/pixels/bubble_fill.hpp"
 #include "chatlens/quotes/bar_tests.hpp"
 #include "chatlens/intake/clustering.hpp"
 #include "chatlens/text/text_tests.hpp"
@@ -24,6 +25,11 @@ constexpr int kIconMinCardWidth = 110;
 constexpr double kIconStartShare = 0.62;
 constexpr double kIconMinStd = 30.0;
 constexpr double kIconMinArea = 500.0;
+// A card is a flat fill round its lines: of the rows of its text part (left
+// of the icon), at least this share show that fill alone (its paddings, the
+// gaps between its lines).  A picture or video thumbnail has no such rows.
+constexpr double kMinFlatRowShare = 0.2;
+constexpr double kFlatRowShare = 0.9;
 
 // A text on the card that says nothing about a file: a nickname line or a
 // digit that OCR read off the icon.
@@ -72,6 +78,31 @@ bool has_textured_icon(IRect card, const cv::Mat& bgr) {
   return st.at("std") > kIconMinStd && st.at("area") > kIconMinArea;
 }
 
+// Is the row `y` of the columns [x1, x2) one colour: nearly all its pixels
+// (kFlatRowShare; the card's rounded edge may take the rest) within the
+// look's colour tolerance of the one in its middle?
+bool is_flat_row(const cv::Mat& bgr, int y, int x1, int x2, const PageLook& look) {
+  const cv::Vec3b mid = bgr.at<cv::Vec3b>(y, (x1 + x2) / 2);
+  const BgrF colour{float(mid[0]), float(mid[1]), float(mid[2])};
+  int same = 0;
+  for (int x = x1; x < x2; ++x) {
+    const cv::Vec3b& p = bgr.at<cv::Vec3b>(y, x);
+    same += look.same_colour(p[0], p[1], p[2], colour);
+  }
+  return same >= kFlatRowShare * (x2 - x1);
+}
+
+// Does the card's text part show rows of its flat fill?
+bool has_flat_text_part(IRect card, const cv::Mat& bgr) {
+  const PageLook look = look_for(bgr);
+  const IRect r{std::max(card.x1, 0), std::max(card.y1, 0), std::min(card.x2, bgr.cols), std::min(card.y2, bgr.rows)};
+  const int x2 = r.x1 + static_cast<int>((r.x2 - r.x1) * kIconStartShare);
+  if (x2 - r.x1 < 2 || r.y2 <= r.y1) return true;
+  int flat = 0;
+  for (int y = r.y1; y < r.y2; ++y) flat += is_flat_row(bgr, y, r.x1, x2, look);
+  return flat >= kMinFlatRowShare * (r.y2 - r.y1);
+}
+
 }  // namespace
 
 void require_bgr_or_empty(const cv::Mat& bgr, const char* what) {
@@ -93,8 +124,10 @@ bool file_card_has_file_signals(IRect card, const Boxes& boxes, const cv::Mat& b
   if (shows_file_extension(ct) || shows_file_size(ct) || shows_file_name(ct)) return true;
   // A quote panel without file text, its reply line outside the rect.
   if (!bgr.empty() && detect_quote_vertical_bar(bgr, card)) return false;
-  if (is_wide_bar(card.x2 - card.x1, card.y2 - card.y1)) return true;
-  return has_textured_icon(card, bgr);
+  // Without file text, the card's shape or icon tell, where its text part
+  // shows a card's flat fill (no picture or video thumbnail).
+  if (!bgr.empty() && !has_flat_text_part(card, bgr)) return false;
+  return is_wide_bar(card.x2 - card.x1, card.y2 - card.y1) || has_textured_icon(card, bgr);
 }
 
 Cards filter_valid_file_cards(const Cards& cards, const Boxes& boxes, const cv::Mat& bgr, int img_w) {

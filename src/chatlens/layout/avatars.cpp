@@ -23,7 +23,11 @@ constexpr const char* kTilesQuestion = "avatar_tiles";  // the analysis memory's
 constexpr double kEdgeStripShare = 0.15;  // an avatar lies within this share of the width from an edge
 constexpr int kMinTileSide = 20, kMaxTileSide = 80;  // px, in a screenshot of no measured look
 // In a screenshot of measured look: the client's avatars are 16 to 48 px
-// at 100 %; these bounds leave room for an error of the scale estimate.
+// at 100 %; these bounds leave room for an error of the scale estimate.  A
+// larger square patch in the edge strip is a small picture or sticker (a
+// chat shown without avatars, or a picture right of its sender's avatar).
+// Where the look could not measure the scale, the larger side of a
+// screenshot of no measured look stands.
 constexpr double kMinTileSideAt100 = 12.0, kMaxTileSideAt100 = 54.0;
 constexpr double kMaxTileAspect = 1.25;   // longer side over shorter side of a square tile
 constexpr double kMinTileFill = 0.6;      // share of the tile's box its colour covers (a letter takes the rest)
@@ -57,8 +61,9 @@ struct TileSides {
 
 TileSides tile_sides(const PageLook& look) {
   if (!look.measured) return {};
+  const int largest = int(std::ceil(look.px(kMaxTileSideAt100)));
   return {std::min(kMinTileSide, int(look.px(kMinTileSideAt100))),
-          std::max(kMaxTileSide, int(std::ceil(look.px(kMaxTileSideAt100))))};
+          look.scale_measured() ? largest : std::max(kMaxTileSide, largest)};
 }
 
 // Is the pixel the chat background, a received bubble or a sent bubble?  A
@@ -221,6 +226,19 @@ std::vector<IRect> find_avatar_tiles(const cv::Mat& image_bgr) {
 
 void adopt_avatar_tiles(const cv::Mat& image_bgr, std::vector<IRect> tiles) {
   if (!image_bgr.empty()) detect_once<std::vector<IRect>>(kTilesQuestion, image_bgr, [&] { return std::move(tiles); });
+}
+
+int largest_avatar_side(const PageLook& look) { return tile_sides(look).hi; }
+
+IRect cut_off_avatar_tiles(IRect rect, const std::vector<IRect>& tiles) {
+  for (const IRect& t : tiles) {
+    if (t.y2 <= rect.y1 || rect.y2 <= t.y1 || t.x2 <= rect.x1 || rect.x2 <= t.x1) continue;
+    const bool reaches_left_tile = rect.x1 >= t.x1 && rect.x1 < t.x2 && rect.x2 > t.x2;
+    const bool reaches_right_tile = rect.x2 <= t.x2 && rect.x2 > t.x1 && rect.x1 < t.x1;
+    if (reaches_left_tile) rect.x1 = t.x2;
+    if (reaches_right_tile) rect.x2 = t.x1;
+  }
+  return rect;
 }
 
 bool lies_on_avatar_tile(IRect rect, const std::vector<IRect>& tiles) { return lies_on_any(rect, tiles, kOnTileShare); }

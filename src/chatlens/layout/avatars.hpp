@@ -7,6 +7,7 @@
 
 #include <opencv2/core.hpp>
 
+#include "chatlens/core/page_look.hpp"
 #include "chatlens/core/records.hpp"
 #include "chatlens/layout/columns.hpp"
 
@@ -26,9 +27,18 @@ void adopt_avatar_tiles(const cv::Mat& image_bgr, std::vector<IRect> tiles);
 // ends within a gap left of the right ones.  A side without tiles stays unset.
 MeasuredColumnEdges column_edges_beside_avatars(const std::vector<IRect>& tiles, double img_w);
 
+// The largest side of an avatar tile in a screenshot of `look`, in px.
+int largest_avatar_side(const PageLook& look);
+
 // Does a tile cover at least half of `rect` (local pixels)?  Such a rect is
 // that avatar (or a piece of it): neither a bubble nor a picture.
 bool lies_on_avatar_tile(IRect rect, const std::vector<IRect>& tiles);
+
+// The rect less the tiles it reaches into from the view's middle: a tile
+// at the left edge moves its left side to the tile's right edge, one at the
+// right edge its right side to the tile's left edge.  A rect that runs
+// past the tile on both sides (a row across the view) keeps its sides.
+IRect cut_off_avatar_tiles(IRect rect, const std::vector<IRect>& tiles);
 
 // The lines less those whose centre lies on a tile.
 Boxes drop_lines_on_tiles(const Boxes& boxes, const std::vector<IRect>& tiles);

@@ -104,6 +104,13 @@ PseudoItem recovered_picture_item(IRect local, IPoint origin, TextView detector)
   return it;
 }
 
+bool block_is_quote_part(IRect block, const cv::Mat& image_bgr, const Boxes& boxes,
+                         std::optional<std::vector<IRect>>& quotes) {
+  if (rect_holds_quote_part(image_bgr, block, boxes_in_rect(boxes, block))) return true;  // a quote panel's thumbnail
+  if (!quotes) quotes = quote_blobs(image_bgr, boxes);
+  return lies_on_any(block, *quotes, kInQuoteBlobShare);
+}
+
 bool lies_on_file_card(IRect block, const std::vector<IRect>& file_cards) {
   return rect_in_file_card_zone(to_frect(block), file_cards, false);
 }
@@ -117,7 +124,7 @@ std::optional<ItemSlots> inject_missing_image_items_slots(const Items& items, co
   std::stable_sort(candidates.begin(), candidates.end(), [](const IRect& a, const IRect& b) { return a.y1 < b.y1; });
   ItemSlots out;
   for (std::size_t i = 0; i < items.size(); ++i) out.emplace_back(i);
-  std::optional<std::vector<IRect>> quotes;  // worked out for the first candidate that gets so far
+  std::optional<std::vector<IRect>> quotes;  // worked out for the first block that gets so far
   for (const IRect& candidate : candidates) {
     const Items so_far = materialize_slots(out, items);
     if (rect_covered_by_media_items(candidate, so_far, origin)) continue;
@@ -126,9 +133,7 @@ std::optional<ItemSlots> inject_missing_image_items_slots(const Items& items, co
     const Boxes inside = boxes_in_rect(boxes, candidate);
     if (ocr_rows_sit_on_flat_fill(image_bgr, candidate, inside) || shows_bubble_fill(image_bgr, candidate, inside))
       continue;  // a bubble's lines, not a picture
-    if (rect_holds_quote_part(image_bgr, candidate, inside)) continue;  // a quote panel's thumbnail
-    if (!quotes) quotes = quote_blobs(image_bgr, boxes);
-    if (lies_on_any(candidate, *quotes, kInQuoteBlobShare)) continue;
+    if (block_is_quote_part(candidate, image_bgr, boxes, quotes)) continue;
     const bool cut_strip = is_cut_picture_strip(candidate, inside, image_bgr);
     if (!cut_strip && !rect_passes_image_inject_heuristic(candidate, inside, image_bgr, img_w)) continue;
     const IRect r = trim_media_rect_before_text_ocr(candidate, boxes, img_w);

@@ -29,6 +29,14 @@ std::optional<ItemSlots> inject_missing_image_items_slots(const Items& items, co
 Items inject_missing_image_items(const Items& items, const cv::Mat& image_bgr, const Boxes& boxes, IPoint origin,
                                  int img_w, const std::vector<IRect>& file_cards = {});
 
+// Is the detected local block part of a quote reply, no picture: a quote
+// panel's thumbnail, or a block lying by half its area or more in the blob
+// of a quote reply (its panel's thumbnail with the author line and the
+// bubble's edge)?  `quotes` holds the quote replies' blobs, worked out on
+// the first call that needs them (nullopt before).
+bool block_is_quote_part(IRect block, const cv::Mat& image_bgr, const Boxes& boxes,
+                         std::optional<std::vector<IRect>>& quotes);
+
 // Is the local block centred in one of the file cards: the card's icon?
 bool lies_on_file_card(IRect block, const std::vector<IRect>& file_cards);
 

@@ -1,6 +1,7 @@
 #include "chatlens/recovery/stacked_pictures.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "chatlens/attribution/media_text.hpp"
@@ -10,7 +11,6 @@
 #include "chatlens/geometry/stacked_split.hpp"
 #include "chatlens/recovery/picture_items.hpp"
 #include "chatlens/geometry/picture_tests.hpp"
-#include "chatlens/quotes/bar_tests.hpp"
 
 namespace kx::chatlens {
 namespace {
@@ -48,7 +48,6 @@ bool centre_near_media_item(const IRect& r, const Items& items, IPoint origin) {
 }
 
 bool passes_picture_tests(const IRect& r, const Boxes& inner, const cv::Mat& image, int img_w) {
-  if (rect_holds_quote_part(image, r, inner)) return false;  // a quote panel's thumbnail
   return rect_passes_image_inject_heuristic(r, inner, image, img_w) || rect_looks_like_chat_image(r, inner, image);
 }
 
@@ -63,12 +62,14 @@ std::optional<ItemSlots> recover_stacked_image_items_from_visual_slots(const Ite
   ItemSlots out;
   for (std::size_t i = 0; i < items.size(); ++i) out.emplace_back(i);
   bool added = false;
+  std::optional<std::vector<IRect>> quotes;  // worked out for the first block that gets so far
   for (const IRect& candidate : stacked_candidates(image_bgr, blocks, boxes, img_w)) {
     const Items current = materialize_slots(out, items);
     if (rect_covered_by_media_items(candidate, current, origin, kCoverOverlap)) continue;
     if (centre_near_media_item(candidate, current, origin)) continue;
     if (item_overlaps_file_message(current, candidate, origin)) continue;  // a file card or its icon
     if (lies_on_file_card(candidate, file_cards)) continue;
+    if (block_is_quote_part(candidate, image_bgr, boxes, quotes)) continue;
     if (!passes_picture_tests(candidate, boxes_in_rect(boxes, candidate), image_bgr, img_w)) continue;
     const IRect r = trim_media_rect_before_text_ocr(candidate, boxes, img_w);
     if (!is_addable_picture_rect(r)) continue;

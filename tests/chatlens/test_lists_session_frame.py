@@ -142,8 +142,8 @@ LONG_ROWS = (
 )
 
 
-@pytest.mark.parametrize("case", ["title and time as one line", "badge read with the title", "dots in the date",
-                                  "ellipsis read as dots"])
+@pytest.mark.parametrize("case", ["title and time as one line", "badge read with the title",
+                                  "capped badge misread with the title", "dots in the date", "ellipsis read as dots"])
 def test_the_engines_readings_of_a_row_keep_its_title(case):
     scene = render(SessionListScene(LONG_ROWS, width=300))
     shown = {t.text: t for t in scene.truth}
@@ -153,6 +153,7 @@ def test_the_engines_readings_of_a_row_keep_its_title(case):
     readings = {
         "title and time as one line": {"星期二": (cut_title.rstrip("…") + "：星期二", cut_title)},
         "badge read with the title": {"吴敏": ("99+吴敏", "99+")},
+        "capped badge misread with the title": {"吴敏": ("1+66 吴敏", "99+")},
         "dots in the date": {"2022/8/19": ("202.2/8/ 19", None)},
         "ellipsis read as dots": {cut_sync: (cut_sync.rstrip("…") + "..", None),
                                   cut_group: (cut_group.rstrip("…") + "·", None)},

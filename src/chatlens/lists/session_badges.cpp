@@ -103,6 +103,16 @@ Boxes read_capped_badges_as_cap(const Boxes& badges) {
   return out;
 }
 
+std::optional<Text> badge_reading(TextView text) {
+  const Text t = py::strip(text);
+  if (parse_badge_count(t)) return t;
+  const bool digits_and_marks =
+      std::all_of(t.begin(), t.end(), [](char32_t c) { return c == kBadgeCapMark || (c >= U'0' && c <= U'9'); });
+  const bool has_digit = std::any_of(t.begin(), t.end(), [](char32_t c) { return c >= U'0' && c <= U'9'; });
+  if (digits_and_marks && has_digit && py::contains(t, TextView(&kBadgeCapMark, 1))) return Text(kCappedBadge);
+  return std::nullopt;
+}
+
 std::optional<int> match_badge_to_row(const Boxes& badges, int ry1, int ry2, std::set<int>& used) {
   int best = -1;
   double best_overlap = 0.0;

@@ -33,6 +33,11 @@ std::pair<Boxes, Boxes> split_session_badge_boxes(const Boxes& boxes, int img_w)
 // draws the mark on that badge alone, so "+66" is a misread 99+.
 Boxes read_capped_badges_as_cap(const Boxes& badges);
 
+// The badge a reading of digits and cap marks shows: the reading when it is
+// a count, the capped badge "99+" when it holds the cap mark among digits
+// ("1+66"), nullopt otherwise.
+std::optional<Text> badge_reading(TextView text);
+
 // Badges are identified by their index in `badges`; `used` holds the
 // indices already attached to a row (one set for one list).  The free badge
 // that best overlaps the row (or whose centre lies within 8 px of it) is

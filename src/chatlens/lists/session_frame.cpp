@@ -152,10 +152,10 @@ bool row_shows_title(const Boxes& row, const cv::Mat& bgr, const ListGeometry& l
   return std::any_of(row.begin(), row.end(), [&](const OcrBox& b) { return shows_title(b, bgr, list, inks); });
 }
 
-// "99+吴敏": the count (with its cap mark) and the title after it, which
-// begins with neither a digit nor the cap mark ("99+" alone is a badge).
+// "99+吴敏", "1+66 Kevin": the badge's digits and cap marks (at most five),
+// and the title after them, which begins with neither ("99+" alone is a badge).
 const py::Regex& badge_then_title() {
-  static const py::Regex re(UR"re(^(\+?\d{1,3}\+?)\s*([^\d+\s].*)$)re");
+  static const py::Regex re(UR"re(^([\d+]{1,5})\s*([^\d+\s].*)$)re");
   return re;
 }
 
@@ -167,13 +167,14 @@ Boxes split_badges_read_with_titles(const Boxes& lines, const TextColumn& column
     const Text text = py::strip(b.text);
     const auto m = badge_then_title().match(text);
     const bool spans_edge = begins_left_of_column(b, column) && b.x2 > column.left;
-    if (!m || !spans_edge || !parse_badge_count(m->group_or(1, U""))) {
+    const std::optional<Text> count = m ? badge_reading(m->group_or(1, U"")) : std::nullopt;
+    if (!count || !spans_edge) {
       out.push_back(b);
       continue;
     }
-    const Text count = m->group_or(1, U""), title = m->group_or(2, U"");
+    const Text title = m->group_or(2, U"");
     OcrBox badge = b, rest = b;
-    badge.text = count;
+    badge.text = *count;
     badge.x2 = std::min(b.x2, std::max(b.x1 + 1.0, column.left - 1.0));
     rest.text = title;
     rest.x1 = badge.x2 + 1.0;

@@ -22,7 +22,7 @@ bool usual_received(std::uint8_t b, std::uint8_t g, std::uint8_t r, const PageLo
 
 bool usual_own(std::uint8_t b, std::uint8_t g, std::uint8_t r) { return is_sent_green(b, g, r) || is_sent_blue(b, g, r); }
 
-constexpr float kBlendToleranceFactor = 2.f;  // of the colour tolerance: an edge pixel's distance off the blend line
+constexpr float kBlendToleranceFactor = 4.f;  // of the colour tolerance: an edge pixel's distance off the blend line
 
 constexpr int kStripRows = 256;  // rows measured at once: the differences of a whole large image stay unheld
 

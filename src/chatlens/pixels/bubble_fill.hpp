@@ -34,8 +34,8 @@ inline bool is_background_pixel(const cv::Vec3b& p, const PageLook& look) {
 
 // Is the pixel a blend of the bubble fill `fill` and the chat background,
 // as the anti-aliased edge and tail of a bubble draw it (and a JPEG copy
-// smears it): near the line between the two colours, within twice the
-// look's colour tolerance.
+// smears it): near the line between the two colours, within four times
+// the look's colour tolerance.
 bool is_fill_edge_blend(const cv::Vec3b& p, const BgrF& fill, const PageLook& look);
 
 // The look a pixel rule reads for `bgr`: the analysis's measured look, or

@@ -30,9 +30,8 @@ SCENES = {
 }
 
 
-# At 200 % the 86 px picture avatars are found as tiles, and then the quote
-# reply's panel lines still come out as a message of their own: an open fault.
-OPEN = {"wechat-200": "picture avatars found as tiles: the panel's lines leave the quote reply"}
+# Scenes whose fault is still open (key: reason); none now.
+OPEN: dict[str, str] = {}
 
 
 @pytest.fixture(scope="module", params=[

@@ -68,12 +68,13 @@ TileSides tile_sides(const PageLook& look) {
 
 // Is the pixel the chat background, a received bubble or a sent bubble?  A
 // light neutral pixel is the background or a received bubble; a sent
-// bubble shows the own fill the look measured, or where none was measured
+// bubble shows the own fill the look measured (or its blend with the
+// background along the bubble's edge and tail), or where none was measured
 // the client's light green or blue (a green or blue avatar is darker).
 bool is_chat_colour(std::uint8_t b, std::uint8_t g, std::uint8_t r, const PageLook& look) {
   const int lo = std::min({b, g, r}), hi = std::max({b, g, r});
   if (lo > kLightLevel && hi - lo < kNeutralSpread) return true;
-  if (look.own_fill) return look.same_colour(b, g, r, *look.own_fill);
+  if (look.own_fill) return is_fill_edge_blend(cv::Vec3b(b, g, r), *look.own_fill, look);
   return (g > kBrightBubbleGreen && is_sent_green(b, g, r)) || (r > kPaleBubbleBlueRed && is_sent_blue(b, g, r));
 }
 

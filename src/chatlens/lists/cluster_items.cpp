@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "chatlens/attribution/media_text.hpp"
+#include "chatlens/core/page_look.hpp"
 #include "chatlens/filecards/card_zone.hpp"
 #include "chatlens/geometry/merge_gap.hpp"
 #include "chatlens/intake/clustering.hpp"
@@ -27,7 +28,11 @@ namespace kx::chatlens {
 namespace {
 
 constexpr double kMergeGapFallback = 14.0;
+// Lines further apart than the ceiling are two clusters: 22 px, or in a
+// larger look 18 px at 100 % in its scale (the gap between two bubbles is
+// about 23 px at 100 %, and a measured scale may run a tenth over the true).
 constexpr double kMergeGapCeiling = 22.0;
+constexpr double kMergeGapCeilingAt100 = 18.0;
 constexpr double kCoveredIou = 0.35;
 constexpr double kSideSplitShare = 0.48;
 constexpr int kRowPad = 3;
@@ -176,7 +181,8 @@ void add_cluster_item(const Boxes& sub, const Boxes& col_boxes, const ClusterCon
 }  // namespace
 
 void append_column_cluster_items(const Boxes& col_boxes, const ClusterContext& ctx, Items& items) {
-  const double merge_gap = std::min(estimate_merge_gap(col_boxes, kMergeGapFallback), kMergeGapCeiling);
+  const double ceiling = std::max(kMergeGapCeiling, page_look().px(kMergeGapCeilingAt100));
+  const double merge_gap = std::min(estimate_merge_gap(col_boxes, kMergeGapFallback), ceiling);
   for (const Boxes& cluster : cluster_by_y(col_boxes, merge_gap))
     for (const Boxes& sub : split_cluster_for_messages(cluster)) add_cluster_item(sub, col_boxes, ctx, items);
 }

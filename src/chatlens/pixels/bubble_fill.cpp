@@ -22,6 +22,8 @@ bool usual_received(std::uint8_t b, std::uint8_t g, std::uint8_t r, const PageLo
 
 bool usual_own(std::uint8_t b, std::uint8_t g, std::uint8_t r) { return is_sent_green(b, g, r) || is_sent_blue(b, g, r); }
 
+constexpr float kBlendToleranceFactor = 4.f;  // of the colour tolerance: an edge pixel's distance off the blend line
+
 constexpr int kStripRows = 256;  // rows measured at once: the differences of a whole large image stay unheld
 
 // The pixels within the tolerance of one colour: the summed channel
@@ -48,6 +50,16 @@ Fill fill_of(std::uint8_t b, std::uint8_t g, std::uint8_t r, const PageLook& loo
   if (look.own_fill ? same(*look.own_fill) : usual_own(b, g, r)) return Fill::kOwn;
   if (!look.measured && same(look.background)) return Fill::kBackground;
   return Fill::kNone;
+}
+
+bool is_fill_edge_blend(const cv::Vec3b& p, const BgrF& fill, const PageLook& look) {
+  const BgrF& bg = look.background;
+  const float db = bg.b - fill.b, dg = bg.g - fill.g, dr = bg.r - fill.r;
+  const float length2 = db * db + dg * dg + dr * dr;
+  if (length2 <= 0.f) return false;
+  const float t = std::clamp(((p[0] - fill.b) * db + (p[1] - fill.g) * dg + (p[2] - fill.r) * dr) / length2, 0.f, 1.f);
+  const BgrF on_line{fill.b + t * db, fill.g + t * dg, fill.r + t * dr};
+  return colour_gap(p[0], p[1], p[2], on_line) <= kBlendToleranceFactor * look.colour_tolerance();
 }
 
 PageLook look_for(const cv::Mat& bgr) {

@@ -47,6 +47,12 @@ class BackgroundPixels {
 // Is the pixel the chat background?
 inline bool is_background_pixel(const cv::Vec3b& p, const PageLook& look) { return BackgroundPixels(look)(p); }
 
+// Is the pixel a blend of the bubble fill `fill` and the chat background,
+// as the anti-aliased edge and tail of a bubble draw it (and a JPEG copy
+// smears it): near the line between the two colours, within four times
+// the look's colour tolerance.
+bool is_fill_edge_blend(const cv::Vec3b& p, const BgrF& fill, const PageLook& look);
+
 // The look a pixel rule reads for `bgr`: the analysis's measured look, or
 // outside an analysis the palette of `bgr` itself.
 PageLook look_for(const cv::Mat& bgr);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "chatlens/core/page_look.hpp"
 #include "chatlens/text/text_forms.hpp"
 #include "chatlens/text/text_tests.hpp"
 #include "chatlens/layout/columns.hpp"
@@ -13,8 +14,9 @@ namespace {
 
 constexpr double kMediaHitIou = 0.12;
 // A text item built from OCR lines starts at its text, this far inside the
-// bubble's padding; the bubble's own left edge is what sits in the column.
-constexpr double kBubbleTextInset = 14.0;
+// bubble's padding at 100 % (scaled); the bubble's own left edge is what
+// sits in the column.
+constexpr double kBubbleTextInsetAt100 = 14.0;
 
 bool is_media_kind(const PseudoItem& it) { return kind_is_any(it, {U"image", U"video", U"media"}); }
 
@@ -48,8 +50,9 @@ bool system_item_survives(const PseudoItem& it, const Text& name, FPoint origin,
 // the received bubbles' measured left edge.
 bool bubble_at_left_column(const PseudoItem& it, FPoint origin, double img_w) {
   const FRect local = rect_to_local(it.rect, origin);
-  if (is_at_left_message_column(local.x1 - kBubbleTextInset, local.x2, img_w)) return true;
-  return it.extras.get_flag("quote_bar") && starts_at_measured_left_column(local.x1 - kBubbleTextInset);
+  const double bubble_x1 = local.x1 - page_look().px(kBubbleTextInsetAt100);
+  if (is_at_left_message_column(bubble_x1, local.x2, img_w)) return true;
+  return it.extras.get_flag("quote_bar") && starts_at_measured_left_column(bubble_x1);
 }
 
 bool keeps_its_column(const PseudoItem& it, FPoint origin, double img_w) {

@@ -19,6 +19,9 @@ VIDEO_DARKEN = 0.72
 VIDEO_BLUR_RADIUS = 2.0
 PLAY_DISK_ALPHA = 96
 BADGE_ALPHA = 120
+SHADOW_ALPHA = 150              # a shadow badge's strip at the thumbnail's bottom edge
+VIDEO_LIGHT_BLUR = 1.0         # a screen recording's frame, softened a little
+VIDEO_BORDER = (214, 214, 214, 255)   # the thin line round a bordered thumbnail
 FILE_NAME_MAX_LINES = 2
 CAPTION_FONT = 16              # text printed inside a picture
 CAPTION_PAD = 6
@@ -94,17 +97,24 @@ def picture_block(entry: Picture, m: Look) -> Block:
     return Block(h, paint)
 
 
+def _video_base(entry: Video, w: int, h: int) -> Image.Image:
+    """The frame under the marks: a darker, softer photo, or a light screen recording."""
+    if entry.content != "photo":
+        return FLAT_PICTURES[entry.content](w, h, entry.seed).filter(ImageFilter.GaussianBlur(VIDEO_LIGHT_BLUR))
+    base = photo_texture(w, h, entry.seed).filter(ImageFilter.GaussianBlur(VIDEO_BLUR_RADIUS))
+    return Image.fromarray((np.asarray(base).astype(np.float32) * VIDEO_DARKEN).astype(np.uint8), "RGB")
+
+
 def video_thumbnail(entry: Video, m: Look) -> Image.Image:
-    """A darker, softer photo with a play mark in the middle and a duration badge."""
+    """The frame with a play mark in the middle and a duration badge."""
     w, h = m.px(entry.w), m.px(entry.h)
-    base = photo_texture(w, h, entry.seed).filter(
-        ImageFilter.GaussianBlur(VIDEO_BLUR_RADIUS))
-    arr = (np.asarray(base).astype(np.float32) * VIDEO_DARKEN).astype(np.uint8)
-    thumb = Image.fromarray(arr, "RGB").convert("RGBA")
+    thumb = _video_base(entry, w, h).convert("RGBA")
     overlay = Image.new("RGBA", thumb.size, (0, 0, 0, 0))
     draw = ImageDraw.Draw(overlay)
     _draw_play_mark(draw, w / 2, h / 2, max(m.px(8), int(min(w, h) * style.PLAY_RADIUS_RATIO)), m)
-    _draw_duration_badge(draw, w, h, entry.duration, _badge_look(entry, m), m)
+    _draw_duration_badge(draw, w, h, entry, _badge_look(entry, m), m)
+    if entry.border:
+        draw.rounded_rectangle((0, 0, w - 1, h - 1), m.MEDIA_RADIUS, outline=VIDEO_BORDER, width=1)
     return Image.alpha_composite(thumb, overlay).convert("RGB")
 
 
@@ -132,27 +142,39 @@ class BadgeLook:
 
 
 def _badge_look(entry: Video, m: Look) -> BadgeLook:
-    """The badge a thumbnail has room for: a compact one on a low thumbnail."""
+    """The badge a thumbnail has room for: a compact one on a low thumbnail,
+    the entry's own font when it names one."""
     if entry.h < COMPACT_VIDEO_HEIGHT:
-        return BadgeLook(*(m.px(v) for v in COMPACT_BADGE))
-    return BadgeLook(m.DURATION_FONT, m.DURATION_BADGE_INSET, m.DURATION_BADGE_PAD_X, m.DURATION_BADGE_PAD_Y)
+        look = BadgeLook(*(m.px(v) for v in COMPACT_BADGE))
+    else:
+        look = BadgeLook(m.DURATION_FONT, m.DURATION_BADGE_INSET, m.DURATION_BADGE_PAD_X, m.DURATION_BADGE_PAD_Y)
+    if entry.badge_font is not None:
+        look = BadgeLook(m.px(entry.badge_font), look.inset, look.pad_x, look.pad_y)
+    return look
 
 
-def _duration_badge_box(w: int, h: int, duration: str, m: Look,
+def _duration_badge_box(w: int, h: int, entry: Video, m: Look,
                         badge: BadgeLook) -> tuple[int, int, int, int]:
     """(x, y) of the duration text and the badge's width and height, in the thumbnail."""
-    tw, th = m.text_width(duration, badge.font), m.line_box_height(badge.font)
+    tw, th = m.text_width(entry.duration, badge.font), m.line_box_height(badge.font)
     bw, bh = tw + 2 * badge.pad_x, th + 2 * badge.pad_y
-    x2, y2 = w - badge.inset, h - badge.inset
-    return x2 - bw + badge.pad_x, y2 - bh + badge.pad_y, bw, bh
+    y2 = h - badge.inset
+    x1 = badge.inset if entry.badge_corner == "left" else w - badge.inset - bw
+    return x1 + badge.pad_x, y2 - bh + badge.pad_y, bw, bh
 
 
-def _draw_duration_badge(draw: ImageDraw.ImageDraw, w: int, h: int, duration: str, badge: BadgeLook,
+def _draw_duration_badge(draw: ImageDraw.ImageDraw, w: int, h: int, entry: Video, badge: BadgeLook,
                          m: Look) -> None:
-    tx, ty, bw, bh = _duration_badge_box(w, h, duration, m, badge)
+    tx, ty, bw, bh = _duration_badge_box(w, h, entry, m, badge)
     bx, by = tx - badge.pad_x, ty - badge.pad_y
-    draw.rounded_rectangle((bx, by, bx + bw - 1, by + bh - 1), m.px(3), fill=(0, 0, 0, BADGE_ALPHA))
-    draw.text((tx, ty), duration, font=m.font(badge.font), fill=(255, 255, 255, 255), anchor="la")
+    if entry.badge == "shadow":
+        strip_top = by - badge.inset
+        for row in range(strip_top, h):   # darker towards the bottom edge
+            alpha = round(SHADOW_ALPHA * (row - strip_top + 1) / (h - strip_top))
+            draw.line((0, row, w, row), fill=(0, 0, 0, alpha))
+    else:
+        draw.rounded_rectangle((bx, by, bx + bw - 1, by + bh - 1), m.px(3), fill=(0, 0, 0, BADGE_ALPHA))
+    draw.text((tx, ty), entry.duration, font=m.font(badge.font), fill=(255, 255, 255, 255), anchor="la")
 
 
 def video_block(entry: Video, m: Look) -> Block:
@@ -162,7 +184,7 @@ def video_block(entry: Video, m: Look) -> Block:
     def paint(canvas: Canvas, top: int) -> list[Truth]:
         x = canvas.column_x(entry.side, w)
         _paste_media(canvas, video_thumbnail(entry, m), x, top)
-        tx, ty, _, _ = _duration_badge_box(w, h, entry.duration, m, badge)
+        tx, ty, _, _ = _duration_badge_box(w, h, entry, m, badge)
         _record_overlay_text(canvas, x + tx, top + ty, entry.duration, badge.font)
         rect = (x, top, x + w, top + h)
         return [canvas.truth("video", entry.side, f"视频 {entry.duration}", rect,

@@ -45,6 +45,10 @@ def _check_positive(**sizes: int) -> None:
             raise ValueError(f"{name} must be positive, not {value}")
 
 
+VIDEO_CONTENTS = ("photo", "document", "screenshot")
+VIDEO_BADGES = ("pill", "shadow")
+
+
 def _check_media(entry: "Picture | Video") -> None:
     _check_sender(entry.side, entry.sender)
     _check_positive(w=entry.w, h=entry.h)
@@ -158,7 +162,14 @@ class Picture:
 
 @dataclass(frozen=True)
 class Video:
-    """A video thumbnail with a play mark and a duration badge."""
+    """A video thumbnail with a play mark and a duration badge.
+
+    `content` is what the thumbnail shows ("photo", or a light "document" or
+    "screenshot" of a screen recording); `badge` where the duration is drawn
+    ("pill": a dark rounded badge, "shadow": white text on a dark strip along
+    the bottom edge) and `badge_corner` in which bottom corner ("right" or
+    "left"); `badge_font` the duration's font at 100 % (None: the client's
+    own); `border` a thin grey line round the thumbnail."""
 
     side: str
     duration: str = "0:15"
@@ -166,9 +177,20 @@ class Video:
     h: int = 150
     seed: int = 0
     sender: str | None = None
+    content: str = "photo"
+    badge: str = "pill"
+    badge_corner: str = "right"
+    badge_font: int | None = None
+    border: bool = False
 
     def __post_init__(self) -> None:
         _check_media(self)
+        if self.content not in VIDEO_CONTENTS:
+            raise ValueError(f"unknown video content {self.content!r}")
+        if self.badge not in VIDEO_BADGES:
+            raise ValueError(f"unknown duration badge {self.badge!r}")
+        if self.badge_corner not in ("left", "right"):
+            raise ValueError(f"badge_corner must be 'left' or 'right', not {self.badge_corner!r}")
 
 
 @dataclass(frozen=True)

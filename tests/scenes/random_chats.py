@@ -13,7 +13,7 @@ from __future__ import annotations
 
 import dataclasses
 import random
-from dataclasses import dataclass
+from dataclasses import dataclass, replace
 from typing import Any, Callable, Mapping
 
 from . import vocabulary as vocab
@@ -62,6 +62,17 @@ STICKER_SIDES = (60, 120)
 VIDEO_ASPECTS = {16 / 9: 4, 4 / 3: 2, 1.0: 1, 3 / 4: 1, 9 / 16: 2}   # width over height: weight
 VIDEO_LONG_SIDES = (110, 260)
 MIN_MEDIA_SIDE = 64
+# The wide draw's video looks (see `_dressed_videos`): shares of its videos.
+VIDEO_DRESS_SEED_STEP = 7919
+VIDEO_CONTENT_WEIGHTS = {"photo": 70, "document": 15, "screenshot": 15}
+VIDEO_BADGE_WEIGHTS = {"pill": 70, "shadow": 30}
+VIDEO_EXTREME_SHARE = 0.15
+VIDEO_EXTREME_ASPECTS = (2.0, 2.6)   # long side over short side of a very low or narrow frame
+VIDEO_LEFT_BADGE_SHARE = 0.1
+VIDEO_BADGE_FONT_SHARE = 0.3
+VIDEO_BADGE_FONTS = (10, 15)         # px at 100 %
+VIDEO_BORDER_SHARE = 0.2
+VIDEO_STACK_SHARE = 0.15
 WIDE_TIME_SIZES = (10, 13)     # px at 100 %: a time row's font (the client's own: 12 px)
 NOTICE_AFTER_TIME_SHARE = 0.3  # of the wide draw's time rows: a notice right under it
 
@@ -280,7 +291,31 @@ def _wide_message(rng: random.Random, kind: str, speaker: _Speaker, width: int, 
         side_px = rng.randint(*STICKER_SIDES)
         return [Picture(side, side_px, side_px, seed=rng.randrange(10_000), sender=sender, content="sticker")]
     w, h = _video_size(rng)
-    return [Video(side, vocab.video_duration(rng), w, h, seed=rng.randrange(10_000), sender=sender)]
+    video = Video(side, vocab.video_duration(rng), w, h, seed=rng.randrange(10_000), sender=sender)
+    return _dressed_videos(video, random.Random(video.seed * VIDEO_DRESS_SEED_STEP + 1))
+
+
+def _dressed_videos(video: Video, rng: random.Random) -> list[Video]:
+    """The video in one of the looks the client draws (a light screen recording,
+    a thin border, the duration in another corner, size or badge, a very low
+    or narrow frame), now and then with a second one stacked under it.  The
+    dress has its own draw, so the rest of the scene draws as before."""
+    contents, weights = zip(*VIDEO_CONTENT_WEIGHTS.items())
+    badges, badge_weights = zip(*VIDEO_BADGE_WEIGHTS.items())
+    w, h = video.w, video.h
+    if rng.random() < VIDEO_EXTREME_SHARE:
+        long_side = rng.randint(*VIDEO_LONG_SIDES)
+        short_side = max(MIN_MEDIA_SIDE, round(long_side / rng.uniform(*VIDEO_EXTREME_ASPECTS)))
+        w, h = (long_side, short_side) if rng.random() < 0.5 else (short_side, long_side)
+    dressed = replace(video, w=w, h=h, content=rng.choices(contents, weights)[0],
+                      badge=rng.choices(badges, badge_weights)[0],
+                      badge_corner="left" if rng.random() < VIDEO_LEFT_BADGE_SHARE else "right",
+                      badge_font=rng.randint(*VIDEO_BADGE_FONTS) if rng.random() < VIDEO_BADGE_FONT_SHARE else None,
+                      border=rng.random() < VIDEO_BORDER_SHARE)
+    if rng.random() >= VIDEO_STACK_SHARE:
+        return [dressed]
+    second = replace(dressed, duration=vocab.video_duration(rng), seed=rng.randrange(10_000))
+    return [dressed, second]
 
 
 # --- profiles ----------------------------------------------------------------------

@@ -14,7 +14,7 @@ from scenes import ChatScene, Picture, Quote, SessionListScene, Text, Video, ren
 from scenes import generator, style
 from scenes.bubbles import quoted_text_lines
 from scenes.chat import scene_look
-from scenes.model import Spacing
+from scenes.model import VIDEO_BADGES, VIDEO_CONTENTS, Spacing
 from scenes.random_looks import (BACKGROUND_GREYS, WIDE_SCALES, WIDE_WINDOW_HEIGHTS, WIDE_WINDOW_WIDTHS,
                                  is_green)
 from scenes.style import BubbleStyle, Palette
@@ -74,6 +74,15 @@ FACETS = {
         e.content for _s, e in _entries(sc, Picture)} == {"photo", "document", "screenshot", "sticker"},
     "small and landscape videos": lambda sc: min(e.h for _s, e in _entries(sc, Video)) <= 66
         and sum(e.w > e.h for _s, e in _entries(sc, Video)) > len(_entries(sc, Video)) / 2,
+    "light, bordered, shadow-badged, left-badged, sized, very low and stacked videos": lambda sc: (
+        {e.content for _s, e in _entries(sc, Video)} == set(VIDEO_CONTENTS)
+        and {e.badge for _s, e in _entries(sc, Video)} == set(VIDEO_BADGES)
+        and {e.badge_corner for _s, e in _entries(sc, Video)} == {"left", "right"}
+        and any(e.border for _s, e in _entries(sc, Video))
+        and any(e.badge_font for _s, e in _entries(sc, Video))
+        and any(max(e.w, e.h) >= 2 * min(e.w, e.h) for _s, e in _entries(sc, Video))
+        and any(isinstance(a, Video) and isinstance(b, Video) for s in _chats(sc)
+                for a, b in zip(s.entries, s.entries[1:]))),
     "quotes of 2 to 4 quoted lines": lambda sc: {
         len(quoted_text_lines(e.quoted_text, s.width, scene_look(s))) for s, e in _entries(sc, Quote)
         if not e.quoted_picture} >= {1, 2, 3, 4},
@@ -176,6 +185,9 @@ def test_a_chat_scene_refuses_a_bad_look_by_name(field, value, error):
     (lambda: Picture("left", 80, 80, content="drawing"), "content"),
     (lambda: Picture("left", 80, 80, content="sticker", caption="¥59"), "caption"),
     (lambda: SessionListScene((), jpeg_quality=0), "jpeg_quality"),
+    (lambda: Video("left", content="drawing"), "content"),
+    (lambda: Video("left", badge="ribbon"), "badge"),
+    (lambda: Video("left", badge_corner="top"), "badge_corner"),
 ])
 def test_a_bad_palette_spacing_or_picture_is_refused_by_name(make, match):
     with pytest.raises((TypeError, ValueError), match=match):

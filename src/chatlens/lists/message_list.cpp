@@ -27,6 +27,7 @@
 #include "chatlens/bubbles/block_classifier.hpp"
 #include "chatlens/lists/cluster_items.hpp"
 #include "chatlens/lists/pass_chain.hpp"
+#include "chatlens/media/video_items.hpp"
 #include "chatlens/items/rects.hpp"
 #include "chatlens/pixels/bubble_fill.hpp"
 
@@ -95,7 +96,7 @@ void add_media_items(AnalysisContext& a, Items& items) {
     const BoxIndices hit_ids = boxes_in_rect_indices(a.boxes, to_frect(rect));
     Boxes hit;
     for (int i : hit_ids) hit.push_back(a.boxes[i]);
-    PseudoItem it = classify_message_block(rect, hit, a.image(), a.img_w);
+    PseudoItem it = classify_media_block(rect, hit, a.image(), a.img_w);
     if (it.kind != U"image" && it.kind != U"video") continue;
     it.rect = to_abs_rect(rect.x1, rect.y1, rect.x2, rect.y2, a.origin);
     items.push_back(std::move(it));

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include "chatlens/bubbles/block_classifier.hpp"
 #include "chatlens/intake/region_boxes.hpp"
 #include "chatlens/core/analysis_scope.hpp"
 #include "chatlens/context/analysis_context.hpp"
@@ -33,17 +34,26 @@ IRect corner_region(int x1, int y1, int x2, int y2) {
   return {x1 + int((x2 - x1) * fx), y1 + int((y2 - y1) * fy), x2, y2};
 }
 
-// A whole-line duration among the OCR lines on the lower part of the thumbnail.
-Text duration_from_boxes(const Boxes& boxes, const FRect& local) {
-  const double lh = local.y2 - local.y1;
-  for (const OcrBox& b : boxes_in_rect(boxes, IRect{int(local.x1), int(local.y1), int(local.x2), int(local.y2)})) {
-    const Text t = py::strip(b.text);
-    if (k::MEDIA_DURATION_RE.matches(t) && b.cy() >= local.y1 + lh * kBadgeMinHeightShare) return t;
-  }
-  return Text();
+// Is the line a whole-line duration on the lower part of the thumbnail?
+bool is_badge_line(const OcrBox& b, const FRect& local) {
+  return k::MEDIA_DURATION_RE.matches(py::strip(b.text)) &&
+         b.cy() >= local.y1 + (local.y2 - local.y1) * kBadgeMinHeightShare;
 }
 
 }  // namespace
+
+Text duration_from_boxes(const Boxes& boxes, const FRect& local) {
+  for (const OcrBox& b : boxes_in_rect(boxes, IRect{int(local.x1), int(local.y1), int(local.x2), int(local.y2)}))
+    if (is_badge_line(b, local)) return py::strip(b.text);
+  return Text();
+}
+
+Boxes without_badge_lines(const Boxes& boxes, const FRect& local) {
+  Boxes rest;
+  for (const OcrBox& b : boxes)
+    if (!is_badge_line(b, local)) rest.push_back(b);
+  return rest;
+}
 
 PseudoItem video_item_from(const PseudoItem& it, TextView duration) {
   PseudoItem v = it;
@@ -53,6 +63,17 @@ PseudoItem video_item_from(const PseudoItem& it, TextView duration) {
   if (v.side.empty()) v.side = U"left";
   v.kind = U"video";
   return v;
+}
+
+PseudoItem classify_media_block(IRect rect, const Boxes& ocr_boxes, const cv::Mat& bgr, int img_w) {
+  PseudoItem it = classify_message_block(rect, ocr_boxes, bgr, img_w);
+  if (it.kind != U"time" || bgr.empty()) return it;
+  const FRect local = to_frect(rect);
+  const Boxes rest = without_badge_lines(ocr_boxes, local);
+  if (rest.size() == ocr_boxes.size()) return it;
+  const PseudoItem bare = classify_message_block(rect, rest, bgr, img_w);
+  if (bare.kind != U"image" && bare.kind != U"video") return it;
+  return video_item_from(bare, duration_from_boxes(ocr_boxes, local));
 }
 
 Text probe_media_duration_overlay(const cv::Mat& bgr, FRect rect, const OcrEnginePtr& ocr_engine) {

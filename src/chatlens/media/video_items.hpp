@@ -18,6 +18,18 @@ class AnalysisContext;
 // ("视频 " alone without a duration).
 PseudoItem video_item_from(const PseudoItem& it, TextView duration);
 
+// A whole-line duration read on the lower part of a local thumbnail rect
+// (its badge), or "".
+Text duration_from_boxes(const Boxes& boxes, const FRect& local);
+// The lines that are no duration badge of the local thumbnail rect.
+Boxes without_badge_lines(const Boxes& boxes, const FRect& local);
+
+// The block's item as the block classifier makes it, except that a
+// thumbnail whose duration badge is the only text it shows is no time stamp:
+// the block without its badge lines is classified again, and when that makes
+// it a picture or a video, the badge names the video.  `rect` is local.
+PseudoItem classify_media_block(IRect rect, const Boxes& ocr_boxes, const cv::Mat& bgr, int img_w);
+
 // The first duration read in the bottom-right corner of a local thumbnail
 // rect, or "".
 Text probe_media_duration_overlay(const cv::Mat& bgr, FRect rect, const OcrEnginePtr& ocr_engine = nullptr);

@@ -11,7 +11,7 @@ import pytest
 from PIL import Image
 
 import kestrix.chatlens as cl
-from scenes import RenderedScene, render, style
+from scenes import ChatScene, Picture, RenderedScene, Text, Time, render, style
 from scenes.library import avatars_chat, wecom_chat
 from scenes.scoring import perfect_rows
 
@@ -129,3 +129,27 @@ def test_the_trace_opens_each_analysis_with_its_look(trace_path):
     assert first["look"]["measured"] is True
     assert abs(first["look"]["scale"] - 1.5) <= ENGINE_ROWS_SCALE_SLACK * 1.5
     assert first["look"]["own_fill"] == pytest.approx(list(bgr_of(style.OWN_GREEN_BUBBLE)), abs=1)
+
+
+def large_document_chat() -> ChatScene:
+    """Short received bubbles in white under nickname rows, and a tall page of
+    a document in a near-white whose flat pixels outnumber the bubbles'."""
+    return ChatScene(key="large_document", width=760, avatars=True, entries=(
+        Time("11:05"),
+        Text("left", "好", sender="林晓"),
+        Text("left", "A", sender="王芳（仓库）"),
+        Text("right", "收到"),
+        Picture("left", 320, 440, seed=1, content="document", sender="Daniel.Chen @ 启明电子"),
+        Text("left", "是", sender="林晓"),
+    ))
+
+
+def test_a_picture_whose_flat_white_outnumbers_the_bubbles_leaves_the_fill_to_them():
+    shown = render(large_document_chat())
+    look = measured(shown)
+    assert near(look["received_fill"], style.RECEIVED_BUBBLE)
+    received = [t for t in shown.truth if t.kind == "message" and t.side == "left"]
+    assert abs(look["left_column_x"] - min(t.rect[0] for t in received)) <= 2
+    _text, meta = cl.build_pseudo_tree(shown.image, perfect_rows(shown), mode="message", origin=shown.origin)
+    pictures = [it for it in meta["items"] if it.kind == "image" and it.side == "left"]
+    assert ["".join(it.extras.get("sender", "").split()) for it in pictures] == ["Daniel.Chen@启明电子"]

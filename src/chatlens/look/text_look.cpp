@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "chatlens/pixels/palette.hpp"
 #include "chatlens/text/text_forms.hpp"
 
 namespace kx::chatlens {
@@ -206,24 +207,39 @@ double display_scale(const PageLook& look) {
   return 1.0;
 }
 
+bool carries_text(const std::vector<Line>& lines, Ground g) {
+  return std::any_of(lines.begin(), lines.end(), [g](const Line& l) { return l.ground == g; });
+}
+
+// The fill of `slot`'s kind that carries text: the one measured, else the
+// first of its runners-up on which an OCR line sits (a large picture's flat
+// white can outnumber the bubbles' fill); none when no candidate does.
+void keep_fill_with_text(const cv::Mat& bgr, const Boxes& boxes, Ground g, std::optional<BgrF> PageLook::*slot,
+                         PageLook& look) {
+  if (!(look.*slot) || carries_text(placed_lines(bgr, boxes, look), g)) return;
+  const std::vector<BgrF> runners_up =
+      g == Ground::kReceived ? received_fill_runners_up(bgr, look) : own_fill_runners_up(bgr, look);
+  for (const BgrF& colour : runners_up) {
+    look.*slot = colour;
+    if (carries_text(placed_lines(bgr, boxes, look), g)) return;
+  }
+  (look.*slot).reset();
+}
+
 // A fill that no OCR line sits on is no bubble's (a flat colour of a
 // picture, an avatar); the look keeps only fills that carry text.  Without
 // OCR lines the palette stands as measured.
-void keep_fills_with_text(const std::vector<Line>& lines, bool any_lines, PageLook& look) {
-  if (!any_lines) return;
-  const auto carries = [&](Ground g) {
-    return std::any_of(lines.begin(), lines.end(), [g](const Line& l) { return l.ground == g; });
-  };
-  if (!carries(Ground::kReceived)) look.received_fill.reset();
-  if (!carries(Ground::kOwn)) look.own_fill.reset();
+void keep_fills_with_text(const cv::Mat& bgr, const Boxes& boxes, PageLook& look) {
+  if (boxes.empty()) return;
+  keep_fill_with_text(bgr, boxes, Ground::kReceived, &PageLook::received_fill, look);
+  keep_fill_with_text(bgr, boxes, Ground::kOwn, &PageLook::own_fill, look);
 }
 
 }  // namespace
 
 void measure_text_look(const cv::Mat& bgr, const Boxes& boxes, PageLook& look) {
-  std::vector<Line> lines = placed_lines(bgr, boxes, look);
-  keep_fills_with_text(lines, !boxes.empty(), look);
-  lines = placed_lines(bgr, boxes, look);
+  keep_fills_with_text(bgr, boxes, look);
+  const std::vector<Line> lines = placed_lines(bgr, boxes, look);
   const float gap = kInkGapTolerances * look.colour_tolerance();
   std::vector<const Line*> body;
   std::vector<double> glyphs, body_heights, left_edges, right_edges;

@@ -11,7 +11,7 @@ import pytest
 from PIL import Image
 
 import kestrix.chatlens as cl
-from scenes import ChatScene, Picture, RenderedScene, Text, Time, render, style
+from scenes import ChatScene, Picture, Quote, RenderedScene, Text, Time, render, style
 from scenes.library import avatars_chat, wecom_chat
 from scenes.scoring import perfect_rows
 
@@ -153,3 +153,28 @@ def test_a_picture_whose_flat_white_outnumbers_the_bubbles_leaves_the_fill_to_th
     _text, meta = cl.build_pseudo_tree(shown.image, perfect_rows(shown), mode="message", origin=shown.origin)
     pictures = [it for it in meta["items"] if it.kind == "image" and it.side == "left"]
     assert ["".join(it.extras.get("sender", "").split()) for it in pictures] == ["Daniel.Chen@启明电子"]
+
+
+def long_quote_chat() -> ChatScene:
+    """The one received text a quote reply whose panel, in its own light
+    grey, outnumbers the fill of the bubble round it; a picture under a
+    nickname row above it."""
+    quoted = ("尺寸是 120x80cm，重量 35kg，明天上午的会议改到十点了。有问题可以直接在文档里批注。"
+              "今天下午就寄。出库单请发我邮箱。投影仪已经调试好了")
+    return ChatScene(key="long_quote", width=760, avatars=True, entries=(
+        Time("11:05"),
+        Picture("left", 180, 240, seed=3, content="screenshot", sender="林晓（仓库）"),
+        Text("right", "这个需要你确认一下"),
+        Quote("left", "对", quoted_author="王磊", quoted_text=quoted, sender="林晓（仓库）"),
+    ))
+
+
+@pytest.mark.parametrize("scale", [1.0, 1.75])
+def test_a_quote_panel_that_outnumbers_its_bubble_leaves_the_fill_to_the_bubble(scale):
+    shown = render(at_scale(long_quote_chat(), scale))
+    look = measured(shown)
+    assert near(look["received_fill"], style.RECEIVED_BUBBLE)
+    _text, meta = cl.build_pseudo_tree(shown.image, perfect_rows(shown), mode="message", origin=shown.origin)
+    received = [(it.kind, "".join(it.extras.get("sender", "").split())) for it in meta["items"]
+                if it.side == "left" and it.kind in ("image", "message")]
+    assert received == [("image", "林晓（仓库）"), ("message", "林晓（仓库）")]

@@ -23,6 +23,7 @@ constexpr double kSameHeightShare = 0.2;    // two lines of one text differ in b
 constexpr double kCentreBandShare = 0.08;   // of the width: a centred row's middle lies this close to the midline
 constexpr double kNicknameColumnGlyphs = 1.0;  // a nickname row starts this many glyph heights from the column edge
 constexpr int kNeutralInkSpread = 24;       // max - min channel of neutral (grey) ink
+constexpr double kFillRunShare = 0.8;       // of the pixels from a line to its bubble's edge that show its fill
 // A line of message text at 100 %: the client's 14 px body font draws CJK
 // glyphs 12 to 14 px tall (by the face), and the lines of a bubble 20 px
 // apart whatever the face.
@@ -207,21 +208,45 @@ double display_scale(const PageLook& look) {
   return 1.0;
 }
 
-bool carries_text(const std::vector<Line>& lines, Ground g) {
-  return std::any_of(lines.begin(), lines.end(), [g](const Line& l) { return l.ground == g; });
+// Does the fill round the line run on to the background, leftwards from
+// its box along its middle row?  A bubble's does; a panel drawn inside a
+// bubble (a quote's) meets its bar and the bubble's own fill first.
+bool fill_meets_background(const cv::Mat& bgr, const Line& line, const PageLook& look) {
+  const int y = (line.rect.y1 + line.rect.y2) / 2;
+  int passed = 0, on_fill = 0;
+  for (int x = line.rect.x1 - 1; x >= 0 && !background_at(bgr, y, x, look); --x, ++passed) {
+    const cv::Vec3b& p = bgr.at<cv::Vec3b>(y, x);
+    if (look.same_colour(p[0], p[1], p[2], *line.fill)) ++on_fill;
+  }
+  return passed > 0 && on_fill >= kFillRunShare * passed;
 }
 
-// The fill of `slot`'s kind that carries text: the one measured, else the
-// first of its runners-up on which an OCR line sits (a large picture's flat
-// white can outnumber the bubbles' fill); none when no candidate does.
+// Does an OCR line sit on the ground `g` (`as_bubble`: on a fill that runs
+// on to the background, as a bubble's does)?
+bool carries_text(const cv::Mat& bgr, const Boxes& boxes, Ground g, bool as_bubble, const PageLook& look) {
+  const std::vector<Line> lines = placed_lines(bgr, boxes, look);
+  return std::any_of(lines.begin(), lines.end(), [&](const Line& l) {
+    return l.ground == g && (!as_bubble || fill_meets_background(bgr, l, look));
+  });
+}
+
+// The fill of `slot`'s kind: of the one measured and its runners-up (a
+// large picture's flat white can outnumber the bubbles' fill, a quote's
+// panel the fill of the bubble round it), the first that carries text as a
+// bubble's fill does, else the first that carries any; none when no
+// candidate carries text.
 void keep_fill_with_text(const cv::Mat& bgr, const Boxes& boxes, Ground g, std::optional<BgrF> PageLook::*slot,
                          PageLook& look) {
-  if (!(look.*slot) || carries_text(placed_lines(bgr, boxes, look), g)) return;
+  if (!(look.*slot) || carries_text(bgr, boxes, g, true, look)) return;
+  std::vector<BgrF> candidates{*(look.*slot)};
   const std::vector<BgrF> runners_up =
       g == Ground::kReceived ? received_fill_runners_up(bgr, look) : own_fill_runners_up(bgr, look);
-  for (const BgrF& colour : runners_up) {
-    look.*slot = colour;
-    if (carries_text(placed_lines(bgr, boxes, look), g)) return;
+  candidates.insert(candidates.end(), runners_up.begin(), runners_up.end());
+  for (const bool as_bubble : {true, false}) {
+    for (const BgrF& colour : candidates) {
+      look.*slot = colour;
+      if (carries_text(bgr, boxes, g, as_bubble, look)) return;
+    }
   }
   (look.*slot).reset();
 }

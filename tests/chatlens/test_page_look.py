@@ -178,3 +178,27 @@ def test_a_quote_panel_that_outnumbers_its_bubble_leaves_the_fill_to_the_bubble(
     received = [(it.kind, "".join(it.extras.get("sender", "").split())) for it in meta["items"]
                 if it.side == "left" and it.kind in ("image", "message")]
     assert received == [("image", "林晓（仓库）"), ("message", "林晓（仓库）")]
+
+
+NEAR_WHITE = style.Palette(background=(243, 243, 243),
+                           received=style.BubbleStyle((250, 250, 250), style.BODY_TEXT, (246, 246, 246), (214, 214, 214)))
+
+
+@pytest.mark.parametrize("quality", [78, 84])
+def test_a_jpeg_s_ringing_beside_the_glyphs_leaves_the_column_edge_where_the_bubbles_start(quality):
+    # Near-white bubbles on a light grey: the ringing beside the glyphs
+    # leaves pockets of the background's shade inside the fill.
+    members = ["华东区-张伟@某某新材料", "采购-郑浩 @ 微信"]
+    scene = ChatScene(key="near_white_jpeg", width=492, avatars=True, palette=NEAR_WHITE, jpeg_quality=quality,
+                      entries=(Time("12:57"), Text("left", "那我明天早上去前台取", sender=members[0]),
+                               Text("left", "老板说先别动，等通知", sender=members[1]),
+                               Text("left", "@王芳 下午的会议改到四点", sender=members[1]),
+                               Text("right", "发票已经开好了，稍后快递给你")))
+    shown = render(scene)
+    look = measured(shown)
+    received = [t for t in shown.truth if t.kind == "message" and t.side == "left"]
+    assert abs(look["left_column_x"] - min(t.rect[0] for t in received)) <= 2
+    _text, meta = cl.build_pseudo_tree(shown.image, perfect_rows(shown), mode="message", origin=shown.origin)
+    senders = ["".join(it.extras.get("sender", "").split()) for it in meta["items"]
+               if it.kind == "message" and it.side == "left"]
+    assert senders == ["".join(m.split()) for m in (members[0], members[1], members[1])]

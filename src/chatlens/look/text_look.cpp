@@ -23,6 +23,10 @@ constexpr double kSameHeightShare = 0.2;    // two lines of one text differ in b
 constexpr double kCentreBandShare = 0.08;   // of the width: a centred row's middle lies this close to the midline
 constexpr double kNicknameColumnGlyphs = 1.0;  // a nickname row starts this many glyph heights from the column edge
 constexpr int kNeutralInkSpread = 24;       // max - min channel of neutral (grey) ink
+// The background beyond a bubble's edge runs on this many box heights of
+// its line (at least this many columns).
+constexpr double kEdgeRunBoxes = 0.2;
+constexpr int kMinEdgeRun = 2;
 constexpr double kFillRunShare = 0.8;       // of the pixels from a line to its bubble's edge that show its fill
 // A line of message text at 100 %: the client's 14 px body font draws CJK
 // glyphs 12 to 14 px tall (by the face), and the lines of a bubble 20 px
@@ -155,16 +159,28 @@ bool background_at(const cv::Mat& bgr, int y, int x, const PageLook& look) {
   return mean_shows_background(bgr, cv::Rect(x, y1, 1, y2 - y1), look);
 }
 
+// Does the background run on for `run` columns from x, in the direction
+// `step`, on row y?
+bool background_runs_from(const cv::Mat& bgr, int y, int x, int step, int run, const PageLook& look) {
+  for (int i = 0; i < run; ++i, x += step) {
+    if (x < 0 || x >= bgr.cols) return true;
+    if (!background_at(bgr, y, x, look)) return false;
+  }
+  return true;
+}
+
 // How far the line's bubble reaches from its box, leftwards (`step` -1) or
-// rightwards (+1): its edge, where the background begins.  Of the box's
-// top, middle and bottom rows the one the bubble reaches least, past the
-// tail beside one of them.
+// rightwards (+1): its edge, where the background begins and runs on (a
+// JPEG's ringing beside the glyphs leaves pockets of the background's shade
+// on the fill, a column or two wide).  Of the box's top, middle and bottom
+// rows the one the bubble reaches least, past the tail beside one of them.
 int fill_edge(const cv::Mat& bgr, const Line& line, int step, const PageLook& look) {
   const int start = step < 0 ? line.rect.x1 - 1 : line.rect.x2;
+  const int run = std::max(kMinEdgeRun, int(std::lround(kEdgeRunBoxes * line.box->h())));
   int edge = step < 0 ? 0 : bgr.cols;
   for (const int y : {line.rect.y1, (line.rect.y1 + line.rect.y2) / 2, line.rect.y2 - 1}) {
     int x = start;
-    while (x >= 0 && x < bgr.cols && !background_at(bgr, y, x, look)) x += step;
+    while (x >= 0 && x < bgr.cols && !background_runs_from(bgr, y, x, step, run, look)) x += step;
     edge = step < 0 ? std::max(edge, x + 1) : std::min(edge, x);
   }
   return edge;

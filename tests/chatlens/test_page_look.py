@@ -11,7 +11,7 @@ import pytest
 from PIL import Image
 
 import kestrix.chatlens as cl
-from scenes import RenderedScene, render, style
+from scenes import ChatScene, Picture, Quote, RenderedScene, Text, Time, render, style
 from scenes.library import avatars_chat, wecom_chat
 from scenes.scoring import perfect_rows
 
@@ -129,3 +129,76 @@ def test_the_trace_opens_each_analysis_with_its_look(trace_path):
     assert first["look"]["measured"] is True
     assert abs(first["look"]["scale"] - 1.5) <= ENGINE_ROWS_SCALE_SLACK * 1.5
     assert first["look"]["own_fill"] == pytest.approx(list(bgr_of(style.OWN_GREEN_BUBBLE)), abs=1)
+
+
+def large_document_chat() -> ChatScene:
+    """Short received bubbles in white under nickname rows, and a tall page of
+    a document in a near-white whose flat pixels outnumber the bubbles'."""
+    return ChatScene(key="large_document", width=760, avatars=True, entries=(
+        Time("11:05"),
+        Text("left", "好", sender="林晓"),
+        Text("left", "A", sender="王芳（仓库）"),
+        Text("right", "收到"),
+        Picture("left", 320, 440, seed=1, content="document", sender="Daniel.Chen @ 启明电子"),
+        Text("left", "是", sender="林晓"),
+    ))
+
+
+def test_a_picture_whose_flat_white_outnumbers_the_bubbles_leaves_the_fill_to_them():
+    shown = render(large_document_chat())
+    look = measured(shown)
+    assert near(look["received_fill"], style.RECEIVED_BUBBLE)
+    received = [t for t in shown.truth if t.kind == "message" and t.side == "left"]
+    assert abs(look["left_column_x"] - min(t.rect[0] for t in received)) <= 2
+    _text, meta = cl.build_pseudo_tree(shown.image, perfect_rows(shown), mode="message", origin=shown.origin)
+    pictures = [it for it in meta["items"] if it.kind == "image" and it.side == "left"]
+    assert ["".join(it.extras.get("sender", "").split()) for it in pictures] == ["Daniel.Chen@启明电子"]
+
+
+def long_quote_chat() -> ChatScene:
+    """The one received text a quote reply whose panel, in its own light
+    grey, outnumbers the fill of the bubble round it; a picture under a
+    nickname row above it."""
+    quoted = ("尺寸是 120x80cm，重量 35kg，明天上午的会议改到十点了。有问题可以直接在文档里批注。"
+              "今天下午就寄。出库单请发我邮箱。投影仪已经调试好了")
+    return ChatScene(key="long_quote", width=760, avatars=True, entries=(
+        Time("11:05"),
+        Picture("left", 180, 240, seed=3, content="screenshot", sender="林晓（仓库）"),
+        Text("right", "这个需要你确认一下"),
+        Quote("left", "对", quoted_author="王磊", quoted_text=quoted, sender="林晓（仓库）"),
+    ))
+
+
+@pytest.mark.parametrize("scale", [1.0, 1.75])
+def test_a_quote_panel_that_outnumbers_its_bubble_leaves_the_fill_to_the_bubble(scale):
+    shown = render(at_scale(long_quote_chat(), scale))
+    look = measured(shown)
+    assert near(look["received_fill"], style.RECEIVED_BUBBLE)
+    _text, meta = cl.build_pseudo_tree(shown.image, perfect_rows(shown), mode="message", origin=shown.origin)
+    received = [(it.kind, "".join(it.extras.get("sender", "").split())) for it in meta["items"]
+                if it.side == "left" and it.kind in ("image", "message")]
+    assert received == [("image", "林晓（仓库）"), ("message", "林晓（仓库）")]
+
+
+NEAR_WHITE = style.Palette(background=(243, 243, 243),
+                           received=style.BubbleStyle((250, 250, 250), style.BODY_TEXT, (246, 246, 246), (214, 214, 214)))
+
+
+@pytest.mark.parametrize("quality", [78, 84])
+def test_a_jpeg_s_ringing_beside_the_glyphs_leaves_the_column_edge_where_the_bubbles_start(quality):
+    # Near-white bubbles on a light grey: the ringing beside the glyphs
+    # leaves pockets of the background's shade inside the fill.
+    members = ["华东区-张伟@某某新材料", "采购-郑浩 @ 微信"]
+    scene = ChatScene(key="near_white_jpeg", width=492, avatars=True, palette=NEAR_WHITE, jpeg_quality=quality,
+                      entries=(Time("12:57"), Text("left", "那我明天早上去前台取", sender=members[0]),
+                               Text("left", "老板说先别动，等通知", sender=members[1]),
+                               Text("left", "@王芳 下午的会议改到四点", sender=members[1]),
+                               Text("right", "发票已经开好了，稍后快递给你")))
+    shown = render(scene)
+    look = measured(shown)
+    received = [t for t in shown.truth if t.kind == "message" and t.side == "left"]
+    assert abs(look["left_column_x"] - min(t.rect[0] for t in received)) <= 2
+    _text, meta = cl.build_pseudo_tree(shown.image, perfect_rows(shown), mode="message", origin=shown.origin)
+    senders = ["".join(it.extras.get("sender", "").split()) for it in meta["items"]
+               if it.kind == "message" and it.side == "left"]
+    assert senders == ["".join(m.split()) for m in (members[0], members[1], members[1])]

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "chatlens/pixels/palette.hpp"
 #include "chatlens/text/text_forms.hpp"
 
 namespace kx::chatlens {
@@ -22,6 +23,11 @@ constexpr double kSameHeightShare = 0.2;    // two lines of one text differ in b
 constexpr double kCentreBandShare = 0.08;   // of the width: a centred row's middle lies this close to the midline
 constexpr double kNicknameColumnGlyphs = 1.0;  // a nickname row starts this many glyph heights from the column edge
 constexpr int kNeutralInkSpread = 24;       // max - min channel of neutral (grey) ink
+// The background beyond a bubble's edge runs on this many box heights of
+// its line (at least this many columns).
+constexpr double kEdgeRunBoxes = 0.2;
+constexpr int kMinEdgeRun = 2;
+constexpr double kFillRunShare = 0.8;       // of the pixels from a line to its bubble's edge that show its fill
 // A line of message text at 100 %: the client's 14 px body font draws CJK
 // glyphs 12 to 14 px tall (by the face), and the lines of a bubble 20 px
 // apart whatever the face.
@@ -153,16 +159,28 @@ bool background_at(const cv::Mat& bgr, int y, int x, const PageLook& look) {
   return mean_shows_background(bgr, cv::Rect(x, y1, 1, y2 - y1), look);
 }
 
+// Does the background run on for `run` columns from x, in the direction
+// `step`, on row y?
+bool background_runs_from(const cv::Mat& bgr, int y, int x, int step, int run, const PageLook& look) {
+  for (int i = 0; i < run; ++i, x += step) {
+    if (x < 0 || x >= bgr.cols) return true;
+    if (!background_at(bgr, y, x, look)) return false;
+  }
+  return true;
+}
+
 // How far the line's bubble reaches from its box, leftwards (`step` -1) or
-// rightwards (+1): its edge, where the background begins.  Of the box's
-// top, middle and bottom rows the one the bubble reaches least, past the
-// tail beside one of them.
+// rightwards (+1): its edge, where the background begins and runs on (a
+// JPEG's ringing beside the glyphs leaves pockets of the background's shade
+// on the fill, a column or two wide).  Of the box's top, middle and bottom
+// rows the one the bubble reaches least, past the tail beside one of them.
 int fill_edge(const cv::Mat& bgr, const Line& line, int step, const PageLook& look) {
   const int start = step < 0 ? line.rect.x1 - 1 : line.rect.x2;
+  const int run = std::max(kMinEdgeRun, int(std::lround(kEdgeRunBoxes * line.box->h())));
   int edge = step < 0 ? 0 : bgr.cols;
   for (const int y : {line.rect.y1, (line.rect.y1 + line.rect.y2) / 2, line.rect.y2 - 1}) {
     int x = start;
-    while (x >= 0 && x < bgr.cols && !background_at(bgr, y, x, look)) x += step;
+    while (x >= 0 && x < bgr.cols && !background_runs_from(bgr, y, x, step, run, look)) x += step;
     edge = step < 0 ? std::max(edge, x + 1) : std::min(edge, x);
   }
   return edge;
@@ -206,24 +224,63 @@ double display_scale(const PageLook& look) {
   return 1.0;
 }
 
+// Does the fill round the line run on to the background, leftwards from
+// its box along its middle row?  A bubble's does; a panel drawn inside a
+// bubble (a quote's) meets its bar and the bubble's own fill first.
+bool fill_meets_background(const cv::Mat& bgr, const Line& line, const PageLook& look) {
+  const int y = (line.rect.y1 + line.rect.y2) / 2;
+  int passed = 0, on_fill = 0;
+  for (int x = line.rect.x1 - 1; x >= 0 && !background_at(bgr, y, x, look); --x, ++passed) {
+    const cv::Vec3b& p = bgr.at<cv::Vec3b>(y, x);
+    if (look.same_colour(p[0], p[1], p[2], *line.fill)) ++on_fill;
+  }
+  return passed > 0 && on_fill >= kFillRunShare * passed;
+}
+
+// Does an OCR line sit on the ground `g` (`as_bubble`: on a fill that runs
+// on to the background, as a bubble's does)?
+bool carries_text(const cv::Mat& bgr, const Boxes& boxes, Ground g, bool as_bubble, const PageLook& look) {
+  const std::vector<Line> lines = placed_lines(bgr, boxes, look);
+  return std::any_of(lines.begin(), lines.end(), [&](const Line& l) {
+    return l.ground == g && (!as_bubble || fill_meets_background(bgr, l, look));
+  });
+}
+
+// The fill of `slot`'s kind: of the one measured and its runners-up (a
+// large picture's flat white can outnumber the bubbles' fill, a quote's
+// panel the fill of the bubble round it), the first that carries text as a
+// bubble's fill does, else the first that carries any; none when no
+// candidate carries text.
+void keep_fill_with_text(const cv::Mat& bgr, const Boxes& boxes, Ground g, std::optional<BgrF> PageLook::*slot,
+                         PageLook& look) {
+  if (!(look.*slot) || carries_text(bgr, boxes, g, true, look)) return;
+  std::vector<BgrF> candidates{*(look.*slot)};
+  const std::vector<BgrF> runners_up =
+      g == Ground::kReceived ? received_fill_runners_up(bgr, look) : own_fill_runners_up(bgr, look);
+  candidates.insert(candidates.end(), runners_up.begin(), runners_up.end());
+  for (const bool as_bubble : {true, false}) {
+    for (const BgrF& colour : candidates) {
+      look.*slot = colour;
+      if (carries_text(bgr, boxes, g, as_bubble, look)) return;
+    }
+  }
+  (look.*slot).reset();
+}
+
 // A fill that no OCR line sits on is no bubble's (a flat colour of a
 // picture, an avatar); the look keeps only fills that carry text.  Without
 // OCR lines the palette stands as measured.
-void keep_fills_with_text(const std::vector<Line>& lines, bool any_lines, PageLook& look) {
-  if (!any_lines) return;
-  const auto carries = [&](Ground g) {
-    return std::any_of(lines.begin(), lines.end(), [g](const Line& l) { return l.ground == g; });
-  };
-  if (!carries(Ground::kReceived)) look.received_fill.reset();
-  if (!carries(Ground::kOwn)) look.own_fill.reset();
+void keep_fills_with_text(const cv::Mat& bgr, const Boxes& boxes, PageLook& look) {
+  if (boxes.empty()) return;
+  keep_fill_with_text(bgr, boxes, Ground::kReceived, &PageLook::received_fill, look);
+  keep_fill_with_text(bgr, boxes, Ground::kOwn, &PageLook::own_fill, look);
 }
 
 }  // namespace
 
 void measure_text_look(const cv::Mat& bgr, const Boxes& boxes, PageLook& look) {
-  std::vector<Line> lines = placed_lines(bgr, boxes, look);
-  keep_fills_with_text(lines, !boxes.empty(), look);
-  lines = placed_lines(bgr, boxes, look);
+  keep_fills_with_text(bgr, boxes, look);
+  const std::vector<Line> lines = placed_lines(bgr, boxes, look);
   const float gap = kInkGapTolerances * look.colour_tolerance();
   std::vector<const Line*> body;
   std::vector<double> glyphs, body_heights, left_edges, right_edges;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include <opencv2/core/utility.hpp>
@@ -26,6 +27,8 @@ constexpr int kOwnMinSpread = 14;          // max - min channel of an own (colou
 constexpr float kOwnMinLightness = 140.f;
 constexpr double kMinFillShare = 0.001;    // of the sampled pixels, for a fill to count as measured
 constexpr int kMinFillSamples = 30;
+constexpr std::size_t kLeadingKeys = 16;    // exact colours a fill's runners-up are sought among
+constexpr std::size_t kMostRunnersUp = 3;
 
 struct Grid {
   int step = 1;
@@ -92,12 +95,11 @@ BgrF refined_colour(const cv::Mat& bgr, const Grid& grid, std::uint32_t key, flo
   return {float(sb / count), float(sg / count), float(sr / count)};
 }
 
-// The most frequent flat colour among the sampled pixels of columns
-// [x0, x1) that `fits`, refined to the mean of its close pixels; none when
-// too few pixels show it.
+// The flat colours that fit among the sampled pixels of columns [x0, x1):
+// exact colours counted, most frequent first.
 template <class Fits>
-std::optional<BgrF> leading_flat_colour(const cv::Mat& bgr, const Grid& grid, int x0, int x1, float tolerance,
-                                        Fits&& fits) {
+std::vector<std::uint32_t> leading_flat_keys(const cv::Mat& bgr, const Grid& grid, int x0, int x1, float tolerance,
+                                             std::size_t k, Fits&& fits) {
   ColourCounts counts;
   for (int y = 0; y < bgr.rows; y += grid.step) {
     const cv::Vec3b* row = bgr.ptr<cv::Vec3b>(y);
@@ -106,13 +108,63 @@ std::optional<BgrF> leading_flat_colour(const cv::Mat& bgr, const Grid& grid, in
       if (fits(p) && is_flat_at(bgr, y, x, grid.step, tolerance)) counts.add(colour_key(p), 1);
     }
   }
-  const std::optional<std::uint32_t> lead = counts.most_frequent();
-  if (!lead) return std::nullopt;
-  int count = 0;
-  const BgrF colour = refined_colour(bgr, grid, *lead, tolerance, x0, x1, count);
+  return counts.leading(k);
+}
+
+// The flat colours of columns [x0, x1) that `fits`, most frequent first,
+// each refined to the mean of its close pixels: at most `most` of them,
+// none within the tolerance of `apart_from` or of one taken before, none
+// that too few pixels show.
+template <class Fits>
+std::vector<BgrF> leading_flat_colours(const cv::Mat& bgr, const Grid& grid, int x0, int x1, float tolerance,
+                                       std::size_t most, const std::optional<BgrF>& apart_from, Fits&& fits) {
+  std::vector<BgrF> colours;
   const int needed = std::max(kMinFillSamples, int(kMinFillShare * grid.samples));
-  if (count < needed) return std::nullopt;
-  return colour;
+  const auto near_taken = [&](const BgrF& c) {
+    if (apart_from && colour_gap(c, *apart_from) <= tolerance) return true;
+    return std::any_of(colours.begin(), colours.end(),
+                       [&](const BgrF& taken) { return colour_gap(c, taken) <= tolerance; });
+  };
+  for (const std::uint32_t key : leading_flat_keys(bgr, grid, x0, x1, tolerance, kLeadingKeys, fits)) {
+    if (colours.size() >= most) break;
+    if (near_taken(to_bgrf(colour_of(key)))) continue;
+    int count = 0;
+    const BgrF colour = refined_colour(bgr, grid, key, tolerance, x0, x1, count);
+    if (count >= needed && !near_taken(colour)) colours.push_back(colour);
+    else if (colours.empty() && !apart_from) break;  // the leading colour is too rare: no fill
+  }
+  return colours;
+}
+
+std::optional<BgrF> first_of(const std::vector<BgrF>& colours) {
+  if (colours.empty()) return std::nullopt;
+  return colours.front();
+}
+
+// Could the pixel show a received fill: white or grey, lighter than the
+// background (of lightness `bg_light`) and off it?
+bool fits_received(const cv::Vec3b& p, const BgrF& bg, float bg_light, float tolerance) {
+  return spread(p) <= kNeutralSpread && lightness_of(p) >= bg_light + kLighterThanBackground &&
+         colour_gap(p[0], p[1], p[2], bg) > tolerance;
+}
+
+bool fits_own(const cv::Vec3b& p) { return spread(p) >= kOwnMinSpread && lightness_of(p) >= kOwnMinLightness; }
+
+// The received fill's colours, most frequent first (see leading_flat_colours).
+std::vector<BgrF> received_fills(const cv::Mat& bgr, const Grid& grid, const PageLook& look, std::size_t most,
+                                 const std::optional<BgrF>& apart_from) {
+  const int x1 = std::max(1, int(bgr.cols * kReceivedColumnsShare));
+  const float tolerance = look.colour_tolerance(), bg_light = lightness(look.background);
+  return leading_flat_colours(bgr, grid, 0, x1, tolerance, most, apart_from, [&](const cv::Vec3b& p) {
+    return fits_received(p, look.background, bg_light, tolerance);
+  });
+}
+
+// The own fill's colours, most frequent first.
+std::vector<BgrF> own_fills(const cv::Mat& bgr, const Grid& grid, const PageLook& look, std::size_t most,
+                            const std::optional<BgrF>& apart_from) {
+  const int x0 = std::min(bgr.cols - 1, int(bgr.cols * kOwnColumnsShare));
+  return leading_flat_colours(bgr, grid, x0, bgr.cols, look.colour_tolerance(), most, apart_from, fits_own);
 }
 
 }  // namespace
@@ -121,31 +173,25 @@ void measure_palette(const cv::Mat& bgr, PageLook& look) {
   const Grid grid = sample_grid(bgr);
   look.background = chat_background(bgr);
   look.noise = background_noise(bgr, look.background, grid);
-  const float tolerance = look.colour_tolerance();
-  const float bg_light = lightness(look.background);
-  const int w = bgr.cols;
-  const auto received_fill = [&] {
-    return leading_flat_colour(
-        bgr, grid, 0, std::max(1, int(w * kReceivedColumnsShare)), tolerance, [&](const cv::Vec3b& p) {
-          return spread(p) <= kNeutralSpread && lightness_of(p) >= bg_light + kLighterThanBackground &&
-                 colour_gap(p[0], p[1], p[2], look.background) > tolerance;
-        });
-  };
-  const auto own_fill = [&] {
-    return leading_flat_colour(bgr, grid, std::min(w - 1, int(w * kOwnColumnsShare)), w, tolerance,
-                               [&](const cv::Vec3b& p) {
-                                 return spread(p) >= kOwnMinSpread && lightness_of(p) >= kOwnMinLightness;
-                               });
-  };
   // The two fills are measured side by side (a helper takes one, where
   // OpenCV may use more than the calling thread): each reads the whole grid.
   const unsigned helpers = cv::getNumThreads() > 1 ? 1U : 0U;
   run_with_helpers(2, helpers, [&](int task) {
     if (task == 0)
-      look.received_fill = received_fill();
+      look.received_fill = first_of(received_fills(bgr, grid, look, 1, std::nullopt));
     else
-      look.own_fill = own_fill();
+      look.own_fill = first_of(own_fills(bgr, grid, look, 1, std::nullopt));
   });
+}
+
+std::vector<BgrF> received_fill_runners_up(const cv::Mat& bgr, const PageLook& look) {
+  if (bgr.empty() || bgr.type() != CV_8UC3) return {};
+  return received_fills(bgr, sample_grid(bgr), look, kMostRunnersUp, look.received_fill);
+}
+
+std::vector<BgrF> own_fill_runners_up(const cv::Mat& bgr, const PageLook& look) {
+  if (bgr.empty() || bgr.type() != CV_8UC3) return {};
+  return own_fills(bgr, sample_grid(bgr), look, kMostRunnersUp, look.own_fill);
 }
 
 }  // namespace kx::chatlens

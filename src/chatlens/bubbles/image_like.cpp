@@ -33,10 +33,10 @@ constexpr double kFlatP75Factor = 5.0;
 constexpr double kBusyMinThreshold = 180.0;
 constexpr int kKernel = 5;
 // The lowest picture, in px at 100 %: a sticker's cartoon or a small
-// landscape thumbnail stands lower than a small video thumbnail (56 px); a
-// line of text is lower still and leaves the block at a background band,
-// and a bubble of a few glyphs shows the chat's fills.
-constexpr double kMinHeightAt100 = 32.0;
+// landscape thumbnail stands lower than a small video thumbnail (56 px),
+// but higher than a one-line text bubble (about 40 px), whose row the view's
+// edge may cut.
+constexpr double kMinHeightAt100 = 44.0;
 constexpr double kMinWidthAt100 = 48.0;   // px at 100 %: the narrowest picture
 constexpr int kMinCutHeight = 20;    // px of a picture cut by the view's edge that still count
 constexpr double kMaxWidthShare = 0.75;

@@ -30,6 +30,8 @@ TRANSCRIPT_GAP = 6             # between a voice bubble and its transcript
 TRANSCRIPT_DONE = "√转换完成"    # the client's completion mark under a transcript
 COMPACT_VIDEO_HEIGHT = 90      # px at 100 %: a lower thumbnail draws the compact duration badge
 COMPACT_BADGE = (11, 4, 3, 1)  # font, inset, padding across and down: px at 100 %
+PICTURE_BORDER = (222, 222, 222)  # the thin frame round a light picture
+PICTURE_BORDER_WIDTH = 1       # px at 100 %
 FLAT_PICTURES = {"document": document_page, "screenshot": app_screenshot}
 
 _FILE_ICONS: dict[str, tuple[RGB, str]] = {
@@ -77,6 +79,13 @@ def _picture_image(entry: Picture, w: int, h: int) -> Image.Image:
     return FLAT_PICTURES.get(entry.content, photo_texture)(w, h, entry.seed)
 
 
+def _draw_picture_border(canvas: Canvas, x: int, y: int, w: int, h: int) -> None:
+    """The thin frame along the picture's rounded edge."""
+    m = canvas.look
+    ImageDraw.Draw(canvas.image).rounded_rectangle((x, y, x + w - 1, y + h - 1), radius=m.MEDIA_RADIUS,
+                                                   outline=PICTURE_BORDER, width=max(1, m.px(PICTURE_BORDER_WIDTH)))
+
+
 def picture_block(entry: Picture, m: Look) -> Block:
     w, h = m.px(entry.w), m.px(entry.h)
 
@@ -91,6 +100,8 @@ def picture_block(entry: Picture, m: Look) -> Block:
             canvas.image.paste(photo.convert("RGB"), (x, top), photo.getchannel("A"))
         else:
             _paste_media(canvas, photo, x, top)
+        if entry.border:
+            _draw_picture_border(canvas, x, top, w, h)
         rect = (x, top, x + w, top + h)
         return [canvas.truth("image", entry.side, "图片", rect, sender=entry.sender or "")]
 

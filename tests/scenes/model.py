@@ -141,7 +141,9 @@ class Picture:
     exact colours, or a sticker: a cartoon drawn straight on the chat's
     background, without a frame ("sticker").  `caption` is text printed
     inside the picture near its bottom edge (a product photo's price or a
-    watermark); it belongs to the picture, not to any message.
+    watermark); it belongs to the picture, not to any message.  `border`:
+    the thin grey frame the client draws round a picture whose edge would
+    fade into the chat's background (a white page, a light screenshot).
     """
 
     side: str
@@ -151,6 +153,7 @@ class Picture:
     sender: str | None = None
     caption: str = ""
     content: str = "photo"
+    border: bool = False
 
     def __post_init__(self) -> None:
         _check_media(self)
@@ -158,6 +161,8 @@ class Picture:
             raise ValueError(f"content must be one of {PICTURE_CONTENTS}, not {self.content!r}")
         if self.content == "sticker" and self.caption:
             raise ValueError("a sticker carries no caption")
+        if self.content == "sticker" and self.border:
+            raise ValueError("a sticker has no frame")
 
 
 @dataclass(frozen=True)

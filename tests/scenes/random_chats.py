@@ -59,6 +59,13 @@ LONG_QUOTE_LINES = (2, 4)
 PICTURE_CONTENT_WEIGHTS = {"photo": 50, "document": 25, "screenshot": 25}
 PHOTO_SIDES = (60, 260)
 STICKER_SIDES = (60, 120)
+# The rarer shapes of a picture, by weight; the first keeps the drawn one.
+PICTURE_VARIANT_WEIGHTS = {"as_drawn": 60, "long": 10, "small": 10, "framed": 10, "row": 10}
+PICTURE_VARIANT_SALT = 7919      # parts the variant's draw from the picture's content
+LONG_PICTURE_SHORT_SIDES = (50, 90)   # px at 100 %: a panorama's or a long screenshot's short side
+LONG_PICTURE_LONG_SIDES = (220, 300)
+SMALL_PICTURE_WIDTHS = (48, 120)      # px at 100 %: a thumbnail lower than a small video's
+SMALL_PICTURE_HEIGHTS = (36, 55)
 VIDEO_ASPECTS = {16 / 9: 4, 4 / 3: 2, 1.0: 1, 3 / 4: 1, 9 / 16: 2}   # width over height: weight
 VIDEO_LONG_SIDES = (110, 260)
 MIN_MEDIA_SIDE = 64
@@ -260,6 +267,32 @@ def _picture_size(rng: random.Random, content: str) -> tuple[int, int]:
     return (long_side, short_side) if rng.random() < 0.5 else (short_side, long_side)
 
 
+def _picture_variant(picture: Picture) -> list[Entry]:
+    """The picture as drawn, or one of the client's rarer shapes: very wide or
+    tall, lower than a small video thumbnail, in a thin frame (a light page
+    or screen), or the first of two or three pictures sent one after another.
+    The variant is drawn from the picture's own seed, so that the rest of the
+    chat's draw stays as it was."""
+    rng = random.Random(picture.seed * PICTURE_VARIANT_SALT)
+    variants, weights = zip(*PICTURE_VARIANT_WEIGHTS.items())
+    variant = rng.choices(variants, weights)[0]
+    if variant == "long":
+        short_side = rng.randint(*LONG_PICTURE_SHORT_SIDES)
+        long_side = rng.randint(*LONG_PICTURE_LONG_SIDES)
+        w, h = (long_side, short_side) if rng.random() < 0.5 else (short_side, long_side)
+        return [dataclasses.replace(picture, w=w, h=h)]
+    if variant == "small":
+        w = rng.randint(*SMALL_PICTURE_WIDTHS)
+        return [dataclasses.replace(picture, w=w, h=rng.randint(*SMALL_PICTURE_HEIGHTS))]
+    if variant == "framed" and picture.content in ("document", "screenshot"):
+        return [dataclasses.replace(picture, border=True)]
+    if variant == "row":
+        more = [dataclasses.replace(picture, seed=rng.randrange(10_000), w=rng.randint(*PHOTO_SIDES), h=rng.randint(*PHOTO_SIDES),
+                        content="photo") for _ in range(rng.randint(1, 2))]
+        return [picture, *more]
+    return [picture]
+
+
 def _video_size(rng: random.Random) -> tuple[int, int]:
     """(w, h) at 100 % of a video thumbnail: landscape 16:9 or 4:3 most, small ones too."""
     aspects, weights = zip(*VIDEO_ASPECTS.items())
@@ -286,7 +319,7 @@ def _wide_message(rng: random.Random, kind: str, speaker: _Speaker, width: int, 
         contents, weights = zip(*PICTURE_CONTENT_WEIGHTS.items())
         content = rng.choices(contents, weights)[0]
         w, h = _picture_size(rng, content)
-        return [Picture(side, w, h, seed=rng.randrange(10_000), sender=sender, content=content)]
+        return _picture_variant(Picture(side, w, h, seed=rng.randrange(10_000), sender=sender, content=content))
     if kind == "sticker":
         side_px = rng.randint(*STICKER_SIDES)
         return [Picture(side, side_px, side_px, seed=rng.randrange(10_000), sender=sender, content="sticker")]

@@ -11,7 +11,7 @@ import pytest
 
 from scene_pixels import assert_truth_on_drawn_ink, crop, local
 from scenes import ChatScene, Picture, Quote, SessionListScene, Text, Video, render
-from scenes import generator, style
+from scenes import generator, media, style
 from scenes.bubbles import quoted_text_lines
 from scenes.chat import scene_look
 from scenes.model import VIDEO_BADGES, VIDEO_CONTENTS, Spacing
@@ -72,6 +72,12 @@ FACETS = {
         and all(4 <= s.avatar_look.gap <= 12 for s in _chats(sc)),
     "documents, app screenshots, stickers and photos": lambda sc: {
         e.content for _s, e in _entries(sc, Picture)} == {"photo", "document", "screenshot", "sticker"},
+    "very wide, very tall, low and framed pictures, and pictures in a row": lambda sc: any(
+        e.w >= 2.4 * e.h for _s, e in _entries(sc, Picture)) and any(e.h >= 2.4 * e.w for _s, e in _entries(sc, Picture))
+        and any(e.h < 56 and e.content != "sticker" for _s, e in _entries(sc, Picture))
+        and any(e.border for _s, e in _entries(sc, Picture))
+        and any(isinstance(a, Picture) and isinstance(b, Picture)
+                for s in _chats(sc) for a, b in zip(s.entries, s.entries[1:])),
     "small and landscape videos": lambda sc: min(e.h for _s, e in _entries(sc, Video)) <= 66
         and sum(e.w > e.h for _s, e in _entries(sc, Video)) > len(_entries(sc, Video)) / 2,
     "light, bordered, shadow-badged, left-badged, sized, very low and stacked videos": lambda sc: (
@@ -184,6 +190,7 @@ def test_a_chat_scene_refuses_a_bad_look_by_name(field, value, error):
     (lambda: Spacing(entry_gap=20, run_gap=0, jitter=1), "run_gap"),
     (lambda: Picture("left", 80, 80, content="drawing"), "content"),
     (lambda: Picture("left", 80, 80, content="sticker", caption="¥59"), "caption"),
+    (lambda: Picture("left", 80, 80, content="sticker", border=True), "frame"),
     (lambda: SessionListScene((), jpeg_quality=0), "jpeg_quality"),
     (lambda: Video("left", content="drawing"), "content"),
     (lambda: Video("left", badge="ribbon"), "badge"),
@@ -219,6 +226,17 @@ def test_documents_and_app_screenshots_are_flat_exact_colours(content, most_colo
     assert len(np.unique(inner, axis=0)) <= most_colours
     photo = render(ChatScene((Picture("left", 150, 210, seed=4),)))
     assert len(np.unique(crop(photo, local(photo, photo.of_kind("image")[0])).reshape(-1, 3), axis=0)) > 1000
+
+
+@pytest.mark.parametrize("scale", [1.0, 2.0])
+def test_a_framed_picture_shows_its_thin_grey_frame_inside_its_rect(scale):
+    shown = render(ChatScene((Picture("left", 150, 210, seed=4, content="document", border=True),), scale=scale))
+    (item,) = shown.of_kind("image")
+    x1, y1, x2, y2 = local(shown, item)
+    middle = (y1 + y2) // 2
+    edge = crop(shown, (x1, middle, x1 + 1, middle + 1)).reshape(3)
+    assert tuple(edge) == media.PICTURE_BORDER
+    assert tuple(crop(shown, (x1 - 2, middle, x1 - 1, middle + 1)).reshape(3)) != media.PICTURE_BORDER
 
 
 @pytest.mark.parametrize("scale", [1.0, 2.5])

@@ -32,8 +32,11 @@ constexpr double kFlatP85Share = 0.72;
 constexpr double kFlatP75Factor = 5.0;
 constexpr double kBusyMinThreshold = 180.0;
 constexpr int kKernel = 5;
-// The lowest picture, in px at 100 %: a small landscape video thumbnail.
-constexpr double kMinHeightAt100 = 56.0;
+// The lowest picture, in px at 100 %: a sticker's cartoon or a small
+// landscape thumbnail stands lower than a small video thumbnail (56 px),
+// but higher than a one-line text bubble (about 40 px), whose row the view's
+// edge may cut.
+constexpr double kMinHeightAt100 = 44.0;
 constexpr double kMinWidthAt100 = 48.0;   // px at 100 %: the narrowest picture
 constexpr int kMinCutHeight = 20;    // px of a picture cut by the view's edge that still count
 constexpr double kMaxWidthShare = 0.75;

@@ -89,16 +89,6 @@ cv::Rect card_box_below_nickname(const cv::Mat& closed, const std::vector<cv::Po
   return {below.x + ink.x, below.y + ink.y, ink.width, ink.height};
 }
 
-constexpr int kStripRows = 256;  // rows of a fill mask made at once, so a large image's whole mask is never held
-
-// Clears `mask` (the size of `bgr`) where `bgr` shows `fill`.
-void clear_where_fill(cv::Mat& mask, const cv::Mat& bgr, Fill fill, const PageLook& look) {
-  for (int y = 0; y < bgr.rows; y += kStripRows) {
-    const cv::Range rows(y, std::min(bgr.rows, y + kStripRows));
-    mask.rowRange(rows).setTo(0, fill_mask(bgr.rowRange(rows), fill, look));
-  }
-}
-
 // A card's pixels: slightly off the background.  A card is white on either
 // side of the view; an own bubble's light blue or green, as near the
 // background as the card's white, is no card.

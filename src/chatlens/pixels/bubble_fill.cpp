@@ -24,7 +24,7 @@ bool usual_own(std::uint8_t b, std::uint8_t g, std::uint8_t r) { return is_sent_
 
 constexpr float kBlendToleranceFactor = 4.f;  // of the colour tolerance: an edge pixel's distance off the blend line
 
-constexpr int kStripRows = 256;  // rows measured at once: the differences of a whole large image stay unheld
+constexpr int kStripRows = 256;  // rows measured at once: no per-pixel buffer of a whole large image is held
 
 // The pixels within the tolerance of one colour: the summed channel
 // difference, saturated at 255, at most the tolerance.
@@ -103,6 +103,13 @@ cv::Mat fill_mask(const cv::Mat& bgr, Fill fill, const PageLook& look) {
       if (fill_of(p[x], look) == fill) out[x] = 255;
   }
   return mask;
+}
+
+void clear_where_fill(cv::Mat& mask, const cv::Mat& bgr, Fill fill, const PageLook& look) {
+  for (int y = 0; y < bgr.rows; y += kStripRows) {
+    const cv::Range rows(y, std::min(bgr.rows, y + kStripRows));
+    mask.rowRange(rows).setTo(0, fill_mask(bgr.rowRange(rows), fill, look));
+  }
 }
 
 }  // namespace kx::chatlens

@@ -67,4 +67,8 @@ Fill bubble_fill_left_of(const cv::Mat& bgr, int x, int row_y, const PageLook& l
 // A 0/255 mask (the image's size) of the pixels that show `fill`.
 cv::Mat fill_mask(const cv::Mat& bgr, Fill fill, const PageLook& look);
 
+// Clears `mask` (8-bit, the size of `bgr`) where `bgr` shows `fill`, a band
+// of rows at a time: no mask of a whole large image is held beside it.
+void clear_where_fill(cv::Mat& mask, const cv::Mat& bgr, Fill fill, const PageLook& look);
+
 }  // namespace kx::chatlens

@@ -130,7 +130,9 @@ Items postprocess_message_items(const Items& items, double img_w, const Boxes& b
 
 Items postprocess_message_items(const Items& items, AnalysisContext& ctx, double img_w, const Boxes& boxes,
                                 FPoint origin) {
-  CleanupInputs in = cleanup_inputs(ctx, boxes, origin, img_w, nullptr);
+  // Inside an analysis the caller's crop engine reads here too; called on
+  // its own, the context holds none and the module's engine reads.
+  CleanupInputs in = cleanup_inputs(ctx, boxes, origin, img_w, ctx.engine);
   return run_cleanup_steps(items, kPostprocessSteps, in, "_postprocess_message_items");
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <utility>
 
 #include <opencv2/imgproc.hpp>
@@ -57,6 +58,11 @@ constexpr double kCentredShare = 0.45, kCentredMin = 40.0;
 // the client leaves at least this much background between two messages, and
 // a nickname row stands this far above its message.
 constexpr double kMinBackgroundGapAt100 = 3.0;
+// A band of rows near the background (a JPEG copy's gap, the pictures'
+// edges ringing into it) parts two blocks from this height, in px at 100 %:
+// the client leaves 7 px and more between two messages of a run, and the
+// rule of a light page, blurred, makes a band of three rows at any scale.
+constexpr double kMinNearBackgroundGapAt100 = 4.5;
 // A part shorter than this beside a band is a line of text (a nickname row,
 // a time), no picture: it leaves the block.
 constexpr double kMinSplitPartAt100 = 20.0;
@@ -135,14 +141,89 @@ bool is_image_like_box(const cv::Mat& bgr, const PageLook& look, const cv::Rect&
   return !is_green_block(st) && !is_flat_white_block(st);
 }
 
+int min_near_background_gap() {
+  return std::max(2, static_cast<int>(std::lround(page_look().px(kMinNearBackgroundGapAt100))));
+}
 int min_background_gap() { return std::max(2, static_cast<int>(std::lround(page_look().px(kMinBackgroundGapAt100)))); }
 int min_split_part() { return static_cast<int>(std::lround(page_look().px(kMinSplitPartAt100))); }
 
+// How a row of a block reads against the chat background.
+enum class RowLook { kContent, kNearBackground, kBackground };
+
+RowLook row_look(const cv::Mat& bgr, const PageLook& look, const cv::Rect& row) {
+  if (is_background_run(bgr, look, row)) return RowLook::kBackground;
+  return is_near_background_run(bgr, look, row) ? RowLook::kNearBackground : RowLook::kContent;
+}
+
+// Does the band of rows [first, last) (none of them content) part what lies
+// above it from what lies below: enough rows of background, or, where a
+// JPEG copy rings into the gap, a wider band of rows near the background?
+// The thin band a light picture's blurred rule makes is no gap.
+bool is_parting_band(const RowLook* first, const RowLook* last) {
+  if (last - first >= min_near_background_gap()) return true;
+  int run = 0;
+  for (const RowLook* r = first; r != last; ++r) {
+    run = *r == RowLook::kBackground ? run + 1 : 0;
+    if (run >= min_background_gap()) return true;
+  }
+  return false;
+}
+
+// The last row of the block's columns, walking from `edge` (its first or
+// last row) by `step` within [lo, hi), before a band that parts it from what
+// lies beyond: content rows and thin bands near the background are crossed.
+int grown_edge(const cv::Mat& bgr, const PageLook& look, const cv::Rect& block, int edge, int step, int lo, int hi) {
+  std::vector<RowLook> band;
+  int kept = edge;
+  for (int y = edge + step; lo <= y && y < hi; y += step) {
+    const RowLook r = row_look(bgr, look, {block.x, y, block.width, 1});
+    if (r == RowLook::kContent) {
+      band.clear();
+      kept = y;
+      continue;
+    }
+    band.push_back(r);
+    if (is_parting_band(band.data(), band.data() + band.size())) break;
+  }
+  return kept;
+}
+
 // A part's own columns, its rows grown over the flat rest of its picture
 // that the texture map leaves out (a page's blank foot).
+// A thin band of rows near the background inside it (the rule of a light
+// page, blurred) is crossed, a band that parts two messages is not.
 cv::Rect own_extent(const cv::Mat& bgr, const PageLook& look, const cv::Rect& part) {
-  const cv::Rect columns = own_columns(bgr, look, part);
-  return grown_to_solid_rows(bgr, look, columns, static_cast<int>(std::lround(page_look().px(kMaxFlatMargin))));
+  const int reach = static_cast<int>(std::lround(page_look().px(kMaxFlatMargin)));
+  const cv::Rect r = own_columns(bgr, look, part) & cv::Rect(0, 0, bgr.cols, bgr.rows);
+  if (r.area() <= 0) return r;
+  const int lo = std::max(0, r.y - reach), hi = std::min(bgr.rows, r.y + r.height + reach);
+  const int y1 = grown_edge(bgr, look, r, r.y, -1, lo, hi);
+  const int y2 = grown_edge(bgr, look, r, r.y + r.height - 1, 1, lo, hi) + 1;
+  return {r.x, y1, r.width, y2 - y1};
+}
+
+// The runs of rows [y1, y2) of `rows` between the bands that part them,
+// each from its first to its last row that is not background.
+std::vector<std::pair<int, int>> parted_runs(const std::vector<RowLook>& rows) {
+  std::vector<std::pair<int, int>> runs;
+  const int n = static_cast<int>(rows.size());
+  int first = -1, last = -1;
+  for (int y = 0; y < n;) {
+    if (rows[static_cast<std::size_t>(y)] == RowLook::kContent) {
+      if (first < 0) first = y;
+      last = ++y;
+      continue;
+    }
+    int end = y;
+    while (end < n && rows[static_cast<std::size_t>(end)] != RowLook::kContent) ++end;
+    if (first >= 0 && (end == n || is_parting_band(rows.data() + y, rows.data() + end))) {
+      runs.emplace_back(first, last);
+      first = -1;
+    }
+    y = end;
+  }
+  if (first >= 0) runs.emplace_back(first, last);
+  return runs;
 }
 
 // The box cut to its own extent and at the bands of background that run
@@ -152,24 +233,12 @@ cv::Rect own_extent(const cv::Mat& bgr, const PageLook& look, const cv::Rect& pa
 // columns (not the margin the texture window spreads around a picture); a
 // part too short for a picture (a line of text) is left out.
 std::vector<cv::Rect> split_at_background_gaps(const cv::Mat& bgr, const PageLook& look, const cv::Rect& b) {
-  const int min_gap = min_background_gap(), min_part = min_split_part();
-  std::vector<cv::Rect> runs;  // runs of rows that are not background
-  int top = -1;
-  for (int y = b.y; y <= b.y + b.height; ++y) {
-    const bool plain = y == b.y + b.height || is_background_run(bgr, look, {b.x, y, b.width, 1});
-    if (!plain && top < 0) top = y;
-    if (!plain || top < 0) continue;
-    runs.emplace_back(b.x, top, b.width, y - top);
-    top = -1;
-  }
-  // Runs closer than a band are one part.
+  const int min_part = min_split_part();
+  std::vector<RowLook> rows;
+  rows.reserve(static_cast<std::size_t>(std::max(0, b.height)));
+  for (int y = b.y; y < b.y + b.height; ++y) rows.push_back(row_look(bgr, look, {b.x, y, b.width, 1}));
   std::vector<cv::Rect> parts;
-  for (const cv::Rect& r : runs) {
-    if (!parts.empty() && r.y - (parts.back().y + parts.back().height) < min_gap)
-      parts.back().height = r.y + r.height - parts.back().y;
-    else
-      parts.push_back(r);
-  }
+  for (const auto& [y1, y2] : parted_runs(rows)) parts.emplace_back(b.x, b.y + y1, b.width, y2 - y1);
   if (parts.empty()) return {b};
   if (parts.size() == 1) return {own_extent(bgr, look, parts.front())};
   std::vector<cv::Rect> out;

@@ -14,6 +14,13 @@ namespace kx::chatlens {
 // chat background of `look`, but for the few pixels noise leaves off it?
 bool is_background_run(const cv::Mat& bgr, const PageLook& look, cv::Rect line);
 
+// Is the run close to the chat background all along, as the gap between two
+// thumbnails is in a JPEG copy: the pictures' edges ring into it, so few of
+// its rows are the background within the colour tolerance, but nearly all
+// of their pixels lie within twice it and their mean colour within it.  A
+// picture's own rows lie further off.
+bool is_near_background_run(const cv::Mat& bgr, const PageLook& look, cv::Rect line);
+
 // `block` cut to its own columns: those not background from its top to its
 // bottom.
 cv::Rect own_columns(const cv::Mat& bgr, const PageLook& look, cv::Rect block);

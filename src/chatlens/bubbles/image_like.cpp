@@ -190,12 +190,13 @@ int grown_edge(const cv::Mat& bgr, const PageLook& look, const cv::Rect& block, 
 
 // A part's own columns, its rows grown over the flat rest of its picture
 // that the texture map leaves out (a page's blank foot).
-// A thin band of rows near the background inside it (the rule of a light
+// The columns grow over a flat margin too (a page's blank edge).  A thin band of rows near the background inside it (the rule of a light
 // page, blurred) is crossed, a band that parts two messages is not.
 cv::Rect own_extent(const cv::Mat& bgr, const PageLook& look, const cv::Rect& part) {
   const int reach = static_cast<int>(std::lround(page_look().px(kMaxFlatMargin)));
-  const cv::Rect r = own_columns(bgr, look, part) & cv::Rect(0, 0, bgr.cols, bgr.rows);
+  cv::Rect r = own_columns(bgr, look, part) & cv::Rect(0, 0, bgr.cols, bgr.rows);
   if (r.area() <= 0) return r;
+  r = grown_to_solid_columns(bgr, look, r, reach);
   const int lo = std::max(0, r.y - reach), hi = std::min(bgr.rows, r.y + r.height + reach);
   const int y1 = grown_edge(bgr, look, r, r.y, -1, lo, hi);
   const int y2 = grown_edge(bgr, look, r, r.y + r.height - 1, 1, lo, hi) + 1;

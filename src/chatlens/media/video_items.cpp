@@ -67,13 +67,18 @@ PseudoItem video_item_from(const PseudoItem& it, TextView duration) {
 
 PseudoItem classify_media_block(IRect rect, const Boxes& ocr_boxes, const cv::Mat& bgr, int img_w) {
   PseudoItem it = classify_message_block(rect, ocr_boxes, bgr, img_w);
-  if (it.kind != U"time" || bgr.empty()) return it;
+  if (bgr.empty() || it.kind == U"image" || it.kind == U"video") return it;
   const FRect local = to_frect(rect);
   const Boxes rest = without_badge_lines(ocr_boxes, local);
-  if (rest.size() == ocr_boxes.size()) return it;
-  const PseudoItem bare = classify_message_block(rect, rest, bgr, img_w);
-  if (bare.kind != U"image" && bare.kind != U"video") return it;
-  return video_item_from(bare, duration_from_boxes(ocr_boxes, local));
+  const bool badge_only = it.kind == U"time" && rest.size() != ocr_boxes.size();
+  if (!badge_only && !ocr_boxes.empty()) return it;
+  // The thumbnail without its badge line: a picture or a video by its own
+  // pixels, or, where the block's flat light frame (a screen recording)
+  // makes it neither, a video by the play mark at its centre.
+  const PseudoItem bare = badge_only ? classify_message_block(rect, rest, bgr, img_w) : it;
+  if (bare.kind == U"image" || bare.kind == U"video" || (rest.empty() && shows_video_play_icon(bgr, local)))
+    return video_item_from(bare, duration_from_boxes(ocr_boxes, local));
+  return it;
 }
 
 Text probe_media_duration_overlay(const cv::Mat& bgr, FRect rect, const OcrEnginePtr& ocr_engine) {

@@ -79,6 +79,16 @@ cv::Rect grown_to_own_columns(const cv::Mat& bgr, const PageLook& look, cv::Rect
   return {x1, block.y, x2 - x1, block.height};
 }
 
+cv::Rect grown_to_solid_columns(const cv::Mat& bgr, const PageLook& look, cv::Rect block, int reach) {
+  block &= cv::Rect(0, 0, bgr.cols, bgr.rows);
+  if (block.area() <= 0) return block;
+  int x1 = block.x, x2 = block.x + block.width;
+  const int left = std::max(0, x1 - reach), right = std::min(bgr.cols, x2 + reach);
+  while (x1 > left && is_solid_run(bgr, look, column_of(block, x1 - 1))) --x1;
+  while (x2 < right && is_solid_run(bgr, look, column_of(block, x2))) ++x2;
+  return {x1, block.y, x2 - x1, block.height};
+}
+
 cv::Rect grown_to_solid_rows(const cv::Mat& bgr, const PageLook& look, cv::Rect block, int reach) {
   block &= cv::Rect(0, 0, bgr.cols, bgr.rows);
   if (block.area() <= 0) return block;

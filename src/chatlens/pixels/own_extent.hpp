@@ -30,6 +30,11 @@ cv::Rect own_columns(const cv::Mat& bgr, const PageLook& look, cv::Rect block);
 // picture whose rect came out narrower than the picture, and no further.
 cv::Rect grown_to_own_columns(const cv::Mat& bgr, const PageLook& look, cv::Rect block, int x_min, int x_max);
 
+// `block` grown left and right by at most `reach` columns over the columns
+// that show no background from its top to its bottom: a picture's flat
+// margin (a page's blank edge) that has no texture.
+cv::Rect grown_to_solid_columns(const cv::Mat& bgr, const PageLook& look, cv::Rect block, int reach);
+
 // `block` grown up and down by at most `reach` rows over the rows that show
 // no background across it at all: the flat rest of a picture (a document's
 // blank foot) that has no texture.

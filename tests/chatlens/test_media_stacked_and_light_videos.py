@@ -84,3 +84,15 @@ def test_the_block_classifier_alone_keeps_the_video_word_a_video():
     boxes = [box(tb.text, *tb.rect) for tb in shown.text_boxes]
     it = cl._classify_message_block(shown.local_rect(msg), boxes, bgr=None, img_w=shown.width)
     assert it.kind == "video"
+
+
+@pytest.mark.parametrize("w, h, scale, border", [(160, 90, 2.0, True), (120, 200, 1.25, False)])
+def test_a_light_video_is_named_after_its_badge_read_again(scene_ocr, w, h, scale, border):
+    """The page engine reads no line on a light page's thumbnail; the video,
+    found by its play mark, is named after the duration its corner shows."""
+    shown = render(ChatScene(width=700, scale=scale, avatars=True, entries=(
+        Text("left", "看这个"), Video("left", "2:15", w=w, h=h, seed=5, content="document", border=border),
+        Text("right", "收到"))))
+    _text, meta = cl.build_pseudo_tree(shown.image, scene_ocr.rows(shown), origin=shown.origin,
+                                       ocr_engine=cl._get_crop_ocr_engine())
+    assert [(it.kind, it.name.split()) for it in _media(meta["items"])] == [("video", ["视频", "2:15"])]

@@ -40,6 +40,11 @@ bool is_badge_line(const OcrBox& b, const FRect& local) {
          b.cy() >= local.y1 + (local.y2 - local.y1) * kBadgeMinHeightShare;
 }
 
+bool names_a_duration(const PseudoItem& it) {
+  static const py::Regex duration(UR"re(\d{1,2}:\d{2})re");
+  return duration.search(it.name).has_value();
+}
+
 }  // namespace
 
 Text duration_from_boxes(const Boxes& boxes, const FRect& local) {
@@ -106,6 +111,22 @@ Text probe_media_duration_overlay(AnalysisContext& ctx, FRect rect, const OcrEng
   return Text();
 }
 
+namespace {
+
+// A video found by its play mark whose badge no page line read: its
+// corner read again, the duration it shows put in its name.
+PseudoItem with_badge_duration(const PseudoItem& it, const Boxes& boxes, FPoint origin, AnalysisContext& ctx,
+                               const OcrEnginePtr& ocr_engine) {
+  if (names_a_duration(it)) return it;
+  const FRect local = rect_to_local(it.rect, origin);
+  Text dur = duration_from_boxes(boxes, local);
+  if (dur.empty()) dur = probe_media_duration_overlay(ctx, local, ocr_engine);
+  if (dur.empty()) return it;
+  return video_item_from(it, dur);
+}
+
+}  // namespace
+
 Items reclassify_images_with_embedded_duration(const Items& items, const Boxes& boxes, FPoint origin, double,
                                                const cv::Mat& image_bgr, const OcrEnginePtr& ocr_engine) {
   AnalysisContext ctx(image_bgr);
@@ -117,6 +138,10 @@ Items reclassify_images_with_embedded_duration(const Items& items, const Boxes& 
   Items out;
   out.reserve(items.size());
   for (const auto& it : items) {
+    if (it.kind == U"video" && ctx.has_image()) {
+      out.push_back(with_badge_duration(it, boxes, origin, ctx, ocr_engine));
+      continue;
+    }
     if (it.kind != U"image") {
       out.push_back(it);
       continue;

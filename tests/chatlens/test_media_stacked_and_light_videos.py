@@ -96,3 +96,19 @@ def test_a_light_video_is_named_after_its_badge_read_again(scene_ocr, w, h, scal
     _text, meta = cl.build_pseudo_tree(shown.image, scene_ocr.rows(shown), origin=shown.origin,
                                        ocr_engine=cl._get_crop_ocr_engine())
     assert [(it.kind, it.name.split()) for it in _media(meta["items"])] == [("video", ["视频", "2:15"])]
+
+
+@pytest.mark.parametrize("look", [PHOTO, dict(w=114, h=64)], ids=["photo", "small"])
+def test_a_video_under_its_nickname_row_in_a_jpeg_copy_keeps_its_badge_and_sender(look):
+    """The JPEG copy rings into the short gap under a nickname row, so the
+    row and the thumbnail come as one block; the row, told by its pixels,
+    is no text of the thumbnail's."""
+    a, b = "王小明 @ 微信", "李娜 @ 远景科技"
+    _shown, items = _analysed(ChatScene(
+        width=720, jpeg_quality=85, avatars=True, spacing=Spacing(entry_gap=18, run_gap=8),
+        entries=(Text("left", "大家看看", sender=a), Video("left", "0:37", seed=21, sender=b, **look),
+                 Text("left", "这个不错啊", sender=b), Video("left", "1:12", seed=22, sender=a, **look),
+                 Video("left", "3:05", seed=23, sender=a, **look))))
+    assert [(it.name.split(), it.extras.get("sender")) for it in items if it.kind == "video"] == \
+        [(["视频", "0:37"], b), (["视频", "1:12"], a), (["视频", "3:05"], a)]
+    assert not any(":" in it.name for it in items if it.kind in ("message", "time"))

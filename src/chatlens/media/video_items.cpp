@@ -12,6 +12,7 @@
 #include "chatlens/layout/columns.hpp"
 #include "chatlens/pixels/play_icon.hpp"
 #include "chatlens/pixels/play_icon_gate.hpp"
+#include "chatlens/senders/nickname_pixels.hpp"
 #include "chatlens/setup/patterns.hpp"
 #include "chatlens/setup/words.hpp"
 
@@ -21,6 +22,7 @@ namespace {
 constexpr int kMinProbeSide = 40;
 constexpr double kProbeScale = 4.0;
 constexpr double kBadgeMinHeightShare = 0.45;  // a badge line sits below this share of the thumbnail
+constexpr double kNicknameTopShare = 0.2;      // a nickname row taken into a block lies above this share of it
 
 // The corner crops tried, as (share of the width, share of the height) at
 // which each starts; the first one that reads a duration wins.
@@ -38,6 +40,16 @@ IRect corner_region(int x1, int y1, int x2, int y2) {
 bool is_badge_line(const OcrBox& b, const FRect& local) {
   return k::MEDIA_DURATION_RE.matches(py::strip(b.text)) &&
          b.cy() >= local.y1 + (local.y2 - local.y1) * kBadgeMinHeightShare;
+}
+
+// The lines of a thumbnail block that are its own: not its duration badge,
+// nor the nickname row (told by its pixels) above it that the block took
+// in where a JPEG copy left no clean gap under the row.
+Boxes thumbnail_lines(const Boxes& boxes, const FRect& local) {
+  Boxes rest = without_badge_lines(boxes, local);
+  const double top_part = local.y1 + (local.y2 - local.y1) * kNicknameTopShare;
+  std::erase_if(rest, [&](const OcrBox& b) { return b.cy() < top_part && nickname_row_noted(py::strip(b.text)); });
+  return rest;
 }
 
 bool names_a_duration(const PseudoItem& it) {
@@ -74,7 +86,7 @@ PseudoItem classify_media_block(IRect rect, const Boxes& ocr_boxes, const cv::Ma
   PseudoItem it = classify_message_block(rect, ocr_boxes, bgr, img_w);
   if (bgr.empty() || it.kind == U"image" || it.kind == U"video") return it;
   const FRect local = to_frect(rect);
-  const Boxes rest = without_badge_lines(ocr_boxes, local);
+  const Boxes rest = thumbnail_lines(ocr_boxes, local);
   const bool badge_only = it.kind == U"time" && rest.size() != ocr_boxes.size();
   if (!badge_only && !ocr_boxes.empty()) return it;
   // The thumbnail without its badge line: a picture or a video by its own

@@ -213,10 +213,21 @@ bool carries_message_text(const Block& blk) {
   return std::any_of(blk.core.begin(), blk.core.end(), [](const OcrBox& b) { return !is_video_label_line(b); });
 }
 
+bool shows_bubble_fill(const Block& blk) {
+  return blk.has_image() &&
+         (ocr_rows_sit_on_flat_fill(*blk.bgr, blk.rect, blk.core) || shows_bubble_fill(*blk.bgr, blk.rect, blk.core));
+}
+
+// A short line naming a video ("给你看个视频") on a bubble's fill is a text
+// bubble: where the screenshot shows the fill, the word is no video's label.
+bool hint_is_bubble_text(const Block& blk, const VideoMeasures& vm) {
+  return vm.duration.empty() && shows_bubble_fill(blk);
+}
+
 // T9: the play mark is read only when the text gives no hint.
 bool is_video_block(const Block& blk, const VideoMeasures& vm, int signals, int max_h) {
   if (blk.h > max_h || signals != 0 || carries_message_text(blk)) return false;
-  if (vm.hint) return true;
+  if (vm.hint) return !hint_is_bubble_text(blk, vm);
   if (blk.h < kVideoMinHeight) return false;
   if (!blk.has_image() || signals != 0) return false;
   if (blk.std_dev < kPlayIconMinStd || blk.h < kPlayIconMinHeight || blk.w < kPlayIconMinWidth) return false;
@@ -239,11 +250,6 @@ Text video_name(const Block& blk, const VideoMeasures& vm) {
 }
 
 bool is_picture_word(TextView text) { return text == U"图片" || text == U"[图片]"; }
-
-bool shows_bubble_fill(const Block& blk) {
-  return blk.has_image() &&
-         (ocr_rows_sit_on_flat_fill(*blk.bgr, blk.rect, blk.core) || shows_bubble_fill(*blk.bgr, blk.rect, blk.core));
-}
 
 // Does the block's texture or shape make it a picture?  Text on a flat
 // fill is a bubble's (text, voice), however its glyphs raise the texture.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <utility>
 
 #include <opencv2/imgproc.hpp>
@@ -57,6 +58,14 @@ constexpr double kCentredShare = 0.45, kCentredMin = 40.0;
 // the client leaves at least this much background between two messages, and
 // a nickname row stands this far above its message.
 constexpr double kMinBackgroundGapAt100 = 3.0;
+// A band of rows near the background (a JPEG copy's gap, the pictures'
+// edges ringing into it) parts two blocks from this height, in px at 100 %:
+// the client leaves 7 px and more between two messages of a run, and the
+// rule of a light page, blurred, makes a band of three rows at any scale.
+constexpr double kMinNearBackgroundGapAt100 = 4.5;
+// How far in from the ends of the rows beside such a band its colour is
+// judged, in px at 100 %.
+constexpr double kBandEndWidthAt100 = 3.0;
 // A part shorter than this beside a band is a line of text (a nickname row,
 // a time), no picture: it leaves the block.
 constexpr double kMinSplitPartAt100 = 20.0;
@@ -135,14 +144,149 @@ bool is_image_like_box(const cv::Mat& bgr, const PageLook& look, const cv::Rect&
   return !is_green_block(st) && !is_flat_white_block(st);
 }
 
+int min_near_background_gap() {
+  return std::max(2, static_cast<int>(std::lround(page_look().px(kMinNearBackgroundGapAt100))));
+}
 int min_background_gap() { return std::max(2, static_cast<int>(std::lround(page_look().px(kMinBackgroundGapAt100)))); }
 int min_split_part() { return static_cast<int>(std::lround(page_look().px(kMinSplitPartAt100))); }
 
+// How a row of a block reads against the chat background.
+enum class RowLook { kContent, kNearBackground, kBackground };
+
+RowLook row_look(const cv::Mat& bgr, const PageLook& look, const cv::Rect& row) {
+  if (is_background_run(bgr, look, row)) return RowLook::kBackground;
+  return is_near_background_run(bgr, look, row) ? RowLook::kNearBackground : RowLook::kContent;
+}
+
+// The first and last columns of `block` where row `y` leaves the
+// background, or nullopt where it shows the background all along.
+std::optional<std::pair<int, int>> off_background_span(const cv::Mat& bgr, const PageLook& look,
+                                                       const cv::Rect& block, int y) {
+  const BackgroundPixels background(look);
+  const auto* p = bgr.ptr<cv::Vec3b>(y);
+  int first = -1, last = -1;
+  for (int x = block.x; x < block.x + block.width; ++x) {
+    if (background(p[x])) continue;
+    if (first < 0) first = x;
+    last = x;
+  }
+  if (first < 0) return std::nullopt;
+  return std::pair{first, last};
+}
+
+// The bands of rows across one block, judged against its pixels.
+class BandJudge {
+ public:
+  BandJudge(const cv::Mat& bgr, const PageLook& look, const cv::Rect& block) : bgr_(bgr), look_(look), block_(block) {}
+
+  RowLook row(int y) const { return row_look(bgr_, look_, {block_.x, y, block_.width, 1}); }
+
+  // Does the band of image rows [y1, y2), none of them content, whose looks
+  // are [first, last), part what lies above it from what lies below: enough
+  // rows of background, or, where a JPEG copy rings into the gap, a wider
+  // band of rows near the background that stays so out to the ends of the
+  // rows beside it?  The band a light picture's blurred rule makes is no
+  // gap: it is thin, and it stops at the picture's own edge columns, which
+  // keep the picture's colour through it.
+  bool parts(const RowLook* first, const RowLook* last, int y1, int y2) const {
+    int run = 0;
+    for (const RowLook* r = first; r != last; ++r) {
+      run = *r == RowLook::kBackground ? run + 1 : 0;
+      if (run >= min_background_gap()) return true;
+    }
+    return last - first >= min_near_background_gap() && open_at_ends(y1, y2);
+  }
+
+ private:
+  // Where the rows just above and below the band leave the background, its
+  // rows show the background's colour on average (a few columns inwards
+  // from there: a JPEG copy's ringing averages out, a frame's colour does
+  // not).
+  bool open_at_ends(int y1, int y2) const {
+    const int across = std::max(1, static_cast<int>(std::lround(look_.px(kBandEndWidthAt100))));
+    for (const int y : {y1 - 1, y2}) {
+      if (y < 0 || y >= bgr_.rows) continue;
+      const auto span = off_background_span(bgr_, look_, block_, y);
+      if (!span) continue;
+      const cv::Rect image(0, 0, bgr_.cols, bgr_.rows);
+      for (const cv::Rect& end : {cv::Rect(span->first, y1, across, y2 - y1),
+                                  cv::Rect(span->second + 1 - across, y1, across, y2 - y1)})
+        if (!mean_is_background(end & image)) return false;
+    }
+    return true;
+  }
+
+  bool mean_is_background(const cv::Rect& r) const {
+    if (r.area() <= 0) return true;
+    const cv::Scalar m = cv::mean(bgr_(r));
+    const BgrF mean{static_cast<float>(m[0]), static_cast<float>(m[1]), static_cast<float>(m[2])};
+    return colour_gap(mean, look_.background) <= look_.colour_tolerance();
+  }
+
+  const cv::Mat& bgr_;
+  const PageLook& look_;
+  cv::Rect block_;
+};
+
+// The last row of the block's columns, walking from `edge` (its first or
+// last row) by `step` within [lo, hi), before a band that parts it from what
+// lies beyond: content rows and thin bands near the background are crossed.
+int grown_edge(const BandJudge& judge, int edge, int step, int lo, int hi) {
+  std::vector<RowLook> band;
+  int kept = edge;
+  for (int y = edge + step; lo <= y && y < hi; y += step) {
+    const RowLook r = judge.row(y);
+    if (r == RowLook::kContent) {
+      band.clear();
+      kept = y;
+      continue;
+    }
+    band.push_back(r);
+    const int y1 = std::min(kept, y) + (step > 0 ? 1 : 0), y2 = std::max(kept, y) + (step > 0 ? 1 : 0);
+    if (judge.parts(band.data(), band.data() + band.size(), y1, y2)) break;
+  }
+  return kept;
+}
+
 // A part's own columns, its rows grown over the flat rest of its picture
-// that the texture map leaves out (a page's blank foot).
+// that the texture map leaves out (a page's blank foot), its columns over
+// a flat margin (a page's blank edge).  A band of rows near the background
+// inside it (the rule of a light page, blurred) is crossed, a band that
+// parts two messages is not.
 cv::Rect own_extent(const cv::Mat& bgr, const PageLook& look, const cv::Rect& part) {
-  const cv::Rect columns = own_columns(bgr, look, part);
-  return grown_to_solid_rows(bgr, look, columns, static_cast<int>(std::lround(page_look().px(kMaxFlatMargin))));
+  const int reach = static_cast<int>(std::lround(page_look().px(kMaxFlatMargin)));
+  cv::Rect r = own_columns(bgr, look, part) & cv::Rect(0, 0, bgr.cols, bgr.rows);
+  if (r.area() <= 0) return r;
+  r = grown_to_solid_columns(bgr, look, r, reach);
+  const int lo = std::max(0, r.y - reach), hi = std::min(bgr.rows, r.y + r.height + reach);
+  const BandJudge judge(bgr, look, r);
+  const int y1 = grown_edge(judge, r.y, -1, lo, hi);
+  const int y2 = grown_edge(judge, r.y + r.height - 1, 1, lo, hi) + 1;
+  return {r.x, y1, r.width, y2 - y1};
+}
+
+// The runs of rows [y1, y2) of `rows` between the bands that part them,
+// each from its first to its last row that is not background.
+std::vector<std::pair<int, int>> parted_runs(const std::vector<RowLook>& rows, const BandJudge& judge, int top) {
+  std::vector<std::pair<int, int>> runs;
+  const int n = static_cast<int>(rows.size());
+  int first = -1, last = -1;
+  for (int y = 0; y < n;) {
+    if (rows[static_cast<std::size_t>(y)] == RowLook::kContent) {
+      if (first < 0) first = y;
+      last = ++y;
+      continue;
+    }
+    int end = y;
+    while (end < n && rows[static_cast<std::size_t>(end)] != RowLook::kContent) ++end;
+    if (first >= 0 && (end == n || judge.parts(rows.data() + y, rows.data() + end, top + y, top + end))) {
+      runs.emplace_back(first, last);
+      first = -1;
+    }
+    y = end;
+  }
+  if (first >= 0) runs.emplace_back(first, last);
+  return runs;
 }
 
 // The box cut to its own extent and at the bands of background that run
@@ -152,24 +296,13 @@ cv::Rect own_extent(const cv::Mat& bgr, const PageLook& look, const cv::Rect& pa
 // columns (not the margin the texture window spreads around a picture); a
 // part too short for a picture (a line of text) is left out.
 std::vector<cv::Rect> split_at_background_gaps(const cv::Mat& bgr, const PageLook& look, const cv::Rect& b) {
-  const int min_gap = min_background_gap(), min_part = min_split_part();
-  std::vector<cv::Rect> runs;  // runs of rows that are not background
-  int top = -1;
-  for (int y = b.y; y <= b.y + b.height; ++y) {
-    const bool plain = y == b.y + b.height || is_background_run(bgr, look, {b.x, y, b.width, 1});
-    if (!plain && top < 0) top = y;
-    if (!plain || top < 0) continue;
-    runs.emplace_back(b.x, top, b.width, y - top);
-    top = -1;
-  }
-  // Runs closer than a band are one part.
+  const int min_part = min_split_part();
+  const BandJudge judge(bgr, look, b);
+  std::vector<RowLook> rows;
+  rows.reserve(static_cast<std::size_t>(std::max(0, b.height)));
+  for (int y = b.y; y < b.y + b.height; ++y) rows.push_back(judge.row(y));
   std::vector<cv::Rect> parts;
-  for (const cv::Rect& r : runs) {
-    if (!parts.empty() && r.y - (parts.back().y + parts.back().height) < min_gap)
-      parts.back().height = r.y + r.height - parts.back().y;
-    else
-      parts.push_back(r);
-  }
+  for (const auto& [y1, y2] : parted_runs(rows, judge, b.y)) parts.emplace_back(b.x, b.y + y1, b.width, y2 - y1);
   if (parts.empty()) return {b};
   if (parts.size() == 1) return {own_extent(bgr, look, parts.front())};
   std::vector<cv::Rect> out;

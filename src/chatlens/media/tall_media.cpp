@@ -9,6 +9,8 @@
 #include "chatlens/geometry/valleys.hpp"
 #include "chatlens/text/text_forms.hpp"
 #include "chatlens/media/row_texture.hpp"
+#include "chatlens/media/video_items.hpp"
+#include "chatlens/pixels/play_icon.hpp"
 #include "chatlens/repairs/item_lists.hpp"
 #include "common/pysem/number.hpp"
 
@@ -66,6 +68,16 @@ int trimmed_bottom(const cv::Mat& image, const Boxes& boxes, double img_w, int l
   return bottom;
 }
 
+// The lowest bottom a video's rect keeps: the client draws the play mark
+// at the thumbnail's centre, so the thumbnail reaches as far below the mark
+// as it does above it.  `ly1` when no play mark shows.
+int video_bottom_floor(const cv::Mat& image, int lx1, int ly1, int lx2, int ly2) {
+  const FRect local{double(lx1), double(ly1), double(lx2), double(ly2)};
+  const auto centre = video_play_mark_centre(image, local);
+  if (!centre) return ly1;
+  return std::min(ly2, static_cast<int>(std::lround(2 * centre->y - ly1)));
+}
+
 }  // namespace
 
 std::optional<int> find_media_content_bottom_local(const cv::Mat& bgr, int lx1, int ly1, int lx2, int ly2) {
@@ -101,7 +113,11 @@ Items trim_tall_media_bottom_gaps(const Items& items, const cv::Mat& image_bgr, 
       out.push_back(it);
       continue;
     }
-    const int bottom = trimmed_bottom(image_bgr, boxes, img_w, lx1, ly1, lx2, ly2);
+    // A video's duration badge is its own line, no text below it.
+    const bool video = it.kind == U"video";
+    const FRect local{double(lx1), double(ly1), double(lx2), double(ly2)};
+    int bottom = trimmed_bottom(image_bgr, video ? without_badge_lines(boxes, local) : boxes, img_w, lx1, ly1, lx2, ly2);
+    if (video) bottom = std::max(bottom, video_bottom_floor(image_bgr, lx1, ly1, lx2, ly2));
     if (bottom >= ly2 - kMinCut) {
       out.push_back(it);
       continue;

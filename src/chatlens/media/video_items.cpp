@@ -12,6 +12,7 @@
 #include "chatlens/layout/columns.hpp"
 #include "chatlens/pixels/play_icon.hpp"
 #include "chatlens/pixels/play_icon_gate.hpp"
+#include "chatlens/senders/nickname_pixels.hpp"
 #include "chatlens/setup/patterns.hpp"
 #include "chatlens/setup/words.hpp"
 
@@ -21,6 +22,7 @@ namespace {
 constexpr int kMinProbeSide = 40;
 constexpr double kProbeScale = 4.0;
 constexpr double kBadgeMinHeightShare = 0.45;  // a badge line sits below this share of the thumbnail
+constexpr double kNicknameTopShare = 0.2;      // a nickname row taken into a block lies above this share of it
 
 // The corner crops tried, as (share of the width, share of the height) at
 // which each starts; the first one that reads a duration wins.
@@ -38,6 +40,21 @@ IRect corner_region(int x1, int y1, int x2, int y2) {
 bool is_badge_line(const OcrBox& b, const FRect& local) {
   return k::MEDIA_DURATION_RE.matches(py::strip(b.text)) &&
          b.cy() >= local.y1 + (local.y2 - local.y1) * kBadgeMinHeightShare;
+}
+
+// The lines of a thumbnail block that are its own: not its duration badge,
+// nor the nickname row (told by its pixels) above it that the block took
+// in where a JPEG copy left no clean gap under the row.
+Boxes thumbnail_lines(const Boxes& boxes, const FRect& local) {
+  Boxes rest = without_badge_lines(boxes, local);
+  const double top_part = local.y1 + (local.y2 - local.y1) * kNicknameTopShare;
+  std::erase_if(rest, [&](const OcrBox& b) { return b.cy() < top_part && nickname_row_noted(py::strip(b.text)); });
+  return rest;
+}
+
+bool names_a_duration(const PseudoItem& it) {
+  static const py::Regex duration(UR"re(\d{1,2}:\d{2})re");
+  return duration.search(it.name).has_value();
 }
 
 }  // namespace
@@ -67,13 +84,18 @@ PseudoItem video_item_from(const PseudoItem& it, TextView duration) {
 
 PseudoItem classify_media_block(IRect rect, const Boxes& ocr_boxes, const cv::Mat& bgr, int img_w) {
   PseudoItem it = classify_message_block(rect, ocr_boxes, bgr, img_w);
-  if (it.kind != U"time" || bgr.empty()) return it;
+  if (bgr.empty() || it.kind == U"image" || it.kind == U"video") return it;
   const FRect local = to_frect(rect);
-  const Boxes rest = without_badge_lines(ocr_boxes, local);
-  if (rest.size() == ocr_boxes.size()) return it;
-  const PseudoItem bare = classify_message_block(rect, rest, bgr, img_w);
-  if (bare.kind != U"image" && bare.kind != U"video") return it;
-  return video_item_from(bare, duration_from_boxes(ocr_boxes, local));
+  const Boxes rest = thumbnail_lines(ocr_boxes, local);
+  const bool badge_only = it.kind == U"time" && rest.size() != ocr_boxes.size();
+  if (!badge_only && !ocr_boxes.empty()) return it;
+  // The thumbnail without its badge line: a picture or a video by its own
+  // pixels, or, where the block's flat light frame (a screen recording)
+  // makes it neither, a video by the play mark at its centre.
+  const PseudoItem bare = badge_only ? classify_message_block(rect, rest, bgr, img_w) : it;
+  if (bare.kind == U"image" || bare.kind == U"video" || (rest.empty() && shows_video_play_icon(bgr, local)))
+    return video_item_from(bare, duration_from_boxes(ocr_boxes, local));
+  return it;
 }
 
 Text probe_media_duration_overlay(const cv::Mat& bgr, FRect rect, const OcrEnginePtr& ocr_engine) {
@@ -101,6 +123,22 @@ Text probe_media_duration_overlay(AnalysisContext& ctx, FRect rect, const OcrEng
   return Text();
 }
 
+namespace {
+
+// A video found by its play mark whose badge no page line read: its
+// corner read again, the duration it shows put in its name.
+PseudoItem with_badge_duration(const PseudoItem& it, const Boxes& boxes, FPoint origin, AnalysisContext& ctx,
+                               const OcrEnginePtr& ocr_engine) {
+  if (names_a_duration(it)) return it;
+  const FRect local = rect_to_local(it.rect, origin);
+  Text dur = duration_from_boxes(boxes, local);
+  if (dur.empty()) dur = probe_media_duration_overlay(ctx, local, ocr_engine);
+  if (dur.empty()) return it;
+  return video_item_from(it, dur);
+}
+
+}  // namespace
+
 Items reclassify_images_with_embedded_duration(const Items& items, const Boxes& boxes, FPoint origin, double,
                                                const cv::Mat& image_bgr, const OcrEnginePtr& ocr_engine) {
   AnalysisContext ctx(image_bgr);
@@ -112,6 +150,10 @@ Items reclassify_images_with_embedded_duration(const Items& items, const Boxes& 
   Items out;
   out.reserve(items.size());
   for (const auto& it : items) {
+    if (it.kind == U"video" && ctx.has_image()) {
+      out.push_back(with_badge_duration(it, boxes, origin, ctx, ocr_engine));
+      continue;
+    }
     if (it.kind != U"image") {
       out.push_back(it);
       continue;

@@ -11,6 +11,13 @@ namespace {
 // noise, a JPEG ring, a stray pixel of anti-aliased ink.
 constexpr double kMaxOffShare = 0.03;
 
+// A near-background run: its pixels within this many colour tolerances of
+// the background, all but this share of them, and their mean colour within
+// one tolerance (a light panel of one grey near the background's is off by
+// more; the ringing of a JPEG copy is not).
+constexpr float kNearTolerances = 2.f;
+constexpr double kMaxNearOffShare = 0.1;
+
 cv::Rect column_of(cv::Rect block, int x) { return {x, block.y, 1, block.height}; }
 
 // The run's pixels that show the background.
@@ -37,6 +44,25 @@ bool is_background_run(const cv::Mat& bgr, const PageLook& look, cv::Rect line) 
   return line.area() - background_pixels(bgr, look, line) <= kMaxOffShare * line.area();
 }
 
+bool is_near_background_run(const cv::Mat& bgr, const PageLook& look, cv::Rect line) {
+  line &= cv::Rect(0, 0, bgr.cols, bgr.rows);
+  if (line.area() <= 0) return true;
+  if (!look.measured) return is_background_run(bgr, look, line);
+  const float reach = kNearTolerances * look.colour_tolerance();
+  int off = 0;
+  double sum_b = 0, sum_g = 0, sum_r = 0;
+  for (int y = line.y; y < line.y + line.height; ++y) {
+    const auto* p = bgr.ptr<cv::Vec3b>(y);
+    for (int x = line.x; x < line.x + line.width; ++x) {
+      off += colour_gap(p[x][0], p[x][1], p[x][2], look.background) > reach;
+      sum_b += p[x][0], sum_g += p[x][1], sum_r += p[x][2];
+    }
+  }
+  const double n = line.area();
+  const BgrF mean{static_cast<float>(sum_b / n), static_cast<float>(sum_g / n), static_cast<float>(sum_r / n)};
+  return off <= kMaxNearOffShare * n && colour_gap(mean, look.background) <= look.colour_tolerance();
+}
+
 cv::Rect own_columns(const cv::Mat& bgr, const PageLook& look, cv::Rect block) {
   int x1 = block.x, x2 = block.x + block.width;
   while (x1 < x2 && is_background_run(bgr, look, column_of(block, x1))) ++x1;
@@ -50,6 +76,16 @@ cv::Rect grown_to_own_columns(const cv::Mat& bgr, const PageLook& look, cv::Rect
   int x1 = block.x, x2 = block.x + block.width;
   while (x1 > x_min && !is_background_run(bgr, look, column_of(block, x1 - 1))) --x1;
   while (x2 < x_max && !is_background_run(bgr, look, column_of(block, x2))) ++x2;
+  return {x1, block.y, x2 - x1, block.height};
+}
+
+cv::Rect grown_to_solid_columns(const cv::Mat& bgr, const PageLook& look, cv::Rect block, int reach) {
+  block &= cv::Rect(0, 0, bgr.cols, bgr.rows);
+  if (block.area() <= 0) return block;
+  int x1 = block.x, x2 = block.x + block.width;
+  const int left = std::max(0, x1 - reach), right = std::min(bgr.cols, x2 + reach);
+  while (x1 > left && is_solid_run(bgr, look, column_of(block, x1 - 1))) --x1;
+  while (x2 < right && is_solid_run(bgr, look, column_of(block, x2))) ++x2;
   return {x1, block.y, x2 - x1, block.height};
 }
 

@@ -14,6 +14,13 @@ namespace kx::chatlens {
 // chat background of `look`, but for the few pixels noise leaves off it?
 bool is_background_run(const cv::Mat& bgr, const PageLook& look, cv::Rect line);
 
+// Is the run close to the chat background all along, as the gap between two
+// thumbnails is in a JPEG copy: the pictures' edges ring into it, so few of
+// its rows are the background within the colour tolerance, but nearly all
+// of their pixels lie within twice it and their mean colour within it.  A
+// picture's own rows lie further off.
+bool is_near_background_run(const cv::Mat& bgr, const PageLook& look, cv::Rect line);
+
 // `block` cut to its own columns: those not background from its top to its
 // bottom.
 cv::Rect own_columns(const cv::Mat& bgr, const PageLook& look, cv::Rect block);
@@ -22,6 +29,11 @@ cv::Rect own_columns(const cv::Mat& bgr, const PageLook& look, cv::Rect block);
 // that are not background from its top to its bottom: the rest of a
 // picture whose rect came out narrower than the picture, and no further.
 cv::Rect grown_to_own_columns(const cv::Mat& bgr, const PageLook& look, cv::Rect block, int x_min, int x_max);
+
+// `block` grown left and right by at most `reach` columns over the columns
+// that show no background from its top to its bottom: a picture's flat
+// margin (a page's blank edge) that has no texture.
+cv::Rect grown_to_solid_columns(const cv::Mat& bgr, const PageLook& look, cv::Rect block, int reach);
 
 // `block` grown up and down by at most `reach` rows over the rows that show
 // no background across it at all: the flat rest of a picture (a document's

@@ -149,6 +149,7 @@ struct PlayIconReading {
   int score = 0;
   PlayIconInfo info;
   bool mark = false;  // the bright triangle inside the circle
+  FPoint centre;      // the circle's centre, in the screenshot's pixels
 };
 
 // Does the circle hold a bright mark near its centre, as the play triangle is?
@@ -216,8 +217,9 @@ PlayIconReading read_thumbnail(const cv::Mat& bgr, int x1, int y1, int bw, int b
   }
   if (!best) return {};
   const Candidate& c = *best;
+  const FPoint centre{x1 + static_cast<int>(bw * kInnerLeft) + c.x, y1 + static_cast<int>(bh * kInnerTop) + c.y};
   return {c.score, {{"d", c.d}, {"asym", c.asym}, {"ring_e", c.ring_e}, {"r", c.r}, {"p2", c.p2}, {"lean", c.lean}},
-          holds_bright_centred_mark(in, c)};
+          holds_bright_centred_mark(in, c), centre};
 }
 
 // A thumbnail asked about again within an analysis answers from memory.
@@ -242,6 +244,12 @@ std::pair<int, PlayIconInfo> video_play_icon_score(const cv::Mat& bgr, FRect rec
 bool rect_has_video_play_icon(const cv::Mat& bgr, FRect rect) {
   const PlayIconReading r = read_play_icon(bgr, rect);
   return r.score >= kPlayScore && r.mark;
+}
+
+std::optional<FPoint> video_play_mark_centre(const cv::Mat& bgr, FRect rect) {
+  const PlayIconReading r = read_play_icon(bgr, rect);
+  if (r.score < kPlayScore || !r.mark) return std::nullopt;
+  return r.centre;
 }
 
 }  // namespace kx::chatlens

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -18,5 +19,10 @@ namespace kx::chatlens {
 using PlayIconInfo = std::map<std::string, double>;
 std::pair<int, PlayIconInfo> video_play_icon_score(const cv::Mat& bgr, FRect rect);
 bool rect_has_video_play_icon(const cv::Mat& bgr, FRect rect);
+
+// The centre of the play mark that `rect_has_video_play_icon` finds in
+// `rect`, in the screenshot's pixels; nullopt when it finds none.  The
+// client draws the mark at the thumbnail's centre.
+std::optional<FPoint> video_play_mark_centre(const cv::Mat& bgr, FRect rect);
 
 }  // namespace kx::chatlens

@@ -1,7 +1,8 @@
 """A speaker's bubbles stacked only a few px apart stay one message each:
 the bubble masks' cleaning closes the narrow band of background between
-them, and the band still parts them wherever the text items meet; a reply
-of a digit above a voice message stays a reply, not the voice's duration."""
+them, and the band still parts them wherever the text items meet; the same
+reply sent twice in a row is two messages, not one read twice; a reply of
+a digit above a voice message stays a reply, not the voice's duration."""
 from __future__ import annotations
 
 import pytest
@@ -46,5 +47,13 @@ def test_close_stacked_bubbles_stay_apart(gap, scale, avatars, run):
 def test_a_number_above_a_voice_message_is_a_reply(reply, scale):
     scene = ChatScene(key="digit", width=round(640 * scale), scale=scale, entries=(
         Text("right", reply), Voice("right", 37, transcript="PPT 第3页的数据需要更新"), Text("left", "收到")))
+    found, truth = _messages(scene)
+    assert found == truth
+
+
+@pytest.mark.parametrize("side, reply", [("left", "好"), ("right", "收到"), ("left", "OK")])
+def test_a_reply_sent_twice_is_two_messages(side, reply):
+    scene = ChatScene(key="twice", width=640, spacing=Spacing(entry_gap=20, run_gap=10), entries=(
+        Text("right" if side == "left" else "left", "今天的物流单号发群里了"), Text(side, reply), Text(side, reply)))
     found, truth = _messages(scene)
     assert found == truth

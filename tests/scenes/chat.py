@@ -83,7 +83,7 @@ def avatar_block(entry: Entry, avatar: AvatarLook, m: Look) -> Block:
 
 
 def scene_look(scene: ChatScene) -> Look:
-    return Look(scene.scale, scene.font)
+    return Look(scene.scale, scene.font, scene.shape)
 
 
 def same_speaker(before: Entry, entry: Entry) -> bool:

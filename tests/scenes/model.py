@@ -17,7 +17,7 @@ import numpy as np
 from PIL import Image
 
 from . import fonts, style
-from .look import check_face, check_scale
+from .look import DEFAULT_SHAPE, BubbleShape, check_face, check_scale
 from .style import DEFAULT_PALETTE, RGB, THEMES, Palette
 
 SIDES = ("left", "right")
@@ -311,7 +311,8 @@ class ChatScene:
     top: items that the view's top and bottom edges cut are drawn cut, and
     their truth is what shows (see `viewport`).
 
-    `palette` holds the view's colours, `spacing` the gaps between entries.
+    `palette` holds the view's colours, `spacing` the gaps between entries,
+    `shape` the text bubbles' line pitch, paddings, corners and tail.
     With `jpeg_quality` the finished screenshot is saved as JPEG at that
     quality and read back (the truth does not change).
     """
@@ -331,6 +332,7 @@ class ChatScene:
     palette: Palette = DEFAULT_PALETTE
     spacing: Spacing = Spacing()
     jpeg_quality: int | None = None
+    shape: BubbleShape = DEFAULT_SHAPE
 
     def __post_init__(self) -> None:
         object.__setattr__(self, "entries", tuple(self.entries))
@@ -356,6 +358,8 @@ class ChatScene:
             raise TypeError(f"palette must be a Palette, not {self.palette!r}")
         if not isinstance(self.spacing, Spacing):
             raise TypeError(f"spacing must be a Spacing, not {self.spacing!r}")
+        if not isinstance(self.shape, BubbleShape):
+            raise TypeError(f"shape must be a BubbleShape, not {self.shape!r}")
         _check_jpeg_quality(self.jpeg_quality)
 
 

@@ -23,7 +23,7 @@ from .look import Look
 from .model import (AvatarLook, ChatScene, Entry, File, Notice, Picture, Quote, Text, Time, Video,
                     Voice)
 from .random_looks import (WINDOW_HEIGHTS, is_green, jpeg_quality, random_look, wide_look, wide_palette,
-                           wide_spacing, wide_window)
+                           wide_shape, wide_spacing, wide_window)
 from .style import THEMES
 
 CHAT_WIDTHS = (560, 1000)
@@ -398,9 +398,10 @@ def _classic_message(rng: random.Random, kind: str, speaker: _Speaker, width: in
 
 def _wide_dress(rng: random.Random) -> dict[str, Any]:
     palette = wide_palette(rng)
-    return dict(palette=palette, theme="wechat" if is_green(palette.own_fill("wechat")) else "wecom",
-                avatars=rng.random() < AVATARS_SHARE, avatar_look=_wide_avatar_look(rng),
-                spacing=wide_spacing(rng), jpeg_quality=jpeg_quality(rng))
+    dress = dict(palette=palette, theme="wechat" if is_green(palette.own_fill("wechat")) else "wecom",
+                 avatars=rng.random() < AVATARS_SHARE, avatar_look=_wide_avatar_look(rng),
+                 spacing=wide_spacing(rng), jpeg_quality=jpeg_quality(rng))
+    return dict(dress, shape=wide_shape(dress["spacing"].seed))
 
 
 CLASSIC_CHATS = ChatProfile(random_look, _classic_window, _classic_cast, _classic_dress, _classic_message,
@@ -442,6 +443,7 @@ def random_chat(rng: random.Random, key: str, profile: ChatProfile = CLASSIC_CHA
     look = Look(scale, face)
     cast = profile.cast(rng, group, width, look)
     scene = ChatScene(entries=(), key=key, width=width, scale=scale, font=face, **profile.dress(rng))
+    look = Look(scale, face, scene.shape)
     scrolled = rng.random() < SCROLLED_SHARE
     target = height * (rng.uniform(*PAGE_OVER_VIEW) if scrolled else rng.uniform(0.6, 0.98))
     speaker = _Speaker(rng, cast)

@@ -7,13 +7,15 @@ numbers: scales up to 175 %, windows of one size range at every scale.
 The wide draw covers the client as desktops show it: scales up to 250 %
 (a 4K screen), windows of s times the 100 % size at scale s, own bubbles
 in the client's greens or the enterprise theme's pale blues, near-white
-received bubbles, grey backgrounds and inks of several tones.
+received bubbles, grey backgrounds and inks of several tones, and text
+bubbles of other line pitches, paddings, corners and tails.
 """
 from __future__ import annotations
 
 import random
 
 from . import fonts
+from .look import BubbleShape
 from .model import Spacing
 from .style import RGB, BubbleStyle, Palette
 
@@ -45,6 +47,17 @@ SUFFIX_ACCENT_SHARE = 0.8
 ENTRY_GAPS = (14, 24)              # px at 100 %: between speakers, around time rows and notices
 RUN_GAPS = (7, 14)                 # between two messages of one speaker
 GAP_JITTER = 1
+# A text bubble's shape, px at 100 %: the client's own and those of other
+# themes and client versions (a taller or shorter line pitch, wider or
+# narrower paddings, rounder corners, another tail).
+LINE_PITCHES = (18, 25)
+BUBBLE_PADS_X = (8, 14)
+BUBBLE_PADS_Y = (6, 12)
+BUBBLE_RADII = (3, 8)
+TAIL_TOPS = (8, 14)
+TAIL_WIDTHS = (4, 7)
+TAIL_HEIGHTS = (8, 12)
+CLIENT_SHAPE_SHARE = 0.35          # scenes that keep the client's own shape
 
 
 def random_look(rng: random.Random) -> tuple[float, str]:
@@ -123,3 +136,15 @@ def wide_spacing(rng: random.Random) -> Spacing:
     """The gaps a scene draws: the usual one and the shorter one within a speaker's run."""
     return Spacing(entry_gap=rng.randint(*ENTRY_GAPS), run_gap=rng.randint(*RUN_GAPS),
                    jitter=GAP_JITTER, seed=rng.randrange(10_000))
+
+
+def wide_shape(seed: int) -> BubbleShape:
+    """A text bubble's shape drawn from `seed` (its own draw, so that the
+    scene's other draws stay what they were)."""
+    rng = random.Random(f"bubble-shape-{seed}")
+    if rng.random() < CLIENT_SHAPE_SHARE:
+        return BubbleShape()
+    return BubbleShape(BODY_LINE_HEIGHT=rng.randint(*LINE_PITCHES), BUBBLE_PAD_X=rng.randint(*BUBBLE_PADS_X),
+                       BUBBLE_PAD_Y=rng.randint(*BUBBLE_PADS_Y), BUBBLE_RADIUS=rng.randint(*BUBBLE_RADII),
+                       TAIL_TOP=rng.randint(*TAIL_TOPS), TAIL_WIDTH=rng.randint(*TAIL_WIDTHS),
+                       TAIL_HEIGHT=rng.randint(*TAIL_HEIGHTS))

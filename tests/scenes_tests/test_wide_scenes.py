@@ -66,6 +66,10 @@ FACETS = {
         and len({s.palette.nickname_text for s in _chats(sc)}) > 20,
     "a shorter gap within a speaker's run": lambda sc: all(
         7 <= s.spacing.run_gap <= 14 <= s.spacing.entry_gap <= 24 for s in _chats(sc)),
+    "bubbles of other line pitches, paddings, corners and tails": lambda sc: {
+        s.shape.BODY_LINE_HEIGHT for s in _chats(sc)} >= {None, 18, 25}
+        and {s.shape.BUBBLE_PAD_Y for s in _chats(sc)} >= {None, 6, 12}
+        and {s.shape.BUBBLE_RADIUS for s in _chats(sc)} >= {None, 3, 8},
     "avatars of 16-48 px, letters and pictures": lambda sc: {
         s.avatar_look.size for s in _chats(sc) if s.avatars} >= {16, 48}
         and {s.avatar_look.picture for s in _chats(sc) if s.avatars} == {True, False}

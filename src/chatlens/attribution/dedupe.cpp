@@ -9,6 +9,7 @@
 #include "chatlens/text/text_forms.hpp"
 #include "chatlens/text/text_tests.hpp"
 #include "chatlens/layout/columns.hpp"
+#include "chatlens/pixels/bubble_gaps.hpp"
 #include "chatlens/setup/patterns.hpp"
 #include "common/pysem/regex.hpp"
 
@@ -96,7 +97,16 @@ Text file_dedupe_key(TextView name) {
   return U"";
 }
 
-std::vector<DedupeSurvivor> dedupe_plan(const Items& items) {
+namespace {
+
+// Does a band of the background part the two messages (the screenshot shown)?
+bool parted_messages(const PseudoItem& a, const PseudoItem& b, const cv::Mat* image, FPoint origin) {
+  if (image == nullptr || image->empty() || a.kind != U"message" || b.kind != U"message") return false;
+  const bool a_above = a.rect.y1 <= b.rect.y1;
+  return background_band_between(*image, a_above ? a : b, a_above ? b : a, origin);
+}
+
+std::vector<DedupeSurvivor> plan(const Items& items, const cv::Mat* image, FPoint origin) {
   std::vector<DedupeSurvivor> kept;
   std::vector<Facts> kept_facts;
   for (std::size_t i = 0; i < items.size(); ++i) {
@@ -105,7 +115,7 @@ std::vector<DedupeSurvivor> dedupe_plan(const Items& items) {
     bool absorbed = false;
     for (std::size_t s = 0; s < kept.size() && !absorbed; ++s) {
       const Match how = match_of(kept[s].merged, kept_facts[s], it, cf);
-      if (!how.matches) continue;
+      if (!how.matches || parted_messages(kept[s].merged, it, image, origin)) continue;
       absorb(kept[s].merged, it, how, kept_facts[s].name, cf.name);
       kept[s].absorbed.push_back(i);
       kept_facts[s] = facts_of(kept[s].merged);
@@ -119,10 +129,24 @@ std::vector<DedupeSurvivor> dedupe_plan(const Items& items) {
   return kept;
 }
 
-Items dedupe_message_items(const Items& items) {
+Items merged_items(std::vector<DedupeSurvivor> survivors) {
   Items out;
-  for (auto& survivor : dedupe_plan(items)) out.push_back(std::move(survivor.merged));
+  for (auto& survivor : survivors) out.push_back(std::move(survivor.merged));
   return out;
+}
+
+}  // namespace
+
+std::vector<DedupeSurvivor> dedupe_plan(const Items& items) { return plan(items, nullptr, {}); }
+
+std::vector<DedupeSurvivor> dedupe_plan(const Items& items, const cv::Mat& image, FPoint origin) {
+  return plan(items, &image, origin);
+}
+
+Items dedupe_message_items(const Items& items) { return merged_items(dedupe_plan(items)); }
+
+Items dedupe_message_items(const Items& items, const cv::Mat& image, FPoint origin) {
+  return merged_items(dedupe_plan(items, image, origin));
 }
 
 }  // namespace kx::chatlens

@@ -3,6 +3,8 @@
 
 #include <vector>
 
+#include <opencv2/core.hpp>
+
 #include "chatlens/core/records.hpp"
 
 namespace kx::chatlens {
@@ -21,5 +23,11 @@ struct DedupeSurvivor {
 
 std::vector<DedupeSurvivor> dedupe_plan(const Items& items);
 Items dedupe_message_items(const Items& items);
+// With the screenshot (its top-left pixel at `origin`): two messages that a
+// band of the chat background parts (pixels/bubble_gaps.hpp) lie in two
+// bubbles, and are two messages whatever their texts (a short reply sent
+// twice, a quote of the line above).
+std::vector<DedupeSurvivor> dedupe_plan(const Items& items, const cv::Mat& image, FPoint origin);
+Items dedupe_message_items(const Items& items, const cv::Mat& image, FPoint origin);
 
 }  // namespace kx::chatlens

@@ -20,7 +20,10 @@ struct MaskCleaning {
 inline constexpr MaskCleaning kBubbleMaskCleaning{3, 2, 1};
 
 // Bounding boxes of the outer contours of the cleaned mask, in the order the
-// contour search gives them.  `mask` is cleaned in place.
+// contour search gives them.  `mask` is cleaned in place.  The closing
+// bridges a gap of a few rows: a box that rows clear in the mask before its
+// cleaning run across (the background between two bubbles stacked close)
+// comes out as one box per part those rows leave.
 std::vector<cv::Rect> cleaned_outer_boxes(cv::Mat& mask, const MaskCleaning& cleaning);
 
 // The cleaning alone, in place.

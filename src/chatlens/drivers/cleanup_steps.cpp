@@ -113,6 +113,10 @@ Items prune_oversized_text_items(const Items& xs, CleanupInputs& in) {
   return chatlens::prune_oversized_text_items(xs, in.image, in.origin);
 }
 
+Items dedupe_message_items(const Items& xs, CleanupInputs& in) {
+  return chatlens::dedupe_message_items(xs, in.image, in.origin);
+}
+
 Items merge_adjacent_bubble_message_items(const Items& xs, CleanupInputs& in) {
   return chatlens::merge_adjacent_bubble_message_items(xs, in.w, in.origin, in.image);
 }

@@ -10,6 +10,7 @@ namespace kx::chatlens::steps {
 Items normalize_system_messages(const Items& xs, CleanupInputs& in);
 Items normalize_layout_sides(const Items& xs, CleanupInputs& in);
 Items prune_oversized_text_items(const Items& xs, CleanupInputs& in);
+Items dedupe_message_items(const Items& xs, CleanupInputs& in);
 Items merge_adjacent_bubble_message_items(const Items& xs, CleanupInputs& in);
 Items prune_mid_media_mislabels(const Items& xs, CleanupInputs& in);
 Items prune_offcolumn_message_items(const Items& xs, CleanupInputs& in);

@@ -43,7 +43,7 @@ constexpr CleanupStep kTimedSteps[] = {
     {"_merge_overlapping_media_items", items_only<merge_overlapping_media_items>},
     {"_backfill_sender_from_ocr_boxes", steps::backfill_sender_from_ocr_boxes},
     {"_assign_nearest_sender_to_left_items", steps::assign_nearest_sender_to_left_items},
-    {"_dedupe_message_items", items_only<dedupe_message_items>},
+    {"_dedupe_message_items", steps::dedupe_message_items},
     {"_prune_dimension_noise_items", items_only<prune_dimension_noise_items>},
     {"_recover_missing_message_items_from_ocr", steps::recover_missing_message_items_from_ocr},
     // The recovered messages need senders.

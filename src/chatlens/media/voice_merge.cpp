@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "chatlens/core/page_look.hpp"
+#include "chatlens/pixels/bubble_gaps.hpp"
 #include "chatlens/text/text_forms.hpp"
 #include "chatlens/media/voice_names.hpp"
 #include "chatlens/repairs/item_lists.hpp"
@@ -45,11 +46,15 @@ bool holds_only_a_duration(const PseudoItem& it, const Text& name) {
 // bubble: the text bubble below it is then a message of its own.  A
 // duration below a duration is the next voice message, never one part of it.
 // Without the screenshot nothing tells a whole voice bubble, and a long line
-// below a duration always may be the rest of its text.
+// below a duration always may be the rest of its text.  With it, nothing
+// that a band of the background parts from the duration takes it.
 bool lower_may_take_duration(const PseudoItem& upper, const PseudoItem& lower, const Text& lower_name,
                              const VoicePixels& px) {
   if (!kind_is_any(lower, {U"message", U"voice"})) return false;
   if (holds_only_a_duration(lower, lower_name)) return false;
+  // A band of the chat background between them: the number is a bubble of
+  // its own (a reply of a digit or two), not the duration of the one below.
+  if (px.shown() && background_band_between(*px.image, upper, lower, px.origin)) return false;
   if (shows_voice_sign(lower, lower_name)) return true;
   return lower_name.size() >= kLongLowerText && !(px.shown() && is_whole_voice_bubble(upper, *px.image, px.origin));
 }

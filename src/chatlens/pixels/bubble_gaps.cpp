@@ -13,8 +13,9 @@ namespace kx::chatlens {
 namespace {
 
 // Sizes at 100 % display scale, as pixels of the screenshot through its look.
-constexpr double kMinBandRowsAt100 = 4.0;  // rows of background that part two bubbles (the gap
-                                           // between two messages of one speaker is 7 or more)
+constexpr double kMinBandRowsAt100 = 2.0;  // rows of background that part two bubbles (the gap
+                                           // between two messages of one speaker can be as short
+                                           // as 3; within a bubble no row is background)
 constexpr int kMinBandRowsFloor = 2;       // ... however small the scale
 constexpr int kMinSharedWidth = 8;         // shared columns worth a look
 constexpr int kColumnInset = 2;            // kept off the shared columns' ends

@@ -13,7 +13,7 @@ namespace kx::chatlens {
 // Between the bottom of `upper` and the top of `lower` (local rects), does a
 // band of rows showing the screenshot's background (its measured look, see
 // pixels/bubble_fill.hpp) run across the columns the two share, as the gap
-// between two bubbles does?  The band is four rows at 100 % display scale,
+// between two bubbles does?  The band is two rows at 100 % display scale,
 // scaled with the look.  False without an image; std::invalid_argument for
 // an image that is not 8-bit three-channel.
 bool background_band_parts(const cv::Mat& bgr, IRect upper, IRect lower);

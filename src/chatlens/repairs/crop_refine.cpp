@@ -243,7 +243,7 @@ Items refine_fragmented_bubble_messages(const Items& items, AnalysisContext& ctx
   read_crops_ahead(ctx.image(), crops, kCropScale, ocr_engine);
   for (std::size_t i = 0; i < out.size(); ++i)
     if (reread[i]) out[i] = reread_group(out[i], ctx, origin, img_w, ocr_engine);
-  return prune_mega_text_message_items(dedupe_message_items(out), ctx, origin);
+  return prune_mega_text_message_items(dedupe_message_items(out, ctx.image(), origin), ctx, origin);
 }
 
 }  // namespace kx::chatlens

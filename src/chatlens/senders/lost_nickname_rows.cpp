@@ -124,6 +124,12 @@ Boxes unread_nickname_rows(const cv::Mat& bgr, const Boxes& boxes, const PageLoo
 
 }  // namespace
 
+Boxes nickname_rows_left_unread(const cv::Mat& bgr, const Boxes& boxes) {
+  const PageLook& look = page_look();
+  if (!look.measured || bgr.empty() || bgr.type() != CV_8UC3) return {};
+  return unread_nickname_rows(bgr, boxes, look);
+}
+
 Boxes read_lost_nickname_rows(const Boxes& boxes, const cv::Mat& bgr, const OcrEnginePtr& engine, int max_reads) {
   const PageLook& look = page_look();
   if (!look.measured || bgr.empty() || bgr.type() != CV_8UC3) return boxes;

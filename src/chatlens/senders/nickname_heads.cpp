@@ -24,17 +24,15 @@ constexpr double kLostGapGlyphs = 0.25;
 // Words of one row stand at most this many glyphs apart.
 constexpr double kMaxWordGapGlyphs = 2.0;
 // The first reading's crop reaches this many glyphs round the row, and is
-// enlarged this many times; the ink's own box is read again with this many
-// glyphs round it, enlarged so that its ink stands `kReadInkPx` px tall in
-// the engine's input (within these enlargements).
+// enlarged this many times.
 constexpr double kCropPadGlyphs = 0.3;
 constexpr double kRowReadScale = 2.0;
-constexpr double kWideCropPadGlyphs = 0.8;
-constexpr double kReadInkPx = 40.0;
-constexpr double kMaxReadScale = 4.5;
 // A misreading differs from a reading of the same row by at most this many
 // characters in length.
 constexpr std::size_t kMaxLengthGap = 1;
+// A page reading at least this sure of itself is not read again for a
+// misread glyph: no crop reading would be surer.
+constexpr double kSurePageScore = 0.99;
 // Two boxes overlapping by this share of the lower height stand on one row.
 constexpr double kSameRowOverlap = 0.5;
 
@@ -200,10 +198,8 @@ class RowReader {
 
   // The ink's own box, widened, enlarged to a glyph size the engine reads well.
   std::optional<Reading> ink_box_reading(const InkRow& row) {
-    const int pad = std::max(1, int(std::lround(kWideCropPadGlyphs * unit_)));
-    const IRect crop{row.ink.x1 - pad, row.ink.y1 - pad, row.ink.x2 + pad, row.ink.y2 + pad};
-    const double scale = std::clamp(kReadInkPx / std::max(1, row.ink.y2 - row.ink.y1), kRowReadScale, kMaxReadScale);
-    return read(crop, scale);
+    const InkCrop wide = wide_ink_crop(row.ink, page_look());
+    return read(wide.rect, wide.scale);
   }
 
  private:
@@ -248,6 +244,7 @@ double row_score(const Boxes& boxes, const InkRow& row) {
 // its own reading.
 std::optional<Text> corrected_reading(RowReader& reader, const Boxes& boxes, const InkRow& row) {
   const double page_score = row_score(boxes, row);
+  if (page_score >= kSurePageScore) return std::nullopt;
   const auto first = reader.first_reading(row);
   if (!first || first->score <= page_score || !reads_one_glyph_otherwise(first->text, boxes, row)) return std::nullopt;
   const auto second = reader.ink_box_reading(row);

@@ -19,6 +19,13 @@ constexpr double kMaxContrastOfBody = 0.75;
 // The block's edge is read this many glyphs under its top (past the corner).
 constexpr double kCornerGlyphs = 0.4;
 constexpr double kEdgeRowsGlyphs = 0.3;  // rows whose mean the edge reads
+// The wide read of a row's ink: this many glyphs round it, enlarged so that
+// the ink stands `kReadInkPx` px tall in the engine's input (an engine
+// input size, whatever the screenshot's scale), within these enlargements.
+constexpr double kWideCropPadGlyphs = 0.8;
+constexpr double kReadInkPx = 40.0;
+constexpr double kMinWideScale = 2.0;
+constexpr double kMaxWideScale = 4.5;
 // Two boxes of one row: vertical overlap and gap in box heights.
 constexpr double kMinRowOverlap = 0.5;
 constexpr double kMaxRowGapHeights = 1.5;
@@ -35,6 +42,12 @@ bool is_glyph_ink(const cv::Vec3b& p, const PageLook& look) {
 }
 
 }  // namespace
+
+InkCrop wide_ink_crop(IRect ink, const PageLook& look) {
+  const int pad = std::max(1, int(std::lround(kWideCropPadGlyphs * look.glyph_unit())));
+  const double scale = std::clamp(kReadInkPx / std::max(1, ink.y2 - ink.y1), kMinWideScale, kMaxWideScale);
+  return {IRect{ink.x1 - pad, ink.y1 - pad, ink.x2 + pad, ink.y2 + pad}, scale};
+}
 
 bool glyph_ink_row(const cv::Mat& bgr, int y, int x1, int x2, const PageLook& look) {
   const cv::Vec3b* row = bgr.ptr<cv::Vec3b>(y);

@@ -40,6 +40,16 @@ inline constexpr double kNicknameBandWidthGlyphs = 1.0;
 // The row starts within this many glyphs of the message column's edge.
 inline constexpr double kNicknameEdgeSlackGlyphs = 0.5;
 
+// A crop read of a nickname row's ink: the region and its enlargement.
+struct InkCrop {
+  IRect rect;
+  double scale = 2.0;
+};
+// The read that tries a row's ink again when a first reading gave nothing
+// that fits: the ink's own box widened by a share of a glyph, enlarged so
+// that the ink stands as tall as the engine reads glyphs best.
+InkCrop wide_ink_crop(IRect ink, const PageLook& look);
+
 // Does row `y` show glyph ink on columns [x1, x2): a pixel off the background that is
 // no bubble's fill (a row may run into the bubble right under it)?
 bool glyph_ink_row(const cv::Mat& bgr, int y, int x1, int x2, const PageLook& look);

@@ -115,3 +115,28 @@ def test_messages_under_nickname_rows_left_unread_have_no_sender_from_above():
     assert got[0] == plain(members[0])
     assert all(sender in ("", plain(member)) for sender, member in zip(got, members))
     assert "" in got[1:]
+
+
+def merged_with_first_line(shown, member):
+    """The rows with the member's nickname row and the first line of the
+    bubble under it given back as one box, as an engine may read a long
+    Latin nickname close above its bubble."""
+    rows = perfect_rows(shown)
+    at = next(i for i, row in enumerate(rows) if row[1] == member)
+    (x1, y1), (x2, _y2) = rows[at][0][0], rows[at][0][2]
+    line = next(row for row in rows[at + 1:] if row[0][0][1] > y1)
+    (lx1, _ly1), (lx2, ly2) = line[0][0], line[0][2]
+    merged = [quad(min(x1, lx1), y1, max(x2, lx2), ly2), member.replace(" ", "") + line[1], 0.9]
+    return [row for row in rows if row is not rows[at] and row is not line] + [merged]
+
+
+@pytest.mark.parametrize("scale", [1.0, 2.0])
+def test_a_nickname_row_merged_with_the_line_under_it_names_its_sender(scale):
+    member = "Daniel.Chen@启明电子股份有限公司"
+    shown = render(scene(member, scale))
+    rows = merged_with_first_line(shown, member)
+    _text, meta = cl.build_pseudo_tree(shown.image, rows, mode="message", origin=shown.origin)
+    got = [(plain(it.name), plain(it.extras.get("sender"))) for it in meta["items"]
+           if it.side == "left" and it.kind == "message"]
+    assert got == [(plain("样品今天能寄出吗"), plain(STEADY)), (plain("明天上午的会议改到十点了"), plain(member)),
+                   (plain("收到"), plain(STEADY))]

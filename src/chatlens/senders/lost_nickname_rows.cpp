@@ -126,6 +126,21 @@ Boxes unread_nickname_rows(const cv::Mat& bgr, const Boxes& boxes, const PageLoo
 
 namespace {
 
+// Keeps `b`, read for a lost row, in `out` beside the rows read before it
+// (from `first` on): two blocks under one row find it twice, and a reading
+// of part of its ink gives a part of its name; of two readings on one row,
+// the wider stands.
+void keep_widest_reading(Boxes& out, std::size_t first, const OcrBox& b) {
+  for (std::size_t i = first; i < out.size(); ++i) {
+    OcrBox& o = out[i];
+    const bool same_row = std::min(o.y2, b.y2) > std::max(o.y1, b.y1) && std::min(o.x2, b.x2) > std::max(o.x1, b.x1);
+    if (!same_row) continue;
+    if (b.x2 - b.x1 > o.x2 - o.x1) o = b;
+    return;
+  }
+  out.push_back(b);
+}
+
 bool any_text(const Boxes& read) {
   return std::any_of(read.begin(), read.end(), [](const OcrBox& b) { return !py::strip(b.text).empty(); });
 }
@@ -169,7 +184,7 @@ Boxes read_lost_nickname_rows(const Boxes& boxes, const cv::Mat& bgr, const OcrE
     for (const OcrBox& b : read) {
       if (py::strip(b.text).empty()) continue;
       note_nickname_row_text(b.text);
-      out.push_back(b);
+      keep_widest_reading(out, boxes.size(), b);
     }
     if (read.size() > 1) note_nickname_row_text(join_sender_line_boxes(read));
   }

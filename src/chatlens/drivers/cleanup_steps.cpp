@@ -10,6 +10,7 @@
 #include "chatlens/attribution/ocr_backfill.hpp"
 #include "chatlens/attribution/rect_refine.hpp"
 #include "chatlens/attribution/sender_labels.hpp"
+#include "chatlens/attribution/unread_nickname_rows.hpp"
 #include "chatlens/bubbles/short_reply_cleanup.hpp"
 #include "chatlens/bubbles/system_items.hpp"
 #include "chatlens/context/analysis_context.hpp"
@@ -279,6 +280,10 @@ Items fit_voice_duration_lines_to_bubbles(const Items& xs, CleanupInputs& in) {
 
 Items prune_voice_items_cut_by_view_edges(const Items& xs, CleanupInputs& in) {
   return chatlens::prune_voice_items_cut_by_view_edges(xs, in.image, in.origin);
+}
+
+Items clear_senders_under_unread_nickname_rows(const Items& xs, CleanupInputs& in) {
+  return chatlens::clear_senders_under_unread_nickname_rows(xs, in.boxes, in.image, in.origin);
 }
 
 Items reclassify_voice_message_items(const Items& xs, CleanupInputs& in) {

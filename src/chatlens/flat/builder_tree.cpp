@@ -128,7 +128,7 @@ constexpr LineStep kLineSteps[] = {
      }},
     {"reread_lost_nickname_heads",
      [](Boxes b, LinePassInputs& in) {
-       return reread_cut_nickname_heads(b, in.bgr, in.crop_engine, kNicknameHeadReads);
+       return reread_partly_read_nickname_rows(b, in.bgr, in.crop_engine, kNicknameHeadReads);
      }},
     {"join_split_nickname_boxes", [](Boxes b, LinePassInputs& in) { return flat_ocr_join_split_nickname_boxes(b, in.bgr); }},
     {"reread_cut_nickname_heads",

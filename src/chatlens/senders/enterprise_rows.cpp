@@ -49,9 +49,7 @@ bool suffix_coloured_apart(const cv::Mat& bgr, const Boxes& line, const Text& jo
   if (!suffix) return false;
   const FRect box = sender_line_bbox(line);
   const int x1 = std::max(0, static_cast<int>(box.x1));
-  const double in_suffix = enterprise_at_color_ratio(bgr, suffix->x1, suffix->y1, suffix->x2, suffix->y2);
-  const double in_nickname = enterprise_at_color_ratio(bgr, x1, suffix->y1, suffix->x1, suffix->y2);
-  return in_suffix >= kMinSuffixShare && in_suffix >= kSuffixOverNickname * in_nickname;
+  return suffix_in_enterprise_colour(bgr, IRect{x1, suffix->y1, suffix->x1, suffix->y2}, *suffix);
 }
 
 void note_if_coloured(AnalysisScope& scope, const cv::Mat& bgr, const Boxes& line, const Text& joined) {
@@ -63,6 +61,13 @@ void note_if_coloured(AnalysisScope& scope, const cv::Mat& bgr, const Boxes& lin
 }
 
 }  // namespace
+
+bool suffix_in_enterprise_colour(const cv::Mat& bgr, IRect nickname, IRect suffix) {
+  if (bgr.empty()) return false;
+  const double in_suffix = enterprise_at_color_ratio(bgr, suffix.x1, suffix.y1, suffix.x2, suffix.y2);
+  const double in_nickname = enterprise_at_color_ratio(bgr, nickname.x1, nickname.y1, nickname.x2, nickname.y2);
+  return in_suffix >= kMinSuffixShare && in_suffix >= kSuffixOverNickname * in_nickname;
+}
 
 Text enterprise_row_fact_key(TextView text) {
   static const py::Regex at_with_blanks(UR"re(\s*@\s*)re");

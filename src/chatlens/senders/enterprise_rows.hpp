@@ -20,6 +20,11 @@ inline constexpr const char* kEnterpriseRowByColour = "enterprise_row_by_colour"
 // "小马@华远" and "小马 @ 华远" are one row).
 Text enterprise_row_fact_key(TextView text);
 
+// Is the ink of `suffix` drawn in the enterprise colour while the ink of
+// `nickname` (the part of its row before it) is not?  Rects in the pixels of
+// `bgr`; false without an image.
+bool suffix_in_enterprise_colour(const cv::Mat& bgr, IRect nickname, IRect suffix);
+
 // Notes every line of `boxes` (one box, or two boxes of one row the second
 // of which begins with "@") that has the shape "nick @ company" and whose
 // "@" part is drawn in the enterprise colour.  `boxes` are in the pixels of

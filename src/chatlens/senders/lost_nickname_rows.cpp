@@ -124,20 +124,67 @@ Boxes unread_nickname_rows(const cv::Mat& bgr, const Boxes& boxes, const PageLoo
 
 }  // namespace
 
+namespace {
+
+// Keeps `b`, read for a lost row, in `out` beside the rows read before it
+// (from `first` on): two blocks under one row find it twice, and a reading
+// of part of its ink gives a part of its name; of two readings on one row,
+// the wider stands.
+void keep_widest_reading(Boxes& out, std::size_t first, const OcrBox& b) {
+  for (std::size_t i = first; i < out.size(); ++i) {
+    OcrBox& o = out[i];
+    const bool same_row = std::min(o.y2, b.y2) > std::max(o.y1, b.y1) && std::min(o.x2, b.x2) > std::max(o.x1, b.x1);
+    if (!same_row) continue;
+    if (b.x2 - b.x1 > o.x2 - o.x1) o = b;
+    return;
+  }
+  out.push_back(b);
+}
+
+bool any_text(const Boxes& read) {
+  return std::any_of(read.begin(), read.end(), [](const OcrBox& b) { return !py::strip(b.text).empty(); });
+}
+
+// The row read by crop OCR round its box; when that gives nothing, its
+// ink's own box widened (along the row only: the lines above and below stay
+// out) and enlarged to a glyph size the engine reads well, its reading taken
+// when it is one line (both reads counted in `reads`, within `max_reads`).
+Boxes read_row(const cv::Mat& bgr, IRect crop, IRect ink, const OcrEnginePtr& engine, int max_reads, int& reads,
+               const PageLook& look) {
+  ++reads;
+  Boxes read = ocr_crop_boxes(bgr, crop, kRowReadScale, engine);
+  if (any_text(read) || reads >= max_reads) return read;
+  const InkCrop wide = wide_ink_crop(ink, look);
+  ++reads;
+  read = ocr_crop_boxes(bgr, IRect{wide.rect.x1, crop.y1, wide.rect.x2, crop.y2}, wide.scale, engine);
+  return read.size() == 1 ? read : Boxes{};
+}
+
+}  // namespace
+
+Boxes nickname_rows_left_unread(const cv::Mat& bgr, const Boxes& boxes) {
+  const PageLook& look = page_look();
+  if (!look.measured || bgr.empty() || bgr.type() != CV_8UC3) return {};
+  return unread_nickname_rows(bgr, boxes, look);
+}
+
 Boxes read_lost_nickname_rows(const Boxes& boxes, const cv::Mat& bgr, const OcrEnginePtr& engine, int max_reads) {
   const PageLook& look = page_look();
   if (!look.measured || bgr.empty() || bgr.type() != CV_8UC3) return boxes;
   const int pad = std::max(1, int(std::lround(kCropPadGlyphs * look.glyph_unit())));
   Boxes out = boxes;
   int reads = 0;
+  const double box_pad = kBoxPadGlyphs * look.glyph_unit();
   for (const OcrBox& row : unread_nickname_rows(bgr, boxes, look)) {
-    if (reads++ >= max_reads) break;
+    if (reads >= max_reads) break;
     const IRect crop{int(row.x1) - pad, int(row.y1) - pad, int(row.x2) + pad, int(row.y2) + pad};
-    const Boxes read = ocr_crop_boxes(bgr, crop, kRowReadScale, engine);
+    const IRect ink{int(std::lround(row.x1 + box_pad)), int(std::lround(row.y1 + box_pad)),
+                    int(std::lround(row.x2 - box_pad)), int(std::lround(row.y2 - box_pad))};
+    const Boxes read = read_row(bgr, crop, ink, engine, max_reads, reads, look);
     for (const OcrBox& b : read) {
       if (py::strip(b.text).empty()) continue;
       note_nickname_row_text(b.text);
-      out.push_back(b);
+      keep_widest_reading(out, boxes.size(), b);
     }
     if (read.size() > 1) note_nickname_row_text(join_sender_line_boxes(read));
   }

@@ -19,4 +19,10 @@ namespace kx::chatlens {
 // shared crop engine.
 Boxes read_lost_nickname_rows(const Boxes& boxes, const cv::Mat& bgr, const OcrEnginePtr& engine, int max_reads);
 
+// The nickname rows, as boxes with no text in the pixels of `bgr`, that the
+// pixels show right above a received block and that no line of `boxes`
+// covers: rows whose name is unknown.  Within an analysis whose look is
+// measured; otherwise none.
+Boxes nickname_rows_left_unread(const cv::Mat& bgr, const Boxes& boxes);
+
 }  // namespace kx::chatlens

@@ -2,62 +2,296 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <optional>
+#include <vector>
 
 #include "chatlens/core/page_look.hpp"
 #include "chatlens/cropocr/crop_ocr.hpp"
+#include "chatlens/look/text_look.hpp"
+#include "chatlens/senders/enterprise_rows.hpp"
 #include "chatlens/senders/nickname_pixels.hpp"
 #include "chatlens/text/text_forms.hpp"
 
 namespace kx::chatlens {
 namespace {
 
-// Ink that starts this many glyphs left of the box: a head the engine lost.
-constexpr double kLostHeadGlyphs = 0.5;
-// The crop reaches this many glyphs round the row.
+// Ink this many glyphs wide before the row's first box or after its last:
+// glyphs the engine lost.  Between two boxes, ink columns this many glyphs
+// wide in all (an "@" is about half a glyph).
+constexpr double kLostEndGlyphs = 0.5;
+constexpr double kLostGapGlyphs = 0.25;
+// Words of one row stand at most this many glyphs apart.
+constexpr double kMaxWordGapGlyphs = 2.0;
+// The first reading's crop reaches this many glyphs round the row, and is
+// enlarged this many times.
 constexpr double kCropPadGlyphs = 0.3;
 constexpr double kRowReadScale = 2.0;
+// A misreading differs from a reading of the same row by at most this many
+// characters in length.
+constexpr std::size_t kMaxLengthGap = 1;
+// A page reading at least this sure of itself is not read again for a
+// misread glyph: no crop reading would be surer.
+constexpr double kSurePageScore = 0.99;
 // Two boxes overlapping by this share of the lower height stand on one row.
 constexpr double kSameRowOverlap = 0.5;
 
-// Does the reading give the old text back, with no more before it than
-// the lost head's room holds (`head_glyphs` full-width glyphs, each room
-// for two narrow ones)?
-bool gives_head_back(const Text& reading, const Text& old, double head_glyphs) {
-  const Text r = remove_ws(reading), o = remove_ws(old);
-  const std::size_t most = std::size_t(std::ceil(2.0 * head_glyphs));
-  return r.size() > o.size() && r.size() - o.size() <= most && py::endswith(r, o);
+// A nickname row as the pixels show it: its boxes and its ink.
+struct InkRow {
+  std::vector<std::size_t> parts;  // indices of the row's boxes, left to right
+  IRect ink;                       // the row's ink, from its first column to its last
+  IRect boxes;                     // the boxes' extent
+  double uncovered = 0.0;          // glyphs' worth of ink no box covers
+};
+
+// The text as two readings of one row compare it: no blanks, full-width
+// forms of ASCII as ASCII (one engine reads "（", another "(").
+Text folded(TextView s) {
+  Text out;
+  for (const char32_t c : remove_ws(s)) out.push_back(c >= 0xFF01 && c <= 0xFF5E ? c - 0xFEE0 : c);
+  return out;
 }
 
-// Does another box of the row stand in the room before `b`, from `ink` on?
-// Then the head was read, as a box of its own ("赵磊（销售）" before "@蓝海物流").
-bool head_read_apart(const OcrBox& b, int ink, const Boxes& boxes) {
-  return std::any_of(boxes.begin(), boxes.end(), [&](const OcrBox& o) {
-    if (o.x2 <= ink || o.x1 >= b.x1) return false;  // b itself starts at b.x1
-    const double overlap = std::min(o.y2, b.y2) - std::max(o.y1, b.y1);
-    return overlap >= kSameRowOverlap * std::min(o.h(), b.h());
-  });
+// The last column + 1 of the ink that runs on from `x` on rows [y1, y2),
+// word gaps included, before `right_end`.
+int ink_end(const cv::Mat& bgr, int x, int y1, int y2, int right_end, const PageLook& look, double unit) {
+  const int max_gap = int(std::lround(kMaxWordGapGlyphs * unit));
+  int last = x - 1;
+  for (; x < right_end && x - last <= max_gap; ++x)
+    if (glyph_ink_column(bgr, x, y1, y2, look)) last = x;
+  return last + 1;
+}
+
+int ink_columns(const cv::Mat& bgr, int x1, int x2, int y1, int y2, const PageLook& look) {
+  int n = 0;
+  for (int x = std::max(0, x1); x < std::min(bgr.cols, x2); ++x) n += glyph_ink_column(bgr, x, y1, y2, look);
+  return n;
+}
+
+// Glyphs' worth of the row's ink that its boxes leave uncovered: before the
+// first, between two, after the last.
+double uncovered_ink(const cv::Mat& bgr, const Boxes& boxes, const InkRow& row, const PageLook& look, double unit) {
+  double lost = 0.0;
+  const OcrBox& first = boxes[row.parts.front()];
+  const OcrBox& last = boxes[row.parts.back()];
+  if (const double head = first.x1 - row.ink.x1; head > kLostEndGlyphs * unit) lost += head;
+  if (const double tail = row.ink.x2 - last.x2; tail > kLostEndGlyphs * unit) lost += tail;
+  for (std::size_t i = 1; i < row.parts.size(); ++i) {
+    const OcrBox& a = boxes[row.parts[i - 1]];
+    const OcrBox& c = boxes[row.parts[i]];
+    const int ink = ink_columns(bgr, int(std::ceil(a.x2)), int(std::floor(c.x1)), row.ink.y1, row.ink.y2, look);
+    if (ink > kLostGapGlyphs * unit) lost += ink;
+  }
+  return lost / unit;
+}
+
+// Does another box of the line stand between the ink's start and `b`?  Then
+// `b` does not start the row (a company read as a box of its own).
+bool box_before(const Boxes& boxes, std::size_t b, int ink_start) {
+  const OcrBox& box = boxes[b];
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    const OcrBox& o = boxes[i];
+    if (i == b || o.x2 <= ink_start || o.x1 >= box.x1) continue;
+    const double overlap = std::min(o.y2, box.y2) - std::max(o.y1, box.y1);
+    if (overlap >= kSameRowOverlap * std::min(o.h(), box.h())) return true;
+  }
+  return false;
+}
+
+// The nickname row that `boxes[first]` starts, if the pixels show one.
+std::optional<InkRow> ink_row(const cv::Mat& bgr, const Boxes& boxes, std::size_t first, const PageLook& look,
+                              double unit) {
+  const std::optional<int> start = nickname_row_ink_start(bgr, boxes[first], look);
+  if (!start || box_before(boxes, first, *start)) return std::nullopt;
+  InkRow row;
+  row.parts = nickname_row_parts(first, boxes);
+  if (row.parts.front() != first) return std::nullopt;  // a box left of it starts the row
+  const OcrBox& last = boxes[row.parts.back()];
+  row.boxes = box_in_image(boxes[first], bgr);
+  for (const std::size_t i : row.parts) {
+    const IRect r = box_in_image(boxes[i], bgr);
+    row.boxes = {std::min(row.boxes.x1, r.x1), std::min(row.boxes.y1, r.y1), std::max(row.boxes.x2, r.x2),
+                 std::max(row.boxes.y2, r.y2)};
+  }
+  const IRect rows = cut_to_ink_rows(bgr, row.boxes, look);
+  const int right_end = look.right_column_x ? std::min(bgr.cols, *look.right_column_x) : bgr.cols;
+  const int end = ink_end(bgr, std::max(*start, int(last.x1)), rows.y1, rows.y2, right_end, look, unit);
+  row.ink = {*start, rows.y1, std::max(end, int(std::ceil(last.x2))), rows.y2};
+  row.uncovered = uncovered_ink(bgr, boxes, row, look, unit);
+  return row;
+}
+
+Text joined_parts(const Boxes& boxes, const InkRow& row) {
+  Text out;
+  for (const std::size_t i : row.parts) out += folded(boxes[i].text);
+  return out;
+}
+
+// Does the reading give the row's box texts back, in their order, with
+// more besides but no more than `uncovered` glyphs hold (each room for two
+// narrow ones)?
+bool gives_parts_back(const Text& reading, const Boxes& boxes, const InkRow& row) {
+  const Text r = folded(reading);
+  std::size_t at = 0, told = 0;
+  for (const std::size_t i : row.parts) {
+    const Text part = folded(boxes[i].text);
+    const std::size_t found = r.find(part, at);
+    if (found == Text::npos) return false;
+    at = found + part.size();
+    told += part.size();
+  }
+  const std::size_t most = std::size_t(std::ceil(2.0 * row.uncovered)) + 1;
+  return r.size() > told && r.size() - told <= most;
+}
+
+// Is the reading the row's text with one glyph another ("lasonXu" for
+// "JasonXu")?  A reading that drops or adds a glyph, or changes more than
+// one, is no better than the engine's.
+bool reads_one_glyph_otherwise(const Text& reading, const Boxes& boxes, const InkRow& row) {
+  const Text r = folded(reading), old = joined_parts(boxes, row);
+  if (r.size() != old.size()) return false;
+  std::size_t differ = 0;
+  for (std::size_t i = 0; i < r.size(); ++i) differ += r[i] != old[i];
+  return differ == 1;
+}
+
+// The row's text where the engine read its enterprise company as a box of
+// its own and dropped the "@" between (the company and its "@" drawn in the
+// enterprise colour, the nickname not): the nickname's boxes, " @ ", the
+// company's.  Nothing for a row that says an "@" already.
+std::optional<Text> company_apart(const cv::Mat& bgr, const Boxes& boxes, const InkRow& row) {
+  for (const std::size_t i : row.parts)
+    if (py::contains(boxes[i].text, U"@")) return std::nullopt;
+  for (std::size_t k = 1; k < row.parts.size(); ++k) {
+    const OcrBox& company = boxes[row.parts[k]];
+    const IRect nickname{row.ink.x1, row.ink.y1, int(std::floor(boxes[row.parts[k - 1]].x2)), row.ink.y2};
+    const IRect suffix{int(std::floor(boxes[row.parts[k - 1]].x2)), row.ink.y1, int(std::ceil(company.x2)), row.ink.y2};
+    if (!suffix_in_enterprise_colour(bgr, nickname, suffix)) continue;
+    Text out;
+    for (std::size_t j = 0; j < row.parts.size(); ++j)
+      out += (j == 0 ? Text() : j == k ? Text(U" @ ") : Text(U" ")) + py::strip(boxes[row.parts[j]].text);
+    return out;
+  }
+  return std::nullopt;
+}
+
+// A crop reading of a row: its text and the engine's least confidence in it.
+struct Reading {
+  Text text;
+  double score = 0.0;
+};
+
+class RowReader {
+ public:
+  RowReader(const cv::Mat& bgr, const OcrEnginePtr& engine, int max_reads, double unit)
+      : bgr_(bgr), engine_(engine), max_reads_(max_reads), unit_(unit) {}
+
+  bool may_read() const { return reads_ < max_reads_; }
+
+  // The row read as the first reading reads it: round its ink and boxes.
+  std::optional<Reading> first_reading(const InkRow& row) {
+    const int pad = std::max(1, int(std::lround(kCropPadGlyphs * unit_)));
+    const IRect crop{row.ink.x1 - pad, std::min(row.ink.y1, row.boxes.y1) - pad, row.ink.x2 + pad,
+                     std::max(row.ink.y2, row.boxes.y2) + pad};
+    return read(crop, kRowReadScale);
+  }
+
+  // The ink's own box, widened, enlarged to a glyph size the engine reads well.
+  std::optional<Reading> ink_box_reading(const InkRow& row) {
+    const InkCrop wide = wide_ink_crop(row.ink, page_look());
+    return read(wide.rect, wide.scale);
+  }
+
+ private:
+  std::optional<Reading> read(IRect crop, double scale) {
+    if (!may_read()) return std::nullopt;
+    ++reads_;
+    Boxes read = ocr_crop_boxes(bgr_, crop, scale, engine_);
+    if (read.empty()) return std::nullopt;
+    // Joined plainly: a sender test asked of the reading now would be
+    // remembered before the row's colour is noted.
+    std::sort(read.begin(), read.end(), [](const OcrBox& a, const OcrBox& b) { return a.x1 < b.x1; });
+    std::vector<Text> texts;
+    Reading out{Text(), 1.0};
+    for (const OcrBox& b : read) texts.push_back(py::strip(b.text)), out.score = std::min(out.score, b.score);
+    out.text = py::strip(py::join(U" ", texts));
+    return out;
+  }
+
+  const cv::Mat& bgr_;
+  const OcrEnginePtr& engine_;
+  int max_reads_;
+  double unit_;
+  int reads_ = 0;
+};
+
+// A reading for a row whose boxes leave ink uncovered.
+std::optional<Text> whole_reading(RowReader& reader, const Boxes& boxes, const InkRow& row) {
+  if (const auto r = reader.first_reading(row); r && gives_parts_back(r->text, boxes, row)) return r->text;
+  if (const auto r = reader.ink_box_reading(row); r && gives_parts_back(r->text, boxes, row)) return r->text;
+  return std::nullopt;
+}
+
+// The engine's least confidence in the row's boxes.
+double row_score(const Boxes& boxes, const InkRow& row) {
+  double score = 1.0;
+  for (const std::size_t i : row.parts) score = std::min(score, boxes[i].score);
+  return score;
+}
+
+// A reading for a row its boxes cover: two readings at two enlargements
+// that agree on one other glyph, each surer of it than the engine was of
+// its own reading.
+std::optional<Text> corrected_reading(RowReader& reader, const Boxes& boxes, const InkRow& row) {
+  const double page_score = row_score(boxes, row);
+  if (page_score >= kSurePageScore) return std::nullopt;
+  const auto first = reader.first_reading(row);
+  if (!first || first->score <= page_score || !reads_one_glyph_otherwise(first->text, boxes, row)) return std::nullopt;
+  const auto second = reader.ink_box_reading(row);
+  if (!second || second->score <= page_score || folded(second->text) != folded(first->text)) return std::nullopt;
+  return first->text;
+}
+
+// The row's boxes as one box that says `reading`.
+OcrBox whole_row(const Boxes& boxes, const InkRow& row, const Text& reading) {
+  return OcrBox{reading, row_score(boxes, row), double(std::min(row.ink.x1, row.boxes.x1)), double(row.boxes.y1),
+                double(std::max(row.ink.x2, row.boxes.x2)), double(row.boxes.y2)};
 }
 
 }  // namespace
 
-Boxes reread_cut_nickname_heads(const Boxes& boxes, const cv::Mat& bgr, const OcrEnginePtr& engine, int max_reads) {
+Boxes reread_partly_read_nickname_rows(const Boxes& boxes, const cv::Mat& bgr, const OcrEnginePtr& engine,
+                                       int max_reads) {
   const PageLook& look = page_look();
   if (!look.measured || bgr.empty() || bgr.type() != CV_8UC3) return boxes;
   const double unit = look.glyph_unit();
-  const int pad = std::max(1, int(std::lround(kCropPadGlyphs * unit)));
-  Boxes out = boxes;
-  int reads = 0;
-  for (OcrBox& b : out) {
-    if (reads >= max_reads) break;
-    const std::optional<int> ink = nickname_row_ink_start(bgr, b, look);
-    if (!ink || *ink > b.x1 - kLostHeadGlyphs * unit || head_read_apart(b, *ink, boxes)) continue;
-    const IRect row{*ink - pad, int(std::floor(b.y1)) - pad, int(std::ceil(b.x2)) + pad, int(std::ceil(b.y2)) + pad};
-    ++reads;
-    const Text reading = py::strip(ocr_crop_text(bgr, row, kRowReadScale, engine));
-    if (!gives_head_back(reading, b.text, (b.x1 - *ink) / unit)) continue;
-    b.text = reading;
-    b.x1 = *ink;
-    note_nickname_rows_by_pixels(bgr, Boxes{b});  // the whole name is the row's
+  std::vector<InkRow> rows;
+  for (std::size_t i = 0; i < boxes.size(); ++i)
+    if (!py::strip(boxes[i].text).empty())
+      if (auto row = ink_row(bgr, boxes, i, look, unit)) rows.push_back(std::move(*row));
+  // Rows with uncovered ink first: the engine surely lost some of their glyphs.
+  std::stable_sort(rows.begin(), rows.end(), [](const InkRow& a, const InkRow& b) {
+    return (a.uncovered > 0) > (b.uncovered > 0);
+  });
+  RowReader reader(bgr, engine, max_reads, unit);
+  std::vector<std::optional<OcrBox>> replaced(boxes.size());
+  std::vector<bool> dropped(boxes.size(), false);
+  for (const InkRow& row : rows) {
+    if (!reader.may_read()) break;
+    if (std::any_of(row.parts.begin(), row.parts.end(), [&](std::size_t i) { return dropped[i] || replaced[i]; }))
+      continue;
+    std::optional<Text> reading = company_apart(bgr, boxes, row);
+    if (!reading) reading = row.uncovered > 0 ? whole_reading(reader, boxes, row) : corrected_reading(reader, boxes, row);
+    if (!reading) continue;
+    replaced[row.parts.front()] = whole_row(boxes, row, *reading);
+    for (std::size_t k = 1; k < row.parts.size(); ++k) dropped[row.parts[k]] = true;
+    note_nickname_row_text(*reading);  // the whole name is the row's
+    note_enterprise_rows_by_colour(bgr, Boxes{*replaced[row.parts.front()]});
+  }
+  Boxes out;
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    if (dropped[i]) continue;
+    out.push_back(replaced[i] ? *replaced[i] : boxes[i]);
   }
   return out;
 }

@@ -19,24 +19,70 @@ constexpr double kMaxContrastOfBody = 0.75;
 // The block's edge is read this many glyphs under its top (past the corner).
 constexpr double kCornerGlyphs = 0.4;
 constexpr double kEdgeRowsGlyphs = 0.3;  // rows whose mean the edge reads
+// The wide read of a row's ink: this many glyphs round it, enlarged so that
+// the ink stands `kReadInkPx` px tall in the engine's input (an engine
+// input size, whatever the screenshot's scale), within these enlargements.
+constexpr double kWideCropPadGlyphs = 0.8;
+constexpr double kReadInkPx = 40.0;
+constexpr double kMinWideScale = 2.0;
+constexpr double kMaxWideScale = 4.5;
 // Two boxes of one row: vertical overlap and gap in box heights.
 constexpr double kMinRowOverlap = 0.5;
 constexpr double kMaxRowGapHeights = 1.5;
 
 }  // namespace
 
+namespace {
+
+// Is the pixel glyph ink: off the background, and no bubble's fill?
+bool is_glyph_ink(const cv::Vec3b& p, const PageLook& look) {
+  const auto fill = [&](const std::optional<BgrF>& f) { return f && look.same_colour(p[0], p[1], p[2], *f); };
+  return colour_gap(p[0], p[1], p[2], look.background) > kNicknameInkGapTolerances * look.colour_tolerance() &&
+         !fill(look.received_fill) && !fill(look.own_fill);
+}
+
+}  // namespace
+
+InkCrop wide_ink_crop(IRect ink, const PageLook& look) {
+  const int pad = std::max(1, int(std::lround(kWideCropPadGlyphs * look.glyph_unit())));
+  const double scale = std::clamp(kReadInkPx / std::max(1, ink.y2 - ink.y1), kMinWideScale, kMaxWideScale);
+  return {IRect{ink.x1 - pad, ink.y1 - pad, ink.x2 + pad, ink.y2 + pad}, scale};
+}
+
 bool glyph_ink_row(const cv::Mat& bgr, int y, int x1, int x2, const PageLook& look) {
-  const float gap = kNicknameInkGapTolerances * look.colour_tolerance();
-  const auto fill = [&](const cv::Vec3b& p, const std::optional<BgrF>& f) {
-    return f && look.same_colour(p[0], p[1], p[2], *f);
-  };
   const cv::Vec3b* row = bgr.ptr<cv::Vec3b>(y);
-  for (int x = x1; x < x2; ++x) {
-    const cv::Vec3b& p = row[x];
-    if (colour_gap(p[0], p[1], p[2], look.background) > gap && !fill(p, look.received_fill) && !fill(p, look.own_fill))
-      return true;
-  }
+  for (int x = x1; x < x2; ++x)
+    if (is_glyph_ink(row[x], look)) return true;
   return false;
+}
+
+bool glyph_ink_column(const cv::Mat& bgr, int x, int y1, int y2, const PageLook& look) {
+  for (int y = y1; y < y2; ++y)
+    if (is_glyph_ink(bgr.at<cv::Vec3b>(y, x), look)) return true;
+  return false;
+}
+
+IRect cut_to_ink_rows(const cv::Mat& bgr, IRect r, const PageLook& look) {
+  int y1 = r.y1, y2 = r.y2;
+  while (y1 < y2 && !glyph_ink_row(bgr, y1, r.x1, r.x2, look)) ++y1;
+  while (y2 > y1 && !glyph_ink_row(bgr, y2 - 1, r.x1, r.x2, look)) --y2;
+  if (y1 >= y2) return r;
+  return IRect{r.x1, y1, r.x2, y2};
+}
+
+std::vector<std::size_t> nickname_row_parts(std::size_t first, const Boxes& boxes) {
+  const OcrBox& head = boxes[first];
+  std::vector<std::size_t> row{first};
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    const OcrBox& b = boxes[i];
+    if (i == first || b.x1 <= head.x1) continue;
+    const double h = std::min(head.h(), b.h());
+    const double overlap = std::min(head.y2, b.y2) - std::max(head.y1, b.y1);
+    if (h > 0 && overlap >= kMinRowOverlap * h && b.x1 - boxes[row.back()].x2 <= kMaxRowGapHeights * h)
+      row.push_back(i);
+  }
+  std::sort(row.begin(), row.end(), [&](std::size_t a, std::size_t b) { return boxes[a].x1 < boxes[b].x1; });
+  return row;
 }
 
 namespace {
@@ -51,17 +97,6 @@ bool lighter_than_body(const cv::Mat& bgr, IRect r, const PageLook& look) {
   const auto ink = darkest_ink(bgr, r, look.background, kNicknameInkGapTolerances * look.colour_tolerance(), false);
   if (!ink) return false;
   return colour_gap(*ink, look.background) <= kMaxContrastOfBody * colour_gap(*look.body_ink, look.background);
-}
-
-// `r` cut to its rows of glyph ink: an engine's box of a nickname row may
-// reach down to the top of the bubble right under it, whose fill then hides
-// the background round the row.  `r` unchanged where no row shows ink.
-IRect cut_to_ink_rows(const cv::Mat& bgr, IRect r, const PageLook& look) {
-  int y1 = r.y1, y2 = r.y2;
-  while (y1 < y2 && !glyph_ink_row(bgr, y1, r.x1, r.x2, look)) ++y1;
-  while (y2 > y1 && !glyph_ink_row(bgr, y2 - 1, r.x1, r.x2, look)) --y2;
-  if (y1 >= y2) return r;
-  return IRect{r.x1, y1, r.x2, y2};
 }
 
 // Where the row's ink begins: the first run of ink columns on the box's
@@ -140,19 +175,6 @@ bool block_starts_under_row(const cv::Mat& bgr, IRect r, int top, const PageLook
   return std::abs(x - r.x1) <= kNicknameEdgeSlackGlyphs * unit;
 }
 
-// The boxes of the row that `first` starts: those right of it on its line.
-Boxes row_from(const OcrBox& first, const Boxes& boxes) {
-  Boxes row{first};
-  for (const OcrBox& b : boxes) {
-    if (&b == &first || b.x1 <= first.x1) continue;
-    const double h = std::min(first.h(), b.h());
-    const double overlap = std::min(first.y2, b.y2) - std::max(first.y1, b.y1);
-    if (h > 0 && overlap >= kMinRowOverlap * h && b.x1 - row.back().x2 <= kMaxRowGapHeights * h) row.push_back(b);
-  }
-  std::sort(row.begin(), row.end(), [](const OcrBox& a, const OcrBox& b) { return a.x1 < b.x1; });
-  return row;
-}
-
 // The key a row's text is noted under: without blanks, however the OCR or
 // a later clean-up spaced it ("小马 @ 华远", "小马@华远").
 Text nickname_key(TextView text) {
@@ -195,9 +217,11 @@ void note_nickname_rows_by_pixels(const cv::Mat& bgr, const Boxes& boxes) {
   AnalysisScope* scope = AnalysisScope::open_on_thread();
   if (!scope || bgr.empty()) return;
   const PageLook& look = page_look();
-  for (const OcrBox& b : boxes) {
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    const OcrBox& b = boxes[i];
     if (py::strip(b.text).empty() || !is_nickname_row_by_pixels(bgr, b, look)) continue;
-    const Boxes row = row_from(b, boxes);
+    Boxes row;
+    for (const std::size_t part : nickname_row_parts(i, boxes)) row.push_back(boxes[part]);
     for (const OcrBox& part : row) scope->note_text_fact(kNicknameRowByPixels, nickname_key(part.text));
     if (row.size() > 1) scope->note_text_fact(kNicknameRowByPixels, nickname_key(join_sender_line_boxes(row)));
   }

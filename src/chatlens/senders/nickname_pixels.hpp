@@ -10,7 +10,9 @@
 // nickname tests (senders/classify.hpp) accept such a text.
 #pragma once
 
+#include <cstddef>
 #include <optional>
+#include <vector>
 
 #include <opencv2/core.hpp>
 
@@ -38,9 +40,30 @@ inline constexpr double kNicknameBandWidthGlyphs = 1.0;
 // The row starts within this many glyphs of the message column's edge.
 inline constexpr double kNicknameEdgeSlackGlyphs = 0.5;
 
+// A crop read of a nickname row's ink: the region and its enlargement.
+struct InkCrop {
+  IRect rect;
+  double scale = 2.0;
+};
+// The read that tries a row's ink again when a first reading gave nothing
+// that fits: the ink's own box widened by a share of a glyph, enlarged so
+// that the ink stands as tall as the engine reads glyphs best.
+InkCrop wide_ink_crop(IRect ink, const PageLook& look);
+
 // Does row `y` show glyph ink on columns [x1, x2): a pixel off the background that is
 // no bubble's fill (a row may run into the bubble right under it)?
 bool glyph_ink_row(const cv::Mat& bgr, int y, int x1, int x2, const PageLook& look);
+// Does column `x` show such ink on rows [y1, y2)?
+bool glyph_ink_column(const cv::Mat& bgr, int x, int y1, int y2, const PageLook& look);
+
+// `r` cut to its rows of glyph ink: an engine's box of a nickname row may
+// reach down to the top of the bubble right under it.  `r` unchanged where
+// no row shows ink.
+IRect cut_to_ink_rows(const cv::Mat& bgr, IRect r, const PageLook& look);
+
+// The boxes of the row that `boxes[first]` starts, as indices into `boxes`:
+// `first` and the boxes right of it on its line, left to right.
+std::vector<std::size_t> nickname_row_parts(std::size_t first, const Boxes& boxes);
 
 // Is the OCR line `box` (local pixels of `bgr`) drawn as a nickname row?
 // With an unmeasured look (no screenshot behind it) the pixels tell nothing.

@@ -10,16 +10,19 @@
 #include "chatlens/look/measure_look.hpp"
 #include "chatlens/senders/enterprise_rows.hpp"
 #include "chatlens/senders/lost_nickname_rows.hpp"
+#include "chatlens/senders/merged_nickname_rows.hpp"
 #include "chatlens/senders/nickname_heads.hpp"
 #include "chatlens/tree/render.hpp"
 
 namespace kx::chatlens {
 namespace {
 
-// Crop reads of nickname rows whose head the engine dropped, at most.
-constexpr int kNicknameHeadReads = 8;
+// Crop reads of nickname rows the engine read only in part or misread, at most.
+constexpr int kNicknameRowRereads = 12;
 // Crop reads of nickname rows the engine lost whole, at most.
 constexpr int kLostNicknameRowReads = 4;
+// Crop reads of nickname rows the engine merged with the line under them, at most.
+constexpr int kMergedNicknameRowReads = 4;
 
 int int_of(double v) { return static_cast<int>(std::trunc(v)); }
 
@@ -56,10 +59,12 @@ PseudoTree build_pseudo_tree(const Boxes& given_boxes, const PreparedImage& imag
     meta.items = analyze_session_list(boxes, image.bgr, origin, size);
   } else {
     // Nickname rows are a message list's: the analysis notes them itself,
-    // after the rows the engine lost whole or whose head it dropped are read again.
-    const Boxes read = reread_cut_nickname_heads(
-        read_lost_nickname_rows(boxes, image.bgr, ocr_engine, kLostNicknameRowReads), image.bgr, ocr_engine,
-        kNicknameHeadReads);
+    // after the rows the engine merged with the line under them, lost whole,
+    // read in part or misread are read again.
+    const Boxes apart = split_merged_nickname_rows(boxes, image.bgr, ocr_engine, kMergedNicknameRowReads);
+    const Boxes read = reread_partly_read_nickname_rows(
+        read_lost_nickname_rows(apart, image.bgr, ocr_engine, kLostNicknameRowReads), image.bgr, ocr_engine,
+        kNicknameRowRereads);
     meta.items = analyze_message_list(read, image.bgr, origin, size, ocr_engine, &meta.perf);
     t2 = monotonic_seconds();
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "chatlens/core/page_look.hpp"
 #include "chatlens/items/line_geometry.hpp"
 #include "chatlens/names/wrapped_text.hpp"
 #include "chatlens/intake/clustering.hpp"
@@ -17,7 +18,7 @@ namespace {
 
 // Gaps (pixels) that decide between one bubble and two messages.
 constexpr double kNearGap = 16.0;
-constexpr double kQuoteLineMaxGap = 24.0;
+constexpr double kQuoteLineMaxGap = 24.0;  // px at 100 %: a quote block's line and the next one of its bubble
 constexpr double kWrapColumnMaxGap = 28.0;
 constexpr double kShortReplyMinGap = 4.0;
 constexpr double kNoticeMinGap = 8.0;
@@ -50,7 +51,7 @@ bool either_is_sender_label(const Step& s) {
 
 // Lines more than 16 px apart.
 Cut far_line(const Step& s) {
-  if (s.gap <= kQuoteLineMaxGap && (looks_like_quote_block_line(s.group_text) || looks_like_quote_block_line(s.prev_text) ||
+  if (s.gap <= page_look().px(kQuoteLineMaxGap) && (looks_like_quote_block_line(s.group_text) || looks_like_quote_block_line(s.prev_text) ||
                                      looks_like_quote_block_line(s.text)))
     return Cut::kJoin;
   if (s.group_text.size() >= kConjunctionGroupMinLength && kOpeningConjunction.matches(s.text)) return Cut::kNewGroup;

@@ -10,6 +10,7 @@
 #include "chatlens/text/text_tests.hpp"
 #include "chatlens/layout/columns.hpp"
 #include "chatlens/setup/patterns.hpp"
+#include "chatlens/text/quote_text.hpp"
 #include "common/pysem/regex.hpp"
 
 namespace kx::chatlens {
@@ -42,6 +43,14 @@ Facts facts_of(const PseudoItem& it) {
   return f;
 }
 
+// A quote reply's Name holds its reply's text: an item of that text whose
+// rect lies apart from the quote reply's is a bubble of its own ("对的" sent
+// right above a reply "对的" that quotes a picture), not a second reading.
+bool quote_reply_apart(const PseudoItem& a, const Text& an, const PseudoItem& b, const Text& bn) {
+  if (!py::contains(an, kQuoteCiteJoint) && !py::contains(bn, kQuoteCiteJoint)) return false;
+  return a.rect.x2 <= b.rect.x1 || b.rect.x2 <= a.rect.x1 || a.rect.y2 <= b.rect.y1 || b.rect.y2 <= a.rect.y1;
+}
+
 // Whether two items are one message, and whether their names are two OCR
 // readings of one text (then the better reading is kept).
 struct Match {
@@ -65,7 +74,8 @@ Match match_of(const PseudoItem& prev, const Facts& pf, const PseudoItem& it, co
   const bool contained_file = !key_veto && same_side && near && both_named &&
                               (py::contains(cn, pn) || py::contains(pn, cn)) &&
                               (pf.filename || cf.filename || k::FILE_EXT_RE.found_in(pn + cn));
-  const bool fuzzy = same_side && near && both_named && names_are_fuzzy_ocr_dup(pn, cn);
+  const bool fuzzy = same_side && near && both_named && names_are_fuzzy_ocr_dup(pn, cn) &&
+                     !quote_reply_apart(prev, pn, it, cn);
   Match m;
   m.matches = item_rect_iou(prev, it) >= kMinIou || (same_text && near) || contained_file || same_file || fuzzy;
   m.pick_better_name = fuzzy && !same_text;

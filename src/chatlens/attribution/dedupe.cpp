@@ -43,12 +43,16 @@ Facts facts_of(const PseudoItem& it) {
   return f;
 }
 
-// A quote reply's Name holds its reply's text: an item of that text whose
-// rect lies apart from the quote reply's is a bubble of its own ("对的" sent
-// right above a reply "对的" that quotes a picture), not a second reading.
+// A quote reply's Name holds its reply's text: an item of that text wholly
+// above the quote reply is a bubble of its own ("对的" sent right above a
+// reply "对的" that quotes a picture), not a second reading of the reply,
+// which stands at the quote bubble's foot.
 bool quote_reply_apart(const PseudoItem& a, const Text& an, const PseudoItem& b, const Text& bn) {
-  if (!py::contains(an, kQuoteCiteJoint) && !py::contains(bn, kQuoteCiteJoint)) return false;
-  return a.rect.x2 <= b.rect.x1 || b.rect.x2 <= a.rect.x1 || a.rect.y2 <= b.rect.y1 || b.rect.y2 <= a.rect.y1;
+  const bool a_quotes = py::contains(an, kQuoteCiteJoint), b_quotes = py::contains(bn, kQuoteCiteJoint);
+  if (a_quotes == b_quotes) return false;
+  const PseudoItem& quote = a_quotes ? a : b;
+  const PseudoItem& plain = a_quotes ? b : a;
+  return plain.rect.y2 <= quote.rect.y1;
 }
 
 // Whether two items are one message, and whether their names are two OCR

@@ -1,15 +1,12 @@
 // Quote replies among the message items written in the quote-reply form.
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <utility>
 #include <vector>
 
 #include "chatlens/core/page_look.hpp"
 #include "chatlens/items/item_rules.hpp"
 #include "chatlens/quotes/bar_tests.hpp"
 #include "chatlens/pixels/background.hpp"
-#include "chatlens/pixels/bubble_fill.hpp"
 #include "chatlens/pixels/bubble_rects.hpp"
 #include "chatlens/pixels/flat_fill.hpp"
 #include "chatlens/names/name_cleaning.hpp"
@@ -52,61 +49,6 @@ std::optional<QuoteBarInfo> find_bar(const PseudoItem& it, QuoteBarScanner& scan
   return scanner.detect(grown_left_by_quote_indent(local));
 }
 
-// The columns right of a bar where its panel's own colour shows, past the
-// bar's width and short of the quoted text (px at 100 %).
-constexpr double kPanelBesideBarFromAt100 = 3.0;
-constexpr double kPanelBesideBarToAt100 = 7.0;
-// Of those pixels, the share within the look's tolerance of their median
-// for the panel to be one flat colour.
-constexpr double kPanelFlatShare = 0.8;
-
-int look_px(double at_100) { return static_cast<int>(std::lround(page_look().px(at_100))); }
-
-// The per-channel median of the pixels of `region` and the share of them
-// within the look's tolerance of it.
-std::pair<BgrF, double> median_and_flat_share(const cv::Mat& region) {
-  std::vector<std::uint8_t> ch[3];
-  for (int y = 0; y < region.rows; ++y)
-    for (int x = 0; x < region.cols; ++x) {
-      const cv::Vec3b& p = region.at<cv::Vec3b>(y, x);
-      for (int c = 0; c < 3; ++c) ch[c].push_back(p[c]);
-    }
-  float m[3];
-  for (int c = 0; c < 3; ++c) {
-    auto mid = ch[c].begin() + static_cast<long>(ch[c].size() / 2);
-    std::nth_element(ch[c].begin(), mid, ch[c].end());
-    m[c] = *mid;
-  }
-  const BgrF median{m[0], m[1], m[2]};
-  int flat = 0;
-  for (int y = 0; y < region.rows; ++y)
-    for (int x = 0; x < region.cols; ++x) {
-      const cv::Vec3b& p = region.at<cv::Vec3b>(y, x);
-      flat += page_look().same_colour(p[0], p[1], p[2], median);
-    }
-  return {median, static_cast<double>(flat) / (region.rows * region.cols)};
-}
-
-// On a measured page: does a panel of its own flat colour stand right of
-// the bar, down to the quote's bottom, a colour that none of the look's
-// fills shows?  A received quote's panel is a shade darker than its bubble,
-// an own quote's a lighter tint of it; and a long quote's panel spans the
-// bubble's width, so no part of the bubble beside it shows the bubble's own
-// fill to compare with.
-bool panel_of_own_colour_beside_bar(const QuoteBarInfo& bar, const cv::Mat& bgr, IRect local) {
-  const PageLook& look = page_look();
-  if (!look.measured) return false;
-  const int x1 = bar.bar_x_local + look_px(kPanelBesideBarFromAt100);
-  const int x2 = std::max(x1 + 1, bar.bar_x_local + look_px(kPanelBesideBarToAt100));
-  const int y1 = std::max(local.y1, 0), y2 = std::min(bar.quote_y2_local + 1, bgr.rows);
-  if (x1 < 0 || x2 > bgr.cols || y2 <= y1) return false;
-  const auto [median, flat_share] = median_and_flat_share(bgr(cv::Range(y1, y2), cv::Range(x1, x2)));
-  if (flat_share < kPanelFlatShare) return false;
-  const cv::Vec3b p(static_cast<std::uint8_t>(median.b), static_cast<std::uint8_t>(median.g),
-                    static_cast<std::uint8_t>(median.r));
-  return fill_of(p, look) == Fill::kNone;
-}
-
 // Under a long Name, a bar without the inset panel beside it is dropped.
 bool inset_panel_confirms(const QuoteBarInfo& bar, const cv::Mat& bgr, IRect local) {
   const int x1 = std::max(local.x1, 0);
@@ -116,7 +58,7 @@ bool inset_panel_confirms(const QuoteBarInfo& bar, const cv::Mat& bgr, IRect loc
   if (x2 <= x1 || y2 <= y1) return true;
   const cv::Mat patch = bgr(cv::Range(y1, y2), cv::Range(x1, x2));
   return has_quote_inset_panel(patch, std::max(bar.bar_x_local - x1, 0)) ||
-         panel_of_own_colour_beside_bar(bar, bgr, local);
+         panel_of_its_own_beside_bar(bgr, local, bar);
 }
 
 bool takes_text_class(const py::Text& class_name) {

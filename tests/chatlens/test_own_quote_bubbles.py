@@ -119,3 +119,25 @@ def test_own_quote_bubbles_read_by_the_engine(scene_ocr):
         right = [it for it in _analyse(shown, rows) if it.kind == "message" and it.side == "right"]
         assert len(right) == 1
         assert " 引用 " in right[0].name and quote.reply.replace("，", "") in right[0].name.replace("，", "")
+
+
+# (side, quoted text, display scale): a quoted text that is itself a common
+# short reply stays the quoted text under its author line, read neither as
+# a message of its own nor as a quoted picture.
+SHORT_QUOTED = [
+    ("right", "嗯", 1.5),
+    ("right", "ok", 2.0),
+    ("right", "好的", 2.0),
+    ("left", "对", 1.5),
+]
+
+
+@pytest.mark.parametrize("side, quoted, scale", SHORT_QUOTED)
+def test_short_quoted_text_stays_the_quote(side, quoted, scale):
+    quote = Quote(side, "收到，我马上处理", quoted_author="张伟", quoted_text=quoted)
+    scene = ChatScene(entries=(Text("left", "这批货下午三点前可以出库吗"), quote, Text("left", "好的，我整理一下马上发你")),
+                      width=round(640 * scale), scale=scale, avatars=True, palette=_palette(GREEN))
+    messages = _messages(_analyse(render(scene)))
+    assert messages == [("left", normalise_text("这批货下午三点前可以出库吗")),
+                        (side, normalise_text(quote_name(quote.reply, "张伟", quoted))),
+                        ("left", normalise_text("好的，我整理一下马上发你"))]

@@ -158,6 +158,22 @@ bool unread_reply_below_quote_block(const cv::Mat& bgr, IRect rect, const QuoteB
 // bar's width and short of the quoted text (px at 100 %).
 constexpr double kPanelBesideBarFromAt100 = 3.0;
 constexpr double kPanelBesideBarToAt100 = 7.0;
+// The columns left of a bar within which its bubble's fill shows, past the
+// panel's margin (px at 100 %).
+constexpr double kBubbleLeftOfBarAt100 = 10.0;
+
+// Does column x stand among the avatar tiles' columns (a letter tile's
+// strokes draw bar-like lines on a flat colour)?
+bool on_avatar_column(int x, const PageLook& look) {
+  for (const std::optional<ColumnSpan>& span : {look.left_avatars, look.right_avatars})
+    if (span && span->x1 <= x && x < span->x2) return true;
+  return false;
+}
+
+cv::Vec3b as_pixel(const BgrF& c) {
+  return {static_cast<std::uint8_t>(std::lround(c.b)), static_cast<std::uint8_t>(std::lround(c.g)),
+          static_cast<std::uint8_t>(std::lround(c.r))};
+}
 // Of those pixels, the share within the look's tolerance of their median
 // for the panel to be one flat colour.
 constexpr double kPanelFlatShare = 0.8;
@@ -369,16 +385,22 @@ Boxes boxes_in_item_rect(const Boxes& boxes, const PseudoItem& it, FPoint origin
 // fill to compare with.
 bool panel_of_its_own_beside_bar(const cv::Mat& bgr, IRect local, const QuoteBarInfo& bar) {
   const PageLook& look = page_look();
-  if (bgr.empty() || !look.measured) return false;
+  if (bgr.empty() || !look.measured || on_avatar_column(bar.bar_x_local, look)) return false;
   const int x1 = bar.bar_x_local + look_px(kPanelBesideBarFromAt100);
   const int x2 = std::max(x1 + 1, bar.bar_x_local + look_px(kPanelBesideBarToAt100));
   const int y1 = std::max(local.y1, 0), y2 = std::min(bar.quote_y2_local + 1, bgr.rows);
   if (x1 < 0 || x2 > bgr.cols || y2 <= y1) return false;
   const auto [median, flat_share] = median_and_flat_share(bgr(cv::Range(y1, y2), cv::Range(x1, x2)));
-  if (flat_share < kPanelFlatShare) return false;
-  const cv::Vec3b p(static_cast<std::uint8_t>(median.b), static_cast<std::uint8_t>(median.g),
-                    static_cast<std::uint8_t>(median.r));
-  return fill_of(p, look) == Fill::kNone;
+  if (flat_share < kPanelFlatShare || fill_of(as_pixel(median), look) != Fill::kNone) return false;
+  // The panel lies in a bubble: the bubble's own fill shows just left of
+  // the bar (a flat tile beside the chat background is no panel).
+  const int reach = std::max(1, look_px(kBubbleLeftOfBarAt100));
+  for (int x = std::max(0, bar.bar_x_local - reach); x < bar.bar_x_local; ++x) {
+    const auto [column, column_flat] = median_and_flat_share(bgr(cv::Range(y1, y2), cv::Range(x, x + 1)));
+    const Fill fill = fill_of(as_pixel(column), look);
+    if (column_flat >= kPanelFlatShare && (fill == Fill::kReceived || fill == Fill::kOwn)) return true;
+  }
+  return false;
 }
 
 }  // namespace kx::chatlens

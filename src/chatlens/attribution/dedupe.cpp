@@ -11,6 +11,7 @@
 #include "chatlens/layout/columns.hpp"
 #include "chatlens/pixels/bubble_gaps.hpp"
 #include "chatlens/setup/patterns.hpp"
+#include "chatlens/text/quote_text.hpp"
 #include "common/pysem/regex.hpp"
 
 namespace kx::chatlens {
@@ -43,6 +44,18 @@ Facts facts_of(const PseudoItem& it) {
   return f;
 }
 
+// A quote reply's Name holds its reply's text: an item of that text wholly
+// above the quote reply is a bubble of its own ("对的" sent right above a
+// reply "对的" that quotes a picture), not a second reading of the reply,
+// which stands at the quote bubble's foot.
+bool quote_reply_apart(const PseudoItem& a, const Text& an, const PseudoItem& b, const Text& bn) {
+  const bool a_quotes = py::contains(an, kQuoteCiteJoint), b_quotes = py::contains(bn, kQuoteCiteJoint);
+  if (a_quotes == b_quotes) return false;
+  const PseudoItem& quote = a_quotes ? a : b;
+  const PseudoItem& plain = a_quotes ? b : a;
+  return plain.rect.y2 <= quote.rect.y1;
+}
+
 // Whether two items are one message, and whether their names are two OCR
 // readings of one text (then the better reading is kept).
 struct Match {
@@ -66,7 +79,8 @@ Match match_of(const PseudoItem& prev, const Facts& pf, const PseudoItem& it, co
   const bool contained_file = !key_veto && same_side && near && both_named &&
                               (py::contains(cn, pn) || py::contains(pn, cn)) &&
                               (pf.filename || cf.filename || k::FILE_EXT_RE.found_in(pn + cn));
-  const bool fuzzy = same_side && near && both_named && names_are_fuzzy_ocr_dup(pn, cn);
+  const bool fuzzy = same_side && near && both_named && names_are_fuzzy_ocr_dup(pn, cn) &&
+                     !quote_reply_apart(prev, pn, it, cn);
   Match m;
   m.matches = item_rect_iou(prev, it) >= kMinIou || (same_text && near) || contained_file || same_file || fuzzy;
   m.pick_better_name = fuzzy && !same_text;

@@ -127,7 +127,7 @@ Items prune_mid_media_mislabels(const Items& xs, CleanupInputs& in) {
 }
 
 Items prune_offcolumn_message_items(const Items& xs, CleanupInputs& in) {
-  return chatlens::prune_offcolumn_message_items(xs, in.origin, in.img_w);
+  return chatlens::prune_offcolumn_items_in_screenshot(xs, in.origin, in.img_w, in.image);
 }
 
 Items reclassify_mislabeled_files(const Items& xs, CleanupInputs& in) {

@@ -8,6 +8,9 @@
 #include "chatlens/text/text_tests.hpp"
 #include "chatlens/layout/columns.hpp"
 #include "chatlens/layout/system_notice.hpp"
+#include "chatlens/pixels/bubble_fill.hpp"
+#include "chatlens/pixels/bubble_gaps.hpp"
+#include "chatlens/pixels/bubble_rects.hpp"
 
 namespace kx::chatlens {
 namespace {
@@ -66,6 +69,25 @@ bool keeps_its_column(const PseudoItem& it, FPoint origin, double img_w) {
   return reads_as_time_or_notice(name) || col.left || col.right || bubble_at_left_column(it, origin, img_w);
 }
 
+// Does the own text item lie in an own bubble (its fill where the bubble meets
+// the background left of its text) whose right end, along the item's
+// middle row, stands at the right message column?
+bool in_own_bubble_at_right_column(const PseudoItem& it, const cv::Mat& bgr, FPoint origin, double img_w) {
+  if (bgr.empty() || it.kind != U"message" || it.side != U"right") return false;
+  const IRect local = truncated_rect(rect_to_local(it.rect, origin));
+  const int y = (local.y1 + local.y2) / 2;
+  if (bubble_fill_left_of(bgr, local.x1, y, page_look()) != Fill::kOwn) return false;
+  return is_at_right_message_column(local.x1, bubble_right_end(bgr, y, local.x2), img_w);
+}
+
+// Does the item's centre lie in another message item's rect (a part of a
+// bubble that another item already stands for)?
+bool inside_another_message(const PseudoItem& it, const Items& items) {
+  return std::any_of(items.begin(), items.end(), [&](const PseudoItem& other) {
+    return &other != &it && other.kind == U"message" && item_center_inside_rect(to_frect(it.rect), to_frect(other.rect));
+  });
+}
+
 }  // namespace
 
 bool item_center_inside_rect(FRect item_rect, FRect host_rect) {
@@ -98,10 +120,16 @@ Items prune_mid_media_mislabels(const Items& items, FPoint origin, double img_w)
 }
 
 Items prune_offcolumn_message_items(const Items& items, FPoint origin, double img_w) {
+  return prune_offcolumn_items_in_screenshot(items, origin, img_w, cv::Mat());
+}
+
+Items prune_offcolumn_items_in_screenshot(const Items& items, FPoint origin, double img_w, const cv::Mat& bgr) {
   if (img_w <= 0) return items;
   Items out;
   for (const auto& it : items)
-    if (keeps_its_column(it, origin, img_w)) out.push_back(it);
+    if (keeps_its_column(it, origin, img_w) ||
+        (in_own_bubble_at_right_column(it, bgr, origin, img_w) && !inside_another_message(it, items)))
+      out.push_back(it);
   return out;
 }
 

@@ -28,6 +28,11 @@ constexpr int kNeutralInkSpread = 24;       // max - min channel of neutral (gre
 constexpr double kEdgeRunBoxes = 0.2;
 constexpr int kMinEdgeRun = 2;
 constexpr double kFillRunShare = 0.8;       // of the pixels from a line to its bubble's edge that show its fill
+// ... or at least this share, when their mean shows the fill: a JPEG's
+// ringing beside the glyphs and across the bubble's edge moves single
+// pixels off the fill, never the run's mean; a quote's panel meets its bar
+// and the bubble's own fill on the way, which move the mean off the panel.
+constexpr double kFillRunMeanShare = 0.6;
 // A line of message text at 100 %: the client's 14 px body font draws CJK
 // glyphs 12 to 14 px tall (by the face), and the lines of a bubble 20 px
 // apart whatever the face.
@@ -230,11 +235,16 @@ double display_scale(const PageLook& look) {
 bool fill_meets_background(const cv::Mat& bgr, const Line& line, const PageLook& look) {
   const int y = (line.rect.y1 + line.rect.y2) / 2;
   int passed = 0, on_fill = 0;
+  double sb = 0, sg = 0, sr = 0;
   for (int x = line.rect.x1 - 1; x >= 0 && !background_at(bgr, y, x, look); --x, ++passed) {
     const cv::Vec3b& p = bgr.at<cv::Vec3b>(y, x);
     if (look.same_colour(p[0], p[1], p[2], *line.fill)) ++on_fill;
+    sb += p[0], sg += p[1], sr += p[2];
   }
-  return passed > 0 && on_fill >= kFillRunShare * passed;
+  if (passed == 0) return false;
+  if (on_fill >= kFillRunShare * passed) return true;
+  const BgrF mean{float(sb / passed), float(sg / passed), float(sr / passed)};
+  return on_fill >= kFillRunMeanShare * passed && colour_gap(mean, *line.fill) <= look.colour_tolerance();
 }
 
 // Does an OCR line sit on the ground `g` (`as_bubble`: on a fill that runs

@@ -1,7 +1,9 @@
 #include "chatlens/merge/cluster_split.hpp"
 
 #include <algorithm>
+#include <cmath>
 
+#include "chatlens/core/page_look.hpp"
 #include "chatlens/items/line_geometry.hpp"
 #include "chatlens/names/wrapped_text.hpp"
 #include "chatlens/intake/clustering.hpp"
@@ -17,7 +19,7 @@ namespace {
 
 // Gaps (pixels) that decide between one bubble and two messages.
 constexpr double kNearGap = 16.0;
-constexpr double kQuoteLineMaxGap = 24.0;
+constexpr double kQuoteLineMaxGap = 24.0;  // px at 100 %: a quote block's line and the next one of its bubble
 constexpr double kWrapColumnMaxGap = 28.0;
 constexpr double kShortReplyMinGap = 4.0;
 constexpr double kNoticeMinGap = 8.0;
@@ -50,7 +52,7 @@ bool either_is_sender_label(const Step& s) {
 
 // Lines more than 16 px apart.
 Cut far_line(const Step& s) {
-  if (s.gap <= kQuoteLineMaxGap && (looks_like_quote_block_line(s.group_text) || looks_like_quote_block_line(s.prev_text) ||
+  if (s.gap <= page_look().px(kQuoteLineMaxGap) && (looks_like_quote_block_line(s.group_text) || looks_like_quote_block_line(s.prev_text) ||
                                      looks_like_quote_block_line(s.text)))
     return Cut::kJoin;
   if (s.group_text.size() >= kConjunctionGroupMinLength && kOpeningConjunction.matches(s.text)) return Cut::kNewGroup;
@@ -66,10 +68,19 @@ bool reply_under_quote_block(const Step& s) {
   return looks_like_quote_block_line(s.first->text) && s.cur->x1 + kQuoteTextIndent <= s.prev->x1;
 }
 
+// The quoted text under a quote's author line: the next line starts where
+// the author line does ("张伟:" / "嗯"), however short a reply it reads as.
+bool quoted_text_under_author_line(const Step& s) {
+  return looks_like_quote_block_line(s.prev_text) &&
+         std::abs(s.cur->x1 - s.prev->x1) <= page_look().px(kQuoteTextIndent);
+}
+
 // A line that starts a message of its own whatever the group holds.
 bool next_line_starts_message(const Step& s) {
   const py::Text& tb = s.text;
-  if (is_common_short_reply(tb) && s.gap > kShortReplyMinGap && !reply_under_quote_block(s)) return true;
+  if (is_common_short_reply(tb) && s.gap > kShortReplyMinGap && !reply_under_quote_block(s) &&
+      !quoted_text_under_author_line(s))
+    return true;
   if (s.gap > kNoticeMinGap && (is_time_text(tb) || is_system_text(tb))) return true;
   if (is_wechat_at_sender_name(tb) || is_wechat_at_sender_ocr_line(tb) || is_enterprise_at_sender_name(tb)) return true;
   return s.gap > kSenderLabelMinGap && looks_like_sender_label(tb) && !py::startswith(tb, U"@");

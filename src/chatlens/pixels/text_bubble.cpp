@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "chatlens/core/page_look.hpp"
 #include "chatlens/pixels/background.hpp"
 #include "chatlens/pixels/colour_counts.hpp"
 #include "chatlens/pixels/colour_masks.hpp"
@@ -14,11 +15,18 @@ namespace {
 
 constexpr int kMinSide = 8;                 // px; a smaller rect holds no judgeable fill
 constexpr double kMinFillShare = 0.35;      // of the rect's pixels: a bubble's fill dominates its text
-constexpr int kFillTolerance = 24;          // summed |b|+|g|+|r| from the fill
-constexpr int kBackgroundTolerance = 12;    // summed, fill against the chat background
+// Summed |b|+|g|+|r| within which a pixel shows the fill, and within which
+// the fill is the chat background, in the look's colour tolerances: 24 and
+// 12 levels on a clean screenshot (and without a measured look), more where
+// the screenshot is noisy.
+constexpr float kFillTolerances = 8.f / 3.f;
+constexpr float kBackgroundTolerances = 4.f / 3.f;
 constexpr int kStartSlack = 3;              // px either side of the rect's edge to find the fill at a row's end
 constexpr int kMinSideMargin = 8;           // px one side's margin must beat the other's by
 constexpr double kSideMarginShare = 0.02;   // ... or this share of the width
+
+float fill_tolerance() { return kFillTolerances * page_look().colour_tolerance(); }
+float background_tolerance() { return kBackgroundTolerances * page_look().colour_tolerance(); }
 
 // The rect's most frequent exact colour (ties: the one that reached the
 // count first, row by row) and the share of its pixels near it.  A run of
@@ -39,26 +47,30 @@ std::pair<cv::Vec3b, double> dominant_colour(const cv::Mat& patch) {
     }
   }
   const cv::Vec3b fill = colour_of(best);
+  const float tolerance = fill_tolerance();
   int near = 0;
   for (int y = 0; y < patch.rows; ++y) {
     const auto* row = patch.ptr<cv::Vec3b>(y);
-    for (int x = 0; x < patch.cols; ++x) near += colour_distance(row[x], fill) <= kFillTolerance;
+    for (int x = 0; x < patch.cols; ++x) near += colour_distance(row[x], fill) <= tolerance;
   }
   return {fill, static_cast<double>(near) / std::max(1, patch.rows * patch.cols)};
 }
 
-bool on_fill(const cv::Vec3b* row, int x, const cv::Vec3b& fill) { return colour_distance(row[x], fill) <= kFillTolerance; }
+bool on_fill(const cv::Vec3b* row, int x, const cv::Vec3b& fill, float tolerance) {
+  return colour_distance(row[x], fill) <= tolerance;
+}
 
 // From the fill found within kStartSlack px of `edge`, the last fill column
 // going in direction `step`; -1 when the row's end is not on the fill.
 int fill_reach(const cv::Vec3b* row, int cols, int edge, int step, const cv::Vec3b& fill) {
+  const float tolerance = fill_tolerance();
   int x = -1;
   for (int d = -kStartSlack; d <= kStartSlack && x < 0; ++d) {
     const int probe = edge - step * d;  // outside the rect first
-    if (probe >= 0 && probe < cols && on_fill(row, probe, fill)) x = probe;
+    if (probe >= 0 && probe < cols && on_fill(row, probe, fill, tolerance)) x = probe;
   }
   if (x < 0) return -1;
-  while (x + step >= 0 && x + step < cols && on_fill(row, x + step, fill)) x += step;
+  while (x + step >= 0 && x + step < cols && on_fill(row, x + step, fill, tolerance)) x += step;
   return x;
 }
 
@@ -79,7 +91,7 @@ std::optional<TextBubble> bubble_around_text(const cv::Mat& bgr, IRect local) {
   const auto [bg_b, bg_g, bg_r] = estimate_chat_bg_bgr(bgr);
   const cv::Vec3b bg{cv::saturate_cast<std::uint8_t>(bg_b), cv::saturate_cast<std::uint8_t>(bg_g),
                      cv::saturate_cast<std::uint8_t>(bg_r)};
-  if (colour_distance(fill, bg) <= kBackgroundTolerance) return std::nullopt;
+  if (colour_distance(fill, bg) <= background_tolerance()) return std::nullopt;
   std::vector<int> lefts, rights;
   for (int y = r.y; y < r.y + r.height; ++y) {
     const auto* row = bgr.ptr<cv::Vec3b>(y);

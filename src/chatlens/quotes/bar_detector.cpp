@@ -68,15 +68,44 @@ constexpr int kPanelLeftStart = 4;
 constexpr int kPanelMinValues = 24;
 constexpr int kPanelMinDarker = 8;
 
+// How a bar pixel's lightness is judged against the bubble's colour: channel
+// by channel (a white or grey bubble), or on a measured page with a coloured
+// bubble against its lightest channel and below the chat background's
+// lightness (`chat_light`, in the rule's scale): a neutral grey bar on a
+// green panel is darker than the panel as a whole, not in its blue channel.
+template <class T>
+struct BarLightness {
+  bool coloured = false;
+  T chat_light = T(0);
+};
+
 // The bar-pixel rule on values scaled by `s`: raw levels with s = 1, or the
 // doubled integer form the scan uses (medians may end in .5) with s = 2.
 template <class T>
-bool bar_pixel_rule(T b, T g, T r, const T bg[3], T s, T max_diff = T(kBarMaxDiff)) {
+bool bar_pixel_rule(T b, T g, T r, const T bg[3], T s, T max_diff = T(kBarMaxDiff),
+                    const BarLightness<T>& lightness = {}) {
   const auto dist = [](T a, T c) { return a > c ? a - c : c - a; };
   const T d = dist(b, bg[0]) + dist(g, bg[1]) + dist(r, bg[2]);
   if (d < kBarMinDiff * s || d > max_diff * s) return false;
   if (dist(r, g) > kBarMaxChannelSpread * s || dist(g, b) > kBarMaxChannelSpread * s) return false;
+  if (lightness.coloured) {
+    const T lightest = std::max({bg[0], bg[1], bg[2]}) + kBarMaxLighter * s;
+    return b <= lightest && g <= lightest && r <= lightest && b + g + r < lightness.chat_light;
+  }
   return b <= bg[0] + kBarMaxLighter * s && g <= bg[1] + kBarMaxLighter * s && r <= bg[2] + kBarMaxLighter * s;
+}
+
+// Is the doubled colour `bg` a coloured (not neutral) one?
+bool is_coloured(const int bg[3]) {
+  return std::max({bg[0], bg[1], bg[2]}) - std::min({bg[0], bg[1], bg[2]}) > 2 * kBarMaxChannelSpread;
+}
+
+// The lightness rule for the doubled bubble colour `bg` on the page in force.
+BarLightness<int> bar_lightness(const int bg[3]) {
+  const PageLook& look = page_look();
+  if (!look.measured || !is_coloured(bg)) return {};
+  const BgrF& chat = look.background;
+  return {true, static_cast<int>(2.f * (chat.b + chat.g + chat.r - look.colour_tolerance()))};
 }
 
 // Is the pixel the bubble's own colour (within the bar rule's least
@@ -150,10 +179,11 @@ int bar_max_diff(const Doubled& bg) {
 // on a measured page; the band's last row otherwise, as the band reads it.
 int bar_run_end(const cv::Mat& patch, int column, int band_end_row, const Doubled& bg, int max_diff) {
   if (!page_look().measured) return band_end_row;
+  const BarLightness<int> lightness = bar_lightness(bg.data());
   int end = band_end_row;
   for (int y = band_end_row + 1; y < patch.rows && y - end <= kBarRunMaxGap + 1; ++y) {
     const std::uint8_t* p = patch.ptr<std::uint8_t>(y) + 3 * column;
-    if (bar_pixel_rule<int>(2 * p[0], 2 * p[1], 2 * p[2], bg.data(), 2, max_diff)) end = y;
+    if (bar_pixel_rule<int>(2 * p[0], 2 * p[1], 2 * p[2], bg.data(), 2, max_diff, lightness)) end = y;
   }
   return end;
 }
@@ -228,6 +258,7 @@ std::optional<QuoteBarInfo> scan_clipped(const cv::Mat& bgr, IRect r) {
   const int pw = patch.cols;
   const Doubled bg = doubled_background(patch);
   const int max_diff = bar_max_diff(bg);
+  const BarLightness<int> lightness = bar_lightness(bg.data());
 
   const int ys = static_cast<int>(ph * kBandTopRatio);
   const int ye = std::max(static_cast<int>(ph * kBandBottomRatio), ys + kMinBandHeight);
@@ -245,7 +276,8 @@ std::optional<QuoteBarInfo> scan_clipped(const cv::Mat& bgr, IRect r) {
       inside_body = inside_body || is_bubble_pixel(row + 3 * c, bg.data());
     const std::uint8_t* p = row + 3 * kFirstProbeColumn;
     for (int c = kFirstProbeColumn; c < xe; ++c, p += 3) {
-      const bool hit = inside_body && bar_pixel_rule<int>(2 * p[0], 2 * p[1], 2 * p[2], bg.data(), 2, max_diff);
+      const bool hit =
+          inside_body && bar_pixel_rule<int>(2 * p[0], 2 * p[1], 2 * p[2], bg.data(), 2, max_diff, lightness);
       inside_body = inside_body || is_bubble_pixel(p, bg.data());
       if (!hit) continue;
       cols[static_cast<std::size_t>(c)].add(i);

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 #include <opencv2/imgproc.hpp>
 
 #include "chatlens/core/page_look.hpp"
+#include "chatlens/pixels/bubble_fill.hpp"
 #include "chatlens/pixels/bubble_gaps.hpp"
 #include "chatlens/pixels/bubble_rects.hpp"
 #include "chatlens/pixels/colour_masks.hpp"
@@ -148,6 +152,55 @@ bool unread_reply_below_quote_block(const cv::Mat& bgr, IRect rect, const QuoteB
   const std::optional<int> bottom = bar_bottom_in_its_colour(bgr, rect, bar);
   if (!bottom || rect.y2 - *bottom <= reply_line_min_rows()) return false;
   return ink_rows_sit_on_flat_fill(bgr, {rect.x1, *bottom + 1, rect.x2, rect.y2});
+}
+
+// The columns right of a bar where its panel's own colour shows, past the
+// bar's width and short of the quoted text (px at 100 %).
+constexpr double kPanelBesideBarFromAt100 = 3.0;
+constexpr double kPanelBesideBarToAt100 = 7.0;
+// The columns left of a bar within which its bubble's fill shows, past the
+// panel's margin (px at 100 %).
+constexpr double kBubbleLeftOfBarAt100 = 10.0;
+
+// Does column x stand among the avatar tiles' columns (a letter tile's
+// strokes draw bar-like lines on a flat colour)?
+bool on_avatar_column(int x, const PageLook& look) {
+  for (const std::optional<ColumnSpan>& span : {look.left_avatars, look.right_avatars})
+    if (span && span->x1 <= x && x < span->x2) return true;
+  return false;
+}
+
+cv::Vec3b as_pixel(const BgrF& c) {
+  return {static_cast<std::uint8_t>(std::lround(c.b)), static_cast<std::uint8_t>(std::lround(c.g)),
+          static_cast<std::uint8_t>(std::lround(c.r))};
+}
+// Of those pixels, the share within the look's tolerance of their median
+// for the panel to be one flat colour.
+constexpr double kPanelFlatShare = 0.8;
+
+// The per-channel median of the pixels of `region` and the share of them
+// within the look's tolerance of it.
+std::pair<BgrF, double> median_and_flat_share(const cv::Mat& region) {
+  std::vector<std::uint8_t> ch[3];
+  for (int y = 0; y < region.rows; ++y)
+    for (int x = 0; x < region.cols; ++x) {
+      const cv::Vec3b& p = region.at<cv::Vec3b>(y, x);
+      for (int c = 0; c < 3; ++c) ch[c].push_back(p[c]);
+    }
+  float m[3];
+  for (int c = 0; c < 3; ++c) {
+    auto mid = ch[c].begin() + static_cast<long>(ch[c].size() / 2);
+    std::nth_element(ch[c].begin(), mid, ch[c].end());
+    m[c] = *mid;
+  }
+  const BgrF median{m[0], m[1], m[2]};
+  int flat = 0;
+  for (int y = 0; y < region.rows; ++y)
+    for (int x = 0; x < region.cols; ++x) {
+      const cv::Vec3b& p = region.at<cv::Vec3b>(y, x);
+      flat += page_look().same_colour(p[0], p[1], p[2], median);
+    }
+  return {median, static_cast<double>(flat) / (region.rows * region.cols)};
 }
 
 }  // namespace
@@ -322,6 +375,32 @@ Boxes boxes_in_item_rect(const Boxes& boxes, const PseudoItem& it, FPoint origin
   std::stable_sort(out.begin(), out.end(),
                    [](const OcrBox& a, const OcrBox& b) { return a.y1 < b.y1 || (a.y1 == b.y1 && a.x1 < b.x1); });
   return out;
+}
+
+// On a measured page: does a panel of its own flat colour stand right of
+// the bar, down to the quote's bottom, a colour that none of the look's
+// fills shows?  A received quote's panel is a shade darker than its bubble,
+// an own quote's a lighter tint of it; and a long quote's panel spans the
+// bubble's width, so no part of the bubble beside it shows the bubble's own
+// fill to compare with.
+bool panel_of_its_own_beside_bar(const cv::Mat& bgr, IRect local, const QuoteBarInfo& bar) {
+  const PageLook& look = page_look();
+  if (bgr.empty() || !look.measured || on_avatar_column(bar.bar_x_local, look)) return false;
+  const int x1 = bar.bar_x_local + look_px(kPanelBesideBarFromAt100);
+  const int x2 = std::max(x1 + 1, bar.bar_x_local + look_px(kPanelBesideBarToAt100));
+  const int y1 = std::max(local.y1, 0), y2 = std::min(bar.quote_y2_local + 1, bgr.rows);
+  if (x1 < 0 || x2 > bgr.cols || y2 <= y1) return false;
+  const auto [median, flat_share] = median_and_flat_share(bgr(cv::Range(y1, y2), cv::Range(x1, x2)));
+  if (flat_share < kPanelFlatShare || fill_of(as_pixel(median), look) != Fill::kNone) return false;
+  // The panel lies in a bubble: the bubble's own fill shows just left of
+  // the bar (a flat tile beside the chat background is no panel).
+  const int reach = std::max(1, look_px(kBubbleLeftOfBarAt100));
+  for (int x = std::max(0, bar.bar_x_local - reach); x < bar.bar_x_local; ++x) {
+    const auto [column, column_flat] = median_and_flat_share(bgr(cv::Range(y1, y2), cv::Range(x, x + 1)));
+    const Fill fill = fill_of(as_pixel(column), look);
+    if (column_flat >= kPanelFlatShare && (fill == Fill::kReceived || fill == Fill::kOwn)) return true;
+  }
+  return false;
 }
 
 }  // namespace kx::chatlens

@@ -67,6 +67,12 @@ bool rect_holds_quote_part(const cv::Mat& bgr, IRect rect, const Boxes& lines);
 // lines goes on below); the detector's end without an image.
 int quote_block_bottom(const cv::Mat& bgr, IRect rect, const QuoteBarInfo& bar);
 
+// On a measured page, does a panel of its own flat colour stand right of the
+// bar in `rect`, down to the quote's bottom: a colour that none of the look's
+// fills shows (a received quote's panel a shade darker than its bubble, an
+// own quote's a lighter tint of it)?  False without a screenshot or a look.
+bool panel_of_its_own_beside_bar(const cv::Mat& bgr, IRect rect, const QuoteBarInfo& bar);
+
 // Does the bar found in the local rect end, with its quote block, a reply
 // line's height above the rect's bottom?  The bar's column is followed down
 // from where the detector stopped (it looks at the upper part only).

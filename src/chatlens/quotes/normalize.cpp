@@ -57,7 +57,8 @@ bool inset_panel_confirms(const QuoteBarInfo& bar, const cv::Mat& bgr, IRect loc
   const int y2 = std::min(local.y2, bgr.rows);
   if (x2 <= x1 || y2 <= y1) return true;
   const cv::Mat patch = bgr(cv::Range(y1, y2), cv::Range(x1, x2));
-  return has_quote_inset_panel(patch, std::max(bar.bar_x_local - x1, 0));
+  return has_quote_inset_panel(patch, std::max(bar.bar_x_local - x1, 0)) ||
+         panel_of_its_own_beside_bar(bgr, local, bar);
 }
 
 bool takes_text_class(const py::Text& class_name) {

@@ -83,6 +83,7 @@ class BarReplyWriter {
     if (reply_lines_.empty()) reply_lines_ = py::split(name_);
     if (quote_lines_.empty() && parts()) return plain_quote_reply_name(*parts());
     pick_author();
+    if (author_.empty() && !parts()) first_panel_line_as_author();
     py::Text reply = py::strip(py::join(U" ", reply_lines_));
     if (reply.empty() && parts()) reply = std::get<0>(*parts());
     const py::Text quoted = quoted_text(reply);
@@ -173,6 +174,21 @@ class BarReplyWriter {
       }
       quote_body_.push_back(t);
       if (i < quote_boxes_.size()) quote_body_boxes_.push_back(quote_boxes_[i]);
+    }
+  }
+
+  // A panel opens with its author line: where none reads as one (the engine
+  // dropped its colon, "司马光明（市场部）") and the Name has no quote form to
+  // tell the author, the first line of a panel that the pixels show is the
+  // author, not quoted text.
+  void first_panel_line_as_author() {
+    if (quote_body_.empty() || quote_body_.size() != quote_lines_.size()) return;
+    if (!panel_of_its_own_beside_bar(bgr_, local_, bar_)) return;
+    author_ = without_trailing_colons(quote_body_.front());
+    quote_body_.erase(quote_body_.begin());
+    if (!quote_body_boxes_.empty()) {
+      author_box_ = quote_body_boxes_.front();
+      quote_body_boxes_.erase(quote_body_boxes_.begin());
     }
   }
 

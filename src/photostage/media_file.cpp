@@ -48,9 +48,13 @@ MediaSave copy_as_media(const fs::path& source, const fs::path& folder, const st
 
 MediaSave write_as_media(const std::string& bytes, const std::string& ext, const fs::path& folder,
                          const std::string& stem) {
+  MediaSave save;
+  if (folder.empty()) {  // an empty setting names no folder (not the working one)
+    save.write_error = "no folder to save " + stem + ext + " into";
+    return save;
+  }
   std::error_code ec;
   fs::create_directories(folder, ec);
-  MediaSave save;
   for (int n = 0; n < kMaxNameTries; ++n) {
     fs::path path = candidate(folder, stem, ext, n);
     if (fs::exists(fs::symlink_status(path, ec))) continue;

@@ -246,6 +246,28 @@ def test_a_write_that_fails_is_logged_and_ends_the_wait(desk, capsys, monkeypatc
     assert len(out) == 1 and out[0].startswith(f"[ImageHandler] Ctrl+C 剪贴板内容写入失败: cannot open {folder}/")
 
 
+def test_an_empty_save_folder_saves_nothing_in_the_working_folder(desk, capsys, monkeypatch, tmp_path):
+    monkeypatch.setattr(ZoParam, "DEFAULT_SAVE_PATH", "")
+    working = tmp_path / "working"
+    working.mkdir()
+    monkeypatch.chdir(working)
+    desk.app_copy(dib=_bmp_of_size(PICTURE)[14:])
+    assert photostage._wait_clipboard_save(timeout=6.0, label="Ctrl+C") is None
+    assert list(working.iterdir()) == []
+    assert lines(capsys) == ["[ImageHandler] Ctrl+C 剪贴板内容写入失败: no folder to save kestrix_media_"
+                             + time.strftime("%Y%m%d%H%M%S", time.localtime(desk.time())) + ".bmp into"]
+
+
+@pytest.mark.parametrize("name", ["a" * 255, "长" * 85, "é" * 125 + ".jpeg"], ids=["latin", "ideographs", "suffixed"])
+@pytest.mark.parametrize("there_before", [None, b"theirs"], ids=["new", "over-a-file"])
+def test_a_file_of_the_longest_name_is_written_whole(tmp_path, name, there_before):
+    target = tmp_path / name
+    if there_before is not None:
+        target.write_bytes(there_before)
+    assert photostage._write_file(target, b"new") == ""
+    assert target.read_bytes() == b"new" and os.listdir(tmp_path) == [name]
+
+
 def _png_with_bad_crc() -> bytes:
     png = bytearray(scenes.image_bytes("PNG"))
     png[29] ^= 1  # the IHDR chunk's CRC

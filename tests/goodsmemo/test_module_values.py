@@ -58,6 +58,20 @@ def test_a_setting_that_is_no_number_stops_the_import(name):
     assert "ValueError" in done.stderr and "could not convert string to float: 'soon'" in done.stderr
 
 
+@pytest.mark.parametrize("value", ["", "  ", "\udcff", "３秒", "1,5"])
+def test_a_number_setting_that_is_no_number_names_itself(value):
+    done = load_in_subprocess({"KESTRIX_ZIP_STABLE_SEC": value}, "1")
+    assert done.returncode != 0
+    assert "ValueError: KESTRIX_ZIP_STABLE_SEC: could not convert string to float: " in done.stderr
+
+
+@pytest.mark.parametrize("name", ["KESTRIX_DEBUG_MINIAPP", "KESTRIX_DEBUG_SELECT"])
+def test_a_switch_of_bytes_that_are_no_text_is_off_and_the_module_loads(name):
+    done = load_in_subprocess({name: "\udcff on"}, "(m.DEBUG_GOODSMEMO_V2, m.DEBUG_SELECT_DOWNLOAD)")
+    assert done.returncode == 0, done.stderr
+    assert eval(done.stdout) == (False, False)
+
+
 SIGNATURES = {
     "_dprint": "(message)", "_sprint": "(message)", "_normalize_text": "(text)", "_is_unwanted_text": "(text)",
     "_reset_learnt_author_names": "()",

@@ -443,6 +443,7 @@ Extraction extract_zip_file(const std::optional<fs::path>& archive, bool keep_ar
     unpacked = extract_members(*archive, folder, log);
   } catch (const std::exception& e) {
     log.d(std::string("解压失败: ") + e.what());
+    fs::remove(folder, ec);  // made for nothing: only an empty folder goes
     return {};
   }
   log.d("解压成功，目录: " + utf8_of(folder));

@@ -289,3 +289,17 @@ def test_a_name_the_disk_would_refuse_lands_in_its_safe_form(gm, tmp_path, membe
     assert folder == tmp_path / "n" and not archive.exists()
     assert files_under(folder) == sorted(landed)
     assert all(len(part.encode()) <= 255 for name in landed for part in Path(name).parts)
+
+
+@pytest.mark.parametrize("kind", ["folder", "fifo", "damaged"])
+def test_what_is_no_archive_fails_at_once_and_leaves_no_folder_behind(gm, tmp_path, kind):
+    path = tmp_path / ("note.zip" if kind == "damaged" else kind)
+    if kind == "folder":
+        path.mkdir()
+    elif kind == "fifo":
+        os.mkfifo(path)  # no one writes it: reading it would wait for ever
+    else:
+        path.write_bytes(scenes.zip_bytes({"1.jpg": b"x"}, truncate=40))
+    before = sorted(p.name for p in tmp_path.iterdir())
+    assert gm._extract_zip_file(path) == (None, [])
+    assert sorted(p.name for p in tmp_path.iterdir()) == before

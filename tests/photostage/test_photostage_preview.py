@@ -117,6 +117,20 @@ def test_saves_within_one_second_never_overwrite_each_other(desk, tmp_path):
     assert a.read_bytes() == first.read_bytes() and b.read_bytes() == second.read_bytes()
 
 
+def test_a_source_of_a_long_extension_is_saved_under_a_name_that_fits(desk, tmp_path):
+    ext = "." + "长" * 80  # 241 bytes of UTF-8
+    source = tmp_path / ("a" + ext)
+    source.write_bytes(b"picture")
+    desk.app_copy(files=[source])
+    first = photostage._wait_clipboard_save(timeout=0.0, label="t")
+    desk.app_copy(files=[source])
+    second = photostage._wait_clipboard_save(timeout=0.0, label="t")
+    stamp = time.strftime("%Y%m%d%H%M%S", time.localtime(desk.time()))
+    assert first.name == f"kestrix_media_{stamp}"[:255 - 241] + ext
+    assert second.name == f"kestrix_media_{stamp}"[:255 - 241 - 2] + "_1" + ext
+    assert first.read_bytes() == second.read_bytes() == b"picture"
+
+
 def test_copy_without_a_window_and_with_a_held_clipboard(desk, capsys):
     assert photostage._copy_from_preview_window() is None
     assert lines(capsys) == ["[ImageHandler] 预览窗口句柄未找到"]

@@ -68,8 +68,9 @@ std::error_code write_new_file(const fs::path& path, std::string_view bytes, std
 
 // Writes `bytes` as the file at `path`, replacing what is there: the bytes
 // go whole into a new file beside it (".<name>.part", the name cut short
-// where that would be too long a name), which then takes the name. The empty code on success; on failure the file at `path` is as it
-// was, no new file is left, and `error`, when given, says why.
+// where that would be too long a name), which then takes the name. The
+// empty code on success; on failure the file at `path` is as it was, no new
+// file is left, and `error`, when given, says why.
 std::error_code replace_file(const fs::path& path, std::string_view bytes, std::string* error = nullptr);
 
 }  // namespace kx::files

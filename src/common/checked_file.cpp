@@ -67,6 +67,11 @@ std::error_code report(std::error_code code, std::string text, std::string* erro
 }  // namespace
 
 CheckedFile::CheckedFile(fs::path path, OpenAs how) : path_(std::move(path)), how_(how) {
+  if (holds_nul(path_.native())) {  // the system would open the path up to the NUL
+    code_ = std::make_error_code(std::errc::invalid_argument);
+    error_ = "cannot open " + utf8_of(path_) + ": embedded null byte";
+    return;
+  }
   do {
     fd_ = ::open(path_.c_str(), open_flags(how_), kNewFileMode);
   } while (fd_ < 0 && errno == EINTR);

@@ -26,6 +26,8 @@ enum class OpenAs {
 
 class CheckedFile {
  public:
+  // A path holding a NUL is not opened (the system would open the path up
+  // to the NUL): it fails as an invalid argument.
   CheckedFile(fs::path path, OpenAs how);
   // A file that was neither closed nor failed is put back as it was.
   ~CheckedFile();

@@ -75,6 +75,8 @@ TextView head_within(TextView s, std::size_t bytes) {
 
 }  // namespace
 
+bool holds_nul(std::string_view path) { return path.find('\0') != std::string_view::npos; }
+
 bool is_forbidden_in_name(char32_t c) { return c < kFirstPrintable || kForbiddenInName.find(c) != TextView::npos; }
 
 bool is_reserved_device_name(TextView name) {

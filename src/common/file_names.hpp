@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 #include "common/pysem/text.hpp"
 
@@ -14,6 +15,10 @@ namespace kx::files {
 // file system the files land on keeps: ext4 and tmpfs count 255 bytes,
 // NTFS 255 UTF-16 units, which such a name never exceeds.
 inline constexpr std::size_t kMostNameBytes = 255;
+
+// Does the path hold a NUL character? Such a path names no file: the
+// system would read it only up to the NUL, another path altogether.
+bool holds_nul(std::string_view path);
 
 // Characters Windows refuses in a file name: < > : " / \ | ? * and the
 // control characters below U+0020.

@@ -426,7 +426,8 @@ fs::path fresh_extraction_folder(const fs::path& archive) {
 
 Extraction extract_zip_file(const std::optional<fs::path>& archive, bool keep_archive, const Log& log) {
   std::error_code ec;
-  if (!archive || archive->empty() || !fs::exists(fs::symlink_status(*archive, ec))) {
+  if (!archive || archive->empty() || kx::files::holds_nul(archive->native()) ||
+      !fs::exists(fs::symlink_status(*archive, ec))) {
     log.d("Zip文件不存在或路径无效: " + (archive ? utf8_of(*archive) : py::repr_none()));
     return {};
   }

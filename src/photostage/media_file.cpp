@@ -55,8 +55,8 @@ MediaSave copy_as_media(const fs::path& source, const fs::path& folder, const st
 MediaSave write_as_media(const std::string& bytes, const std::string& ext, const fs::path& folder,
                          const std::string& stem) {
   MediaSave save;
-  if (folder.empty()) {  // an empty setting names no folder (not the working one)
-    save.write_error = "no folder to save " + stem + ext + " into";
+  if (folder.empty() || kx::files::holds_nul(folder.native())) {  // names no folder (not the working one)
+    save.write_error = "no folder to save " + stem + ext + " into: " + (folder.empty() ? "empty" : "embedded null byte");
     return save;
   }
   std::error_code ec;

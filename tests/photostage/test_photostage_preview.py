@@ -269,7 +269,7 @@ def test_an_empty_save_folder_saves_nothing_in_the_working_folder(desk, capsys, 
     assert photostage._wait_clipboard_save(timeout=6.0, label="Ctrl+C") is None
     assert list(working.iterdir()) == []
     assert lines(capsys) == ["[ImageHandler] Ctrl+C 剪贴板内容写入失败: no folder to save kestrix_media_"
-                             + time.strftime("%Y%m%d%H%M%S", time.localtime(desk.time())) + ".bmp into"]
+                             + time.strftime("%Y%m%d%H%M%S", time.localtime(desk.time())) + ".bmp into: empty"]
 
 
 @pytest.mark.parametrize("name", ["a" * 255, "长" * 85, "é" * 125 + ".jpeg"], ids=["latin", "ideographs", "suffixed"])
@@ -280,6 +280,20 @@ def test_a_file_of_the_longest_name_is_written_whole(tmp_path, name, there_befor
         target.write_bytes(there_before)
     assert photostage._write_file(target, b"new") == ""
     assert target.read_bytes() == b"new" and os.listdir(tmp_path) == [name]
+
+
+def test_a_path_holding_a_nul_is_never_written_up_to_the_nul(desk, capsys, monkeypatch, tmp_path):
+    folder = tmp_path / "files"
+    folder.mkdir()
+    before = folder / "kept.bmp"
+    before.write_bytes(b"theirs")
+    assert "embedded null byte" in photostage._write_file(str(before) + "\0/../other.bmp", b"new")
+    assert before.read_bytes() == b"theirs" and os.listdir(folder) == ["kept.bmp"]
+    monkeypatch.setattr(ZoParam, "DEFAULT_SAVE_PATH", str(folder / "saves") + "\0/elsewhere")
+    desk.app_copy(dib=_bmp_of_size(PICTURE)[14:])
+    assert photostage._wait_clipboard_save(timeout=6.0, label="Ctrl+C") is None
+    assert os.listdir(folder) == ["kept.bmp"]
+    assert lines(capsys)[-1].endswith(".bmp into: embedded null byte")
 
 
 def _png_with_bad_crc() -> bytes:

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <utility>
 
+#include "common/file_names.hpp"
+
 namespace kx::files {
 
 namespace {
@@ -17,10 +19,20 @@ constexpr std::size_t kMostPerWrite = std::size_t{1} << 30;
 constexpr mode_t kNewFileMode = 0666;  // less the process's umask
 // Names tried for the new file a replacement is written into.
 constexpr int kMostPartNames = 100;
+// A byte that continues a character of UTF-8 is 10xxxxxx.
+constexpr unsigned char kUtf8FollowMask = 0xC0;
+constexpr unsigned char kUtf8FollowBits = 0x80;
 
+// Opened without blocking: a FIFO that no one reads fails the open (ENXIO)
+// instead of stalling it; the writes then block as usual.
 int open_flags(OpenAs how) {
-  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC;
+  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK;
   return how == OpenAs::new_file ? flags | O_EXCL : flags | O_APPEND;
+}
+
+bool writes_block(int fd) {
+  const int flags = ::fcntl(fd, F_GETFL);
+  return flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
 }
 
 std::string utf8_of(const fs::path& p) {
@@ -28,11 +40,22 @@ std::string utf8_of(const fs::path& p) {
   return std::string(s.begin(), s.end());
 }
 
-// ".<name>.part", then ".<name>.part-2", ... beside `path`.
+// The head of a name's bytes that leaves `room` bytes of the longest name
+// for what follows, cut between characters of UTF-8.
+std::string_view name_head(std::string_view name, std::size_t room) {
+  if (name.size() + room <= kx::files::kMostNameBytes) return name;
+  std::size_t cut = kx::files::kMostNameBytes - std::min(room, kx::files::kMostNameBytes);
+  while (cut > 0 && (static_cast<unsigned char>(name[cut]) & kUtf8FollowMask) == kUtf8FollowBits) --cut;
+  return name.substr(0, cut);
+}
+
+// ".<name>.part", then ".<name>.part-2", ... beside `path`; the name cut
+// short where the whole would be longer than a name may be.
 fs::path part_name(const fs::path& path, int n) {
+  std::string tail(".part");
+  if (n > 0) tail.append(1, '-').append(std::to_string(n + 1));
   std::string name(1, '.');
-  name.append(path.filename().native()).append(".part");
-  if (n > 0) name.append(1, '-').append(std::to_string(n + 1));
+  name.append(name_head(path.filename().native(), name.size() + tail.size())).append(tail);
   return path.parent_path() / name;
 }
 
@@ -44,9 +67,21 @@ std::error_code report(std::error_code code, std::string text, std::string* erro
 }  // namespace
 
 CheckedFile::CheckedFile(fs::path path, OpenAs how) : path_(std::move(path)), how_(how) {
+  if (holds_nul(path_.native())) {  // the system would open the path up to the NUL
+    code_ = std::make_error_code(std::errc::invalid_argument);
+    error_ = "cannot open " + utf8_of(path_) + ": embedded null byte";
+    return;
+  }
   do {
     fd_ = ::open(path_.c_str(), open_flags(how_), kNewFileMode);
   } while (fd_ < 0 && errno == EINTR);
+  if (fd_ >= 0 && !writes_block(fd_)) {
+    const int code = errno;
+    ::close(std::exchange(fd_, -1));
+    std::error_code ignored;
+    if (how_ == OpenAs::new_file) fs::remove(path_, ignored);
+    errno = code;
+  }
   if (fd_ < 0) {
     code_ = std::error_code(errno, std::generic_category());
     error_ = "cannot open " + utf8_of(path_) + ": " + code_.message();

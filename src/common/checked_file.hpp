@@ -26,6 +26,8 @@ enum class OpenAs {
 
 class CheckedFile {
  public:
+  // A path holding a NUL is not opened (the system would open the path up
+  // to the NUL): it fails as an invalid argument.
   CheckedFile(fs::path path, OpenAs how);
   // A file that was neither closed nor failed is put back as it was.
   ~CheckedFile();
@@ -67,9 +69,10 @@ class CheckedFile {
 std::error_code write_new_file(const fs::path& path, std::string_view bytes, std::string* error = nullptr);
 
 // Writes `bytes` as the file at `path`, replacing what is there: the bytes
-// go whole into a new file beside it (".<name>.part"), which then takes the
-// name. The empty code on success; on failure the file at `path` is as it
-// was, no new file is left, and `error`, when given, says why.
+// go whole into a new file beside it (".<name>.part", the name cut short
+// where that would be too long a name), which then takes the name. The
+// empty code on success; on failure the file at `path` is as it was, no new
+// file is left, and `error`, when given, says why.
 std::error_code replace_file(const fs::path& path, std::string_view bytes, std::string* error = nullptr);
 
 }  // namespace kx::files

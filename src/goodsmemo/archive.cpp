@@ -93,11 +93,6 @@ NumberKey number_key(const std::string& name) {
 
 // ---- Member names --------------------------------------------------------
 
-// Characters that Windows forbids in a file name.
-bool forbidden_in_name(char32_t c) {
-  return c < 0x20 || c == U'<' || c == U'>' || c == U':' || c == U'"' || c == U'|' || c == U'?' || c == U'*';
-}
-
 // Does the member name say where to write rather than what (a root, a
 // drive, a UNC share, or a step up)?
 bool escapes_folder(const py::Text& name) {
@@ -111,7 +106,7 @@ bool escapes_folder(const py::Text& name) {
 }
 
 std::string numbered_name(const kx::files::NameParts& parts, int n) {
-  return py::to_utf8(parts.stem) + " (" + std::to_string(n) + ")" + py::to_utf8(parts.suffix);
+  return py::to_utf8(kx::files::numbered_name(parts, py::from_utf8(" (" + std::to_string(n) + ")")));
 }
 
 // A folder of the member's path as Windows can make it: a device name
@@ -122,20 +117,17 @@ py::Text folder_part(const py::Text& part) {
 }
 
 // The member's relative path below the folder, or nullopt to skip it.
-// Windows' forbidden characters become "_", trailing dots and spaces go,
-// and folders named like a device are renamed (a file so named takes a
-// free name when it is written).
+// Each part takes its safe form (Windows' forbidden characters become "_",
+// trailing dots and spaces go, a part too long for the disk is cut), and
+// folders named like a device are renamed (a file so named takes a free
+// name when it is written).
 std::optional<fs::path> member_path(const std::string& utf8_name) {
   py::Text name = py::replace(py::from_utf8(utf8_name), py::T("\\"), py::T("/"));
   if (escapes_folder(name)) return std::nullopt;
   std::vector<py::Text> parts;
-  for (py::Text part : py::split(name, py::T("/"))) {
-    if (part.empty() || part == py::T(".")) continue;
-    for (char32_t& c : part) {
-      if (forbidden_in_name(c)) c = U'_';
-    }
-    part = py::rstrip(part, py::T(". "));
-    if (!part.empty()) parts.push_back(std::move(part));
+  for (const py::Text& part : py::split(name, py::T("/"))) {
+    py::Text safe = kx::files::safe_file_name(part);
+    if (!safe.empty()) parts.push_back(std::move(safe));
   }
   if (parts.empty()) return std::nullopt;
   const bool names_folder = name.back() == U'/';
@@ -434,7 +426,8 @@ fs::path fresh_extraction_folder(const fs::path& archive) {
 
 Extraction extract_zip_file(const std::optional<fs::path>& archive, bool keep_archive, const Log& log) {
   std::error_code ec;
-  if (!archive || archive->empty() || !fs::exists(fs::symlink_status(*archive, ec))) {
+  if (!archive || archive->empty() || kx::files::holds_nul(archive->native()) ||
+      !fs::exists(fs::symlink_status(*archive, ec))) {
     log.d("Zip文件不存在或路径无效: " + (archive ? utf8_of(*archive) : py::repr_none()));
     return {};
   }
@@ -451,6 +444,7 @@ Extraction extract_zip_file(const std::optional<fs::path>& archive, bool keep_ar
     unpacked = extract_members(*archive, folder, log);
   } catch (const std::exception& e) {
     log.d(std::string("解压失败: ") + e.what());
+    fs::remove(folder, ec);  // made for nothing: only an empty folder goes
     return {};
   }
   log.d("解压成功，目录: " + utf8_of(folder));

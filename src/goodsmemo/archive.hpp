@@ -59,7 +59,7 @@ fs::path fresh_extraction_folder(const fs::path& archive);
 // members take more room than the disk has free (each rounded up to whole
 // blocks, plus a block for its entry), and one a member of which cannot be
 // written whole (that member's file is removed) is kept and gives
-// {nullopt, {}}. Every line goes to `log.d`, under its tag.
+// {nullopt, {}}; the fresh folder then goes too when nothing landed in it. Every line goes to `log.d`, under its tag.
 Extraction extract_zip_file(const std::optional<fs::path>& archive, bool keep_archive, const Log& log);
 
 }  // namespace kx::goodsmemo

@@ -15,13 +15,39 @@ std::string text_of(const EnvLookup& env, const std::string& name, const char* f
   return env(name).value_or(fallback);
 }
 
-// int(text) as Python reads it: decimal, surrounding white space allowed.
+// Does `text` read as a whole number of any size: decimal digits (single
+// underscores between them), a sign before them, white space around?
+bool is_whole_number(py::TextView text) {
+  const py::Text t = py::strip(text);
+  std::size_t i = !t.empty() && (t[0] == U'+' || t[0] == U'-') ? 1 : 0;
+  if (i == t.size()) return false;
+  for (bool after_digit = false; i < t.size(); ++i) {
+    if (py::is_decimal(t[i])) {
+      after_digit = true;
+    } else if (t[i] == U'_' && after_digit && i + 1 < t.size()) {
+      after_digit = false;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+// int(text) as Python reads it: decimal, surrounding white space allowed;
+// a number beyond a C int is refused as out of range.
 int integer_setting(const EnvLookup& env, const std::string& name, const char* fallback) {
   const std::string text = text_of(env, name, fallback);
-  const std::optional<long long> value = py::to_int(py::from_utf8(text));
-  if (!value || *value < INT32_MIN || *value > INT32_MAX) {
-    throw std::invalid_argument(name + ": invalid literal for int() with base 10: '" + text + "'");
+  const py::Text digits = py::from_utf8(text);
+  std::optional<long long> value;
+  try {
+    value = py::to_int(digits);
+  } catch (const std::overflow_error&) {  // beyond 64 bits: out of range below
   }
+  if (value ? *value < INT32_MIN || *value > INT32_MAX : is_whole_number(digits)) {
+    throw std::invalid_argument(name + ": " + py::to_utf8(py::strip(digits)) + " is out of range (" +
+                                std::to_string(INT32_MIN) + " to " + std::to_string(INT32_MAX) + ")");
+  }
+  if (!value) throw std::invalid_argument(name + ": invalid literal for int() with base 10: '" + text + "'");
   return static_cast<int>(*value);
 }
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/file_names.hpp"
 #include "common/pysem/format.hpp"
 #include "goodsmemo/save_as.hpp"
 #include "goodsmemo/timings.hpp"
@@ -28,6 +29,7 @@ constexpr std::size_t kMaxZipComment = 0xFFFF;
 constexpr char kEocdSignature[] = "PK\x05\x06";
 
 std::optional<FileStatus> any_status(const std::string& path) {
+  if (kx::files::holds_nul(path)) return std::nullopt;  // names no file
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return std::nullopt;
   FileStatus s;
@@ -90,6 +92,7 @@ std::string folder_names_text(const std::vector<std::string>& dirs) {
 }  // namespace
 
 std::optional<FileStatus> regular_file_status(const std::string& path) {
+  if (kx::files::holds_nul(path)) return std::nullopt;  // names no file
   std::error_code ec;
   if (!fs::is_regular_file(fs::path(path), ec)) return std::nullopt;
   return any_status(path);
@@ -119,6 +122,7 @@ bool zip_mtime_ok(const std::string& path, double since) {
 }
 
 std::optional<std::string> latest_zip_under(const std::string& base_dir, double since) {
+  if (kx::files::holds_nul(base_dir)) return std::nullopt;  // names no folder
   try {
     std::vector<std::pair<std::string, double>> kept;
     std::error_code ec;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/file_names.hpp"
 #include "common/home.hpp"
 #include "common/pysem/text.hpp"
 #include "goodsmemo/timings.hpp"
@@ -45,15 +46,6 @@ std::string replace_all(std::string text, const std::string& key, const std::str
   for (auto at = text.find(key); at != std::string::npos; at = text.find(key, at + value.size()))
     text.replace(at, key.size(), value);
   return text;
-}
-
-// The last path component of a copied name, drive removed.
-Text bare_file_name(TextView name) {
-  Text n(name);
-  const auto cut = n.find_last_of(kSeparators);
-  if (cut != Text::npos) n = n.substr(cut + 1);
-  if (n.size() >= 2 && n[1] == U':' && py::isalpha(n.substr(0, 1))) n = n.substr(2);
-  return n;
 }
 
 }  // namespace
@@ -179,8 +171,10 @@ std::string resolve_display_name_to_path(const Env& env, TextView raw_dir) {
 }
 
 std::optional<std::string> resolve_saved_zip_path(const Env& env, TextView base_dir, TextView raw_name) {
-  Text name = bare_file_name(quotes_and_blanks_trimmed(raw_name));
-  if (name.empty() || name == U"." || name == U"..") return std::nullopt;
+  // A copied text is a file name: what follows its folders, drive or
+  // stream, as Windows stores it (no trailing dots or spaces).
+  Text name = kx::files::bare_file_name(quotes_and_blanks_trimmed(raw_name));
+  if (name.empty()) return std::nullopt;
   if (!py::endswith(py::lower(name), U".zip")) name += U".zip";
   const std::string folder = base_dir.empty() ? user_dir({"Desktop"}) : resolve_display_name_to_path(env, base_dir);
   const fs::path full = fs::absolute(fs::path(folder) / fs::path(py::to_utf8(name))).lexically_normal();

@@ -11,16 +11,32 @@ namespace kx::goodsmemo {
 
 namespace {
 
+namespace py = kx::py;
+
 std::string env_or(const char* name, const char* fallback) {
   const char* value = std::getenv(name);
   return value != nullptr ? std::string(value) : std::string(fallback);
 }
 
+// A variable's text as code points. An environment of bytes may hold some
+// that are no UTF-8: each such byte reads as U+FFFD, so that it turns no
+// switch on and makes no number, and the module still loads or names the
+// setting it cannot read.
+py::Text text_of(const std::string& bytes) {
+  try {
+    return py::from_utf8(bytes);
+  } catch (const std::invalid_argument&) {
+  }
+  py::Text text;
+  for (const unsigned char b : bytes) text.push_back(py::is_ascii(b) ? char32_t{b} : py::kReplacementChar);
+  return text;
+}
+
 double float_setting(const char* name, const char* fallback) {
-  const std::string text = env_or(name, fallback);
-  const auto value = kx::py::to_float(kx::py::from_utf8(text));
+  const py::Text text = text_of(env_or(name, fallback));
+  const auto value = py::to_float(text);
   if (!value) {
-    throw std::invalid_argument("could not convert string to float: " + kx::py::repr_str(kx::py::from_utf8(text)));
+    throw std::invalid_argument(std::string(name) + ": could not convert string to float: " + py::repr_str(text));
   }
   return *value;
 }
@@ -28,7 +44,7 @@ double float_setting(const char* name, const char* fallback) {
 }  // namespace
 
 bool switch_is_on(const std::string& value) {
-  const auto v = kx::py::lower(kx::py::strip(kx::py::from_utf8(value)));
+  const auto v = py::lower(py::strip(text_of(value)));
   return v == U"1" || v == U"true" || v == U"yes" || v == U"on";
 }
 

@@ -22,10 +22,12 @@ inline constexpr const char* kEnvZipStable = "KESTRIX_ZIP_STABLE_SEC";
 inline constexpr const char* kEnvLongPress = "KESTRIX_SELECT_LONG_PRESS";
 
 // Is a switch's text one of "1", "true", "yes", "on" (trimmed, any case)?
+// Bytes that are no UTF-8 make it off.
 bool switch_is_on(const std::string& value);
 
 // Reads the five settings. A number that does not read as a float throws
-// std::invalid_argument with float()'s message, so the module fails to load.
+// std::invalid_argument naming the variable, with float()'s message, so the
+// module fails to load.
 Settings settings_from_environment();
 
 // Select page geometry, in pixels (fixed, no environment variable).

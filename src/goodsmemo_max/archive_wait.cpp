@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "common/file_names.hpp"
 #include "goodsmemo/landing.hpp"
 #include "goodsmemo/save_as.hpp"
 #include "goodsmemo_max/timings.hpp"
@@ -83,8 +84,11 @@ bool wait_zip_download_complete(const Env& env, const std::string& path, double 
 std::optional<std::string> find_zip_by_name_in_common_dirs(const Env& env, const Text& file_name, double since,
                                                            const std::optional<std::vector<std::string>>& extra_dirs) {
   const auto dirs = search_folders(extra_dirs);
-  if (!file_name.empty()) {
-    const std::string name = kx::py::to_utf8(file_name);
+  // Only the name counts: folders, a drive or a root in it would look
+  // outside the folders searched.
+  const Text bare = kx::files::bare_file_name(file_name);
+  if (!bare.empty()) {
+    const std::string name = kx::py::to_utf8(bare);
     for (const auto& dir : dirs) {
       try {
         const std::string candidate = (fs::path(dir) / name).string();

@@ -22,8 +22,9 @@ bool wait_path_exists(const std::string& path, double timeout, std::optional<dou
 // ends with the zip directory record; false at the deadline.
 bool wait_zip_download_complete(const Env& env, const std::string& path, double timeout, double stable_seconds);
 
-// The archive `file_name` in the extra folders and the user's common ones,
-// written at or after `since`; else the newest archive there since then.
+// The archive `file_name` (its bare name: what follows its folders, drive
+// or root) in the extra folders and the user's common ones, written at or
+// after `since`; else the newest archive there since then.
 std::optional<std::string> find_zip_by_name_in_common_dirs(const Env& env, const Text& file_name, double since,
                                                            const std::optional<std::vector<std::string>>& extra_dirs);
 

@@ -6,6 +6,8 @@
 #include <system_error>
 
 #include "common/checked_file.hpp"
+#include "common/file_names.hpp"
+#include "common/pysem/text.hpp"
 
 namespace kx::photostage {
 
@@ -13,8 +15,12 @@ namespace {
 
 constexpr int kMaxNameTries = 10000;
 
+// stem + ext, stem_1 + ext, ...; a name too long for the disk (a source
+// of a long extension) loses the end of its stem.
 fs::path candidate(const fs::path& folder, const std::string& stem, const std::string& ext, int n) {
-  return folder / (n == 0 ? stem + ext : stem + "_" + std::to_string(n) + ext);
+  const kx::files::NameParts parts{kx::py::from_utf8(stem), kx::py::from_utf8(ext)};
+  const kx::py::Text mark = n == 0 ? kx::py::Text() : kx::py::Text(1, U'_') + kx::py::from_int(n);
+  return folder / kx::py::to_utf8(kx::files::numbered_name(parts, mark));
 }
 
 // The whole of `source`; nullopt when it cannot be read to its end.
@@ -48,9 +54,13 @@ MediaSave copy_as_media(const fs::path& source, const fs::path& folder, const st
 
 MediaSave write_as_media(const std::string& bytes, const std::string& ext, const fs::path& folder,
                          const std::string& stem) {
+  MediaSave save;
+  if (folder.empty() || kx::files::holds_nul(folder.native())) {  // names no folder (not the working one)
+    save.write_error = "no folder to save " + stem + ext + " into: " + (folder.empty() ? "empty" : "embedded null byte");
+    return save;
+  }
   std::error_code ec;
   fs::create_directories(folder, ec);
-  MediaSave save;
   for (int n = 0; n < kMaxNameTries; ++n) {
     fs::path path = candidate(folder, stem, ext, n);
     if (fs::exists(fs::symlink_status(path, ec))) continue;

@@ -25,7 +25,7 @@ struct MediaSave {
 
 // Copies `source` / writes `bytes` into `folder` under the first free name
 // stem + ext, stem_1 + ext, stem_2 + ext, ... (made atomically: an existing
-// file is never replaced).
+// file is never replaced). An empty `folder`, or one holding a NUL, saves nothing and says so.
 MediaSave copy_as_media(const fs::path& source, const fs::path& folder, const std::string& stem);
 MediaSave write_as_media(const std::string& bytes, const std::string& ext, const fs::path& folder,
                          const std::string& stem);

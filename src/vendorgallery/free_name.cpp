@@ -11,13 +11,19 @@ namespace {
 
 kx::py::Text name_of(const fs::path& path) { return kx::py::from_utf8(path.filename().string()); }
 
+// "_<n>", what goes between a free name's stem and its extension.
+kx::py::Text number_mark(int n) {
+  kx::py::Text mark(1, U'_');
+  mark += kx::py::from_int(n);
+  return mark;
+}
+
 }  // namespace
 
 fs::path numbered_sibling(const fs::path& path, int n) {
   if (n == 0) return path;
   const kx::files::NameParts parts = kx::files::numbering_parts(name_of(path));
-  return path.parent_path() /
-         (kx::py::to_utf8(parts.stem) + "_" + std::to_string(n) + kx::py::to_utf8(parts.suffix));
+  return path.parent_path() / kx::py::to_utf8(kx::files::numbered_name(parts, number_mark(n)));
 }
 
 bool path_taken(const fs::path& path) {

@@ -12,7 +12,8 @@ inline constexpr int kMaxNameTries = 10000;
 
 // `path` itself for n == 0, else "<stem>_<n><ext>" in its folder: the
 // extension from the last dot (trailing dots and spaces kept after it), or,
-// for a device name ("nul.tar.gz"), from the first.
+// for a device name ("nul.tar.gz"), from the first; the stem is cut where
+// the name would be too long for the disk.
 fs::path numbered_sibling(const fs::path& path, int n);
 
 // Is there anything at `path` (a dangling link included)?

@@ -7,6 +7,7 @@
 #include <string>
 #include <system_error>
 
+#include "common/file_names.hpp"
 #include "common/pysem/text.hpp"
 #include "vendorgallery/free_name.hpp"
 
@@ -45,9 +46,10 @@ bool wants_gif_suffix(const fs::path& path) {
 }
 
 fs::path gif_path_of(const fs::path& path) {
-  fs::path out = path;
-  out.replace_extension(".gif");  // the last dot of the name; a leading dot does not count
-  return out;
+  // The stem runs to the last dot of the name (a leading dot does not
+  // count); it is cut where the name would be too long for the disk.
+  const kx::files::NameParts parts{kx::py::from_utf8(path.stem().string()), kx::py::Text(U".gif")};
+  return path.parent_path() / kx::py::to_utf8(kx::files::numbered_name(parts, kx::py::TextView()));
 }
 
 fs::path move_to_gif_name(const fs::path& path) {

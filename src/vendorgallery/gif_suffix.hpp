@@ -15,7 +15,8 @@ bool holds_gif(const fs::path& path);
 // Needs `path` a ".gif" suffix (it holds a GIF and its suffix is another)?
 bool wants_gif_suffix(const fs::path& path);
 
-// The path with its extension replaced by ".gif" (appended without one).
+// The path with its extension replaced by ".gif" (appended without one),
+// the stem cut where the name would be too long for the disk.
 fs::path gif_path_of(const fs::path& path);
 
 // Moves `path` to its ".gif" path, or to the first free "<stem>_N.gif"

@@ -155,16 +155,20 @@ struct SavedName {
 
 // The proposed name as the file will be stored: a bare name in the folder
 // (no folders, drive or stream; no trailing dots or spaces, which Windows
-// would drop), put into the dialog when it differs; nullopt when nothing of
-// it is left or the dialog would not take it.
+// would drop) in its safe form (no character Windows refuses, not too long
+// for the disk), put into the dialog when it differs; nullopt when nothing
+// of it is left or the dialog would not take it.
 std::optional<Text> bare_name_in_dialog(Hwnd dialog, const Text& name) {
-  const Text bare = kx::files::bare_file_name(name);
+  const Text in_folder = kx::files::bare_file_name(name);
+  const Text bare = kx::files::safe_file_name(in_folder);
   if (bare == name) return name;
   if (bare.empty()) {
     log()(cat({T("[VendorGallery] 文件名不可用，不保存: "), name}));
     return std::nullopt;
   }
-  log()(cat({T("[VendorGallery] 文件名含路径或结尾的点、空格，改用文件名: "), bare}));
+  log()(cat({in_folder == name ? T("[VendorGallery] 文件名含系统不允许的字符或过长，改用文件名: ")
+                               : T("[VendorGallery] 文件名含路径或结尾的点、空格，改用文件名: "),
+             bare}));
   if (!enter_file_name(dialog, bare)) return std::nullopt;
   return bare;
 }

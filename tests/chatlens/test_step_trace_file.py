@@ -3,6 +3,10 @@ file is whole, and the analysis still gives its tree."""
 from __future__ import annotations
 
 import json
+import os
+from pathlib import Path
+
+import pytest
 
 from fresh_interpreter import outcome, run_call
 
@@ -67,3 +71,17 @@ def test_the_flat_tree_traces_its_line_passes(tmp_path, monkeypatch):
                          "flat/reread_lost_nickname_heads", "flat/join_split_nickname_boxes", "flat/reread_cut_nickname_heads",
                          "flat/refine_short_boxes", "flat/count_head_reads", "flat/recover_system_gap",
                          "flat/drop_lines_on_tiles", "flat/drop_avatar_glyphs", "flat/drop_cut_nickname_rows"]
+
+
+@pytest.mark.parametrize("kind", ["fifo-without-reader", "folder", "in-missing-folder", "in-a-file", "full-device"])
+def test_a_trace_path_that_takes_no_lines_leaves_the_analysis_whole(tmp_path, monkeypatch, kind):
+    path = {"fifo-without-reader": tmp_path / "fifo", "folder": tmp_path, "in-missing-folder": tmp_path / "no" / "t",
+            "in-a-file": tmp_path / "file" / "t", "full-device": Path("/dev/full")}[kind]
+    if kind == "fifo-without-reader":
+        os.mkfifo(path)
+    if kind == "in-a-file":
+        (tmp_path / "file").write_bytes(b"kept")
+    monkeypatch.setenv(TRACE, str(path))
+    assert outcome(CALL, setup=ANALYSE, home=tmp_path / "home") == "value True"
+    if kind == "in-a-file":
+        assert (tmp_path / "file").read_bytes() == b"kept"

@@ -267,3 +267,39 @@ def test_ten_thousand_members_of_one_name_all_land_in_archive_order(gm, tmp_path
     expected = ["1.jpg"] + [f"1 ({n}).jpg" for n in range(2, count + 1)] + ["2.jpg"]
     assert names(media) == expected
     assert [p.read_bytes() for p in media] == [data for _name, data in members]
+
+
+# Names too long for the disk lose the end of their stem (255 bytes of UTF-8
+# at most), never a character's combining marks or modifiers; characters
+# Windows refuses become "_".
+@pytest.mark.parametrize("members, landed", [
+    (["a" * 300 + ".jpg"], ["a" * 251 + ".jpg"]),
+    (["长" * 100 + ".jpg"], ["长" * 83 + ".jpg"]),
+    (["e\u0301" * 100 + ".jpg"], ["e\u0301" * 83 + ".jpg"]),
+    (["abcd" + "👍🏽" * 40 + ".jpg"], ["abcd" + "👍🏽" * 30 + ".jpg"]),
+    (["d" * 300 + "/1.jpg"], [os.path.join("d" * 255, "1.jpg")]),
+    (["x." + "y" * 300], ["x." + "y" * 253]),
+    (["a" * 300 + ".jpg", "a" * 300 + ".jpg"], ["a" * 247 + " (2).jpg", "a" * 251 + ".jpg"]),
+    (["图\t片\n<>|?*\".jpg"], ["图_片_______.jpg"]),
+], ids=["latin", "ideographs", "combining-marks", "emoji-modifiers", "folder", "long-suffix", "repeated",
+        "refused-characters"])
+def test_a_name_the_disk_would_refuse_lands_in_its_safe_form(gm, tmp_path, members, landed):
+    archive = save(tmp_path, "n.zip", scenes.zip_bytes([(name, b"%d" % i) for i, name in enumerate(members)]))
+    folder, _media = gm._extract_zip_file(archive)
+    assert folder == tmp_path / "n" and not archive.exists()
+    assert files_under(folder) == sorted(landed)
+    assert all(len(part.encode()) <= 255 for name in landed for part in Path(name).parts)
+
+
+@pytest.mark.parametrize("kind", ["folder", "fifo", "damaged"])
+def test_what_is_no_archive_fails_at_once_and_leaves_no_folder_behind(gm, tmp_path, kind):
+    path = tmp_path / ("note.zip" if kind == "damaged" else kind)
+    if kind == "folder":
+        path.mkdir()
+    elif kind == "fifo":
+        os.mkfifo(path)  # no one writes it: reading it would wait for ever
+    else:
+        path.write_bytes(scenes.zip_bytes({"1.jpg": b"x"}, truncate=40))
+    before = sorted(p.name for p in tmp_path.iterdir())
+    assert gm._extract_zip_file(path) == (None, [])
+    assert sorted(p.name for p in tmp_path.iterdir()) == before

@@ -128,6 +128,7 @@ def test_expected_archive_path(gm, home, base, name, expected):
 @pytest.mark.parametrize("name, expected", [
     ("/etc/passwd", "passwd.zip"), ("..\\..\\x.zip", "x.zip"), ("C:\\Users\\a\\b.zip", "b.zip"),
     ("D:c.zip", "c.zip"), ("..", None), (".", None), ("dir\\", None),
+    ("清单 . ", "清单.zip"), ("C:", None), ("...", None),
 ])
 def test_copied_names_stay_in_the_dialog_folder(gm, home, name, expected):
     # A copied text is a file name: no path part of it may move the archive.

@@ -38,6 +38,14 @@ def test_a_bad_value_fails_the_import(name, value):
     assert done.returncode != 0 and name in done.stderr.splitlines()[-1]
 
 
+@pytest.mark.parametrize("value", ["2147483648", "-2147483649", "9223372036854775808", " 1_000_000_000_000 "])
+def test_a_whole_number_beyond_an_int_fails_the_import_as_out_of_range(value):
+    done = load(KESTRIX_SELECT_BOTTOM_READS=value)
+    assert done.returncode != 0
+    assert done.stderr.splitlines()[-1].endswith(
+        f"KESTRIX_SELECT_BOTTOM_READS: {value.strip()} is out of range (-2147483648 to 2147483647)")
+
+
 SIGNATURES = {
     "process_goodsmemo_miniapp": "()",
     "_extract_zip_file": "(zip_path, *, keep_archive=False)",

@@ -174,3 +174,15 @@ def test_empty_copied_name_scans_for_the_newest_archive(gm, desk, home, lines):
     assert f"[Select] 保存目录='{os.path.join(home, 'Desktop')}' 文件名='' 预期路径=None" in out
     assert not any("小程序" in line for line in out)
     assert "[Select] 落盘等待 预期=(扫描最新zip) 目录=['Desktop', 'Downloads', 'Documents']" in out
+
+
+def test_a_path_holding_a_nul_names_no_archive(gm, desk, home):
+    # The system reads a path only up to a NUL: what lies before it must not stand in for the path.
+    downloads = os.path.join(home, "Downloads")
+    archive = put(desk, home, "Downloads", "a.zip")
+    since = desk.time() - 1
+    assert gm._zip_mtime_ok(archive + "\0/../b.zip", since) is False
+    assert gm._latest_zip_under(downloads + "\0/elsewhere", since) is None
+    assert gm._find_fresh_zip_candidate(archive + "\0", [downloads + "\0"], since) is None
+    assert gm._extract_zip_file(archive + "\0/../../x.zip") == (None, [])
+    assert os.listdir(downloads) == ["a.zip"]

@@ -51,11 +51,37 @@ def test_settings_from_the_environment(env, expression, expected):
     assert eval(done.stdout) == expected
 
 
+@pytest.mark.parametrize("unset", [("HOME", "USERPROFILE"), ()], ids=["unset", "empty"])
+def test_without_a_home_variable_the_folders_lie_in_the_accounts_home(unset):
+    import pwd
+
+    env = {k: v for k, v in os.environ.items() if not k.startswith("KESTRIX_") and k not in unset}
+    env.update({} if unset else {"HOME": "", "USERPROFILE": ""})
+    code = f"import {MODULE} as m; print(m._DISPLAY_NAME_TO_PATH['下载'])"
+    done = subprocess.run([sys.executable, "-c", code], env=env, capture_output=True, text=True, timeout=120)
+    assert done.returncode == 0, done.stderr
+    assert done.stdout.strip() == os.path.join(pwd.getpwuid(os.getuid()).pw_dir, "Downloads")
+
+
 @pytest.mark.parametrize("name", ["KESTRIX_ZIP_TIMEOUT", "KESTRIX_ZIP_STABLE_SEC", "KESTRIX_SELECT_LONG_PRESS"])
 def test_a_setting_that_is_no_number_stops_the_import(name):
     done = load_in_subprocess({name: "soon"}, "1")
     assert done.returncode != 0
     assert "ValueError" in done.stderr and "could not convert string to float: 'soon'" in done.stderr
+
+
+@pytest.mark.parametrize("value", ["", "  ", "\udcff", "３秒", "1,5"])
+def test_a_number_setting_that_is_no_number_names_itself(value):
+    done = load_in_subprocess({"KESTRIX_ZIP_STABLE_SEC": value}, "1")
+    assert done.returncode != 0
+    assert "ValueError: KESTRIX_ZIP_STABLE_SEC: could not convert string to float: " in done.stderr
+
+
+@pytest.mark.parametrize("name", ["KESTRIX_DEBUG_MINIAPP", "KESTRIX_DEBUG_SELECT"])
+def test_a_switch_of_bytes_that_are_no_text_is_off_and_the_module_loads(name):
+    done = load_in_subprocess({name: "\udcff on"}, "(m.DEBUG_GOODSMEMO_V2, m.DEBUG_SELECT_DOWNLOAD)")
+    assert done.returncode == 0, done.stderr
+    assert eval(done.stdout) == (False, False)
 
 
 SIGNATURES = {

@@ -152,3 +152,14 @@ def test_a_repeated_member_keeps_its_place_in_number_order(desk, home):
                   scenes.zip_bytes([(f"{n}.jpg", b"x") for n in (1, 2, 3, 10, 10)]))
     _folder, media = MAX._extract_zip_file(archive)
     assert [p.name for p in media] == ["1.jpg", "2.jpg", "3.jpg", "10.jpg", "10 (2).jpg"]
+
+
+@pytest.mark.parametrize("asked", ["../outside/note.zip", "{outside}/note.zip", "C:\\Windows\\note.zip",
+                                   "sub/note.zip", "note.zip. "])
+def test_the_lookup_by_name_looks_only_in_its_folders(desk, home, gmx, asked):
+    downloads, outside = Path(home, "Downloads"), Path(home, "outside")
+    since = desk.time()
+    put(desk, outside / "note.zip")
+    put(desk, downloads / "sub" / "note.zip")
+    inside = put(desk, downloads / "note.zip", age=-1)
+    assert gmx._find_zip_by_name_in_common_dirs(asked.format(outside=outside), since, [str(downloads)]) == inside

@@ -84,6 +84,18 @@ def test_a_bad_setting_fails_the_import():
     assert run.returncode != 0 and "ValueError" in run.stderr
 
 
+@pytest.mark.parametrize("name, value", [
+    ("KESTRIX_ZIP_TIMEOUT", ""), ("KESTRIX_ZIP_TIMEOUT", "\udcff"), ("KESTRIX_ZIP_STABLE_SEC", "1,5"),
+    ("KESTRIX_ZIP_STABLE_SEC", "３秒"),
+])
+def test_a_setting_that_is_no_number_names_itself(name, value):
+    env = {**os.environ, name: value}
+    run = subprocess.run([sys.executable, "-c", "import kestrix.miniapp.goodsmemo_max"], capture_output=True,
+                         text=True, env=env)
+    assert run.returncode != 0
+    assert f"ValueError: {name}: could not convert string to float: " in run.stderr
+
+
 @pytest.mark.parametrize("text, unwanted", [
     ("12:30", True), ("9:05", True), ("123", True), ("1234", False), ("4K", False), ("…", True),
     ("下 载", True), ("松开使用 产品笔记pro 打开", True), ("来自 小店", True), ("来自「小店」", True),

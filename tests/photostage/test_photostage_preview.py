@@ -117,6 +117,20 @@ def test_saves_within_one_second_never_overwrite_each_other(desk, tmp_path):
     assert a.read_bytes() == first.read_bytes() and b.read_bytes() == second.read_bytes()
 
 
+def test_a_source_of_a_long_extension_is_saved_under_a_name_that_fits(desk, tmp_path):
+    ext = "." + "长" * 80  # 241 bytes of UTF-8
+    source = tmp_path / ("a" + ext)
+    source.write_bytes(b"picture")
+    desk.app_copy(files=[source])
+    first = photostage._wait_clipboard_save(timeout=0.0, label="t")
+    desk.app_copy(files=[source])
+    second = photostage._wait_clipboard_save(timeout=0.0, label="t")
+    stamp = time.strftime("%Y%m%d%H%M%S", time.localtime(desk.time()))
+    assert first.name == f"kestrix_media_{stamp}"[:255 - 241] + ext
+    assert second.name == f"kestrix_media_{stamp}"[:255 - 241 - 2] + "_1" + ext
+    assert first.read_bytes() == second.read_bytes() == b"picture"
+
+
 def test_copy_without_a_window_and_with_a_held_clipboard(desk, capsys):
     assert photostage._copy_from_preview_window() is None
     assert lines(capsys) == ["[ImageHandler] 预览窗口句柄未找到"]
@@ -244,6 +258,42 @@ def test_a_write_that_fails_is_logged_and_ends_the_wait(desk, capsys, monkeypatc
     assert desk.clock.elapsed == start
     out = lines(capsys)
     assert len(out) == 1 and out[0].startswith(f"[ImageHandler] Ctrl+C 剪贴板内容写入失败: cannot open {folder}/")
+
+
+def test_an_empty_save_folder_saves_nothing_in_the_working_folder(desk, capsys, monkeypatch, tmp_path):
+    monkeypatch.setattr(ZoParam, "DEFAULT_SAVE_PATH", "")
+    working = tmp_path / "working"
+    working.mkdir()
+    monkeypatch.chdir(working)
+    desk.app_copy(dib=_bmp_of_size(PICTURE)[14:])
+    assert photostage._wait_clipboard_save(timeout=6.0, label="Ctrl+C") is None
+    assert list(working.iterdir()) == []
+    assert lines(capsys) == ["[ImageHandler] Ctrl+C 剪贴板内容写入失败: no folder to save kestrix_media_"
+                             + time.strftime("%Y%m%d%H%M%S", time.localtime(desk.time())) + ".bmp into: empty"]
+
+
+@pytest.mark.parametrize("name", ["a" * 255, "长" * 85, "é" * 125 + ".jpeg"], ids=["latin", "ideographs", "suffixed"])
+@pytest.mark.parametrize("there_before", [None, b"theirs"], ids=["new", "over-a-file"])
+def test_a_file_of_the_longest_name_is_written_whole(tmp_path, name, there_before):
+    target = tmp_path / name
+    if there_before is not None:
+        target.write_bytes(there_before)
+    assert photostage._write_file(target, b"new") == ""
+    assert target.read_bytes() == b"new" and os.listdir(tmp_path) == [name]
+
+
+def test_a_path_holding_a_nul_is_never_written_up_to_the_nul(desk, capsys, monkeypatch, tmp_path):
+    folder = tmp_path / "files"
+    folder.mkdir()
+    before = folder / "kept.bmp"
+    before.write_bytes(b"theirs")
+    assert "embedded null byte" in photostage._write_file(str(before) + "\0/../other.bmp", b"new")
+    assert before.read_bytes() == b"theirs" and os.listdir(folder) == ["kept.bmp"]
+    monkeypatch.setattr(ZoParam, "DEFAULT_SAVE_PATH", str(folder / "saves") + "\0/elsewhere")
+    desk.app_copy(dib=_bmp_of_size(PICTURE)[14:])
+    assert photostage._wait_clipboard_save(timeout=6.0, label="Ctrl+C") is None
+    assert os.listdir(folder) == ["kept.bmp"]
+    assert lines(capsys)[-1].endswith(".bmp into: embedded null byte")
 
 
 def _png_with_bad_crc() -> bytes:

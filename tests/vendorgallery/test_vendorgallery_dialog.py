@@ -109,6 +109,10 @@ def test_an_existing_file_is_never_replaced(desk, home, capsys, taken, when, sav
     ("\\\\server\\share\\x.jpg", "x.jpg"),
     ("p1.jpg.", "p1.jpg"),
     ("p1.jpg . ", "p1.jpg"),
+    ('a?b*c<d>e|f"g.jpg', "a_b_c_d_e_f_g.jpg"),
+    ("图\t片\x01.jpg", "图_片_.jpg"),
+    ("长" * 100 + ".jpg", "长" * 83 + ".jpg"),
+    ("abcd" + "👍🏽" * 40 + ".mp4", "abcd" + "👍🏽" * 30 + ".mp4"),
 ])
 def test_a_proposed_name_is_saved_as_a_bare_name_in_the_folder(desk, home, proposed, saved_as):
     dialog = scenes.save_as_dialog(desk, title="Save Image", folder="下载", file_name=proposed, content=b"new")
@@ -134,6 +138,7 @@ def test_a_name_of_nothing_but_path_parts_is_not_saved(desk, home, capsys, propo
     ("COM1.jpg", ["COM1_1.jpg"], "COM1_2.jpg"),
     ("aux.mp4", [], "aux_1.mp4"),
     ("lpt3.tar.gz", [], "lpt3_1.tar.gz"),
+    ("a" * 300 + ".jpg", ["a" * 251 + ".jpg"], "a" * 249 + "_1.jpg"),
 ])
 def test_a_free_name_keeps_the_extension_and_names_no_device(desk, home, proposed, taken, saved_as):
     downloads = os.path.join(home, "Downloads")

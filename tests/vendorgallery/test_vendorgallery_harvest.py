@@ -110,6 +110,18 @@ def test_gif_suffix_never_replaces_a_file_and_only_touches_saved_files(desk, hom
     assert stranger.exists()
 
 
+@pytest.mark.parametrize("saved, fixed", [
+    ("a" * 255, "a" * 251 + ".gif"),
+    ("长" * 83 + ".jpeg", "长" * 83 + ".gif"),
+    ("长" * 84 + ".jpg", "长" * 83 + ".gif"),
+], ids=["no-suffix", "shorter-suffix", "too-long-when-proposed"])
+def test_a_gif_of_the_longest_name_still_gets_its_suffix(desk, home, saved, fixed):
+    downloads = Path(home, "Downloads")
+    scenes.album_window(desk, files=[AlbumFile(saved, scenes.image_bytes("GIF"))], counter="1/1", post_text="文案")
+    result = vg.process_vendorgallery_miniapp()
+    assert result["images"] == [downloads / fixed] and os.listdir(downloads) == [fixed]
+
+
 def test_without_a_new_copy_the_last_file_name_is_no_post_text(desk, home, capsys):
     scenes.album_window(desk, files=post_files()[:2], counter="1/2", post_text=None, drop_list=False)
     result = vg.process_vendorgallery_miniapp()

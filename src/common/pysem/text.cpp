@@ -34,7 +34,7 @@ bool is_line_break(char32_t c) {
 // str.lower's rule for a capital sigma at i: final form when a cased letter
 // precedes it and none follows (case-ignorable code points are skipped).
 bool sigma_is_final(TextView s, std::size_t i) {
-  auto ignorable = [](char32_t c) { return tables::in_ranges(tables::case_ignorable_ranges(), c); };
+  auto ignorable = [](char32_t c) { return is_case_ignorable(c); };
   auto cased = [](char32_t c) { return tables::in_ranges(tables::cased_ranges(), c); };
   std::size_t j = i;
   while (j > 0 && ignorable(s[j - 1])) --j;
@@ -167,6 +167,7 @@ bool is_digit(char32_t c) { return tables::in_ranges(tables::digit_ranges(), c);
 bool is_alpha(char32_t c) { return tables::in_ranges(tables::alpha_ranges(), c); }
 bool is_alnum(char32_t c) { return tables::in_ranges(tables::alnum_ranges(), c); }
 bool is_ascii(char32_t c) { return c < 0x80; }
+bool is_case_ignorable(char32_t c) { return tables::in_ranges(tables::case_ignorable_ranges(), c); }
 bool is_decimal(char32_t c) { return decimal_value(c) >= 0; }
 
 int decimal_value(char32_t c) {

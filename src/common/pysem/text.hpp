@@ -37,6 +37,9 @@ bool is_digit(char32_t c);      // str.isdigit (Nd plus superscripts etc.)
 bool is_alpha(char32_t c);
 bool is_alnum(char32_t c);
 bool is_ascii(char32_t c);
+// Unicode Case_Ignorable: combining marks, format characters such as the
+// zero-width joiner, modifier letters and symbols, and a few ASCII marks.
+bool is_case_ignorable(char32_t c);
 
 // Whole-string forms (empty string gives false, as in Python).
 bool isspace(TextView s);

@@ -121,7 +121,7 @@ struct LineStep {
 // gap read for a notice; then what still lies on a tile and the rows a cut
 // left unreadable dropped.
 constexpr LineStep kLineSteps[] = {
-    {"drop_lines_on_tiles", [](Boxes b, LinePassInputs& in) { return drop_lines_on_tiles(b, in.avatars); }},
+    {"drop_lines_on_tiles", [](Boxes b, LinePassInputs& in) { return drop_lines_read_on_tiles(b, in.avatars); }},
     {"read_lost_nickname_rows",
      [](Boxes b, LinePassInputs& in) {
        return read_lost_nickname_rows(b, in.bgr, in.crop_engine, kLostNicknameRowReads);
@@ -158,7 +158,7 @@ constexpr LineStep kLineSteps[] = {
        if (!in.bgr.empty() && in.crop_engine) recover_system_gap(b, in.opt, in.bgr, in.crop_engine, in.tree.refine);
        return b;
      }},
-    {"drop_lines_on_tiles", [](Boxes b, LinePassInputs& in) { return drop_lines_on_tiles(b, in.avatars); }},
+    {"drop_lines_on_tiles", [](Boxes b, LinePassInputs& in) { return drop_lines_read_on_tiles(b, in.avatars); }},
     {"drop_avatar_glyphs", [](Boxes b, LinePassInputs&) { return flat_ocr_drop_avatar_glyphs(b); }},
     {"drop_cut_nickname_rows", [](Boxes b, LinePassInputs&) { return flat_ocr_drop_cut_nickname_rows(b); }},
 };

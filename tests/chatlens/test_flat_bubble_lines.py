@@ -104,3 +104,16 @@ def test_quote_bubble_below_a_bubble_of_one_sender_is_its_own_message(scale):
     got = received(items)
     assert len(got) == 2 and got[0] == ("message", "明白，我跟仓库说一下", member)
     assert got[1][2] == member and "李强" in got[1][1] and "明白" in got[1][1]
+
+
+@pytest.mark.parametrize("content, scale", [("screenshot", 1.0), ("screenshot", 1.5), ("document", 1.0)])
+def test_a_light_picture_before_its_senders_text_is_a_picture(content, scale):
+    # A picture whose page is nearly the background's shade, then a text of
+    # the same sender under no nickname row of its own.
+    member = "孙丽 @ 微信"
+    entries = (Text("left", "颜色再深一点会更好", sender="张伟 @ 星河科技有限公司"),
+               Picture("left", w=120, h=256, seed=5, content=content, sender=member),
+               Text("left", "@张伟 这个需要你确认一下", sender=member))
+    items = flat_items(ChatScene(key="flat_light_picture", entries=entries, avatars=True, scale=scale))
+    assert received(items) == [("message", "颜色再深一点会更好", "张伟 @ 星河科技有限公司"), ("image", "图片", member),
+                               ("message", "@张伟 这个需要你确认一下", member)]

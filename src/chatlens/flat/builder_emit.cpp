@@ -96,13 +96,14 @@ class SegmentEmitter {
     if (has_sender && !seg_.contents.empty()) unread_pictures(first_item);
   }
 
-  // Pictures of this sender that no line was read on: blocks in the
-  // received column, between the nickname and the next segment, larger than
-  // a sticker both ways, that hold no OCR line and no item made already.
+  // Pictures of this sender that no line was read on: blocks off the
+  // background in the received column, between the nickname and the next
+  // segment, larger than a sticker both ways, that hold no OCR line and no
+  // item made already.
   void unread_pictures(std::size_t first_item) {
     if (ctx_.bgr.empty() || !ctx_.boxes) return;
     const int bound = next_slot_bottom().value_or(ctx_.bgr.rows);
-    for (const IRect& block : flat_ocr_column_blocks(ctx_.bgr, sb_->x1, sb_->y2, bound, ctx_.img_w)) {
+    for (const IRect& block : flat_ocr_column_blocks(ctx_.bgr, sb_->x1, sb_->y2, bound, ctx_.img_w, true)) {
       if (!flat_ocr_block_is_picture_sized(block) || block_holds_a_line(block)) continue;
       const IRect screen = screen_of(block);
       const bool taken = std::any_of(items_.begin() + static_cast<long>(first_item), items_.end(),

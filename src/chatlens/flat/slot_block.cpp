@@ -100,9 +100,12 @@ std::optional<IRect> flat_ocr_slot_content_block(const cv::Mat& bgr, double send
   return IRect{left, top, right, bottom};
 }
 
-std::vector<IRect> flat_ocr_column_blocks(const cv::Mat& bgr, double x1d, double y1d, double y2d, double img_w) {
+std::vector<IRect> flat_ocr_column_blocks(const cv::Mat& bgr, double x1d, double y1d, double y2d, double img_w,
+                                          bool off_measured_background) {
   std::vector<IRect> out;
-  const auto w = column_window(bgr, x1d, y1d, y2d, img_w, BlockPixels::kOffMeasuredBackground);
+  const auto w = column_window(bgr, x1d, y1d, y2d, img_w,
+                               off_measured_background ? BlockPixels::kOffMeasuredBackground
+                                                       : BlockPixels::kUnlikeBackground);
   if (!w) return out;
   std::optional<IRect> open;
   int blank = 0;

@@ -5,7 +5,7 @@ engine read into its duration is a voice message."""
 import pytest
 
 import kestrix.chatlens as cl
-from scenes import ChatScene, Picture, Quote, Text, Time, render
+from scenes import ChatScene, Picture, Quote, Text, Time, Video, render
 from scenes.scoring import perfect_rows
 
 
@@ -117,3 +117,17 @@ def test_a_light_picture_before_its_senders_text_is_a_picture(content, scale):
     items = flat_items(ChatScene(key="flat_light_picture", entries=entries, avatars=True, scale=scale))
     assert received(items) == [("message", "颜色再深一点会更好", "张伟 @ 星河科技有限公司"), ("image", "图片", member),
                                ("message", "@张伟 这个需要你确认一下", member)]
+
+
+@pytest.mark.parametrize("scale, badge", [(1.0, "pill"), (1.5, "pill"), (2.0, "shadow")])
+def test_a_video_after_its_senders_text_is_a_video(scale, badge):
+    # Under one nickname row a text and then a video: the duration badge
+    # after a message is the video's, not a message of its own.
+    member = "赵一鸣 @ 蓝海国际物流有限公司"
+    entries = (Text("left", "@赵一鸣 下午的会议改到四点", sender="蓝海物流客服中心-小陈（夜班）"),
+               Text("left", "收到，我会准时到", sender=member),
+               Video("left", duration="2:50", w=220, h=160, seed=4, sender=member, badge=badge))
+    items = flat_items(ChatScene(key="flat_video_after_text", entries=entries, avatars=True, scale=scale,
+                                 width=round(640 * scale)))
+    assert received(items) == [("message", "@赵一鸣 下午的会议改到四点", "蓝海物流客服中心-小陈（夜班）"),
+                               ("message", "收到，我会准时到", member), ("video", "视频 2:50", member)]

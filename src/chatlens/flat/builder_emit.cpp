@@ -15,6 +15,7 @@
 #include "chatlens/flat/slots_names.hpp"
 #include "chatlens/look/text_look.hpp"
 #include "chatlens/names/transfer_text.hpp"
+#include "chatlens/setup/patterns.hpp"
 #include "chatlens/setup/words.hpp"
 #include "common/pysem/regex.hpp"
 
@@ -93,7 +94,54 @@ class SegmentEmitter {
     if (has_sender && !dur_rows_.empty() && !emitted_video_) duration_video(int_sender_bottom());
     for (const ContentRow& row : contents_) content_row(row);
     if (has_sender && !image_texts_.empty()) leftover_picture();
-    if (has_sender && !seg_.contents.empty()) unread_pictures(first_item);
+    if (has_sender && !seg_.contents.empty()) {
+      badged_videos(first_item);
+      unread_pictures(first_item);
+    }
+  }
+
+  // Videos of this sender after its other messages: a picture-sized block
+  // off the background in the received column whose one line is a
+  // duration badge.  The item the badge's line made (a message, or a
+  // picture it was taken for the print of) becomes the video.
+  void badged_videos(std::size_t first_item) {
+    if (ctx_.bgr.empty() || !ctx_.boxes) return;
+    const int bound = next_slot_bottom().value_or(ctx_.bgr.rows);
+    for (const IRect& block : flat_ocr_column_blocks(ctx_.bgr, sb_->x1, sb_->y2, bound, ctx_.img_w, true)) {
+      if (!flat_ocr_block_is_picture_sized(block)) continue;
+      const std::optional<OcrBox> badge = only_line_a_badge(block);
+      if (!badge) continue;
+      const IRect badge_rect = screen_rect(*badge);
+      const auto made = std::find_if(items_.begin() + static_cast<long>(first_item), items_.end(), [&](const PseudoItem& it) {
+        return (it.kind == U"message" || it.kind == U"image") && rects_meet(it.rect, badge_rect);
+      });
+      if (made == items_.end()) continue;
+      const IRect screen = screen_of(block);
+      *made = video_item({std::min(screen.x1, badge_rect.x1), screen.y1, std::max(screen.x2, badge_rect.x2),
+                          std::max(screen.y2, badge_rect.y2)},
+                         py::strip(badge->text));
+    }
+  }
+
+  // The block's one line when it is a duration badge ("2:50").
+  std::optional<OcrBox> only_line_a_badge(IRect block) const {
+    std::optional<OcrBox> only;
+    for (const OcrBox& b : *ctx_.boxes) {
+      const double cx = (b.x1 + b.x2) * 0.5, cy = (b.y1 + b.y2) * 0.5;
+      if (cx < block.x1 || cx >= block.x2 || cy < block.y1 || cy >= block.y2) continue;
+      if (only) return std::nullopt;
+      only = b;
+    }
+    if (!only || !k::MEDIA_DURATION_RE.fullmatch(py::strip(only->text))) return std::nullopt;
+    return only;
+  }
+
+  PseudoItem video_item(IRect rect, const Text& duration) const {
+    DynMap x = inferred_extras(U"video");
+    x.set("duration", duration);
+    x.set("segment", true);
+    x.set("inferred", true);
+    return flat_item(flat_ocr_format_video_name(duration), kReferClass, U"video", U"left", rect, std::move(x));
   }
 
   // Pictures of this sender that no line was read on: blocks off the
@@ -254,11 +302,7 @@ class SegmentEmitter {
     const int max_video_w = std::max(trunc_px(ctx_.img_w * kVideoMaxWidthShare), kVideoMinMaxW);
     int x2 = std::max(ctx_.ox + trunc_px(db.x2) + 8, x1 + kVideoMinW);
     x2 = std::min(x2, x1 + max_video_w);
-    DynMap x = inferred_extras(U"video");
-    x.set("duration", dur);
-    x.set("segment", true);
-    x.set("inferred", true);
-    items_.push_back(flat_item(flat_ocr_format_video_name(dur), kReferClass, U"video", U"left", {x1, y1, x2, y2}, std::move(x)));
+    items_.push_back(video_item({x1, y1, x2, y2}, dur));
     emitted_video_ = true;
   }
 

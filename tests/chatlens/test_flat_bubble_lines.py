@@ -86,6 +86,22 @@ def test_one_digit_reply_the_page_missed_is_read_in_its_bubble(scale, reply):
     assert received(meta["items"])[0] == ("message", reply, member)
 
 
+@pytest.mark.parametrize("scale, reply", [(1.0, "？"), (1.0, "1"), (1.75, "？"), (2.0, "2")])
+def test_short_reply_the_page_missed_above_a_read_line_is_read_in_its_bubble(scale, reply):
+    # The sender's next bubble was read, so the nickname's slot is not
+    # empty: the unread bubble between them is read whole all the same.
+    member = "Mr.Zhang @ 华远贸易有限公司"
+    entries = (Text("left", "是", sender="张伟 @ 微信"), Text("left", reply, sender=member),
+               Text("left", "这个地址对吗", sender=member), Text("right", "@所有人 报价单发你了"))
+    shown = render(ChatScene(key="flat_reply_above_line", entries=entries, avatars=True, scale=scale,
+                             width=round(640 * scale)))
+    rows = [r for r in perfect_rows(shown) if r[1] != reply]
+    _text, meta = cl.build_ocr_flat_tree(rows, origin=shown.origin, image_size=shown.image.size,
+                                         image_obj=shown.image, ocr_engine=cl._get_crop_ocr_engine())
+    assert received(meta["items"]) == [("message", "是", "张伟 @ 微信"), ("message", reply, member),
+                                       ("message", "这个地址对吗", member)]
+
+
 def test_nickname_read_as_two_boxes_is_one_sender():
     rows = [[[[94.0, 520.0], [216.0, 520.0], [216.0, 548.0], [94.0, 548.0]], "赵磊（采购）", 0.89],
             [[[216.0, 521.0], [297.0, 521.0], [297.0, 550.0], [216.0, 550.0]], "@微信", 0.99],

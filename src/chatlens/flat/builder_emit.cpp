@@ -97,7 +97,41 @@ class SegmentEmitter {
     if (has_sender && !seg_.contents.empty()) {
       badged_videos(first_item);
       unread_pictures(first_item);
+      unread_bubbles(first_item);
     }
+  }
+
+  // Short bubbles of this sender that the page's reading missed ("？",
+  // "1") between lines it did read: blocks off the background in the
+  // received column, taller than a glyph and no larger than a sticker, on
+  // a bubble's flat fill, that hold no line and no item made already; read
+  // whole, they name themselves.
+  void unread_bubbles(std::size_t first_item) {
+    if (ctx_.bgr.empty() || !ctx_.boxes || !ctx_.crop_engine) return;
+    const int bound = next_slot_bottom().value_or(ctx_.bgr.rows);
+    const double min_h = page_look().glyph_unit();
+    for (const IRect& block : flat_ocr_column_blocks(ctx_.bgr, sb_->x1, sb_->y2, bound, ctx_.img_w, true)) {
+      if (block.y2 - block.y1 < min_h || flat_ocr_block_exceeds_sticker(block) || block_holds_a_line(block)) continue;
+      if (!flat_ocr_block_on_bubble_fill(ctx_.bgr, block) || flat_ocr_slot_looks_like_emoji(ctx_.bgr, block)) continue;
+      const IRect screen = screen_of(block);
+      const bool taken = std::any_of(items_.begin() + static_cast<long>(first_item), items_.end(),
+                                     [&](const PseudoItem& it) { return rects_meet(it.rect, screen); });
+      if (taken) continue;
+      const EmptySlot read = read_block(block);
+      if (std::get<0>(read) != U"message" || std::get<1>(read).empty()) continue;
+      const auto at = std::find_if(items_.begin() + static_cast<long>(first_item), items_.end(),
+                                   [&](const PseudoItem& it) { return it.rect.y1 > screen.y1; });
+      items_.insert(at, slot_message(std::get<1>(read), std::get<2>(read)));
+    }
+  }
+
+  // A message read in a slot or a block: its name and local rect.
+  PseudoItem slot_message(const Text& name, IRect r) const {
+    DynMap x = inferred_extras(U"message");
+    x.set("segment", true);
+    x.set("detector", Text(U"flat_empty_slot_ocr"));
+    return flat_item(padded(name), kTextClass, U"message", U"left",
+                     {ctx_.ox + r.x1, ctx_.oy + r.y1, ctx_.ox + r.x2, ctx_.oy + r.y2}, std::move(x));
   }
 
   // Videos of this sender after its other messages: a picture-sized block
@@ -363,11 +397,7 @@ class SegmentEmitter {
     if (std::get<0>(rec) == U"voice") return slot_voice(rec);
     const auto& [kind, name, r] = rec;
     if (kind == U"message" && !name.empty()) {
-      DynMap x = inferred_extras(U"message");
-      x.set("segment", true);
-      x.set("detector", Text(U"flat_empty_slot_ocr"));
-      items_.push_back(flat_item(padded(name), kTextClass, U"message", U"left",
-                                 {ctx_.ox + r.x1, ctx_.oy + r.y1, ctx_.ox + r.x2, ctx_.oy + r.y2}, std::move(x)));
+      items_.push_back(slot_message(name, r));
     } else if (kind == U"emoji") {
       IRect e = r;
       if (e.x2 <= e.x1 || e.y2 <= e.y1) {

@@ -11,6 +11,9 @@
 
 namespace kx::chatlens {
 
+// Crop reads of such rows one analysis allows, whichever tree it builds.
+inline constexpr int kNicknameHeadReadsPerAnalysis = 8;
+
 // `boxes` with such rows read again (at most `max_reads` crop reads); a
 // reading replaces a row's text only when it gives the old text back with
 // more before it, and the whole name is noted as the row's.  Within an

@@ -16,11 +16,6 @@
 namespace kx::chatlens {
 namespace {
 
-// Crop reads of nickname rows whose head the engine dropped, at most.
-constexpr int kNicknameHeadReads = 8;
-// Crop reads of nickname rows the engine lost whole, at most.
-constexpr int kLostNicknameRowReads = 4;
-
 int int_of(double v) { return static_cast<int>(std::trunc(v)); }
 
 }  // namespace
@@ -58,8 +53,8 @@ PseudoTree build_pseudo_tree(const Boxes& given_boxes, const PreparedImage& imag
     // Nickname rows are a message list's: the analysis notes them itself,
     // after the rows the engine lost whole or whose head it dropped are read again.
     const Boxes read = reread_cut_nickname_heads(
-        read_lost_nickname_rows(boxes, image.bgr, ocr_engine, kLostNicknameRowReads), image.bgr, ocr_engine,
-        kNicknameHeadReads);
+        read_lost_nickname_rows(boxes, image.bgr, ocr_engine, kLostNicknameRowReadsPerAnalysis), image.bgr,
+        ocr_engine, kNicknameHeadReadsPerAnalysis);
     meta.items = analyze_message_list(read, image.bgr, origin, size, ocr_engine, &meta.perf);
     t2 = monotonic_seconds();
   }

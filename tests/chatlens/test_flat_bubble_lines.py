@@ -147,3 +147,17 @@ def test_a_video_after_its_senders_text_is_a_video(scale, badge):
                                  width=round(640 * scale)))
     assert received(items) == [("message", "@赵一鸣 下午的会议改到四点", "蓝海物流客服中心-小陈（夜班）"),
                                ("message", "收到，我会准时到", member), ("video", "视频 2:50", member)]
+
+
+@pytest.mark.parametrize("scale", [1.0, 2.25])
+def test_a_picture_then_a_video_under_one_nickname_are_two_items(scale):
+    # The video right under the nickname's picture: its badge's block is the
+    # video, the picture above it stays a picture of its own.
+    member = "钱多多 @ 启明电子股份有限公司"
+    entries = (Text("left", "收到", sender="Christopher.Wang.SH"),
+               Picture("left", w=60, h=80, seed=2, sender=member),
+               Video("left", duration="0:22", w=150, h=116, seed=6, sender=member))
+    items = flat_items(ChatScene(key="flat_picture_then_video", entries=entries, avatars=True, scale=scale,
+                                 width=round(640 * scale)))
+    assert received(items) == [("message", "收到", "Christopher.Wang.SH"), ("image", "图片", member),
+                               ("video", "视频 0:22", member)]

@@ -157,6 +157,18 @@ class SegmentEmitter {
     }
   }
 
+  // The picture-sized block of this sender's column, below `slot_y1`, that
+  // the badge lies on.
+  std::optional<IRect> block_under_badge(int slot_y1, const OcrBox& badge) const {
+    if (ctx_.bgr.empty()) return std::nullopt;
+    const int bound = std::max(next_slot_bottom().value_or(ctx_.bgr.rows), trunc_px(badge.y2));
+    const double cx = (badge.x1 + badge.x2) * 0.5, cy = (badge.y1 + badge.y2) * 0.5;
+    for (const IRect& block : flat_ocr_column_blocks(ctx_.bgr, sb_->x1, slot_y1, bound, ctx_.img_w, true))
+      if (flat_ocr_block_is_picture_sized(block) && cx >= block.x1 && cx < block.x2 && cy >= block.y1 && cy < block.y2)
+        return block;
+    return std::nullopt;
+  }
+
   // The block's one line when it is a duration badge ("2:50").
   std::optional<OcrBox> only_line_a_badge(IRect block) const {
     std::optional<OcrBox> only;
@@ -327,10 +339,20 @@ class SegmentEmitter {
     emitted_voice_ = true;
   }
 
-  // The video of the first duration row, under the nickname from slot_y1.
+  // The video of the first duration row, under the nickname from slot_y1:
+  // the picture-sized block its badge lies on, where the pixels show one,
+  // else the slot down to the badge.
   void duration_video(int slot_y1, std::optional<int> img_y2_floor = std::nullopt) {
     const OcrBox& db = std::get<0>(dur_rows_.front());
     const Text dur = py::strip(std::get<1>(dur_rows_.front()));
+    if (const std::optional<IRect> block = block_under_badge(slot_y1, db)) {
+      const IRect screen = screen_of(*block), badge = screen_rect(db);
+      items_.push_back(video_item({std::min(screen.x1, badge.x1), screen.y1, std::max(screen.x2, badge.x2),
+                                   std::max(screen.y2, badge.y2)},
+                                  dur));
+      emitted_video_ = true;
+      return;
+    }
     const int x1 = img_x1(), y1 = ctx_.oy + slot_y1 + 4;
     int y2 = std::max(img_y2_floor.value_or(ctx_.oy + slot_y1 + 8), ctx_.oy + trunc_px(db.y2));
     const int max_video_w = std::max(trunc_px(ctx_.img_w * kVideoMaxWidthShare), kVideoMinMaxW);

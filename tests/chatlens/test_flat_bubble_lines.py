@@ -161,3 +161,18 @@ def test_a_picture_then_a_video_under_one_nickname_are_two_items(scale):
                                  width=round(640 * scale)))
     assert received(items) == [("message", "收到", "Christopher.Wang.SH"), ("image", "图片", member),
                                ("video", "视频 0:22", member)]
+
+
+@pytest.mark.parametrize("scale", [1.0, 1.5, 2.0])
+def test_a_wide_own_message_under_a_received_picture_stays_one_own_message(scale):
+    # The own bubble wraps its text over two lines and starts left of the
+    # view's middle; both lines sit on the own fill that runs to the own
+    # column's edge.
+    member = "欧阳娜娜 @ 微信"
+    own = "我要核对一下第三季度华东区的数据，我晚上统一整理，尾款在验收合格后支付，谢谢"
+    entries = (Time("09:46"), Picture("left", w=80, h=56, seed=5, content="screenshot", sender=member),
+               Text("right", own))
+    items = flat_items(ChatScene(key="flat_wide_own", entries=entries, avatars=True, scale=scale,
+                                 width=round(640 * scale)))
+    assert received(items) == [("image", "图片", member)]
+    assert ["".join(it.name.split()) for it in items if it.side == "right"] == ["".join(own.split())]

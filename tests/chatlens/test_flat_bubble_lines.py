@@ -5,7 +5,7 @@ engine read into its duration is a voice message."""
 import pytest
 
 import kestrix.chatlens as cl
-from scenes import ChatScene, Picture, Quote, Text, Time, render
+from scenes import ChatScene, Picture, Quote, Text, Time, Video, render
 from scenes.scoring import perfect_rows
 
 
@@ -86,6 +86,22 @@ def test_one_digit_reply_the_page_missed_is_read_in_its_bubble(scale, reply):
     assert received(meta["items"])[0] == ("message", reply, member)
 
 
+@pytest.mark.parametrize("scale, reply", [(1.0, "？"), (1.0, "1"), (1.75, "？"), (2.0, "2")])
+def test_short_reply_the_page_missed_above_a_read_line_is_read_in_its_bubble(scale, reply):
+    # The sender's next bubble was read, so the nickname's slot is not
+    # empty: the unread bubble between them is read whole all the same.
+    member = "Mr.Zhang @ 华远贸易有限公司"
+    entries = (Text("left", "是", sender="张伟 @ 微信"), Text("left", reply, sender=member),
+               Text("left", "这个地址对吗", sender=member), Text("right", "@所有人 报价单发你了"))
+    shown = render(ChatScene(key="flat_reply_above_line", entries=entries, avatars=True, scale=scale,
+                             width=round(640 * scale)))
+    rows = [r for r in perfect_rows(shown) if r[1] != reply]
+    _text, meta = cl.build_ocr_flat_tree(rows, origin=shown.origin, image_size=shown.image.size,
+                                         image_obj=shown.image, ocr_engine=cl._get_crop_ocr_engine())
+    assert received(meta["items"]) == [("message", "是", "张伟 @ 微信"), ("message", reply, member),
+                                       ("message", "这个地址对吗", member)]
+
+
 def test_nickname_read_as_two_boxes_is_one_sender():
     rows = [[[[94.0, 520.0], [216.0, 520.0], [216.0, 548.0], [94.0, 548.0]], "赵磊（采购）", 0.89],
             [[[216.0, 521.0], [297.0, 521.0], [297.0, 550.0], [216.0, 550.0]], "@微信", 0.99],
@@ -104,3 +120,59 @@ def test_quote_bubble_below_a_bubble_of_one_sender_is_its_own_message(scale):
     got = received(items)
     assert len(got) == 2 and got[0] == ("message", "明白，我跟仓库说一下", member)
     assert got[1][2] == member and "李强" in got[1][1] and "明白" in got[1][1]
+
+
+@pytest.mark.parametrize("content, scale", [("screenshot", 1.0), ("screenshot", 1.5), ("document", 1.0)])
+def test_a_light_picture_before_its_senders_text_is_a_picture(content, scale):
+    # A picture whose page is nearly the background's shade, then a text of
+    # the same sender under no nickname row of its own.
+    member = "孙丽 @ 微信"
+    entries = (Text("left", "颜色再深一点会更好", sender="张伟 @ 星河科技有限公司"),
+               Picture("left", w=120, h=256, seed=5, content=content, sender=member),
+               Text("left", "@张伟 这个需要你确认一下", sender=member))
+    items = flat_items(ChatScene(key="flat_light_picture", entries=entries, avatars=True, scale=scale))
+    assert received(items) == [("message", "颜色再深一点会更好", "张伟 @ 星河科技有限公司"), ("image", "图片", member),
+                               ("message", "@张伟 这个需要你确认一下", member)]
+
+
+@pytest.mark.parametrize("scale, badge", [(1.0, "pill"), (1.5, "pill"), (2.0, "shadow")])
+def test_a_video_after_its_senders_text_is_a_video(scale, badge):
+    # Under one nickname row a text and then a video: the duration badge
+    # after a message is the video's, not a message of its own.
+    member = "赵一鸣 @ 蓝海国际物流有限公司"
+    entries = (Text("left", "@赵一鸣 下午的会议改到四点", sender="蓝海物流客服中心-小陈（夜班）"),
+               Text("left", "收到，我会准时到", sender=member),
+               Video("left", duration="2:50", w=220, h=160, seed=4, sender=member, badge=badge))
+    items = flat_items(ChatScene(key="flat_video_after_text", entries=entries, avatars=True, scale=scale,
+                                 width=round(640 * scale)))
+    assert received(items) == [("message", "@赵一鸣 下午的会议改到四点", "蓝海物流客服中心-小陈（夜班）"),
+                               ("message", "收到，我会准时到", member), ("video", "视频 2:50", member)]
+
+
+@pytest.mark.parametrize("scale", [1.0, 2.25])
+def test_a_picture_then_a_video_under_one_nickname_are_two_items(scale):
+    # The video right under the nickname's picture: its badge's block is the
+    # video, the picture above it stays a picture of its own.
+    member = "钱多多 @ 启明电子股份有限公司"
+    entries = (Text("left", "收到", sender="Christopher.Wang.SH"),
+               Picture("left", w=60, h=80, seed=2, sender=member),
+               Video("left", duration="0:22", w=150, h=116, seed=6, sender=member))
+    items = flat_items(ChatScene(key="flat_picture_then_video", entries=entries, avatars=True, scale=scale,
+                                 width=round(640 * scale)))
+    assert received(items) == [("message", "收到", "Christopher.Wang.SH"), ("image", "图片", member),
+                               ("video", "视频 0:22", member)]
+
+
+@pytest.mark.parametrize("scale", [1.0, 1.5, 2.0])
+def test_a_wide_own_message_under_a_received_picture_stays_one_own_message(scale):
+    # The own bubble wraps its text over two lines and starts left of the
+    # view's middle; both lines sit on the own fill that runs to the own
+    # column's edge.
+    member = "欧阳娜娜 @ 微信"
+    own = "我要核对一下第三季度华东区的数据，我晚上统一整理，尾款在验收合格后支付，谢谢"
+    entries = (Time("09:46"), Picture("left", w=80, h=56, seed=5, content="screenshot", sender=member),
+               Text("right", own))
+    items = flat_items(ChatScene(key="flat_wide_own", entries=entries, avatars=True, scale=scale,
+                                 width=round(640 * scale)))
+    assert received(items) == [("image", "图片", member)]
+    assert ["".join(it.name.split()) for it in items if it.side == "right"] == ["".join(own.split())]

@@ -11,7 +11,7 @@ import pytest
 from PIL import Image
 
 import kestrix.chatlens as cl
-from scenes import ChatScene, Picture, Quote, RenderedScene, Text, Time, render, style
+from scenes import ChatScene, File, Picture, Quote, RenderedScene, Text, Time, render, style
 from scenes.library import avatars_chat, wecom_chat
 from scenes.scoring import perfect_rows
 
@@ -202,3 +202,34 @@ def test_a_jpeg_s_ringing_beside_the_glyphs_leaves_the_column_edge_where_the_bub
     senders = ["".join(it.extras.get("sender", "").split()) for it in meta["items"]
                if it.kind == "message" and it.side == "left"]
     assert senders == ["".join(m.split()) for m in (members[0], members[1], members[1])]
+
+
+WHITE_BUBBLES_GREY_CARDS = style.Palette(
+    background=(243, 242, 243), file_card=(251, 251, 251),
+    received=style.BubbleStyle((255, 255, 255), style.BODY_TEXT, (247, 247, 247), (200, 200, 200)))
+
+
+def file_card_chat(scale: float, quality: int | None) -> ChatScene:
+    """White text bubbles under nickname rows and a received file card in a
+    whiter grey whose pixels (with the quote's panel near them) outnumber
+    the bubbles' white."""
+    return ChatScene(key="white_bubbles_grey_card", width=round(640 * scale), scale=scale, avatars=True,
+                     palette=WHITE_BUBBLES_GREY_CARDS, jpeg_quality=quality, entries=(
+                         Time("12:35"),
+                         Text("left", "老板说先别动，等通知", sender="Daniel.Chen"),
+                         Quote("left", "这个地址对吗", quoted_author="张伟", quoted_text="今天下午就寄",
+                               sender="Michael Johnson"),
+                         Text("left", "颜色再深一点会更好", sender="Daniel.Chen"),
+                         File("left", "照片合集.pptx", "51.0M", sender="销售部-黄晓明 @ 启明电子")))
+
+
+@pytest.mark.parametrize("scale, quality", [(1.0, None), (2.5, None), (1.5, 91), (2.5, 91)])
+def test_a_file_card_whose_fill_outnumbers_the_text_bubbles_leaves_the_fill_to_them(scale, quality):
+    shown = render(file_card_chat(scale, quality))
+    look = measured(shown)
+    assert near(look["received_fill"], (255, 255, 255), tol=2)
+    assert look["body_ink"] is not None and max(look["body_ink"]) < 80  # the message text's near-black
+    _text, meta = cl.build_ocr_flat_tree(perfect_rows(shown), origin=shown.origin, image_size=shown.image.size,
+                                         image_obj=shown.image)
+    senders = [it.extras.get("sender", "") for it in meta["items"] if it.side == "left" and it.kind in ("message", "file")]
+    assert senders == ["Daniel.Chen", "Michael Johnson", "Daniel.Chen", "销售部-黄晓明 @ 启明电子"]

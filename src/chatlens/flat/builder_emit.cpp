@@ -15,6 +15,7 @@
 #include "chatlens/flat/slots_names.hpp"
 #include "chatlens/look/text_look.hpp"
 #include "chatlens/names/transfer_text.hpp"
+#include "chatlens/setup/patterns.hpp"
 #include "chatlens/setup/words.hpp"
 #include "common/pysem/regex.hpp"
 
@@ -93,16 +94,110 @@ class SegmentEmitter {
     if (has_sender && !dur_rows_.empty() && !emitted_video_) duration_video(int_sender_bottom());
     for (const ContentRow& row : contents_) content_row(row);
     if (has_sender && !image_texts_.empty()) leftover_picture();
-    if (has_sender && !seg_.contents.empty()) unread_pictures(first_item);
+    if (has_sender && !seg_.contents.empty()) {
+      badged_videos(first_item);
+      unread_pictures(first_item);
+      unread_bubbles(first_item);
+    }
   }
 
-  // Pictures of this sender that no line was read on: blocks in the
-  // received column, between the nickname and the next segment, larger than
-  // a sticker both ways, that hold no OCR line and no item made already.
+  // Short bubbles of this sender that the page's reading missed ("？",
+  // "1") between lines it did read: blocks off the background in the
+  // received column, taller than a glyph and no larger than a sticker, on
+  // a bubble's flat fill, that hold no line and no item made already; read
+  // whole, they name themselves.
+  void unread_bubbles(std::size_t first_item) {
+    if (ctx_.bgr.empty() || !ctx_.boxes || !ctx_.crop_engine) return;
+    const int bound = next_slot_bottom().value_or(ctx_.bgr.rows);
+    const double min_h = page_look().glyph_unit();
+    for (const IRect& block : flat_ocr_column_blocks(ctx_.bgr, sb_->x1, sb_->y2, bound, ctx_.img_w, true)) {
+      if (block.y2 - block.y1 < min_h || flat_ocr_block_exceeds_sticker(block) || block_holds_a_line(block)) continue;
+      if (!flat_ocr_block_on_bubble_fill(ctx_.bgr, block) || flat_ocr_slot_looks_like_emoji(ctx_.bgr, block)) continue;
+      const IRect screen = screen_of(block);
+      const bool taken = std::any_of(items_.begin() + static_cast<long>(first_item), items_.end(),
+                                     [&](const PseudoItem& it) { return rects_meet(it.rect, screen); });
+      if (taken) continue;
+      const EmptySlot read = read_block(block);
+      if (std::get<0>(read) != U"message" || std::get<1>(read).empty()) continue;
+      const auto at = std::find_if(items_.begin() + static_cast<long>(first_item), items_.end(),
+                                   [&](const PseudoItem& it) { return it.rect.y1 > screen.y1; });
+      items_.insert(at, slot_message(std::get<1>(read), std::get<2>(read)));
+    }
+  }
+
+  // A message read in a slot or a block: its name and local rect.
+  PseudoItem slot_message(const Text& name, IRect r) const {
+    DynMap x = inferred_extras(U"message");
+    x.set("segment", true);
+    x.set("detector", Text(U"flat_empty_slot_ocr"));
+    return flat_item(padded(name), kTextClass, U"message", U"left",
+                     {ctx_.ox + r.x1, ctx_.oy + r.y1, ctx_.ox + r.x2, ctx_.oy + r.y2}, std::move(x));
+  }
+
+  // Videos of this sender after its other messages: a picture-sized block
+  // off the background in the received column whose one line is a
+  // duration badge.  The item the badge's line made (a message, or a
+  // picture it was taken for the print of) becomes the video.
+  void badged_videos(std::size_t first_item) {
+    if (ctx_.bgr.empty() || !ctx_.boxes) return;
+    const int bound = next_slot_bottom().value_or(ctx_.bgr.rows);
+    for (const IRect& block : flat_ocr_column_blocks(ctx_.bgr, sb_->x1, sb_->y2, bound, ctx_.img_w, true)) {
+      if (!flat_ocr_block_is_picture_sized(block)) continue;
+      const std::optional<OcrBox> badge = only_line_a_badge(block);
+      if (!badge) continue;
+      const IRect badge_rect = screen_rect(*badge);
+      const auto made = std::find_if(items_.begin() + static_cast<long>(first_item), items_.end(), [&](const PseudoItem& it) {
+        return (it.kind == U"message" || it.kind == U"image") && rects_meet(it.rect, badge_rect);
+      });
+      if (made == items_.end()) continue;
+      const IRect screen = screen_of(block);
+      *made = video_item({std::min(screen.x1, badge_rect.x1), screen.y1, std::max(screen.x2, badge_rect.x2),
+                          std::max(screen.y2, badge_rect.y2)},
+                         py::strip(badge->text));
+    }
+  }
+
+  // The picture-sized block of this sender's column, below `slot_y1`, that
+  // the badge lies on.
+  std::optional<IRect> block_under_badge(int slot_y1, const OcrBox& badge) const {
+    if (ctx_.bgr.empty()) return std::nullopt;
+    const int bound = std::max(next_slot_bottom().value_or(ctx_.bgr.rows), trunc_px(badge.y2));
+    const double cx = (badge.x1 + badge.x2) * 0.5, cy = (badge.y1 + badge.y2) * 0.5;
+    for (const IRect& block : flat_ocr_column_blocks(ctx_.bgr, sb_->x1, slot_y1, bound, ctx_.img_w, true))
+      if (flat_ocr_block_is_picture_sized(block) && cx >= block.x1 && cx < block.x2 && cy >= block.y1 && cy < block.y2)
+        return block;
+    return std::nullopt;
+  }
+
+  // The block's one line when it is a duration badge ("2:50").
+  std::optional<OcrBox> only_line_a_badge(IRect block) const {
+    std::optional<OcrBox> only;
+    for (const OcrBox& b : *ctx_.boxes) {
+      const double cx = (b.x1 + b.x2) * 0.5, cy = (b.y1 + b.y2) * 0.5;
+      if (cx < block.x1 || cx >= block.x2 || cy < block.y1 || cy >= block.y2) continue;
+      if (only) return std::nullopt;
+      only = b;
+    }
+    if (!only || !k::MEDIA_DURATION_RE.fullmatch(py::strip(only->text))) return std::nullopt;
+    return only;
+  }
+
+  PseudoItem video_item(IRect rect, const Text& duration) const {
+    DynMap x = inferred_extras(U"video");
+    x.set("duration", duration);
+    x.set("segment", true);
+    x.set("inferred", true);
+    return flat_item(flat_ocr_format_video_name(duration), kReferClass, U"video", U"left", rect, std::move(x));
+  }
+
+  // Pictures of this sender that no line was read on: blocks off the
+  // background in the received column, between the nickname and the next
+  // segment, larger than a sticker both ways, that hold no OCR line and no
+  // item made already.
   void unread_pictures(std::size_t first_item) {
     if (ctx_.bgr.empty() || !ctx_.boxes) return;
     const int bound = next_slot_bottom().value_or(ctx_.bgr.rows);
-    for (const IRect& block : flat_ocr_column_blocks(ctx_.bgr, sb_->x1, sb_->y2, bound, ctx_.img_w)) {
+    for (const IRect& block : flat_ocr_column_blocks(ctx_.bgr, sb_->x1, sb_->y2, bound, ctx_.img_w, true)) {
       if (!flat_ocr_block_is_picture_sized(block) || block_holds_a_line(block)) continue;
       const IRect screen = screen_of(block);
       const bool taken = std::any_of(items_.begin() + static_cast<long>(first_item), items_.end(),
@@ -244,20 +339,26 @@ class SegmentEmitter {
     emitted_voice_ = true;
   }
 
-  // The video of the first duration row, under the nickname from slot_y1.
+  // The video of the first duration row, under the nickname from slot_y1:
+  // the picture-sized block its badge lies on, where the pixels show one,
+  // else the slot down to the badge.
   void duration_video(int slot_y1, std::optional<int> img_y2_floor = std::nullopt) {
     const OcrBox& db = std::get<0>(dur_rows_.front());
     const Text dur = py::strip(std::get<1>(dur_rows_.front()));
+    if (const std::optional<IRect> block = block_under_badge(slot_y1, db)) {
+      const IRect screen = screen_of(*block), badge = screen_rect(db);
+      items_.push_back(video_item({std::min(screen.x1, badge.x1), screen.y1, std::max(screen.x2, badge.x2),
+                                   std::max(screen.y2, badge.y2)},
+                                  dur));
+      emitted_video_ = true;
+      return;
+    }
     const int x1 = img_x1(), y1 = ctx_.oy + slot_y1 + 4;
     int y2 = std::max(img_y2_floor.value_or(ctx_.oy + slot_y1 + 8), ctx_.oy + trunc_px(db.y2));
     const int max_video_w = std::max(trunc_px(ctx_.img_w * kVideoMaxWidthShare), kVideoMinMaxW);
     int x2 = std::max(ctx_.ox + trunc_px(db.x2) + 8, x1 + kVideoMinW);
     x2 = std::min(x2, x1 + max_video_w);
-    DynMap x = inferred_extras(U"video");
-    x.set("duration", dur);
-    x.set("segment", true);
-    x.set("inferred", true);
-    items_.push_back(flat_item(flat_ocr_format_video_name(dur), kReferClass, U"video", U"left", {x1, y1, x2, y2}, std::move(x)));
+    items_.push_back(video_item({x1, y1, x2, y2}, dur));
     emitted_video_ = true;
   }
 
@@ -318,11 +419,7 @@ class SegmentEmitter {
     if (std::get<0>(rec) == U"voice") return slot_voice(rec);
     const auto& [kind, name, r] = rec;
     if (kind == U"message" && !name.empty()) {
-      DynMap x = inferred_extras(U"message");
-      x.set("segment", true);
-      x.set("detector", Text(U"flat_empty_slot_ocr"));
-      items_.push_back(flat_item(padded(name), kTextClass, U"message", U"left",
-                                 {ctx_.ox + r.x1, ctx_.oy + r.y1, ctx_.ox + r.x2, ctx_.oy + r.y2}, std::move(x)));
+      items_.push_back(slot_message(name, r));
     } else if (kind == U"emoji") {
       IRect e = r;
       if (e.x2 <= e.x1 || e.y2 <= e.y1) {

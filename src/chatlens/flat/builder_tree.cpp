@@ -41,8 +41,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr double kEmptySlotOcrRuns = 3;  // crop OCR runs per build for empty slots
 constexpr int kSystemGapsPerBuild = 1;
-constexpr int kNicknameHeadReads = 4;    // crop OCR runs per build for nickname rows that lost their head
-constexpr int kLostNicknameRowReads = 4;  // crop OCR runs per build for nickname rows lost whole
+constexpr int kNicknameHeadReads = 4;    // crop OCR runs per build for rows starting right of the nickname column
 
 
 DynMap fresh_refine_stats(bool refine_short) {
@@ -121,14 +120,14 @@ struct LineStep {
 // gap read for a notice; then what still lies on a tile and the rows a cut
 // left unreadable dropped.
 constexpr LineStep kLineSteps[] = {
-    {"drop_lines_on_tiles", [](Boxes b, LinePassInputs& in) { return drop_lines_on_tiles(b, in.avatars); }},
+    {"drop_lines_on_tiles", [](Boxes b, LinePassInputs& in) { return drop_lines_read_on_tiles(b, in.avatars); }},
     {"read_lost_nickname_rows",
      [](Boxes b, LinePassInputs& in) {
-       return read_lost_nickname_rows(b, in.bgr, in.crop_engine, kLostNicknameRowReads);
+       return read_lost_nickname_rows(b, in.bgr, in.crop_engine, kLostNicknameRowReadsPerAnalysis);
      }},
     {"reread_lost_nickname_heads",
      [](Boxes b, LinePassInputs& in) {
-       return reread_partly_read_nickname_rows(b, in.bgr, in.crop_engine, kNicknameHeadReads);
+       return reread_partly_read_nickname_rows(b, in.bgr, in.crop_engine, kNicknameRowRereadsPerAnalysis);
      }},
     {"join_split_nickname_boxes", [](Boxes b, LinePassInputs& in) { return flat_ocr_join_split_nickname_boxes(b, in.bgr); }},
     {"reread_cut_nickname_heads",
@@ -158,7 +157,7 @@ constexpr LineStep kLineSteps[] = {
        if (!in.bgr.empty() && in.crop_engine) recover_system_gap(b, in.opt, in.bgr, in.crop_engine, in.tree.refine);
        return b;
      }},
-    {"drop_lines_on_tiles", [](Boxes b, LinePassInputs& in) { return drop_lines_on_tiles(b, in.avatars); }},
+    {"drop_lines_on_tiles", [](Boxes b, LinePassInputs& in) { return drop_lines_read_on_tiles(b, in.avatars); }},
     {"drop_avatar_glyphs", [](Boxes b, LinePassInputs&) { return flat_ocr_drop_avatar_glyphs(b); }},
     {"drop_cut_nickname_rows", [](Boxes b, LinePassInputs&) { return flat_ocr_drop_cut_nickname_rows(b); }},
 };

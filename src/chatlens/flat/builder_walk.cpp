@@ -4,6 +4,7 @@
 #include "chatlens/senders/nickname_pixels.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "chatlens/flat/left_partition.hpp"
 #include "chatlens/flat/coordinates.hpp"
@@ -14,6 +15,8 @@
 #include "chatlens/flat/sender_column.hpp"
 #include "chatlens/flat/quote_groups.hpp"
 #include "chatlens/flat/voice_readings.hpp"
+#include "chatlens/core/page_look.hpp"
+#include "chatlens/look/text_look.hpp"
 #include "chatlens/text/text_tests.hpp"
 #include "chatlens/setup/patterns.hpp"
 #include "chatlens/setup/tuning.hpp"
@@ -29,6 +32,7 @@ constexpr double kRightLineMinCx = 0.84;    //   and centre
 constexpr double kOwnLineMinCx = 0.62;      // own line without a sender: centre
 constexpr double kOwnLineMinX = 0.5;        //   and left edge
 constexpr double kOwnLineMinRight = 0.85;   // an own line's right edge, under a sender too
+constexpr double kOwnEdgeInsetAt100 = 3.0;  // px at 100 % inside an own bubble's right edge, where its fill shows
 constexpr double kPictureTextMaxX = 0.75;   // print on a left picture starts left of this
 constexpr double kNearLeftCol = 40.0;       // px right of the sender column
 constexpr std::size_t kRightLineMinChars = 4;
@@ -203,6 +207,21 @@ class Walk {
     return b.x1 >= kOwnLineMinX * w && b.x2 >= kOwnLineMinRight * w;
   }
 
+  // A line drawn on the own bubbles' fill whose bubble reaches the own
+  // column's edge on the line's rows: an own bubble's, however wide the
+  // bubble and however short the line (a wide own message starts left of
+  // the view's middle).  Without a screenshot, a measured own fill or own
+  // column edge the pixels tell nothing.
+  bool on_own_bubble(const OcrBox& b) const {
+    const PageLook& look = page_look();
+    if (opt_.bgr.empty() || !look.measured || !look.own_fill || !look.right_column_x) return false;
+    const IRect r = box_in_image(b, opt_.bgr);
+    if (r.y2 <= r.y1 || ground_around(opt_.bgr, r, look) != Fill::kOwn) return false;
+    const int edge_x = *look.right_column_x - std::max(1, int(std::lround(look.px(kOwnEdgeInsetAt100))));
+    if (edge_x < r.x1 || edge_x >= opt_.bgr.cols) return false;
+    return fill_of(opt_.bgr.at<cv::Vec3b>((r.y1 + r.y2) / 2, edge_x), look) == Fill::kOwn;
+  }
+
   // The file-type icon at the right of a sender's file card ("W", or the
   // file's extension, "ZIP"), which a wide card at a large scale brings near
   // the view's right edge.
@@ -230,6 +249,7 @@ class Walk {
         sb && (flat_ocr_is_left_bubble_text(b, sb) ||
                (b.x1 - sb->x1 <= k::FLAT_OCR_LEFT_BODY_X_OFF_MAX && b.x1 < kSenderMaxX * w));
     const bool near_left_col = opt_.left_col_x > 0 && b.x1 <= opt_.left_col_x + kNearLeftCol;
+    if (on_own_bubble(b) && !looks_left_under_sender && !near_left_col) return true;
     if (!cur_.sender.empty()) {
       if (own_file_card_name(b, text) && !looks_left_under_sender && !near_left_col) return true;
       const bool tiny_scrap = flat_ocr_is_tiny_body_box(b, sb);

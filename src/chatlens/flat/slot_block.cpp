@@ -30,10 +30,13 @@ struct ColumnWindow {
   int x1 = 0, x2 = 0, y1 = 0, y2 = 0;
   cv::Vec3b bg;
   const PageLook* look = nullptr;  // measured: a bubble's fill near the background's shade is the block's too
+  const PageLook* ground = nullptr;  // measured: whatever is not the measured background is the block's
 };
 
+enum class BlockPixels { kUnlikeBackground, kWithFills, kOffMeasuredBackground };
+
 std::optional<ColumnWindow> column_window(const cv::Mat& bgr, double x1, double y1, double y2, double img_w,
-                                          bool with_fills) {
+                                          BlockPixels pixels) {
   if (bgr.empty() || bgr.type() != CV_8UC3) return std::nullopt;
   ColumnWindow w;
   w.x1 = std::max(0, static_cast<int>(std::trunc(x1)));
@@ -42,7 +45,8 @@ std::optional<ColumnWindow> column_window(const cv::Mat& bgr, double x1, double 
   w.y2 = std::min(bgr.rows, static_cast<int>(std::trunc(y2)));
   if (w.x2 - w.x1 < 2 || w.y2 - w.y1 < 2) return std::nullopt;
   w.bg = bgr.at<cv::Vec3b>(w.y1, std::min(bgr.cols - 1, static_cast<int>(img_w * 0.5)));
-  if (with_fills && page_look().measured) w.look = &page_look();
+  if (pixels == BlockPixels::kWithFills && page_look().measured) w.look = &page_look();
+  if (pixels == BlockPixels::kOffMeasuredBackground && page_look().measured) w.ground = &page_look();
   return w;
 }
 
@@ -56,7 +60,10 @@ RowInk row_ink(const cv::Mat& bgr, const ColumnWindow& w, int y) {
   const cv::Vec3b* row = bgr.ptr<cv::Vec3b>(y);
   RowInk ink{0, w.x2, w.x1};
   for (int x = w.x1; x < w.x2; ++x) {
-    if (!unlike(row[x], w.bg) && !(w.look && is_bubble_fill(row[x], *w.look))) continue;
+    const cv::Vec3b& p = row[x];
+    if (w.ground ? w.ground->same_colour(p[0], p[1], p[2], w.ground->background)
+                 : !unlike(p, w.bg) && !(w.look && is_bubble_fill(p, *w.look)))
+      continue;
     ++ink.count;
     ink.lo = std::min(ink.lo, x);
     ink.hi = std::max(ink.hi, x + 1);
@@ -68,7 +75,7 @@ RowInk row_ink(const cv::Mat& bgr, const ColumnWindow& w, int y) {
 
 std::optional<IRect> flat_ocr_slot_content_block(const cv::Mat& bgr, double sender_x1, double slot_y1,
                                                  double slot_y2, double img_w) {
-  const auto w = column_window(bgr, sender_x1, slot_y1, slot_y2, img_w, true);
+  const auto w = column_window(bgr, sender_x1, slot_y1, slot_y2, img_w, BlockPixels::kWithFills);
   if (!w) return std::nullopt;
   const PageLook& look = page_look();
   const double start_slack = look.px(kBlockStartSlackAt100), blank_end = look.px(kBlankRowsEndAt100);
@@ -93,9 +100,12 @@ std::optional<IRect> flat_ocr_slot_content_block(const cv::Mat& bgr, double send
   return IRect{left, top, right, bottom};
 }
 
-std::vector<IRect> flat_ocr_column_blocks(const cv::Mat& bgr, double x1d, double y1d, double y2d, double img_w) {
+std::vector<IRect> flat_ocr_column_blocks(const cv::Mat& bgr, double x1d, double y1d, double y2d, double img_w,
+                                          bool off_measured_background) {
   std::vector<IRect> out;
-  const auto w = column_window(bgr, x1d, y1d, y2d, img_w, false);
+  const auto w = column_window(bgr, x1d, y1d, y2d, img_w,
+                               off_measured_background ? BlockPixels::kOffMeasuredBackground
+                                                       : BlockPixels::kUnlikeBackground);
   if (!w) return out;
   std::optional<IRect> open;
   int blank = 0;

@@ -20,8 +20,12 @@ std::optional<IRect> flat_ocr_slot_content_block(const cv::Mat& bgr, double send
 
 // The blocks of pixels unlike the chat background in the received column
 // (from `x1` to the middle of the view), rows `y1` to `y2`, in order; blank
-// rows part them.  Empty when the image is empty.
-std::vector<IRect> flat_ocr_column_blocks(const cv::Mat& bgr, double x1, double y1, double y2, double img_w);
+// rows part them.  With `off_measured_background` (and a measured look)
+// every pixel that is not the measured background counts, a bubble's fill
+// and a picture's white near the background's shade too.  Empty when the
+// image is empty.
+std::vector<IRect> flat_ocr_column_blocks(const cv::Mat& bgr, double x1, double y1, double y2, double img_w,
+                                          bool off_measured_background = false);
 
 // A sticker's largest side in px of the screenshot (72 px at 100 %, at the
 // measured display scale).

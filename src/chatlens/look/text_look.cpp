@@ -247,11 +247,11 @@ bool fill_meets_background(const cv::Mat& bgr, const Line& line, const PageLook&
   return on_fill >= kFillRunMeanShare * passed && colour_gap(mean, *line.fill) <= look.colour_tolerance();
 }
 
-// Does an OCR line sit on the ground `g` (`as_bubble`: on a fill that runs
-// on to the background, as a bubble's does)?
-bool carries_text(const cv::Mat& bgr, const Boxes& boxes, Ground g, bool as_bubble, const PageLook& look) {
+// How many OCR lines sit on the ground `g` (`as_bubble`: on a fill that
+// runs on to the background, as a bubble's does)?
+long lines_carried(const cv::Mat& bgr, const Boxes& boxes, Ground g, bool as_bubble, const PageLook& look) {
   const std::vector<Line> lines = placed_lines(bgr, boxes, look);
-  return std::any_of(lines.begin(), lines.end(), [&](const Line& l) {
+  return std::count_if(lines.begin(), lines.end(), [&](const Line& l) {
     return l.ground == g && (!as_bubble || fill_meets_background(bgr, l, look));
   });
 }
@@ -260,21 +260,30 @@ bool carries_text(const cv::Mat& bgr, const Boxes& boxes, Ground g, bool as_bubb
 // large picture's flat white can outnumber the bubbles' fill, a quote's
 // panel the fill of the bubble round it), the first that carries text as a
 // bubble's fill does, else the first that carries any; none when no
-// candidate carries text.
+// candidate carries text.  With `most_lines`, of those that carry text as
+// a bubble's fill does, the one that carries the most lines (the first of
+// equals): a received file card's white, which may cover more of the view
+// than the text bubbles' white beside it, carries the card's few lines.
 void keep_fill_with_text(const cv::Mat& bgr, const Boxes& boxes, Ground g, std::optional<BgrF> PageLook::*slot,
-                         PageLook& look) {
-  if (!(look.*slot) || carries_text(bgr, boxes, g, true, look)) return;
+                         bool most_lines, PageLook& look) {
+  if (!(look.*slot)) return;
+  const long measured_lines = lines_carried(bgr, boxes, g, true, look);
+  if (measured_lines > 0 && !most_lines) return;
   std::vector<BgrF> candidates{*(look.*slot)};
   const std::vector<BgrF> runners_up =
       g == Ground::kReceived ? received_fill_runners_up(bgr, look) : own_fill_runners_up(bgr, look);
   candidates.insert(candidates.end(), runners_up.begin(), runners_up.end());
-  for (const bool as_bubble : {true, false}) {
-    for (const BgrF& colour : candidates) {
-      look.*slot = colour;
-      if (carries_text(bgr, boxes, g, as_bubble, look)) return;
-    }
+  std::optional<BgrF> best = measured_lines > 0 ? look.*slot : std::nullopt;
+  long best_lines = measured_lines;
+  for (const BgrF& colour : runners_up) {
+    look.*slot = colour;
+    if (const long n = lines_carried(bgr, boxes, g, true, look); n > best_lines) best = colour, best_lines = n;
   }
-  (look.*slot).reset();
+  for (auto it = candidates.begin(); !best && it != candidates.end(); ++it) {
+    look.*slot = *it;
+    if (lines_carried(bgr, boxes, g, false, look) > 0) best = *it;
+  }
+  look.*slot = best;
 }
 
 // A fill that no OCR line sits on is no bubble's (a flat colour of a
@@ -282,8 +291,8 @@ void keep_fill_with_text(const cv::Mat& bgr, const Boxes& boxes, Ground g, std::
 // OCR lines the palette stands as measured.
 void keep_fills_with_text(const cv::Mat& bgr, const Boxes& boxes, PageLook& look) {
   if (boxes.empty()) return;
-  keep_fill_with_text(bgr, boxes, Ground::kReceived, &PageLook::received_fill, look);
-  keep_fill_with_text(bgr, boxes, Ground::kOwn, &PageLook::own_fill, look);
+  keep_fill_with_text(bgr, boxes, Ground::kReceived, &PageLook::received_fill, true, look);
+  keep_fill_with_text(bgr, boxes, Ground::kOwn, &PageLook::own_fill, false, look);
 }
 
 }  // namespace

@@ -13,6 +13,9 @@
 
 namespace kx::chatlens {
 
+// Crop reads of such rows one analysis allows, whichever tree it builds.
+inline constexpr int kLostNicknameRowReadsPerAnalysis = 4;
+
 // `boxes` and the rows read again (at most `max_reads` crop reads), each
 // noted as a nickname row.  Within an analysis whose look is measured;
 // otherwise, or without an image, the boxes as given.  No engine: the

@@ -15,6 +15,9 @@
 
 namespace kx::chatlens {
 
+// Crop reads of such rows one analysis allows, whichever tree it builds.
+inline constexpr int kNicknameRowRereadsPerAnalysis = 12;
+
 // `boxes` with such rows read again (at most `max_reads` crop reads; rows
 // whose ink the boxes leave uncovered first).  A row whose boxes leave ink
 // uncovered takes a reading that gives its boxes' texts back, in their

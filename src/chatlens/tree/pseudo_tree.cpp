@@ -17,10 +17,6 @@
 namespace kx::chatlens {
 namespace {
 
-// Crop reads of nickname rows the engine read only in part or misread, at most.
-constexpr int kNicknameRowRereads = 12;
-// Crop reads of nickname rows the engine lost whole, at most.
-constexpr int kLostNicknameRowReads = 4;
 // Crop reads of nickname rows the engine merged with the line under them, at most.
 constexpr int kMergedNicknameRowReads = 4;
 
@@ -63,8 +59,8 @@ PseudoTree build_pseudo_tree(const Boxes& given_boxes, const PreparedImage& imag
     // read in part or misread are read again.
     const Boxes apart = split_merged_nickname_rows(boxes, image.bgr, ocr_engine, kMergedNicknameRowReads);
     const Boxes read = reread_partly_read_nickname_rows(
-        read_lost_nickname_rows(apart, image.bgr, ocr_engine, kLostNicknameRowReads), image.bgr, ocr_engine,
-        kNicknameRowRereads);
+        read_lost_nickname_rows(apart, image.bgr, ocr_engine, kLostNicknameRowReadsPerAnalysis), image.bgr,
+        ocr_engine, kNicknameRowRereadsPerAnalysis);
     meta.items = analyze_message_list(read, image.bgr, origin, size, ocr_engine, &meta.perf);
     t2 = monotonic_seconds();
   }

@@ -258,8 +258,10 @@ bool looks_pictorial(const Block& blk, double density) {
 }
 
 // A quote reply's bubble or its panel, whatever thumbnail the panel holds.
+// The engine reads a quote's lines (the author, the reply); a block where it
+// read none is no quote, whatever rule of a page or a table draws a bar.
 bool holds_quote_reply(const Block& blk) {
-  return blk.has_image() && rect_holds_quote_part(*blk.bgr, blk.rect, blk.core);
+  return blk.has_image() && !blk.core.empty() && rect_holds_quote_part(*blk.bgr, blk.rect, blk.core);
 }
 
 bool is_picture_candidate(const Block& blk, double density) {
@@ -269,12 +271,20 @@ bool is_picture_candidate(const Block& blk, double density) {
   return is_picture_word(blk.text) || py::strip(blk.text) == kPictureName;
 }
 
+// A low wide block that the engine read nothing on, with a picture's
+// texture and no bubble's fill around ink: a landscape photo or a page's
+// strip, no text bubble (whose line the engine reads) nor file card.
+bool is_textless_wide_picture(const Block& blk) {
+  return blk.has_image() && blk.core.empty() && !shows_bubble_fill(blk) &&
+         rect_looks_like_chat_image(blk.rect, blk.core, *blk.bgr);
+}
+
 // T10.
 bool is_picture_block(const Block& blk, double density) {
   if (!is_picture_candidate(blk, density)) return false;
   const bool wide_bar = blk.w >= kWideBarMinWidth && blk.h >= kWideBarMinHeight && blk.h <= kWideBarMaxHeight &&
                         blk.w / std::max(1.0, static_cast<double>(blk.h)) >= kWideBarMinRatio;
-  if (wide_bar) return false;
+  if (wide_bar && !is_textless_wide_picture(blk)) return false;
   return blk.text.empty() || static_cast<long>(blk.text.size()) <= kPictureMaxChars ||
          is_picture_word(py::strip(blk.text)) || density < kPictureMaxDensity;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 #include <utility>
 
@@ -10,6 +11,7 @@
 
 #include "chatlens/pixels/background.hpp"
 #include "chatlens/pixels/bubble_fill.hpp"
+#include "chatlens/pixels/dark_ink.hpp"
 #include "chatlens/pixels/own_extent.hpp"
 #include "chatlens/core/page_look.hpp"
 #include "chatlens/pixels/view_edges.hpp"
@@ -60,6 +62,15 @@ constexpr double kMinBackgroundGapAt100 = 3.0;
 // A part shorter than this beside a band is a line of text (a nickname row,
 // a time), no picture: it leaves the block.
 constexpr double kMinSplitPartAt100 = 20.0;
+// The highest band, in px at 100 %, inside a picture whose flat areas show
+// the background's colour (a white page, a light app screen): the space
+// between a page's paragraphs or a screen's list and its button bar.
+constexpr double kMaxInnerBandAt100 = 40.0;
+// A line of text stands at least this many glyphs high; a lower part is a
+// rule or a hairline.
+constexpr double kMinTextLineGlyphs = 0.5;
+// How far, in px at 100 %, an avatar's top may stand off its message's top.
+constexpr double kAvatarTopSlackAt100 = 4.0;
 constexpr double kMaxFlatMargin = 60.0;   // px at 100 %: the highest flat foot or head a picture's texture leaves
 constexpr int kTileTextureReach = 12;      // px an avatar tile's edge reaches in the cleaned texture mask
 
@@ -145,6 +156,62 @@ cv::Rect own_extent(const cv::Mat& bgr, const PageLook& look, const cv::Rect& pa
   return grown_to_solid_rows(bgr, look, columns, static_cast<int>(std::lround(page_look().px(kMaxFlatMargin))));
 }
 
+// Is the part lower than a line of text: a rule, a hairline, a bubble's edge?
+bool is_thinner_than_text(const cv::Rect& part) { return part.height < kMinTextLineGlyphs * page_look().glyph_unit(); }
+
+// Is the part too low for a picture yet drawn in ink darker than the
+// client's light inks: a slice of a picture (a line of a page, a row of an
+// app screen), no nickname row or time?
+bool is_picture_slice(const cv::Mat& bgr, const PageLook& look, const cv::Rect& part) {
+  return part.height < min_split_part() && shows_ink_darker_than_light_inks(bgr, look, part);
+}
+
+// Is the part a line of light text on the background (a nickname row, a time)?
+bool is_light_text_line(const cv::Mat& bgr, const PageLook& look, const cv::Rect& part) {
+  return part.height < min_split_part() && !shows_ink_darker_than_light_inks(bgr, look, part);
+}
+
+// Does an avatar tile start beside the rows from `band_top` to the part's
+// top: the part begins a message of its own?
+bool avatar_starts_beside(const std::vector<IRect>& tiles, int band_top, const cv::Rect& part) {
+  const int slack = static_cast<int>(std::lround(page_look().px(kAvatarTopSlackAt100)));
+  return std::any_of(tiles.begin(), tiles.end(),
+                     [&](const IRect& t) { return t.y1 >= band_top - slack && t.y1 <= part.y + slack; });
+}
+
+// Parts that are slices of one picture joined again: a picture whose flat
+// areas show the background's colour is cut at its own blank bands.  Two
+// parts join across a band no higher than kMaxInnerBandAt100 when one of
+// them is a picture slice, neither is a line of light text, and no avatar
+// starts beside the lower one; two parts each high enough for a picture stay
+// apart (two pictures, a picture and a bubble).  Parts lower than a line of
+// text (a rule, a bubble's edge) take no part in the decision: a join covers
+// those between its parts, and the rest are left out.
+std::vector<cv::Rect> joined_picture_slices(const cv::Mat& bgr, const PageLook& look,
+                                            const std::vector<cv::Rect>& parts) {
+  std::vector<cv::Rect> solid;
+  std::copy_if(parts.begin(), parts.end(), std::back_inserter(solid),
+               [](const cv::Rect& p) { return !is_thinner_than_text(p); });
+  if (solid.size() < 2) return parts;
+  const std::vector<IRect> tiles = find_avatar_tiles(bgr);
+  const int max_band = static_cast<int>(std::lround(page_look().px(kMaxInnerBandAt100)));
+  std::vector<cv::Rect> out{solid.front()};
+  for (std::size_t i = 1; i < solid.size(); ++i) {
+    const cv::Rect &last = solid[i - 1], &p = solid[i];
+    cv::Rect& group = out.back();
+    const int band_top = group.y + group.height;
+    const bool joins = p.y - band_top <= max_band &&
+                       (is_picture_slice(bgr, look, last) || is_picture_slice(bgr, look, p)) &&
+                       !is_light_text_line(bgr, look, last) && !is_light_text_line(bgr, look, p) &&
+                       !avatar_starts_beside(tiles, band_top, p);
+    if (joins)
+      group.height = p.y + p.height - group.y;
+    else
+      out.push_back(p);
+  }
+  return out;
+}
+
 // The box cut to its own extent and at the bands of background that run
 // across it: two pictures one above the other, a picture and the bubble
 // above or below it, or a nickname row and its picture, are apart however
@@ -170,6 +237,7 @@ std::vector<cv::Rect> split_at_background_gaps(const cv::Mat& bgr, const PageLoo
     else
       parts.push_back(r);
   }
+  parts = joined_picture_slices(bgr, look, parts);
   if (parts.empty()) return {b};
   if (parts.size() == 1) return {own_extent(bgr, look, parts.front())};
   std::vector<cv::Rect> out;

@@ -12,6 +12,7 @@
 #include "chatlens/pixels/background.hpp"
 #include "chatlens/pixels/bubble_fill.hpp"
 #include "chatlens/pixels/dark_ink.hpp"
+#include "chatlens/pixels/flat_fill.hpp"
 #include "chatlens/pixels/own_extent.hpp"
 #include "chatlens/core/page_look.hpp"
 #include "chatlens/pixels/view_edges.hpp"
@@ -166,9 +167,13 @@ bool is_picture_slice(const cv::Mat& bgr, const PageLook& look, const cv::Rect& 
   return part.height < min_split_part() && shows_ink_darker_than_light_inks(bgr, look, part);
 }
 
-// Is the part a line of light text on the background (a nickname row, a time)?
+// Is the part a line of light text on the background (a nickname row, a
+// time): ink on the background across its own columns, none of it darker
+// than the light inks?  A screen's coloured title bar is a fill of its own.
 bool is_light_text_line(const cv::Mat& bgr, const PageLook& look, const cv::Rect& part) {
-  return part.height < min_split_part() && !shows_ink_darker_than_light_inks(bgr, look, part);
+  if (part.height >= min_split_part() || shows_ink_darker_than_light_inks(bgr, look, part)) return false;
+  const cv::Rect own = own_columns(bgr, look, part);
+  return is_ink_on_background(bgr, {own.x, own.y, own.x + own.width, own.y + own.height}, look.background);
 }
 
 // Does an avatar tile start beside the rows from `band_top` to the part's

@@ -53,3 +53,26 @@ def test_a_flat_picture_is_one_picture(seed, pictures):
     for it, truth in zip(sorted(images, key=lambda i: i.rect[1]), sorted(truths, key=lambda t: t.rect[1])):
         assert _iou(it.rect, truth.rect) >= 0.6, (it.rect, truth.rect)
     assert len([it for it in items if it.kind == "message"]) == 3
+
+
+# (look of the scene of seed, content): a group chat at 100 % on a light
+# grey whose pages and screens show it too, the picture under its sender's
+# nickname row, between two messages of another member.
+UNDER_NICKNAME = [(3119, "document"), (3119, "screenshot")]
+
+
+@pytest.mark.parametrize("seed, content", UNDER_NICKNAME)
+def test_a_flat_picture_under_a_nickname_row_is_that_senders(seed, content):
+    base = generate_scene(seed, "wide")
+    members = list(dict.fromkeys(e.sender for e in base.entries if getattr(e, "side", "") == "left" and e.sender))
+    sender, other = members[:2]
+    entries = (Text("left", "周五之前能给个初稿吗", sender=other),
+               Picture("left", 150, 110, seed=seed, sender=sender, content=content),
+               Text("left", "好的", sender=other))
+    shown = render(replace(base, entries=entries, height=None, scroll=None))
+    _text, meta = cl.build_pseudo_tree(shown.image, perfect_rows(shown), origin=shown.origin)
+    images = [it for it in meta["items"] if it.kind == "image"]
+    assert len(images) == 1
+    assert images[0].extras.get("sender") == sender
+    (truth,) = shown.of_kind("image")
+    assert _iou(images[0].rect, truth.rect) >= 0.5

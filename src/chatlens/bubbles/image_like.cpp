@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <iterator>
 #include <limits>
 #include <utility>
 
@@ -67,9 +66,6 @@ constexpr double kMinSplitPartAt100 = 20.0;
 // the background's colour (a white page, a light app screen): the space
 // between a page's paragraphs or a screen's list and its button bar.
 constexpr double kMaxInnerBandAt100 = 40.0;
-// A line of text stands at least this many glyphs high; a lower part is a
-// rule or a hairline.
-constexpr double kMinTextLineGlyphs = 0.5;
 // How far, in px at 100 %, an avatar's top may stand off its message's top.
 constexpr double kAvatarTopSlackAt100 = 4.0;
 constexpr double kMaxFlatMargin = 60.0;   // px at 100 %: the highest flat foot or head a picture's texture leaves
@@ -157,9 +153,6 @@ cv::Rect own_extent(const cv::Mat& bgr, const PageLook& look, const cv::Rect& pa
   return grown_to_solid_rows(bgr, look, columns, static_cast<int>(std::lround(page_look().px(kMaxFlatMargin))));
 }
 
-// Is the part lower than a line of text: a rule, a hairline, a bubble's edge?
-bool is_thinner_than_text(const cv::Rect& part) { return part.height < kMinTextLineGlyphs * page_look().glyph_unit(); }
-
 // Is the part too low for a picture yet drawn in ink darker than the
 // client's light inks: a slice of a picture (a line of a page, a row of an
 // app screen), no nickname row or time?
@@ -177,11 +170,14 @@ bool is_light_text_line(const cv::Mat& bgr, const PageLook& look, const cv::Rect
 }
 
 // Does an avatar tile start beside the rows from `band_top` to the part's
-// top: the part begins a message of its own?
+// top: the part begins a message of its own?  A tile within the part's
+// columns is a picture's own icon, no avatar beside it.
 bool avatar_starts_beside(const std::vector<IRect>& tiles, int band_top, const cv::Rect& part) {
   const int slack = static_cast<int>(std::lround(page_look().px(kAvatarTopSlackAt100)));
-  return std::any_of(tiles.begin(), tiles.end(),
-                     [&](const IRect& t) { return t.y1 >= band_top - slack && t.y1 <= part.y + slack; });
+  return std::any_of(tiles.begin(), tiles.end(), [&](const IRect& t) {
+    const bool beside = t.x2 <= part.x || t.x1 >= part.x + part.width;
+    return beside && t.y1 >= band_top - slack && t.y1 <= part.y + slack;
+  });
 }
 
 // Parts that are slices of one picture joined again: a picture whose flat
@@ -189,20 +185,15 @@ bool avatar_starts_beside(const std::vector<IRect>& tiles, int band_top, const c
 // parts join across a band no higher than kMaxInnerBandAt100 when one of
 // them is a picture slice, neither is a line of light text, and no avatar
 // starts beside the lower one; two parts each high enough for a picture stay
-// apart (two pictures, a picture and a bubble).  Parts lower than a line of
-// text (a rule, a bubble's edge) take no part in the decision: a join covers
-// those between its parts, and the rest are left out.
+// apart (two pictures, a picture and a bubble).
 std::vector<cv::Rect> joined_picture_slices(const cv::Mat& bgr, const PageLook& look,
                                             const std::vector<cv::Rect>& parts) {
-  std::vector<cv::Rect> solid;
-  std::copy_if(parts.begin(), parts.end(), std::back_inserter(solid),
-               [](const cv::Rect& p) { return !is_thinner_than_text(p); });
-  if (solid.size() < 2) return parts;
+  if (parts.size() < 2) return parts;
   const std::vector<IRect> tiles = find_avatar_tiles(bgr);
   const int max_band = static_cast<int>(std::lround(page_look().px(kMaxInnerBandAt100)));
-  std::vector<cv::Rect> out{solid.front()};
-  for (std::size_t i = 1; i < solid.size(); ++i) {
-    const cv::Rect &last = solid[i - 1], &p = solid[i];
+  std::vector<cv::Rect> out{parts.front()};
+  for (std::size_t i = 1; i < parts.size(); ++i) {
+    const cv::Rect &last = parts[i - 1], &p = parts[i];
     cv::Rect& group = out.back();
     const int band_top = group.y + group.height;
     const bool joins = p.y - band_top <= max_band &&

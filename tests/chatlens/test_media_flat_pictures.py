@@ -18,7 +18,8 @@ from scenes.scoring import perfect_rows
 # (look of the scene of seed, the pictures sent in a row): the wide draw's
 # look of a group chat at 150 % whose background is an app panel's grey
 # (a landscape and a tall screen), of a private chat at 162 % (a page with a
-# table, a page's strip 54 px high at 100 %).
+# table, a page's strip 54 px high at 100 %), of a private chat at 92 %
+# without avatars (a screen whose row icons stand where avatars would).
 FLAT_PICTURES = [
     (1098, (Picture("right", 225, 159, seed=7510, content="screenshot"),)),
     (1034, (Picture("right", 88, 275, seed=5025, content="screenshot"),)),
@@ -26,6 +27,7 @@ FLAT_PICTURES = [
     (3023, (Picture("right", 101, 54, seed=420, content="document"),)),
     (1098, (Picture("right", 225, 159, seed=7510, content="screenshot"),
             Picture("right", 200, 140, seed=7511, content="screenshot"))),
+    (1001, (Picture("left", 180, 135, seed=1181, content="screenshot"),)),
 ]
 
 

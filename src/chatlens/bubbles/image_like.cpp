@@ -66,6 +66,9 @@ constexpr double kMinSplitPartAt100 = 20.0;
 // the background's colour (a white page, a light app screen): the space
 // between a page's paragraphs or a screen's list and its button bar.
 constexpr double kMaxInnerBandAt100 = 40.0;
+// Share of a part's pixels off the background that show a bubble's fill
+// where the part is that bubble's edge.
+constexpr double kMinBubbleEdgeShare = 0.8;
 // How far, in px at 100 %, an avatar's top may stand off its message's top.
 constexpr double kAvatarTopSlackAt100 = 4.0;
 constexpr double kMaxFlatMargin = 60.0;   // px at 100 %: the highest flat foot or head a picture's texture leaves
@@ -153,13 +156,6 @@ cv::Rect own_extent(const cv::Mat& bgr, const PageLook& look, const cv::Rect& pa
   return grown_to_solid_rows(bgr, look, columns, static_cast<int>(std::lround(page_look().px(kMaxFlatMargin))));
 }
 
-// Is the part too low for a picture yet drawn in ink darker than the
-// client's light inks: a slice of a picture (a line of a page, a row of an
-// app screen), no nickname row or time?
-bool is_picture_slice(const cv::Mat& bgr, const PageLook& look, const cv::Rect& part) {
-  return part.height < min_split_part() && shows_ink_darker_than_light_inks(bgr, look, part);
-}
-
 // Is the part a line of light text on the background (a nickname row, a
 // time): ink on the background across its own columns, none of it darker
 // than the light inks?  A screen's coloured title bar is a fill of its own.
@@ -169,13 +165,55 @@ bool is_light_text_line(const cv::Mat& bgr, const PageLook& look, const cv::Rect
   return is_ink_on_background(bgr, {own.x, own.y, own.x + own.width, own.y + own.height}, look.background);
 }
 
+// Do the part's pixels off the background mostly show a bubble's fill:
+// the edge of a bubble above or below?
+bool shows_bubble_edge(const cv::Mat& bgr, const PageLook& look, const cv::Rect& part) {
+  const BackgroundPixels background(look);
+  const auto edge = [&](const cv::Vec3b& p) { return is_bubble_fill(p, look); };
+  int off = 0, on_edge = 0;
+  const cv::Rect r = part & cv::Rect(0, 0, bgr.cols, bgr.rows);
+  for (int y = r.y; y < r.y + r.height; ++y) {
+    const auto* row = bgr.ptr<cv::Vec3b>(y);
+    for (int x = r.x; x < r.x + r.width; ++x) {
+      if (background(row[x])) continue;
+      ++off;
+      on_edge += edge(row[x]);
+    }
+  }
+  return off > 0 && on_edge >= kMinBubbleEdgeShare * off;
+}
+
+// Is the part too low for a picture yet no line of light text nor a
+// bubble's edge: a slice of a picture (a line of a page, a row of an app
+// screen, a rule between them)?
+bool is_picture_slice(const cv::Mat& bgr, const PageLook& look, const cv::Rect& part) {
+  return part.height < min_split_part() && !is_light_text_line(bgr, look, part) &&
+         !shows_bubble_edge(bgr, look, part);
+}
+
+// Is the part a short line that stands apart from any picture: a line of
+// light text, or a bubble's edge?
+bool is_apart_line(const cv::Mat& bgr, const PageLook& look, const cv::Rect& part) {
+  return part.height < min_split_part() && (is_light_text_line(bgr, look, part) || shows_bubble_edge(bgr, look, part));
+}
+
+// Does the tile stand where avatars do, outside the message columns?  One
+// within them (right of a received bubble's edge, left of an own one's) is
+// a picture's own icon.
+bool stands_outside_message_columns(const IRect& t, const PageLook& look, int slack) {
+  if (look.left_column_x && t.x2 <= *look.left_column_x + slack) return true;
+  if (look.right_column_x && t.x1 >= *look.right_column_x - slack) return true;
+  return !look.left_column_x && !look.right_column_x;
+}
+
 // Does an avatar tile start beside the rows from `band_top` to the part's
 // top: the part begins a message of its own?  A tile within the part's
-// columns is a picture's own icon, no avatar beside it.
+// columns or the message columns is a picture's own icon, no avatar.
 bool avatar_starts_beside(const std::vector<IRect>& tiles, int band_top, const cv::Rect& part) {
-  const int slack = static_cast<int>(std::lround(page_look().px(kAvatarTopSlackAt100)));
+  const PageLook& look = page_look();
+  const int slack = static_cast<int>(std::lround(look.px(kAvatarTopSlackAt100)));
   return std::any_of(tiles.begin(), tiles.end(), [&](const IRect& t) {
-    const bool beside = t.x2 <= part.x || t.x1 >= part.x + part.width;
+    const bool beside = (t.x2 <= part.x || t.x1 >= part.x + part.width) && stands_outside_message_columns(t, look, slack);
     return beside && t.y1 >= band_top - slack && t.y1 <= part.y + slack;
   });
 }
@@ -198,7 +236,7 @@ std::vector<cv::Rect> joined_picture_slices(const cv::Mat& bgr, const PageLook& 
     const int band_top = group.y + group.height;
     const bool joins = p.y - band_top <= max_band &&
                        (is_picture_slice(bgr, look, last) || is_picture_slice(bgr, look, p)) &&
-                       !is_light_text_line(bgr, look, last) && !is_light_text_line(bgr, look, p) &&
+                       !is_apart_line(bgr, look, last) && !is_apart_line(bgr, look, p) &&
                        !avatar_starts_beside(tiles, band_top, p);
     if (joins)
       group.height = p.y + p.height - group.y;

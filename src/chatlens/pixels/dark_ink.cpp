@@ -12,8 +12,12 @@ namespace {
 // dark pixels are a JPEG ring round light glyphs.
 constexpr double kMinDarkShare = 0.1;
 // How many colour tolerances a dark pixel's brightest channel stays under
-// the light inks' darkest channel (or at most over the message text's).
+// the light inks' darkest channel.
 constexpr float kDarkMarginTolerances = 2.f;
+// Where no light ink was measured: a light ink stands off the background by
+// at most this share of the message text's contrast, so a pixel further
+// off is dark.
+constexpr float kLightInkMaxContrastOfBody = 0.75f;
 
 float brightest(const BgrF& c) { return std::max({c.b, c.g, c.r}); }
 float darkest(const BgrF& c) { return std::min({c.b, c.g, c.r}); }
@@ -27,7 +31,10 @@ std::optional<float> dark_ceiling(const PageLook& look) {
     if (look.centre_ink) lightest_ink_floor = std::min(lightest_ink_floor, darkest(*look.centre_ink));
     return lightest_ink_floor - margin;
   }
-  if (look.body_ink) return brightest(*look.body_ink) + margin;
+  if (look.body_ink) {
+    const float ground = darkest(look.background);
+    return ground - kLightInkMaxContrastOfBody * (ground - brightest(*look.body_ink));
+  }
   return std::nullopt;
 }
 

@@ -13,7 +13,8 @@ namespace kx::chatlens {
 // Does the strip `band` (local pixels of `bgr`) show ink darker than the
 // look's light inks on a share of its pixels off the background?  The light
 // inks are the nickname ink and the centred rows' ink; where the look
-// measured neither, ink as dark as the message text counts.  False with a
+// measured neither, ink nearer the message text's shade than a light ink
+// stands counts.  False with a
 // look that knows no ink at all.
 bool shows_ink_darker_than_light_inks(const cv::Mat& bgr, const PageLook& look, cv::Rect band);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "chatlens/core/page_look.hpp"
 #include "chatlens/pixels/background.hpp"
 #include "chatlens/bubbles/count_badge.hpp"
 #include "chatlens/intake/region_boxes.hpp"
@@ -273,9 +274,11 @@ bool is_picture_candidate(const Block& blk, double density) {
 
 // A low wide block that the engine read nothing on, with a picture's
 // texture and no bubble's fill around ink: a landscape photo or a page's
-// strip, no text bubble (whose line the engine reads) nor file card.
+// strip, no text bubble (whose line the engine reads) nor file card.  Only
+// within an analysis, whose look tells the fills: on its own a wide block
+// is never a picture.
 bool is_textless_wide_picture(const Block& blk) {
-  return blk.has_image() && blk.core.empty() && !shows_bubble_fill(blk) &&
+  return page_look().measured && blk.has_image() && blk.core.empty() && !shows_bubble_fill(blk) &&
          rect_looks_like_chat_image(blk.rect, blk.core, *blk.bgr);
 }
 

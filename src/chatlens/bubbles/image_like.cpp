@@ -39,6 +39,9 @@ constexpr int kKernel = 5;
 // but higher than a one-line text bubble (about 40 px), whose row the view's
 // edge may cut.
 constexpr double kMinHeightAt100 = 44.0;
+// The lowest picture that shows little of the chat's fills, in px at 100 %:
+// the client's smallest landscape thumbnails stand this high.
+constexpr double kMinLowPictureAt100 = 34.0;
 constexpr double kMinWidthAt100 = 48.0;   // px at 100 %: the narrowest picture
 constexpr int kMinCutHeight = 20;    // px of a picture cut by the view's edge that still count
 constexpr double kMaxWidthShare = 0.75;
@@ -129,9 +132,14 @@ bool is_flat_white_block(const std::map<std::string, double>& st) {
 }
 
 // The height floor, or for a region that the view's top or bottom edge
-// cuts the lower floor of a cut picture.
+// cuts the lower floor of a cut picture.  Within an analysis, a block lower
+// than a one-line bubble but higher than a line of text that shows little
+// of the chat's fills is a low picture (a small landscape thumbnail): a
+// bubble, whole or cut, shows its fill.
 bool has_picture_height(const cv::Mat& bgr, const cv::Rect& b) {
-  if (b.height >= page_look().px(kMinHeightAt100)) return true;
+  const PageLook& look = page_look();
+  if (b.height >= look.px(kMinHeightAt100)) return true;
+  if (look.measured && b.height >= look.px(kMinLowPictureAt100) && !mostly_shows_fills(bgr(b), look)) return true;
   return b.height >= kMinCutHeight && is_picture_cut_by_view_edge(bgr, {b.x, b.y, b.x + b.width, b.y + b.height});
 }
 

@@ -16,11 +16,13 @@ from scenes.scoring import perfect_rows
 # (look of the scene of seed, picture): the wide draw's look of a group chat
 # at 100 % with nicknames (a sticker whose cartoon stands lower than 56 px),
 # of a group chat at 100 % (a small photo under an own bubble) and of a
-# private chat at 150 % (a landscape thumbnail 46 px high at 100 %).
+# private chat at 150 % (a landscape thumbnail 46 px high at 100 %), of a
+# private chat at 100 % (a photo 42 px high, lower than a one-line bubble).
 LOW_PICTURES = [
     (3119, Picture("left", 72, 72, seed=4748, sender="Michael Johnson", content="sticker")),
     (3008, Picture("right", 61, 60, seed=3016)),
     (1009, Picture("right", 90, 46, seed=5120)),
+    (1039, Picture("left", 73, 42, seed=6849)),
 ]
 
 

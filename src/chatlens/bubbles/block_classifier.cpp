@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <optional>
 
+#include "chatlens/core/page_look.hpp"
 #include "chatlens/pixels/background.hpp"
+#include "chatlens/pixels/bubble_fill.hpp"
 #include "chatlens/bubbles/count_badge.hpp"
 #include "chatlens/intake/region_boxes.hpp"
 #include "chatlens/geometry/file_messages.hpp"
@@ -57,6 +59,7 @@ constexpr double kWideBarMinRatio = 1.6;
 constexpr long kPictureMaxChars = 16;
 constexpr double kPictureMaxDensity = 0.15;
 
+constexpr double kSomeOwnFillShare = 0.1;   // of a block's pixels: an own bubble's fill shows in it
 constexpr double kTextlessPictureMinStd = 28.0;
 constexpr int kTextlessPictureMinHeight = 100;
 constexpr int kTextlessNoticeMaxHeight = 50;
@@ -263,12 +266,36 @@ bool looks_pictorial(const Block& blk, double density) {
          blk.std_dev >= kUprightMinStd;
 }
 
+// Does the block show some of the own bubbles' fill (a share of its pixels)?
+bool shows_some_own_fill(const Block& blk) {
+  const PageLook& look = page_look();
+  if (!look.own_fill) return false;
+  const cv::Rect r = cv::Rect(blk.rect.x1, blk.rect.y1, blk.w, blk.h) & cv::Rect(0, 0, blk.bgr->cols, blk.bgr->rows);
+  if (r.area() <= 0) return false;
+  return cv::countNonZero(fill_mask((*blk.bgr)(r), Fill::kOwn, look)) >= kSomeOwnFillShare * r.area();
+}
+
 // A quote reply's bubble or its panel, whatever thumbnail the panel holds.
+// Within an analysis, a block the engine read no line of and that shows no
+// own bubble's fill is no quote, whatever rule of a page or a table draws a
+// bar in it.
 bool holds_quote_reply(const Block& blk) {
-  return blk.has_image() && rect_holds_quote_part(*blk.bgr, blk.rect, blk.core);
+  if (!blk.has_image()) return false;
+  if (page_look().measured && blk.core.empty() && !shows_some_own_fill(blk)) return false;
+  return rect_holds_quote_part(*blk.bgr, blk.rect, blk.core);
+}
+
+// Within an analysis, a block that the engine read nothing on, with a
+// picture's spread and no bubble's fill around ink: a low or wide photo, a
+// page's strip, however low or wide; no text bubble (whose line the engine
+// reads), file card or quote.  On its own a block keeps its shape's answer.
+bool is_textless_picture(const Block& blk) {
+  return page_look().measured && blk.has_image() && blk.core.empty() && blk.std_dev >= kTextlessPictureMinStd &&
+         !shows_bubble_fill(blk) && !holds_quote_reply(blk);
 }
 
 bool is_picture_candidate(const Block& blk, double density) {
+  if (is_textless_picture(blk)) return true;
   if (is_text_line_bubble_shape(blk.w, blk.h)) return false;
   if (holds_quote_reply(blk)) return false;
   if (looks_pictorial(blk, density)) return true;
@@ -280,7 +307,7 @@ bool is_picture_block(const Block& blk, double density) {
   if (!is_picture_candidate(blk, density)) return false;
   const bool wide_bar = blk.w >= kWideBarMinWidth && blk.h >= kWideBarMinHeight && blk.h <= kWideBarMaxHeight &&
                         blk.w / std::max(1.0, static_cast<double>(blk.h)) >= kWideBarMinRatio;
-  if (wide_bar) return false;
+  if (wide_bar && !is_textless_picture(blk)) return false;
   return blk.text.empty() || static_cast<long>(blk.text.size()) <= kPictureMaxChars ||
          is_picture_word(py::strip(blk.text)) || density < kPictureMaxDensity;
 }

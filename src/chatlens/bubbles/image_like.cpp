@@ -11,6 +11,8 @@
 
 #include "chatlens/pixels/background.hpp"
 #include "chatlens/pixels/bubble_fill.hpp"
+#include "chatlens/pixels/dark_ink.hpp"
+#include "chatlens/pixels/flat_fill.hpp"
 #include "chatlens/pixels/own_extent.hpp"
 #include "chatlens/core/page_look.hpp"
 #include "chatlens/pixels/view_edges.hpp"
@@ -38,6 +40,9 @@ constexpr int kKernel = 5;
 // but higher than a one-line text bubble (about 40 px), whose row the view's
 // edge may cut.
 constexpr double kMinHeightAt100 = 44.0;
+// The lowest picture that shows little of the chat's fills, in px at 100 %:
+// the client's smallest landscape thumbnails stand this high.
+constexpr double kMinLowPictureAt100 = 34.0;
 constexpr double kMinWidthAt100 = 48.0;   // px at 100 %: the narrowest picture
 constexpr int kMinCutHeight = 20;    // px of a picture cut by the view's edge that still count
 constexpr double kMaxWidthShare = 0.75;
@@ -69,6 +74,15 @@ constexpr double kBandEndWidthAt100 = 3.0;
 // A part shorter than this beside a band is a line of text (a nickname row,
 // a time), no picture: it leaves the block.
 constexpr double kMinSplitPartAt100 = 20.0;
+// The highest band, in px at 100 %, inside a picture whose flat areas show
+// the background's colour (a white page, a light app screen): the space
+// between a page's paragraphs or a screen's list and its button bar.
+constexpr double kMaxInnerBandAt100 = 40.0;
+// Share of a part's pixels off the background that show a bubble's fill
+// where the part is that bubble's edge.
+constexpr double kMinBubbleEdgeShare = 0.8;
+// How far, in px at 100 %, an avatar's top may stand off its message's top.
+constexpr double kAvatarTopSlackAt100 = 4.0;
 constexpr double kMaxFlatMargin = 60.0;   // px at 100 %: the highest flat foot or head a picture's texture leaves
 constexpr int kTileTextureReach = 12;      // px an avatar tile's edge reaches in the cleaned texture mask
 
@@ -127,9 +141,14 @@ bool is_flat_white_block(const std::map<std::string, double>& st) {
 }
 
 // The height floor, or for a region that the view's top or bottom edge
-// cuts the lower floor of a cut picture.
+// cuts the lower floor of a cut picture.  Within an analysis, a block lower
+// than a one-line bubble but higher than a line of text that shows little
+// of the chat's fills is a low picture (a small landscape thumbnail): a
+// bubble, whole or cut, shows its fill.
 bool has_picture_height(const cv::Mat& bgr, const cv::Rect& b) {
-  if (b.height >= page_look().px(kMinHeightAt100)) return true;
+  const PageLook& look = page_look();
+  if (b.height >= look.px(kMinHeightAt100)) return true;
+  if (look.measured && b.height >= look.px(kMinLowPictureAt100) && !mostly_shows_fills(bgr(b), look)) return true;
   return b.height >= kMinCutHeight && is_picture_cut_by_view_edge(bgr, {b.x, b.y, b.x + b.width, b.y + b.height});
 }
 
@@ -289,6 +308,96 @@ std::vector<std::pair<int, int>> parted_runs(const std::vector<RowLook>& rows, c
   return runs;
 }
 
+// Is the part a line of light text on the background (a nickname row, a
+// time): ink on the background across its own columns, none of it darker
+// than the light inks?  A screen's coloured title bar is a fill of its own.
+bool is_light_text_line(const cv::Mat& bgr, const PageLook& look, const cv::Rect& part) {
+  if (part.height >= min_split_part() || shows_ink_darker_than_light_inks(bgr, look, part)) return false;
+  const cv::Rect own = own_columns(bgr, look, part);
+  return is_ink_on_background(bgr, {own.x, own.y, own.x + own.width, own.y + own.height}, look.background);
+}
+
+// Do the part's pixels off the background mostly show a bubble's fill:
+// the edge of a bubble above or below?
+bool shows_bubble_edge(const cv::Mat& bgr, const PageLook& look, const cv::Rect& part) {
+  const BackgroundPixels background(look);
+  const auto edge = [&](const cv::Vec3b& p) { return is_bubble_fill(p, look); };
+  int off = 0, on_edge = 0;
+  const cv::Rect r = part & cv::Rect(0, 0, bgr.cols, bgr.rows);
+  for (int y = r.y; y < r.y + r.height; ++y) {
+    const auto* row = bgr.ptr<cv::Vec3b>(y);
+    for (int x = r.x; x < r.x + r.width; ++x) {
+      if (background(row[x])) continue;
+      ++off;
+      on_edge += edge(row[x]);
+    }
+  }
+  return off > 0 && on_edge >= kMinBubbleEdgeShare * off;
+}
+
+// Is the part too low for a picture yet no line of light text nor a
+// bubble's edge: a slice of a picture (a line of a page, a row of an app
+// screen, a rule between them)?
+bool is_picture_slice(const cv::Mat& bgr, const PageLook& look, const cv::Rect& part) {
+  return part.height < min_split_part() && !is_light_text_line(bgr, look, part) &&
+         !shows_bubble_edge(bgr, look, part);
+}
+
+// Is the part a short line that stands apart from any picture: a line of
+// light text, or a bubble's edge?
+bool is_apart_line(const cv::Mat& bgr, const PageLook& look, const cv::Rect& part) {
+  return part.height < min_split_part() && (is_light_text_line(bgr, look, part) || shows_bubble_edge(bgr, look, part));
+}
+
+// Does the tile stand where avatars do, outside the message columns?  One
+// within them (right of a received bubble's edge, left of an own one's) is
+// a picture's own icon.
+bool stands_outside_message_columns(const IRect& t, const PageLook& look, int slack) {
+  if (look.left_column_x && t.x2 <= *look.left_column_x + slack) return true;
+  if (look.right_column_x && t.x1 >= *look.right_column_x - slack) return true;
+  return !look.left_column_x && !look.right_column_x;
+}
+
+// Does an avatar tile start beside the rows from `band_top` to the part's
+// top: the part begins a message of its own?  A tile within the part's
+// columns or the message columns is a picture's own icon, no avatar.
+bool avatar_starts_beside(const std::vector<IRect>& tiles, int band_top, const cv::Rect& part) {
+  const PageLook& look = page_look();
+  const int slack = static_cast<int>(std::lround(look.px(kAvatarTopSlackAt100)));
+  return std::any_of(tiles.begin(), tiles.end(), [&](const IRect& t) {
+    const bool beside = (t.x2 <= part.x || t.x1 >= part.x + part.width) && stands_outside_message_columns(t, look, slack);
+    return beside && t.y1 >= band_top - slack && t.y1 <= part.y + slack;
+  });
+}
+
+// Parts that are slices of one picture joined again: a picture whose flat
+// areas show the background's colour is cut at its own blank bands.  Two
+// parts join across a band no higher than kMaxInnerBandAt100 when one of
+// them is a picture slice, neither is a line of light text, and no avatar
+// starts beside the lower one; two parts each high enough for a picture stay
+// apart (two pictures, a picture and a bubble).
+std::vector<cv::Rect> joined_picture_slices(const cv::Mat& bgr, const PageLook& look,
+                                            const std::vector<cv::Rect>& parts) {
+  if (parts.size() < 2) return parts;
+  const std::vector<IRect> tiles = find_avatar_tiles(bgr);
+  const int max_band = static_cast<int>(std::lround(page_look().px(kMaxInnerBandAt100)));
+  std::vector<cv::Rect> out{parts.front()};
+  for (std::size_t i = 1; i < parts.size(); ++i) {
+    const cv::Rect &last = parts[i - 1], &p = parts[i];
+    cv::Rect& group = out.back();
+    const int band_top = group.y + group.height;
+    const bool joins = p.y - band_top <= max_band &&
+                       (is_picture_slice(bgr, look, last) || is_picture_slice(bgr, look, p)) &&
+                       !is_apart_line(bgr, look, last) && !is_apart_line(bgr, look, p) &&
+                       !avatar_starts_beside(tiles, band_top, p);
+    if (joins)
+      group.height = p.y + p.height - group.y;
+    else
+      out.push_back(p);
+  }
+  return out;
+}
+
 // The box cut to its own extent and at the bands of background that run
 // across it: two pictures one above the other, a picture and the bubble
 // above or below it, or a nickname row and its picture, are apart however
@@ -303,6 +412,7 @@ std::vector<cv::Rect> split_at_background_gaps(const cv::Mat& bgr, const PageLoo
   for (int y = b.y; y < b.y + b.height; ++y) rows.push_back(judge.row(y));
   std::vector<cv::Rect> parts;
   for (const auto& [y1, y2] : parted_runs(rows, judge, b.y)) parts.emplace_back(b.x, b.y + y1, b.width, y2 - y1);
+  parts = joined_picture_slices(bgr, look, parts);
   if (parts.empty()) return {b};
   if (parts.size() == 1) return {own_extent(bgr, look, parts.front())};
   std::vector<cv::Rect> out;

@@ -29,6 +29,9 @@ constexpr double kMaxWideScale = 4.5;
 // Two boxes of one row: vertical overlap and gap in box heights.
 constexpr double kMinRowOverlap = 0.5;
 constexpr double kMaxRowGapHeights = 1.5;
+// A sticker's cartoon under a nickname row starts within this many glyphs
+// right of the row's start.
+constexpr double kStickerReachGlyphs = 3.0;
 
 }  // namespace
 
@@ -175,6 +178,18 @@ bool block_starts_under_row(const cv::Mat& bgr, IRect r, int top, const PageLook
   return std::abs(x - r.x1) <= kNicknameEdgeSlackGlyphs * unit;
 }
 
+// Does a drawing on the background start under the row, within reach and
+// within a few glyphs right of its start: a sticker, whose cartoon has no
+// straight left edge where the row starts?
+bool drawing_starts_under_row(const cv::Mat& bgr, IRect r, const PageLook& look, double unit) {
+  const double reach = std::max(kNicknameReachBodyBoxes * look.body_box_h, kNicknameMinReachGlyphs * unit);
+  const int x2 = std::min(bgr.cols, r.x1 + int(std::lround(kStickerReachGlyphs * unit)));
+  const int y_end = std::min(bgr.rows, r.y2 + int(std::ceil(reach)));
+  for (int y = r.y2; y < y_end; ++y)
+    if (glyph_ink_row(bgr, y, std::max(0, r.x1), x2, look)) return true;
+  return false;
+}
+
 // The key a row's text is noted under: without blanks, however the OCR or
 // a later clean-up spaced it ("小马 @ 华远", "小马@华远").
 Text nickname_key(TextView text) {
@@ -196,7 +211,9 @@ std::optional<int> nickname_row_ink_start(const cv::Mat& bgr, const OcrBox& box,
   if (look.left_column_x && std::abs(r.x1 - *look.left_column_x) > kNicknameEdgeSlackGlyphs * unit) return std::nullopt;
   if (!background_from_column(bgr, r, look)) return std::nullopt;
   const int top = block_top_below(bgr, r, look, unit);
-  if (top < 0 || !block_starts_under_row(bgr, r, top, look, unit)) return std::nullopt;
+  const bool message_under = top >= 0 ? block_starts_under_row(bgr, r, top, look, unit)
+                                       : drawing_starts_under_row(bgr, r, look, unit);
+  if (!message_under) return std::nullopt;
   if (!lighter_than_body(bgr, r, look)) return std::nullopt;
   return r.x1;
 }

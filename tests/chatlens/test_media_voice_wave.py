@@ -132,3 +132,23 @@ def test_a_transcript_beside_small_avatars_stays_one_voice(scale, size, margin):
     items = analyse(shown)
     assert [" ".join(it.name.split()) for it in items if it.kind == "voice"] == ['语音 34" 这个地址对吗 √转换完成']
     assert not [it for it in items if it.kind == "message" and "地址" in it.name]
+
+
+@pytest.mark.parametrize("quality", [85, 90, 95])
+@pytest.mark.parametrize("scale", [1.0, 1.25])
+def test_a_voice_on_a_fill_near_the_background_in_a_jpeg_copy_is_a_voice(quality, scale):
+    # A near-white fill (250) a few levels above a light background (243):
+    # a JPEG copy's noise spreads the fill's pixels between the wave and the
+    # label towards the background's shade, and the voice must stay a voice,
+    # not a message '46"'.
+    from dataclasses import replace
+
+    from scenes.style import DEFAULT_PALETTE, RECEIVED_STYLE
+    palette = replace(DEFAULT_PALETTE, background=(243, 243, 243),
+                      received=replace(RECEIVED_STYLE, fill=(250, 250, 250)))
+    entries = (Time("10:05"), Text("left", "明天几点出发"), Voice("left", 46), Text("right", "九点吧"))
+    shown = render(ChatScene(key="near_background_voice", entries=entries, avatars=True, width=830,
+                             scale=scale, palette=palette, jpeg_quality=quality))
+    got = analyse(shown)
+    assert kinds_and_names(got, "voice") == [("voice", "left", '语音 46" √转换完成')]
+    assert not [it for it in got if it.kind == "message" and "46" in it.name]

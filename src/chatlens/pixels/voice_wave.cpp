@@ -72,6 +72,21 @@ struct BubbleFill {
     for (int c = 0; c < 3; ++c) gap += std::abs(int(p[c]) - int(fill[c]));
     return gap <= tolerance && !(look.measured && is_background_pixel(p, look));
   }
+  // Does the column between the line's rows show the fill on average: the
+  // gap between the wave and the label, whose single pixels a JPEG copy's
+  // noise can spread towards a near-white fill's background?
+  bool column_shows_fill(int x) const {
+    float b = 0.f, g = 0.f, r = 0.f;
+    for (int y = line_top; y < line_bottom; ++y) {
+      const Bgr& p = bgr.at<Bgr>(y, x);
+      b += p[0], g += p[1], r += p[2];
+    }
+    const float n = static_cast<float>(std::max(1, line_bottom - line_top));
+    const BgrF mean{b / n, g / n, r / n};
+    const BgrF own{float(fill[0]), float(fill[1]), float(fill[2])};
+    const float to_fill = colour_gap(mean, own);
+    return to_fill <= tolerance && (!look.measured || to_fill < colour_gap(mean, look.background));
+  }
   bool ink_like(int x, int y) const { return luminance(bgr.at<Bgr>(y, x)) < luminance(fill) - kInkDarker; }
   // Off the bubble: both probe rows leave the fill without being ink.
   bool outside(int x) const {
@@ -189,7 +204,7 @@ std::optional<VoiceBubble> wave_beside_line(const cv::Mat& bgr, int x1, int y1, 
     gap_x = (groups[groups.size() - 2].x2 + groups.back().x1) / 2;
     label = {groups.front().x1, groups[groups.size() - 2].x2};
   }
-  if (gap_x < 0 || !f.fill_like(gap_x, (y1 + y2) / 2)) return std::nullopt;
+  if (gap_x < 0 || !(f.fill_like(gap_x, (y1 + y2) / 2) || f.column_shows_fill(gap_x))) return std::nullopt;
   const auto [top, bottom] = fill_rows(f, gap_x, (y1 + y2) / 2, static_cast<int>(kMaxBubbleHalfHeightLines * h));
   return VoiceBubble{IRect{left, top, right + 1, bottom + 1}, IRect{label.x1, y1, label.x2 + 1, y2}, wave_on_left};
 }

@@ -235,12 +235,7 @@ class BandJudge {
     return true;
   }
 
-  bool mean_is_background(const cv::Rect& r) const {
-    if (r.area() <= 0) return true;
-    const cv::Scalar m = cv::mean(bgr_(r));
-    const BgrF mean{static_cast<float>(m[0]), static_cast<float>(m[1]), static_cast<float>(m[2])};
-    return colour_gap(mean, look_.background) <= look_.colour_tolerance();
-  }
+  bool mean_is_background(const cv::Rect& r) const { return r.area() <= 0 || mean_shows_background(bgr_, r, look_); }
 
   const cv::Mat& bgr_;
   const PageLook& look_;

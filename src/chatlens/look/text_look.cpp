@@ -89,11 +89,6 @@ Fill ground_around(const cv::Mat& bgr, IRect r, const PageLook& look) {
   return Fill::kNone;
 }
 
-bool mean_shows_background(const cv::Mat& bgr, cv::Rect r, const PageLook& look) {
-  const cv::Scalar m = cv::mean(bgr(r));
-  return colour_gap(BgrF{float(m[0]), float(m[1]), float(m[2])}, look.background) <= look.colour_tolerance();
-}
-
 std::optional<BgrF> darkest_ink(const cv::Mat& bgr, IRect r, const BgrF& ground, float gap, bool neutral) {
   std::vector<std::pair<float, cv::Vec3b>> ink;
   for (int y = r.y1; y < r.y2; ++y) {

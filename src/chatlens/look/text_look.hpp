@@ -10,6 +10,7 @@
 
 #include "chatlens/core/page_look.hpp"
 #include "chatlens/core/records.hpp"
+#include "chatlens/pixels/background.hpp"
 #include "chatlens/pixels/bubble_fill.hpp"
 
 namespace kx::chatlens {
@@ -25,11 +26,6 @@ Fill ground_around(const cv::Mat& bgr, IRect r, const PageLook& look);
 // the darkest tenth of the pixels more than `gap` off the ground (the
 // glyphs' cores, past anti-aliased edges); `neutral` keeps grey pixels only.
 std::optional<BgrF> darkest_ink(const cv::Mat& bgr, IRect r, const BgrF& ground, float gap, bool neutral);
-
-// Does the mean of the pixels in `r` show the background?  A mean, not each
-// pixel: a JPEG's ringing moves single pixels of a near-white fill into the
-// background's tolerance (or off it), never a run of them.
-bool mean_shows_background(const cv::Mat& bgr, cv::Rect r, const PageLook& look);
 
 // Fills `look`'s text sizes, inks and column edges from the OCR lines
 // (local pixels) and the pixels, after its palette is measured.

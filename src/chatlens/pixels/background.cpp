@@ -141,4 +141,13 @@ std::map<std::string, double> patch_stats(const cv::Mat& bgr, int x1, int y1, in
   return detect_once<std::map<std::string, double>>("patch_stats", patch, [&] { return patch_stats_of(patch); });
 }
 
+BgrF mean_colour(const cv::Mat& bgr, cv::Rect r) {
+  const cv::Scalar m = cv::mean(bgr(r));
+  return BgrF{static_cast<float>(m[0]), static_cast<float>(m[1]), static_cast<float>(m[2])};
+}
+
+bool mean_shows_background(const cv::Mat& bgr, cv::Rect r, const PageLook& look) {
+  return colour_gap(mean_colour(bgr, r), look.background) <= look.colour_tolerance();
+}
+
 }  // namespace kx::chatlens

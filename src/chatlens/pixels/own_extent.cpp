@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "chatlens/pixels/background.hpp"
 #include "chatlens/pixels/bubble_fill.hpp"
 
 namespace kx::chatlens {
@@ -50,17 +51,11 @@ bool is_near_background_run(const cv::Mat& bgr, const PageLook& look, cv::Rect l
   if (!look.measured) return is_background_run(bgr, look, line);
   const float reach = kNearTolerances * look.colour_tolerance();
   int off = 0;
-  double sum_b = 0, sum_g = 0, sum_r = 0;
   for (int y = line.y; y < line.y + line.height; ++y) {
     const auto* p = bgr.ptr<cv::Vec3b>(y);
-    for (int x = line.x; x < line.x + line.width; ++x) {
-      off += colour_gap(p[x][0], p[x][1], p[x][2], look.background) > reach;
-      sum_b += p[x][0], sum_g += p[x][1], sum_r += p[x][2];
-    }
+    for (int x = line.x; x < line.x + line.width; ++x) off += colour_gap(p[x][0], p[x][1], p[x][2], look.background) > reach;
   }
-  const double n = line.area();
-  const BgrF mean{static_cast<float>(sum_b / n), static_cast<float>(sum_g / n), static_cast<float>(sum_r / n)};
-  return off <= kMaxNearOffShare * n && colour_gap(mean, look.background) <= look.colour_tolerance();
+  return off <= kMaxNearOffShare * line.area() && mean_shows_background(bgr, line, look);
 }
 
 cv::Rect own_columns(const cv::Mat& bgr, const PageLook& look, cv::Rect block) {

@@ -7,6 +7,7 @@
 
 #include "chatlens/core/analysis_scope.hpp"
 #include "chatlens/core/page_look.hpp"
+#include "chatlens/pixels/background.hpp"
 #include "chatlens/pixels/bubble_fill.hpp"
 #include "chatlens/pixels/colour_counts.hpp"
 #include "chatlens/pixels/colour_masks.hpp"
@@ -76,15 +77,9 @@ struct BubbleFill {
   // gap between the wave and the label, whose single pixels a JPEG copy's
   // noise can spread towards a near-white fill's background?
   bool column_shows_fill(int x) const {
-    float b = 0.f, g = 0.f, r = 0.f;
-    for (int y = line_top; y < line_bottom; ++y) {
-      const Bgr& p = bgr.at<Bgr>(y, x);
-      b += p[0], g += p[1], r += p[2];
-    }
-    const float n = static_cast<float>(std::max(1, line_bottom - line_top));
-    const BgrF mean{b / n, g / n, r / n};
-    const BgrF own{float(fill[0]), float(fill[1]), float(fill[2])};
-    const float to_fill = colour_gap(mean, own);
+    if (line_bottom <= line_top) return false;
+    const BgrF mean = mean_colour(bgr, cv::Rect(x, line_top, 1, line_bottom - line_top));
+    const float to_fill = colour_gap(mean, BgrF{float(fill[0]), float(fill[1]), float(fill[2])});
     return to_fill <= tolerance && (!look.measured || to_fill < colour_gap(mean, look.background));
   }
   bool ink_like(int x, int y) const { return luminance(bgr.at<Bgr>(y, x)) < luminance(fill) - kInkDarker; }

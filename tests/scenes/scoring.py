@@ -89,6 +89,11 @@ def scored_truth(truth: Iterable[Truth]) -> list[Scored]:
             for t in truth if t.kind not in UNSCORED_KINDS]
 
 
+def unscored_truth(truth: Iterable[Truth]) -> list[Scored]:
+    """The rows the truth shows but the scores leave out (nickname rows)."""
+    return [Scored(t.kind, t.side, t.sender, t.text, tuple(t.rect)) for t in truth if t.kind in UNSCORED_KINDS]
+
+
 def _item_text(item: Any) -> str:
     extras = item.extras if isinstance(item.extras, dict) else {}
     if item.kind == "session":
@@ -116,7 +121,7 @@ def scored_items(items: Sequence[Any], mode: str) -> list[Scored]:
     return out
 
 
-def _overlap(a: tuple[int, int, int, int], b: tuple[int, int, int, int]) -> float:
+def overlap(a: tuple[int, int, int, int], b: tuple[int, int, int, int]) -> float:
     """Intersection over the smaller of the two areas (0 when apart)."""
     w = min(a[2], b[2]) - max(a[0], b[0])
     h = min(a[3], b[3]) - max(a[1], b[1])
@@ -126,7 +131,7 @@ def _overlap(a: tuple[int, int, int, int], b: tuple[int, int, int, int]) -> floa
     return w * h / max(1, smaller)
 
 
-def _is_correct(pred: Scored, truth: Scored) -> bool:
+def is_correct(pred: Scored, truth: Scored) -> bool:
     return (pred.side == truth.side and normalise_text(pred.sender) == normalise_text(truth.sender)
             and texts_agree(pred.text, truth.text))
 
@@ -161,7 +166,7 @@ class KindScore:
 
 def pair_items(preds: Sequence[Scored], truths: Sequence[Scored]) -> list[tuple[int, int]]:
     """(prediction index, truth index) pairs by largest overlap, one-to-one."""
-    pairs = sorted(((_overlap(p.rect, t.rect), i, j) for i, p in enumerate(preds)
+    pairs = sorted(((overlap(p.rect, t.rect), i, j) for i, p in enumerate(preds)
                     for j, t in enumerate(truths)), reverse=True)
     used_p: set[int] = set()
     used_t: set[int] = set()
@@ -188,7 +193,7 @@ def score_items(predicted: Sequence[Scored], truth: Sequence[Scored]) -> dict[st
             ks.paired += 1
             ks.text_exact += normalise_text(preds[i].text) == normalise_text(truths[j].text)
             ks.sender_right += normalise_text(preds[i].sender) == normalise_text(truths[j].sender)
-            if _is_correct(preds[i], truths[j]):
+            if is_correct(preds[i], truths[j]):
                 ks.correct += 1
             else:
                 t, p = truths[j], preds[i]

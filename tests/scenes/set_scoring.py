@@ -33,10 +33,12 @@ shows its totals only.
 from __future__ import annotations
 
 import argparse
+import json
 import multiprocessing
 import os
 import sys
-from collections import defaultdict
+import tempfile
+from collections import Counter, defaultdict
 from dataclasses import dataclass, field
 from pathlib import Path
 from typing import Any, Sequence
@@ -52,8 +54,9 @@ from .generator import (DEFAULT_PROFILE, STUDIED_SETS, generate_scene, profile_n
 from .model import ChatScene, RenderedScene, Scene  # noqa: E402
 from .random_looks import is_green  # noqa: E402
 from .render import render  # noqa: E402
-from .scoring import (KindScore, Scored, SceneScore, analyse_scene, normalise_text,  # noqa: E402
-                      pair_items, perfect_rows, score_tree, scored_items, scored_truth)
+from .scoring import (KindScore, Scored, SceneScore, analyse_scene, is_correct, normalise_text,  # noqa: E402
+                      overlap, pair_items, perfect_rows, score_tree, scored_items, scored_truth, texts_agree,
+                      unscored_truth)
 
 REPO_ROOT = Path(__file__).resolve().parents[2]
 TUNING_SET = "gen-tune"
@@ -67,6 +70,7 @@ CROP_ENGINE_OPTIONS = dict(    # the analyser's crop engine, on one thread per w
 PAGE_ENGINE_OPTIONS = dict(intra_op_num_threads=1, inter_op_num_threads=1)
 JPEG_BANDS = ((75, 84), (85, 95))                 # JPEG qualities grouped in the tables
 AVATAR_BANDS = ((16, 23), (24, 35), (36, 48))     # avatar sides at 100 %
+TRACE_VARIABLE = "KESTRIX_TRACE"                  # the analyser's step trace, read for where misses went
 NOT_A_CHAT = "-"                                  # a palette's or avatar's group of a session list
 
 
@@ -143,6 +147,7 @@ class SceneResult:
     sender_misses: list[str] = field(default_factory=list)
     extras: list[str] = field(default_factory=list)
     flat_sender_misses: list[str] = field(default_factory=list)
+    fates: Counter = field(default_factory=Counter)
 
     @property
     def seed(self) -> int:
@@ -200,6 +205,96 @@ def extra_items(predicted: Sequence[Scored], truth: Sequence[Scored]) -> list[st
     return out
 
 
+def _most_overlapping(rect: tuple[int, int, int, int], others: Sequence[Scored]) -> int | None:
+    best = max(range(len(others)), key=lambda i: overlap(rect, others[i].rect), default=None)
+    return None if best is None or overlap(rect, others[best].rect) <= 0 else best
+
+
+def _wrong_field(pred: Scored, truth: Scored) -> str:
+    if pred.side != truth.side:
+        return "wrong side"
+    if normalise_text(pred.sender) != normalise_text(truth.sender):
+        return "wrong sender"
+    return "wrong text" if not texts_agree(pred.text, truth.text) else "right"
+
+
+def read_trace_steps(path: Path) -> list[tuple[str, list[tuple[int, int, int, int]]]]:
+    """Each traced step's name and the rects of the items it left."""
+    steps = []
+    for line in path.read_text(encoding="utf-8").splitlines():
+        entry = json.loads(line)
+        steps.append((entry["step"], [tuple(it["rect"]) for it in entry["items"]]))
+    return steps
+
+
+def step_that_dropped(rect: tuple[int, int, int, int], steps: Sequence[tuple[str, Sequence[tuple]]]) -> str:
+    """The step after which no item lay over `rect` any more ("never found"
+    when none ever did, "hidden at the end" when the last step still has one)."""
+    last = None
+    for index, (_name, rects) in enumerate(steps):
+        if any(overlap(rect, r) > 0 for r in rects):
+            last = index
+    if last is None:
+        return "never found"
+    if last + 1 >= len(steps):
+        return "hidden at the end"
+    return f"dropped by {steps[last + 1][0]}"
+
+
+EDGE_SHARE = 0.03   # an item within this share of the view's height from its top or bottom touches that edge
+
+
+def _where_in_view(rect: tuple[int, int, int, int], view: tuple[int, int, int, int] | None) -> str:
+    if view is None:
+        return ""
+    reach = EDGE_SHARE * (view[3] - view[1])
+    if rect[1] <= view[1] + reach:
+        return ", at the top edge"
+    if rect[3] >= view[3] - reach:
+        return ", at the bottom edge"
+    return ", inside the view"
+
+
+def item_fates(predicted: Sequence[Scored], truth: Sequence[Scored], unscored: Sequence[Scored] = (),
+               steps: Sequence[tuple[str, Sequence[tuple]]] = (),
+               view: tuple[int, int, int, int] | None = None) -> Counter:
+    """Where the misses went, as counts a set can show by its totals: each
+    truth item not read right (paired but wrong in a field, merged into
+    another item of its kind, read as another kind, or with nothing over it),
+    and each extra item (a second piece of an item of its kind, something
+    over an item of another kind, over an unscored row such as a nickname
+    row (`unscored`), or over nothing)."""
+    fates: Counter = Counter()
+    for kind in sorted({t.kind for t in truth} | {p.kind for p in predicted}):
+        preds = [p for p in predicted if p.kind == kind]
+        truths = [t for t in truth if t.kind == kind]
+        pairs = pair_items(preds, truths)
+        paired_p = {i for i, _ in pairs}
+        paired_t = {j for _, j in pairs}
+        for i, j in pairs:
+            if not is_correct(preds[i], truths[j]):
+                fates[f"{kind}: {_wrong_field(preds[i], truths[j])}"] += 1
+        missed = [t for j, t in enumerate(truths) if j not in paired_t]
+        for t in missed:
+            over = _most_overlapping(t.rect, predicted)
+            went = ("nothing over it" if over is None else f"merged into another {kind}"
+                    if predicted[over].kind == kind else f"read as {predicted[over].kind}")
+            if over is None and steps:
+                went += f", {step_that_dropped(t.rect, steps)}"
+            fates[f"{kind}: missed, {went}"] += 1
+        for i, p in enumerate(preds):
+            if i in paired_p:
+                continue
+            shown = [*truth, *unscored]
+            under = _most_overlapping(p.rect, shown)
+            went = ("over nothing" if under is None else f"a second piece of a {kind}"
+                    if shown[under].kind == kind else f"over a {shown[under].kind}")
+            if under is None:
+                went += _where_in_view(p.rect, view)
+            fates[f"extra {kind}: {went}"] += 1
+    return fates
+
+
 def text_bubbles_as_pictures(rendered: RenderedScene, items: Sequence[Any]) -> list[str]:
     """The text bubbles (plain or quote) that a picture or video item covers."""
     pictures = [tuple(it.rect) for it in items if it.kind in PICTURE_KINDS]
@@ -242,6 +337,12 @@ def _worker_engines() -> _Engines:
     return _engines
 
 
+def _view_rect(rendered: RenderedScene) -> tuple[int, int, int, int]:
+    x, y = rendered.origin
+    w, h = rendered.image.size
+    return (x, y, x + w, y + h)
+
+
 def score_rendered(rendered: RenderedScene, rows: str, info: SceneInfo) -> SceneResult:
     """Analyse a rendered scene from `rows` ("perfect": the rows a perfect
     reader gives, "engine": the real engine's, cached) and score the pseudo
@@ -250,7 +351,14 @@ def score_rendered(rendered: RenderedScene, rows: str, info: SceneInfo) -> Scene
         raise ValueError(f"rows must be 'perfect' or 'engine', not {rows!r}")
     engines = _worker_engines()
     ocr = (perfect_rows(rendered), 0.0) if rows == "perfect" else engines.page(rendered)
-    _text, meta = analyse_scene(rendered, ocr, engines.crop)
+    with tempfile.TemporaryDirectory() as folder:
+        trace = Path(folder) / "trace.jsonl"
+        os.environ[TRACE_VARIABLE] = str(trace)
+        try:
+            _text, meta = analyse_scene(rendered, ocr, engines.crop)
+        finally:
+            del os.environ[TRACE_VARIABLE]
+        steps = read_trace_steps(trace) if trace.exists() else []
     score = score_tree(rendered, meta)
     truth = scored_truth(rendered.truth)
     predicted = scored_items(meta["items"], meta["mode"])
@@ -267,7 +375,9 @@ def score_rendered(rendered: RenderedScene, rows: str, info: SceneInfo) -> Scene
         for count in received_senders(flat_predicted, truth, flat_misses).values():
             flat.add(count)
     return SceneResult(info, kind, score, senders, flat, text_bubbles_as_pictures(rendered, meta["items"]),
-                       misses, extra_items(predicted, truth), flat_misses)
+                       misses, extra_items(predicted, truth), flat_misses,
+                       item_fates(predicted, truth, unscored_truth(rendered.truth), steps,
+                                  _view_rect(rendered)))
 
 
 def score_seed(seed: int, rows: str = "perfect", profile: str = DEFAULT_PROFILE) -> SceneResult:
@@ -341,7 +451,9 @@ def format_set(name: str, rows: str, results: Sequence[SceneResult], *, details:
     pictures = 0
     picture_scenes = []
     wrong_mode = []
+    fates: Counter = Counter()
     for r in results:
+        fates.update(r.fates)
         _tally_scene(total, r)
         _tally_scene(groups["kind of scene"][r.kind], r)
         _tally_scene(groups["scale"][f"{int(round(r.scale * 100))}%"], r)
@@ -378,6 +490,8 @@ def format_set(name: str, rows: str, results: Sequence[SceneResult], *, details:
                  + (f" (seeds {', '.join(map(str, picture_scenes))})" if picture_scenes and details else ""))
     lines.append(f" mode guessed wrong: {len(wrong_mode)} scenes"
                  + (f" (seeds {', '.join(map(str, wrong_mode))})" if wrong_mode and details else ""))
+    lines.append(" where the misses went:")
+    lines.extend(f"  {count:4d}  {fate}" for fate, count in sorted(fates.items(), key=lambda kv: (-kv[1], kv[0])))
     if details:
         lines.append(" per scene:")
         lines.extend(_scene_details(r) for r in results)

@@ -10,7 +10,8 @@ import pytest
 from scenes import ChatScene, File, SessionListScene, SessionRow, Text, render
 from scenes.model import AvatarLook
 from scenes.scoring import SceneScore, Scored
-from scenes.set_scoring import (SceneResult, format_set, main, received_senders, scene_info,
+from scenes.set_scoring import (SceneResult, format_set, item_fates, main, received_senders, scene_info,
+                                step_that_dropped,
                                 text_bubbles_as_pictures)
 from scenes.style import RECEIVED_STYLE, Palette
 
@@ -79,3 +80,31 @@ def test_the_second_renderers_scenes_are_scored_by_their_totals_only(capsys):
     with pytest.raises(SystemExit):
         main(["--set", "blind", "--seed", str(seed)])
     assert "studied sets" in capsys.readouterr().err
+
+
+def test_misses_are_counted_by_where_they_went():
+    truth = [scored("left", "", "好", (0, 0, 50, 30)),
+             scored("left", "", "嗯", (0, 40, 50, 70)),
+             scored("left", "", "图片", (0, 80, 100, 180), kind="image"),
+             scored("left", "", "行", (0, 200, 50, 230)),
+             scored("right", "", "收到", (200, 0, 260, 30))]
+    predicted = [scored("left", "", "好嗯", (0, 0, 50, 70)),
+                 scored("left", "", "截图上的字", (10, 90, 90, 110)),
+                 scored("left", "", "收到", (200, 0, 260, 30)),
+                 scored("left", "", "多", (300, 300, 320, 320))]
+    nickname_row = scored("left", "", "小马", (300, 295, 330, 315), kind="sender")
+    assert item_fates(predicted, truth, [nickname_row])["extra message: over a sender"] == 1
+    fates = item_fates(predicted, truth)
+    # the merged bubble pairs with one truth (wrong text) and swallows the other
+    assert fates == {"message: wrong text": 1, "message: missed, merged into another message": 1, "image: missed, read as message": 1,
+                     "message: missed, nothing over it": 1, "message: wrong side": 1,
+                     "extra message: over a image": 1, "extra message: over nothing": 1}
+
+
+@pytest.mark.parametrize("steps, fate", [
+    ([("look", []), ("cluster", [(0, 0, 40, 20)]), ("prune", [(0, 0, 40, 20)]), ("dedupe", [])], "dropped by dedupe"),
+    ([("look", []), ("cluster", [(100, 100, 140, 120)])], "never found"),
+    ([("look", []), ("cluster", [(0, 0, 40, 20)])], "hidden at the end"),
+])
+def test_a_vanished_item_is_put_down_to_the_step_after_which_nothing_lay_over_it(steps, fate):
+    assert step_that_dropped((5, 5, 30, 15), steps) == fate

@@ -12,8 +12,12 @@ of received messages that come out with the right sender; a missed one
 counts as wrong) in total, per item kind, per display scale, per font, per
 kind of scene, per own bubble fill (green or blue) and received fill
 (white or near-white), per JPEG quality band and per avatar size; the flat
-tree's sender share on the group chats; and the text bubbles that came out
-as pictures.  The sets draw the generator's wide profile (`--profile
+tree's sender share on the group chats; the text bubbles that came out
+as pictures; and where the misses went: counts of the truth items read wrong
+in a field, merged, read as another kind or with nothing over them (named by
+the traced step after which no item lay over them), and of the extra items by
+what lies under them.  These are totals, so the check and blind sets show them
+too.  The sets draw the generator's wide profile (`--profile
 classic`: the first draw of the same seeds).  The analyser's kind "media"
 (a block it could not name) has no truth item: each one counts against
 precision.  Per-scene details are shown

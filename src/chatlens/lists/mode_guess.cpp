@@ -5,12 +5,16 @@
 #include <cmath>
 #include <cstdint>
 #include <exception>
+#include <optional>
 #include <stdexcept>
 
 #include <opencv2/core/hal/intrin.hpp>
 #include <opencv2/core/utility.hpp>
 
 #include "chatlens/core/image_checks.hpp"
+#include "chatlens/core/page_look.hpp"
+#include "chatlens/pixels/bubble_fill.hpp"
+#include "chatlens/pixels/text_bubble.hpp"
 #include "chatlens/bubbles/image_like.hpp"
 #include "chatlens/text/text_tests.hpp"
 #include "chatlens/setup/patterns.hpp"
@@ -65,6 +69,19 @@ constexpr double kRowEndShare = 0.8;      // a row's time ends right of this sha
 constexpr double kTitleStartShare = 0.5;  // its title starts left of this share
 constexpr double kSameRowOverlap = 0.5;   // of the lower line's height, shared by the two lines
 constexpr int kSessionRowsDecide = 3;
+
+// Within an analysis: lines on bubbles.  A bubble leaves the background
+// beyond both its ends and spans at most this share of the width; a session
+// row's ground (its selected tint) runs the list's whole width.
+constexpr double kBubbleMaxWidthShare = 0.9;
+constexpr int kBubbleLinesDecide = 2;
+constexpr int kBubbleLinesWeight = 4;
+// ... and centred rows: a line centred on the view (within this many px at
+// 100 %) with only the background beside it out to both edges, as a time
+// row or a notice stands; a session row's title has its avatar beside it.
+constexpr double kCentredRowSlackAt100 = 8.0;
+constexpr double kBesideRowMinBackground = 0.98;  // share of the pixels beside it
+constexpr int kCentredRowWeight = 2;
 
 constexpr TextView kStickyWord = U"置顶聊天";
 
@@ -129,6 +146,44 @@ int pixel_evidence(const cv::Mat& image_bgr) {
     // Pixels that cannot be read leave the decision to the OCR lines.
   }
   return score;
+}
+
+bool lies_on_a_bubble(const OcrBox& b, const cv::Mat& bgr) {
+  const IRect r{static_cast<int>(b.x1), static_cast<int>(b.y1), static_cast<int>(std::ceil(b.x2)),
+                static_cast<int>(std::ceil(b.y2))};
+  const std::optional<TextBubble> bubble = bubble_around_text(bgr, r);
+  return bubble && bubble->x1 > 0 && bubble->x2 < bgr.cols &&
+         bubble->x2 - bubble->x1 <= kBubbleMaxWidthShare * bgr.cols;
+}
+
+// Within an analysis: lines that lie on bubbles speak for a conversation,
+// whatever the bubbles' colours or the lines' side.
+int bubble_line_evidence(const Boxes& boxes, const cv::Mat& bgr) {
+  if (!page_look().measured || bgr.empty()) return 0;
+  int on_bubbles = 0;
+  for (const OcrBox& b : boxes)
+    if (lies_on_a_bubble(b, bgr) && ++on_bubbles >= kBubbleLinesDecide) return kBubbleLinesWeight;
+  return 0;
+}
+
+double background_share(const cv::Mat& bgr, cv::Rect r) {
+  r &= cv::Rect(0, 0, bgr.cols, bgr.rows);
+  if (r.area() <= 0) return 0.0;
+  return cv::countNonZero(fill_mask(bgr(r), Fill::kBackground, page_look())) / static_cast<double>(r.area());
+}
+
+bool is_centred_row(const OcrBox& b, const cv::Mat& bgr) {
+  if (std::abs(b.cx() - 0.5 * bgr.cols) > page_look().px(kCentredRowSlackAt100)) return false;
+  const int y1 = static_cast<int>(b.y1), y2 = static_cast<int>(std::ceil(b.y2));
+  const int x1 = static_cast<int>(b.x1), x2 = static_cast<int>(std::ceil(b.x2));
+  return background_share(bgr, {0, y1, x1, y2 - y1}) >= kBesideRowMinBackground &&
+         background_share(bgr, {x2, y1, bgr.cols - x2, y2 - y1}) >= kBesideRowMinBackground;
+}
+
+int centred_row_evidence(const Boxes& boxes, const cv::Mat& bgr) {
+  if (!page_look().measured || bgr.empty()) return 0;
+  const bool any = std::any_of(boxes.begin(), boxes.end(), [&](const OcrBox& b) { return is_centred_row(b, bgr); });
+  return any ? kCentredRowWeight : 0;
 }
 
 int layout_evidence(const Boxes& boxes, int image_w) {
@@ -212,13 +267,33 @@ ColourCounts count_bubble_colours(const cv::Mat& bgr) {
   return {green_left, green_right, white};
 }
 
+// The own bubbles' fill the analysis measured, when it is not the client's
+// green: a chat in blue (or any other own colour) shows its own bubbles in
+// that fill, which the green mask does not see.
+bool own_fill_measured_not_green() {
+  const PageLook& look = page_look();
+  if (!look.measured || !look.own_fill) return false;
+  const BgrF& c = *look.own_fill;
+  return !is_green(static_cast<int>(c.b), static_cast<int>(c.g), static_cast<int>(c.r));
+}
+
+// The own fill's pixels left and right of the middle column.
+void count_own_fill(const cv::Mat& bgr, ColourCounts& counts) {
+  const cv::Mat own = fill_mask(bgr, Fill::kOwn, page_look());
+  const int mid = bgr.cols / 2;
+  counts.green_left = cv::countNonZero(own.colRange(0, mid));
+  counts.green_right = cv::countNonZero(own.colRange(mid, bgr.cols));
+}
+
 }  // namespace
 
 VisualCues message_visual_cues(const cv::Mat& bgr) {
   require_bgr_image(bgr, "bgr");
   const int h = bgr.rows, w = bgr.cols;
   const int mid = w / 2;
-  const auto [green_left, green_right, white] = count_bubble_colours(bgr);
+  ColourCounts counts = count_bubble_colours(bgr);
+  if (own_fill_measured_not_green() && bgr.cols > 1) count_own_fill(bgr, counts);
+  const auto [green_left, green_right, white] = counts;
   const long long green = green_left + green_right;
   const double pixels = static_cast<double>(h) * w;
   VisualCues cues;
@@ -250,6 +325,8 @@ Text guess_mode(const Boxes& boxes, int image_w, int image_h, const cv::Mat& ima
   int score = layout_evidence(boxes, image_w);
   if (score >= kStrongEvidence) return U"message";
   if (!image_bgr.empty()) score += pixel_evidence(image_bgr);
+  if (score >= kStrongEvidence) return U"message";
+  score += bubble_line_evidence(boxes, image_bgr) + centred_row_evidence(boxes, image_bgr);
   if (score >= kStrongEvidence) return U"message";
   for (const OcrBox& b : boxes)
     if (is_time_text(b.text)) ++times;

@@ -1,7 +1,9 @@
 // Session list or message list?  When the caller asks for mode "auto", the
 // evidence of a conversation (green sent bubbles, picture blocks, text over
 // both columns, centred time stamps) is weighed before the shape of the
-// screenshot, which decides only when nothing else does.
+// screenshot, which decides only when nothing else does.  Within an analysis
+// the measured look adds its own evidence: lines on bubbles of any colour,
+// and rows centred on the background.
 #pragma once
 
 #include <opencv2/core.hpp>
@@ -22,6 +24,8 @@ struct VisualCues {
 
 // `bgr` must be an H x W x 3 image of 8-bit values (std::invalid_argument
 // otherwise).  The green mask compares in wide integers (no 8-bit wrap).
+// Within an analysis whose look measured an own fill that is not green (a
+// blue chat), the "green" counts are that fill's pixels.
 VisualCues message_visual_cues(const cv::Mat& bgr);
 
 // Do the OCR lines alone name a session list (a pinned chat, or two

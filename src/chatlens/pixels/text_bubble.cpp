@@ -56,21 +56,29 @@ std::pair<cv::Vec3b, double> dominant_colour(const cv::Mat& patch) {
   return {fill, static_cast<double>(near) / std::max(1, patch.rows * patch.cols)};
 }
 
-bool on_fill(const cv::Vec3b* row, int x, const cv::Vec3b& fill, float tolerance) {
-  return colour_distance(row[x], fill) <= tolerance;
-}
+// A pixel shows the fill when it lies within the tolerance of the fill and
+// nearer the fill than the background: a near-white fill on a light
+// background can lie within one tolerance of both.
+struct FillPixels {
+  cv::Vec3b fill, background;
+  float tolerance;
+
+  bool operator()(const cv::Vec3b& p) const {
+    const float to_fill = colour_distance(p, fill);
+    return to_fill <= tolerance && to_fill < colour_distance(p, background);
+  }
+};
 
 // From the fill found within kStartSlack px of `edge`, the last fill column
 // going in direction `step`; -1 when the row's end is not on the fill.
-int fill_reach(const cv::Vec3b* row, int cols, int edge, int step, const cv::Vec3b& fill) {
-  const float tolerance = fill_tolerance();
+int fill_reach(const cv::Vec3b* row, int cols, int edge, int step, const FillPixels& on_fill) {
   int x = -1;
   for (int d = -kStartSlack; d <= kStartSlack && x < 0; ++d) {
     const int probe = edge - step * d;  // outside the rect first
-    if (probe >= 0 && probe < cols && on_fill(row, probe, fill, tolerance)) x = probe;
+    if (probe >= 0 && probe < cols && on_fill(row[probe])) x = probe;
   }
   if (x < 0) return -1;
-  while (x + step >= 0 && x + step < cols && on_fill(row, x + step, fill, tolerance)) x += step;
+  while (x + step >= 0 && x + step < cols && on_fill(row[x + step])) x += step;
   return x;
 }
 
@@ -92,11 +100,12 @@ std::optional<TextBubble> bubble_around_text(const cv::Mat& bgr, IRect local) {
   const cv::Vec3b bg{cv::saturate_cast<std::uint8_t>(bg_b), cv::saturate_cast<std::uint8_t>(bg_g),
                      cv::saturate_cast<std::uint8_t>(bg_r)};
   if (colour_distance(fill, bg) <= background_tolerance()) return std::nullopt;
+  const FillPixels on_fill{fill, bg, fill_tolerance()};
   std::vector<int> lefts, rights;
   for (int y = r.y; y < r.y + r.height; ++y) {
     const auto* row = bgr.ptr<cv::Vec3b>(y);
-    const int left = fill_reach(row, bgr.cols, r.x, -1, fill);
-    const int right = fill_reach(row, bgr.cols, r.x + r.width - 1, +1, fill);
+    const int left = fill_reach(row, bgr.cols, r.x, -1, on_fill);
+    const int right = fill_reach(row, bgr.cols, r.x + r.width - 1, +1, on_fill);
     if (left >= 0) lefts.push_back(left);
     if (right >= 0) rights.push_back(right + 1);
   }

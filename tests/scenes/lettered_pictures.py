@@ -76,14 +76,20 @@ def _fitting(text: str, size: int, width: int, m: Look) -> str:
     return text
 
 
-def text_page(w: int, h: int, seed: int, m: Look) -> Lettered:
-    """A document page: a centred title, then lines of text to the bottom margin."""
+def _blank_page(w: int, h: int, seed: int, m: Look):
+    """A page's draw: its random source, the sheet, a pen on it, the ink, the
+    print's size and the margin."""
     rng = np.random.default_rng(seed)
     page = Image.new("RGB", (w, h), _pick(rng, PAGE_TONES))
     draw = ImageDraw.Draw(page)
     ink = _pick(rng, TEXT_INKS)
     size = _font_size(rng, PAGE_FONTS, m)
-    margin = max(3, int(w * MARGIN_SHARE))
+    return rng, page, draw, ink, size, max(3, int(w * MARGIN_SHARE))
+
+
+def text_page(w: int, h: int, seed: int, m: Look) -> Lettered:
+    """A document page: a centred title, then lines of text to the bottom margin."""
+    rng, page, draw, ink, size, margin = _blank_page(w, h, seed, m)
     lines: list[tuple[str, Rect]] = []
     title_size = int(size * TITLE_OVER_BODY)
     title = _fitting(_pick(rng, vocab.FILE_STEMS), title_size, w - 2 * margin, m)
@@ -103,12 +109,7 @@ def text_page(w: int, h: int, seed: int, m: Look) -> Lettered:
 
 def table_page(w: int, h: int, seed: int, m: Look) -> Lettered:
     """A ruled table: a tinted header row of column names, rows of short words and numbers."""
-    rng = np.random.default_rng(seed)
-    page = Image.new("RGB", (w, h), _pick(rng, PAGE_TONES))
-    draw = ImageDraw.Draw(page)
-    ink = _pick(rng, TEXT_INKS)
-    size = _font_size(rng, PAGE_FONTS, m)
-    margin = max(3, int(w * MARGIN_SHARE))
+    rng, page, draw, ink, size, margin = _blank_page(w, h, seed, m)
     pitch = int(size * PAGE_PITCH * 1.2)
     cols = int(rng.integers(2, 4))
     x1, x2 = margin, w - margin

@@ -6,8 +6,9 @@ draw, kept number for number (tests pin its seeds); `WIDE_CHATS` widens it
 to the looks desktops show: scales up to 250 % on windows sized for them,
 palettes, the client's shorter gap within a speaker's run, JPEG copies,
 avatars of 16-48 px, nicknames of every shape with and without a suffix,
-documents, app screenshots, stickers, small and landscape videos and
-quotes of several sentences.
+documents, app screenshots, stickers, pictures holding readable lines
+(pages of text, tables, chat screens, captioned photos), small and
+landscape videos and quotes of several sentences.
 """
 from __future__ import annotations
 

@@ -12,7 +12,8 @@ Two profiles draw them.  "wide" (the default, which the sets draw) covers
 the looks desktops show: scales 100 % to 250 % on windows sized for them,
 palettes, the short gap within a speaker's run, JPEG copies, avatars of
 16-48 px, nicknames with and without suffixes, documents, app screenshots,
-stickers, small and landscape videos, quotes of several sentences.
+stickers, pictures holding readable lines, small and landscape videos,
+quotes of several sentences.
 "classic" is the first draw, number for number: scales 100 % to 175 %, the
 client's default colours; tests that pin a seed's scene ask for it.
 

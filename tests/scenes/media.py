@@ -12,6 +12,7 @@ from .canvas import Canvas
 from .look import Look
 from .model import File, Picture, Truth, Video, Voice
 from .flat_pictures import app_screenshot, document_page, sticker
+from .lettered_pictures import LETTERED_PICTURES
 from .photos import photo_texture, rounded_mask
 from .style import RGB
 
@@ -72,11 +73,15 @@ def _record_overlay_text(canvas: Canvas, x: int, y: int, text: str, size: int) -
     canvas.record_text(text, (x + box[0], y + box[1], x + box[2], y + box[3]))
 
 
-def _picture_image(entry: Picture, w: int, h: int) -> Image.Image:
-    """The picture's pixels: RGB, or RGBA for a sticker (transparent around it)."""
+def _picture_image(entry: Picture, w: int, h: int, m: Look) -> tuple[Image.Image, tuple]:
+    """The picture's pixels (RGB, or RGBA for a sticker: transparent around
+    it) and the lines of text it holds, (text, rect in the picture)."""
     if entry.content == "sticker":
-        return sticker(w, h, entry.seed)
-    return FLAT_PICTURES.get(entry.content, photo_texture)(w, h, entry.seed)
+        return sticker(w, h, entry.seed), ()
+    if entry.content in LETTERED_PICTURES:
+        lettered = LETTERED_PICTURES[entry.content](w, h, entry.seed, m)
+        return lettered.image, lettered.lines
+    return FLAT_PICTURES.get(entry.content, photo_texture)(w, h, entry.seed), ()
 
 
 def _draw_picture_border(canvas: Canvas, x: int, y: int, w: int, h: int) -> None:
@@ -91,7 +96,9 @@ def picture_block(entry: Picture, m: Look) -> Block:
 
     def paint(canvas: Canvas, top: int) -> list[Truth]:
         x = canvas.column_x(entry.side, w)
-        photo = _picture_image(entry, w, h)
+        photo, lines = _picture_image(entry, w, h, m)
+        for text, (x1, y1, x2, y2) in lines:
+            canvas.record_text(text, (x + x1, top + y1, x + x2, top + y2))
         if entry.caption:
             photo = _draw_caption(photo, entry.caption, m)
             cx, cy = _caption_origin(h, m)

@@ -129,7 +129,7 @@ class Quote:
             raise ValueError(f"a quoted picture's quoted text is {QUOTED_PICTURE_TEXT!r}")
 
 
-PICTURE_CONTENTS = ("photo", "document", "screenshot", "sticker")
+PICTURE_CONTENTS = ("photo", "document", "screenshot", "sticker", "text_page", "table_page", "chat_screen", "meme")
 
 
 @dataclass(frozen=True)
@@ -139,7 +139,10 @@ class Picture:
     `content` is what it shows: a photo-like texture ("photo"), a page of a
     document ("document") or an app's screen ("screenshot"), both in flat
     exact colours, or a sticker: a cartoon drawn straight on the chat's
-    background, without a frame ("sticker").  `caption` is text printed
+    background, without a frame ("sticker"); or one that holds lines a
+    reader reads: a page of text ("text_page"), a table ("table_page"), a
+    phone's chat screen ("chat_screen"), a photo with a big caption
+    ("meme").  `caption` is text printed
     inside the picture near its bottom edge (a product photo's price or a
     watermark); it belongs to the picture, not to any message.  `border`:
     the thin grey frame the client draws round a picture whose edge would

@@ -6,8 +6,9 @@ draw, kept number for number (tests pin its seeds); `WIDE_CHATS` widens it
 to the looks desktops show: scales up to 250 % on windows sized for them,
 palettes, the client's shorter gap within a speaker's run, JPEG copies,
 avatars of 16-48 px, nicknames of every shape with and without a suffix,
-documents, app screenshots, stickers, small and landscape videos and
-quotes of several sentences.
+documents, app screenshots, stickers, pictures holding readable lines
+(pages of text, tables, chat screens, captioned photos), small and
+landscape videos and quotes of several sentences.
 """
 from __future__ import annotations
 
@@ -62,6 +63,11 @@ STICKER_SIDES = (60, 120)
 # The rarer shapes of a picture, by weight; the first keeps the drawn one.
 PICTURE_VARIANT_WEIGHTS = {"as_drawn": 60, "long": 10, "small": 10, "framed": 10, "row": 10}
 PICTURE_VARIANT_SALT = 7919      # parts the variant's draw from the picture's content
+# Pictures whose content holds readable text, by the content drawn first:
+# pages of text or tables, a phone's chat screen, a photo with a caption.
+LETTERED_SHARE = 0.4
+LETTERED_SALT = 104729           # parts the lettering's draw from the variant's
+LETTERED_CONTENTS = {"document": ("text_page", "table_page"), "screenshot": ("chat_screen",), "photo": ("meme",)}
 LONG_PICTURE_SHORT_SIDES = (50, 90)   # px at 100 %: a panorama's or a long screenshot's short side
 LONG_PICTURE_LONG_SIDES = (220, 300)
 SMALL_PICTURE_WIDTHS = (48, 120)      # px at 100 %: a thumbnail lower than a small video's
@@ -293,6 +299,16 @@ def _picture_variant(picture: Picture) -> list[Entry]:
     return [picture]
 
 
+def _lettered(picture: Picture) -> Picture:
+    """Now and then the picture's content with readable lines in it (a page
+    of text, a table, a chat screen, a caption), drawn from its own seed so
+    that the rest of the chat draws as before."""
+    rng = random.Random(picture.seed * LETTERED_SALT)
+    if rng.random() >= LETTERED_SHARE:
+        return picture
+    return dataclasses.replace(picture, content=rng.choice(LETTERED_CONTENTS[picture.content]))
+
+
 def _video_size(rng: random.Random) -> tuple[int, int]:
     """(w, h) at 100 % of a video thumbnail: landscape 16:9 or 4:3 most, small ones too."""
     aspects, weights = zip(*VIDEO_ASPECTS.items())
@@ -319,7 +335,8 @@ def _wide_message(rng: random.Random, kind: str, speaker: _Speaker, width: int, 
         contents, weights = zip(*PICTURE_CONTENT_WEIGHTS.items())
         content = rng.choices(contents, weights)[0]
         w, h = _picture_size(rng, content)
-        return _picture_variant(Picture(side, w, h, seed=rng.randrange(10_000), sender=sender, content=content))
+        pictures = _picture_variant(Picture(side, w, h, seed=rng.randrange(10_000), sender=sender, content=content))
+        return [_lettered(pictures[0]), *pictures[1:]]
     if kind == "sticker":
         side_px = rng.randint(*STICKER_SIDES)
         return [Picture(side, side_px, side_px, seed=rng.randrange(10_000), sender=sender, content="sticker")]

@@ -121,6 +121,13 @@ def scored_items(items: Sequence[Any], mode: str) -> list[Scored]:
     return out
 
 
+def hidden_rows(items: Sequence[Any], mode: str) -> list[tuple[int, int, int, int]]:
+    """The rects of the items the tree text does not show (nickname rows)."""
+    from kestrix import chatlens
+
+    return [tuple(it.rect) for it in items if mode == "message" and chatlens._should_hide_sender_row(it)]
+
+
 def overlap(a: tuple[int, int, int, int], b: tuple[int, int, int, int]) -> float:
     """Intersection over the smaller of the two areas (0 when apart)."""
     w = min(a[2], b[2]) - max(a[0], b[0])

@@ -58,7 +58,7 @@ from .generator import (DEFAULT_PROFILE, STUDIED_SETS, generate_scene, profile_n
 from .model import ChatScene, RenderedScene, Scene  # noqa: E402
 from .random_looks import is_green  # noqa: E402
 from .render import render  # noqa: E402
-from .scoring import (KindScore, Scored, SceneScore, analyse_scene, is_correct, normalise_text,  # noqa: E402
+from .scoring import (KindScore, Scored, SceneScore, analyse_scene, hidden_rows, is_correct, normalise_text,  # noqa: E402
                       overlap, pair_items, perfect_rows, score_tree, scored_items, scored_truth, texts_agree,
                       unscored_truth)
 
@@ -231,18 +231,25 @@ def read_trace_steps(path: Path) -> list[tuple[str, list[tuple[int, int, int, in
     return steps
 
 
-def step_that_dropped(rect: tuple[int, int, int, int], steps: Sequence[tuple[str, Sequence[tuple]]]) -> str:
+def step_that_dropped(rect: tuple[int, int, int, int], steps: Sequence[tuple[str, Sequence[tuple]]],
+                      hidden: Sequence[tuple[int, int, int, int]] = ()) -> str:
     """The step after which no item lay over `rect` any more ("never found"
-    when none ever did, "hidden at the end" when the last step still has one)."""
+    when none ever did, "hidden at the end" when the last step still has one).
+    Items at the `hidden` rects (the rows the tree does not show: nickname
+    rows) lie over nothing: a vanished item under one was dropped by the step
+    after which no shown item lay over it, and says so."""
+    hidden_set = set(hidden)
     last = None
     for index, (_name, rects) in enumerate(steps):
-        if any(overlap(rect, r) > 0 for r in rects):
+        if any(overlap(rect, r) > 0 for r in rects if tuple(r) not in hidden_set):
             last = index
+    under_hidden = bool(steps) and any(overlap(rect, r) > 0 for r in steps[-1][1] if tuple(r) in hidden_set)
+    note = ", under a hidden nickname row" if under_hidden else ""
     if last is None:
-        return "never found"
+        return "never found" + note
     if last + 1 >= len(steps):
-        return "hidden at the end"
-    return f"dropped by {steps[last + 1][0]}"
+        return "hidden at the end" + note
+    return f"dropped by {steps[last + 1][0]}{note}"
 
 
 EDGE_SHARE = 0.03   # an item within this share of the view's height from its top or bottom touches that edge
@@ -261,7 +268,8 @@ def _where_in_view(rect: tuple[int, int, int, int], view: tuple[int, int, int, i
 
 def item_fates(predicted: Sequence[Scored], truth: Sequence[Scored], unscored: Sequence[Scored] = (),
                steps: Sequence[tuple[str, Sequence[tuple]]] = (),
-               view: tuple[int, int, int, int] | None = None) -> Counter:
+               view: tuple[int, int, int, int] | None = None,
+               hidden: Sequence[tuple[int, int, int, int]] = ()) -> Counter:
     """Where the misses went, as counts a set can show by its totals: each
     truth item not read right (paired but wrong in a field, merged into
     another item of its kind, read as another kind, or with nothing over it),
@@ -284,7 +292,7 @@ def item_fates(predicted: Sequence[Scored], truth: Sequence[Scored], unscored: S
             went = ("nothing over it" if over is None else f"merged into another {kind}"
                     if predicted[over].kind == kind else f"read as {predicted[over].kind}")
             if over is None and steps:
-                went += f", {step_that_dropped(t.rect, steps)}"
+                went += f", {step_that_dropped(t.rect, steps, hidden)}"
             fates[f"{kind}: missed, {went}"] += 1
         for i, p in enumerate(preds):
             if i in paired_p:
@@ -381,7 +389,7 @@ def score_rendered(rendered: RenderedScene, rows: str, info: SceneInfo) -> Scene
     return SceneResult(info, kind, score, senders, flat, text_bubbles_as_pictures(rendered, meta["items"]),
                        misses, extra_items(predicted, truth), flat_misses,
                        item_fates(predicted, truth, unscored_truth(rendered.truth), steps,
-                                  _view_rect(rendered)))
+                                  _view_rect(rendered), hidden_rows(meta["items"], meta["mode"])))
 
 
 def score_seed(seed: int, rows: str = "perfect", profile: str = DEFAULT_PROFILE) -> SceneResult:

@@ -108,3 +108,14 @@ def test_misses_are_counted_by_where_they_went():
 ])
 def test_a_vanished_item_is_put_down_to_the_step_after_which_nothing_lay_over_it(steps, fate):
     assert step_that_dropped((5, 5, 30, 15), steps) == fate
+
+
+@pytest.mark.parametrize("steps, fate", [
+    # the picture's item went at "dedupe"; a nickname row the tree hides still lies over it
+    ([("look", []), ("cluster", [(0, 0, 40, 20), (0, 10, 40, 20)]), ("dedupe", [(0, 10, 40, 20)])],
+     "dropped by dedupe, under a hidden nickname row"),
+    ([("look", []), ("cluster", [(0, 10, 40, 20)])], "never found, under a hidden nickname row"),
+    ([("look", []), ("cluster", [(0, 0, 40, 20), (0, 10, 40, 20)])], "hidden at the end, under a hidden nickname row"),
+])
+def test_a_row_the_tree_hides_lies_over_nothing(steps, fate):
+    assert step_that_dropped((5, 5, 30, 15), steps, hidden=[(0, 10, 40, 20)]) == fate

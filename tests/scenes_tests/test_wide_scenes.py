@@ -14,7 +14,8 @@ from scenes import ChatScene, Picture, Quote, SessionListScene, Text, Video, ren
 from scenes import generator, media, style
 from scenes.bubbles import quoted_text_lines
 from scenes.chat import scene_look
-from scenes.model import VIDEO_BADGES, VIDEO_CONTENTS, Spacing
+from scenes.lettered_pictures import LETTERED_PICTURES
+from scenes.model import PICTURE_CONTENTS, VIDEO_BADGES, VIDEO_CONTENTS, Spacing
 from scenes.random_looks import (BACKGROUND_GREYS, WIDE_SCALES, WIDE_WINDOW_HEIGHTS, WIDE_WINDOW_WIDTHS,
                                  is_green)
 from scenes.style import BubbleStyle, Palette
@@ -75,7 +76,9 @@ FACETS = {
         and {s.avatar_look.picture for s in _chats(sc) if s.avatars} == {True, False}
         and all(4 <= s.avatar_look.gap <= 12 for s in _chats(sc)),
     "documents, app screenshots, stickers and photos": lambda sc: {
-        e.content for _s, e in _entries(sc, Picture)} == {"photo", "document", "screenshot", "sticker"},
+        e.content for _s, e in _entries(sc, Picture)} >= {"photo", "document", "screenshot", "sticker"},
+    "pages of text, tables, chat screens and captioned photos, besides the others": lambda sc: {
+        e.content for _s, e in _entries(sc, Picture)} == set(PICTURE_CONTENTS),
     "very wide, very tall, low and framed pictures, and pictures in a row": lambda sc: any(
         e.w >= 2.4 * e.h for _s, e in _entries(sc, Picture)) and any(e.h >= 2.4 * e.w for _s, e in _entries(sc, Picture))
         and any(e.h < 56 and e.content != "sticker" for _s, e in _entries(sc, Picture))
@@ -139,6 +142,7 @@ NEW_LOOKS = {
     "sticker": _has(Picture, lambda e: e.content == "sticker"),
     "document": _has(Picture, lambda e: e.content == "document"),
     "app screenshot": _has(Picture, lambda e: e.content == "screenshot"),
+    "picture holding text": _has(Picture, lambda e: e.content in LETTERED_PICTURES),
     "small video": _has(Video, lambda e: e.h < 80),
 }
 
@@ -230,6 +234,24 @@ def test_documents_and_app_screenshots_are_flat_exact_colours(content, most_colo
     assert len(np.unique(inner, axis=0)) <= most_colours
     photo = render(ChatScene((Picture("left", 150, 210, seed=4),)))
     assert len(np.unique(crop(photo, local(photo, photo.of_kind("image")[0])).reshape(-1, 3), axis=0)) > 1000
+
+
+@pytest.mark.parametrize("content", sorted(LETTERED_PICTURES))
+@pytest.mark.parametrize("scale", [1.0, 2.0])
+def test_the_lines_a_picture_holds_are_read_inside_it_and_belong_to_no_message(content, scale):
+    shown = render(ChatScene((Text("left", "看这个"), Picture("left", 150, 200, seed=5, content=content),
+                              Text("right", "收到")), scale=scale))
+    (item,) = shown.of_kind("image")
+    assert item.text == "图片"
+    x1, y1, x2, y2 = local(shown, item)     # text boxes are in the image's pixels
+    inside = [b for b in shown.text_boxes if x1 <= b.rect[0] and b.rect[2] <= x2 and y1 <= b.rect[1] and b.rect[3] <= y2]
+    assert inside and all(b.text not in {m.text for m in shown.of_kind("message")} for b in inside)
+    assert {b.text for b in shown.text_boxes} - {b.text for b in inside} == {"看这个", "收到"}
+    rgb = shown.rgb()
+    for b in inside:     # each line is drawn: ink of another colour than the line's corner
+        bx1, by1, bx2, by2 = b.rect
+        patch = rgb[by1:by2, bx1:bx2].reshape(-1, 3).astype(int)
+        assert np.abs(patch - patch[0]).sum(axis=1).max() > 100
 
 
 @pytest.mark.parametrize("scale", [1.0, 2.0])

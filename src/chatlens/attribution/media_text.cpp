@@ -105,13 +105,19 @@ IRect trim_media_rect_before_text_ocr(IRect rect, const Boxes& boxes, int img_w)
   return rect;
 }
 
-Boxes ocr_boxes_to_mark_used_in_media(const Boxes& hit, IRect rect) {
+Boxes ocr_boxes_to_mark_used_in_media(const Boxes& hit, IRect rect) { return ocr_boxes_to_mark_used_in_shown_media(hit, rect, {}); }
+
+Boxes ocr_boxes_to_mark_used_in_shown_media(const Boxes& hit, IRect rect, const cv::Mat& bgr) {
   const int h = std::max(1, rect.y2 - rect.y1);
   Boxes out;
   for (const auto& b : hit) {
     const bool inside = rect.y1 + kInsideMargin <= b.cy() && b.cy() <= rect.y2 - kInsideMargin &&
                         rect.x1 - kInsideMargin <= b.cx() && b.cx() <= rect.x2 + kInsideMargin;
     if (!inside) continue;
+    if (line_sits_on_texture(bgr, rect, b)) {
+      out.push_back(b);
+      continue;
+    }
     const Text t = py::strip(b.text);
     if (t.size() > kMaxMediaLineLength) continue;
     const bool message_like =
@@ -122,8 +128,25 @@ Boxes ocr_boxes_to_mark_used_in_media(const Boxes& hit, IRect rect) {
   return out;
 }
 
+Boxes without_lines_on_media_texture(const Boxes& boxes, const std::vector<IRect>& media_rects, const cv::Mat& bgr) {
+  if (bgr.empty() || media_rects.empty()) return boxes;
+  Boxes out;
+  for (const OcrBox& b : boxes) {
+    const bool on_texture = std::any_of(media_rects.begin(), media_rects.end(), [&](const IRect& m) {
+      return m.x1 <= b.cx() && b.cx() <= m.x2 && m.y1 <= b.cy() && b.cy() <= m.y2 && line_sits_on_texture(bgr, m, b);
+    });
+    if (!on_texture) out.push_back(b);
+  }
+  return out;
+}
+
 bool should_skip_ocr_inside_media(const Boxes& sub, TextView joined, const std::vector<IRect>& media_rects,
                                   int img_w) {
+  return should_skip_ocr_inside_shown_media(sub, joined, media_rects, img_w, {});
+}
+
+bool should_skip_ocr_inside_shown_media(const Boxes& sub, TextView joined, const std::vector<IRect>& media_rects,
+                                        int img_w, const cv::Mat& bgr) {
   if (media_rects.empty() || sub.empty()) return false;
   const FRect box = cluster_bbox(sub);
   const double cx = (box.x1 + box.x2) * 0.5, cy = (box.y1 + box.y2) * 0.5;
@@ -132,6 +155,8 @@ bool should_skip_ocr_inside_media(const Boxes& sub, TextView joined, const std::
     return m.y1 <= cy && cy <= m.y2 && m.x1 <= cx && cx <= m.x2;
   });
   if (host == media_rects.end()) return false;
+  if (std::all_of(sub.begin(), sub.end(), [&](const OcrBox& b) { return line_sits_on_texture(bgr, *host, b); }))
+    return true;
   if (h >= (host->y2 - host->y1) * kTallClusterShare) return false;
   const double rel = (cy - host->y1) / std::max(1, host->y2 - host->y1);
   const Text t = py::strip(joined);

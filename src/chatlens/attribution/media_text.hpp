@@ -15,8 +15,18 @@ namespace kx::chatlens {
 IRect trim_media_rect_before_text_ocr(IRect rect, const Boxes& boxes, int img_w);
 // The lines of `hit` that belong to the media block `rect` (local).
 Boxes ocr_boxes_to_mark_used_in_media(const Boxes& hit, IRect rect);
+// The same given the screenshot: a line that sits on the picture's texture
+// (`line_sits_on_texture`) is the picture's, wherever it lies in the block.
+Boxes ocr_boxes_to_mark_used_in_shown_media(const Boxes& hit, IRect rect, const cv::Mat& bgr);
+// `boxes` without the lines that sit on the texture of a media block (local
+// rects) holding their centre: a picture's caption, a video's duration.
+Boxes without_lines_on_media_texture(const Boxes& boxes, const std::vector<IRect>& media_rects, const cv::Mat& bgr);
 // The line cluster lies inside a media block and is the picture's own text.
 bool should_skip_ocr_inside_media(const Boxes& sub, TextView joined, const std::vector<IRect>& media_rects, int img_w);
+// The same given the screenshot: a cluster whose lines all sit on the
+// texture of the block holding it is the picture's text, however tall.
+bool should_skip_ocr_inside_shown_media(const Boxes& sub, TextView joined, const std::vector<IRect>& media_rects,
+                                        int img_w, const cv::Mat& bgr);
 // The share of the inner rect's area inside the host, 0.0 to 1.0.
 double rect_fraction_inside_host(FRect inner, FRect host);
 

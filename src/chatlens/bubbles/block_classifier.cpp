@@ -1,6 +1,7 @@
 #include "chatlens/bubbles/block_classifier.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "chatlens/core/page_look.hpp"
@@ -61,6 +62,7 @@ constexpr double kPictureMaxDensity = 0.15;
 
 constexpr double kSomeOwnFillShare = 0.1;   // of a block's pixels: an own bubble's fill shows in it
 constexpr double kTextlessPictureMinStd = 28.0;
+constexpr double kPhotoMaxFlatShare = 0.5;  // of the pixels round a photo's caption near its leading colours
 constexpr int kTextlessPictureMinHeight = 100;
 constexpr int kTextlessNoticeMaxHeight = 50;
 
@@ -266,13 +268,20 @@ bool looks_pictorial(const Block& blk, double density) {
          blk.std_dev >= kUprightMinStd;
 }
 
-// Does the block show some of the own bubbles' fill (a share of its pixels)?
-bool shows_some_own_fill(const Block& blk) {
-  const PageLook& look = page_look();
-  if (!look.own_fill) return false;
+// Does the block show some of the `fill`'s pixels (a share of its pixels)?
+bool shows_some_fill(const Block& blk, Fill fill) {
   const cv::Rect r = cv::Rect(blk.rect.x1, blk.rect.y1, blk.w, blk.h) & cv::Rect(0, 0, blk.bgr->cols, blk.bgr->rows);
   if (r.area() <= 0) return false;
-  return cv::countNonZero(fill_mask((*blk.bgr)(r), Fill::kOwn, look)) >= kSomeOwnFillShare * r.area();
+  return cv::countNonZero(fill_mask((*blk.bgr)(r), fill, page_look())) >= kSomeOwnFillShare * r.area();
+}
+
+// Does the block show some of the own bubbles' fill?
+bool shows_some_own_fill(const Block& blk) { return page_look().own_fill && shows_some_fill(blk, Fill::kOwn); }
+
+// Does the block show some of a bubble's fill, own or received (the client's
+// usual fills where the look measured none)?
+bool shows_some_bubble_fill(const Block& blk) {
+  return shows_some_fill(blk, Fill::kOwn) || shows_some_fill(blk, Fill::kReceived);
 }
 
 // A quote reply's bubble or its panel, whatever thumbnail the panel holds.
@@ -294,8 +303,31 @@ bool is_textless_picture(const Block& blk) {
          !shows_bubble_fill(blk) && !holds_quote_reply(blk);
 }
 
+// Are the block's pixels round its lines a photo's texture: few of them
+// near its leading colours, where a bubble's stay on its fill even where the
+// engine's boxes leave some of the glyphs' ink out?
+bool shows_photo_texture_round_lines(const Block& blk) {
+  std::vector<IRect> lines;
+  for (const OcrBox& b : blk.core)
+    lines.push_back({static_cast<int>(b.x1), static_cast<int>(b.y1), static_cast<int>(std::ceil(b.x2)),
+                     static_cast<int>(std::ceil(b.y2))});
+  const double share = flat_fill_share(*blk.bgr, blk.rect, lines);
+  return share >= 0.0 && share < kPhotoMaxFlatShare;
+}
+
+// Within an analysis, a block with a picture's spread whose lines do not sit
+// on a bubble's fill, that shows next to no bubble fill at all and no rows
+// of ink on a flat fill whatever the engine read: a photo with a caption or
+// a meme's words, however low or wide the thumbnail.  A text bubble's lines
+// sit on its fill, in whatever colour it is drawn.
+bool is_lettered_picture(const Block& blk) {
+  return page_look().measured && blk.has_image() && !blk.core.empty() && blk.std_dev >= kTextlessPictureMinStd &&
+         shows_photo_texture_round_lines(blk) && !shows_bubble_fill(blk) && !shows_some_bubble_fill(blk) &&
+         !ink_rows_sit_on_flat_fill(*blk.bgr, blk.rect) && !holds_quote_reply(blk);
+}
+
 bool is_picture_candidate(const Block& blk, double density) {
-  if (is_textless_picture(blk)) return true;
+  if (is_textless_picture(blk) || is_lettered_picture(blk)) return true;
   if (is_text_line_bubble_shape(blk.w, blk.h)) return false;
   if (holds_quote_reply(blk)) return false;
   if (looks_pictorial(blk, density)) return true;

@@ -156,7 +156,7 @@ void add_cluster_item(const Boxes& sub, const Boxes& col_boxes, const ClusterCon
                   [&](const IRect& r) { return rect_iou_t(to_frect(c.rect), to_frect(r)) >= kCoveredIou; }))
     return;
   c.joined = strip_leading_ocr_garbage(join_cluster_text(sub));
-  if (should_skip_ocr_inside_media(sub, c.joined, ctx.media_rects, ctx.img_w)) return;
+  if (should_skip_ocr_inside_shown_media(sub, c.joined, ctx.media_rects, ctx.img_w, ctx.image)) return;
   if (c.joined.empty()) return;
   const Text layout_side = layout_side_from_local(c.bb.x1, c.bb.x2, ctx.img_w, U"message");
   const Text side_guess = (layout_side == U"left" || layout_side == U"right")

@@ -102,7 +102,7 @@ void add_media_items(AnalysisContext& a, Items& items) {
     items.push_back(std::move(it));
     a.media_rects.push_back(rect);
     a.covered_rects.push_back(rect);
-    a.mark_used(indices_of_selection(hit_ids, a.boxes, ocr_boxes_to_mark_used_in_media(hit, rect)));
+    a.mark_used(indices_of_selection(hit_ids, a.boxes, ocr_boxes_to_mark_used_in_shown_media(hit, rect, a.image())));
   }
 }
 

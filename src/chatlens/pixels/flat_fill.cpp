@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "chatlens/core/analysis_scope.hpp"
+#include "chatlens/core/page_look.hpp"
 #include "chatlens/pixels/background.hpp"
 #include "chatlens/pixels/bubble_fill.hpp"
 #include "chatlens/pixels/colour_counts.hpp"
@@ -54,7 +55,8 @@ constexpr double kInnerFillMinShare = 0.55;    // of the inner pixels on the fil
 constexpr double kInkMaxRowShare = 0.85;       // of the inner rows: lines leave fill rows free
 constexpr int kBandPad = 3;                    // rows above and below a line in its band
 constexpr double kFrameMinShare = 0.9;         // of a side column's rows on the bubble's fill
-constexpr std::size_t kMaxUnreadLines = 2;     // rows of ink a bubble the engine read nothing of shows
+constexpr std::size_t kMaxUnreadLines = 2;
+constexpr double kLineBandShare = 0.5;         // of a glyph's height: the band judged around a line     // rows of ink a bubble the engine read nothing of shows
 
 cv::Rect clipped(const cv::Mat& bgr, IRect rect) {
   return cv::Rect(rect.x1, rect.y1, std::max(0, rect.x2 - rect.x1), std::max(0, rect.y2 - rect.y1)) &
@@ -375,6 +377,17 @@ bool ocr_row_sits_on_framing_fill(const cv::Mat& bgr, IRect rect, const Boxes& b
   if (!fill) return false;
   const std::vector<IRect> rows = ocr_rows_inside(rect, boxes);
   return std::any_of(rows.begin(), rows.end(), [&](const IRect& line) { return line_band_on_fill(bgr, r, line, *fill); });
+}
+
+bool line_sits_on_texture(const cv::Mat& bgr, IRect rect, const OcrBox& box) {
+  if (bgr.empty() || bgr.type() != CV_8UC3) return false;
+  const int pad = std::max(kTextPad + 1, static_cast<int>(std::lround(page_look().glyph_unit() * kLineBandShare)));
+  const IRect line{static_cast<int>(box.x1), static_cast<int>(box.y1), static_cast<int>(std::ceil(box.x2)),
+                   static_cast<int>(std::ceil(box.y2))};
+  const IRect band{std::max(rect.x1, line.x1 - pad), std::max(rect.y1, line.y1 - pad), std::min(rect.x2, line.x2 + pad),
+                   std::min(rect.y2, line.y2 + pad)};
+  const double share = flat_fill_share(bgr, band, {line});
+  return share >= 0.0 && share < kFlatFillMinShare;
 }
 
 bool ink_rows_sit_on_flat_fill(const cv::Mat& bgr, IRect rect) {

@@ -34,6 +34,13 @@ bool ocr_rows_sit_on_flat_fill(const cv::Mat& bgr, IRect rect, const Boxes& boxe
 // picture's caption or a video's duration sits on the photo.
 bool ocr_row_sits_on_framing_fill(const cv::Mat& bgr, IRect rect, const Boxes& boxes);
 
+// Does the OCR line `box` (local) sit on a picture's texture inside `rect`:
+// the band around it, half a glyph high above and below and as wide beside
+// it, clipped to `rect`, is no flat fill (a photo's caption, a meme's words),
+// where a bubble's line has its fill around it?  False when too few pixels
+// are left to judge.
+bool line_sits_on_texture(const cv::Mat& bgr, IRect rect, const OcrBox& box);
+
 // Does `rect` show ink in rows on a flat fill, whatever the OCR read of it:
 // a short bubble's glyph, a letter tile's letter, lines the engine missed?
 // The ink is what differs from the fill colour that most of the rect's

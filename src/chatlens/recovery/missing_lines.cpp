@@ -78,7 +78,7 @@ std::optional<ItemSlots> recover_missing_message_items_from_ocr_slots(const Item
   if (boxes.empty() || img_w <= 0) return std::nullopt;
   const int img_h = image_bgr.empty() ? 0 : image_bgr.rows;
   const std::vector<IRect> media = local_media_rects(items, origin);
-  const Boxes left = left_column_lines(boxes, img_w);
+  const Boxes left = without_lines_on_media_texture(left_column_lines(boxes, img_w), media, image_bgr);
   if (left.empty()) return std::nullopt;
   const double gap = std::min(kGapCap, estimate_merge_gap(left, kGapFloor));
   Items seen = items;
@@ -91,7 +91,7 @@ std::optional<ItemSlots> recover_missing_message_items_from_ocr_slots(const Item
       if (ocr_cluster_covered_by_items(part, text, seen, origin)) continue;
       if (is_piece_of_any_sender_row(items, to_abs_rect(box.x1, box.y1, box.x2, box.y2, origin_point(origin)), text))
         continue;
-      if (!media.empty() && should_skip_ocr_inside_media(part, text, media, img_w)) continue;
+      if (!media.empty() && should_skip_ocr_inside_shown_media(part, text, media, img_w, image_bgr)) continue;
       seen.push_back(candidate_item(text, grown_box(box, img_h), origin));
     }
   }

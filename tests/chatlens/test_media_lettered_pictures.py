@@ -1,0 +1,55 @@
+"""Pictures that hold text: the words of a photo with a big caption (a meme)
+lie on the photo's texture, not on a bubble's fill, so they are the
+picture's, however low or wide the thumbnail; they never come out as a
+message, and the picture comes out as one."""
+from __future__ import annotations
+
+import pytest
+
+import kestrix.chatlens as cl
+from scenes import ChatScene, Picture, Text, Video, render
+from scenes.scoring import perfect_rows
+
+
+def analysed(scene: ChatScene):
+    shown = render(scene)
+    _text, meta = cl.build_pseudo_tree(shown.image, perfect_rows(shown), origin=shown.origin)
+    return shown, meta["items"]
+
+
+def inside(item, truth) -> bool:
+    x1, y1, x2, y2 = truth.rect
+    cx, cy = (item.rect[0] + item.rect[2]) / 2, (item.rect[1] + item.rect[3]) / 2
+    return x1 <= cx <= x2 and y1 <= cy <= y2
+
+
+# (picture, scale): a low thumbnail whose caption fills most of its height,
+# a larger one, one on the own side, one at a high scale.
+CAPTIONED = [
+    (Picture("left", 73, 42, seed=4125, content="meme"), 1.0),
+    (Picture("left", 96, 64, seed=2211, content="meme"), 1.25),
+    (Picture("right", 150, 110, seed=77, content="meme"), 1.0),
+    (Picture("left", 120, 90, seed=31, content="meme"), 2.0),
+]
+
+
+@pytest.mark.parametrize("picture, scale", CAPTIONED)
+def test_a_photo_with_a_caption_is_one_picture_and_no_message(picture, scale):
+    scene = ChatScene(width=560, scale=scale, entries=(
+        Text("left", "那我明天早上去前台取"), picture, Text("right", "可以，仓库已经在备货了")))
+    shown, items = analysed(scene)
+    caption = {b.text for b in shown.text_boxes} - {"那我明天早上去前台取", "可以，仓库已经在备货了"}
+    assert caption, "the photo carries its caption"
+    (truth,) = shown.of_kind("image")
+    pictures = [it for it in items if it.kind == "image"]
+    assert len(pictures) == 1 and inside(pictures[0], truth)
+    assert [it.name.replace(" ", "") for it in items if it.kind == "message"] == ["那我明天早上去前台取", "可以，仓库已经在备货了"]
+
+
+def test_a_caption_under_a_video_stays_apart_from_the_duration_above_it():
+    scene = ChatScene(width=805, scale=1.25, entries=(
+        Video("left", "3:50", 135, 75, seed=5), Picture("left", 96, 64, seed=2211, content="meme"),
+        Text("right", "收到")))
+    shown, items = analysed(scene)
+    assert sorted(it.kind for it in items if it.kind in ("image", "video")) == ["image", "video"]
+    assert [it.name.strip() for it in items if it.kind == "message"] == ["收到"]

@@ -8,8 +8,6 @@
 #include "chatlens/text/text_tests.hpp"
 #include "chatlens/names/body_text.hpp"
 #include "chatlens/names/name_prefix.hpp"
-#include "chatlens/pixels/bubble_fill.hpp"
-#include "chatlens/pixels/bubble_gaps.hpp"
 #include "chatlens/pixels/bubble_rects.hpp"
 #include "chatlens/pixels/text_bubble.hpp"
 #include "chatlens/senders/classify.hpp"
@@ -89,31 +87,8 @@ bool is_noise_name(const Text& name) {
   return one_latin_letter.fullmatch(name) && !k::VALID_SHORT_REPLY.contains(name);
 }
 
-// The bubble the item's rect lies on: a fill that joins its top to its
-// bottom, no band of the chat background across it.  nullopt without an
-// image.
-std::optional<TextBubble> bubble_under(const PseudoItem& it, const cv::Mat& image_bgr, FPoint origin) {
-  if (image_bgr.empty() || !item_lies_on_a_fill(image_bgr, it, origin)) return std::nullopt;
-  const IRect r = item_local_rect(it, origin);
-  std::optional<TextBubble> bubble = bubble_around_text(image_bgr, r);
-  if (!bubble || background_band_parts(image_bgr, {r.x1, r.y1, r.x2, r.y1}, {r.x1, r.y2, r.x2, r.y2}))
-    return std::nullopt;
-  return bubble;
-}
-
 // Does the bubble's fill reach past both sides of the rect?
 bool reaches_sides(const TextBubble& bubble, IRect r) { return bubble.x1 <= r.x1 && bubble.x2 >= r.x2; }
-
-// The item with only the middle half of its columns: where a short reply's
-// text stands, whether the item's rect is the text's, its bubble's, or a
-// little wider than the bubble.
-PseudoItem middle_half(const PseudoItem& it) {
-  PseudoItem mid = it;
-  const int quarter = (it.rect.x2 - it.rect.x1) / 4;
-  mid.rect.x1 += quarter;
-  mid.rect.x2 -= quarter;
-  return mid;
-}
 
 // What the pixels say of an item's text, asked once and only when a text
 // rule would cut the text.
@@ -124,9 +99,7 @@ class BubbleUnder {
   // Does the item lie on one bubble (any fill) that reaches past both its
   // sides (no avatar's letter or other mark beside the bubble in it)?
   bool one_bubble() { return read().one; }
-  // Does it lie on one message bubble: a received or own bubble's fill, no
-  // avatar tile, file icon or picture?  Its text is that bubble's message,
-  // however short.
+  // Does its text lie on one message bubble (pixels/text_bubble.hpp)?
   bool message_bubble() { return read().message; }
 
  private:
@@ -136,10 +109,9 @@ class BubbleUnder {
   const Answer& read() {
     if (asked_) return answer_;
     asked_ = true;
-    const std::optional<TextBubble> whole = bubble_under(it_, image_, origin_);
+    const std::optional<TextBubble> whole = bubble_under_item(image_, it_, origin_);
     answer_.one = whole && reaches_sides(*whole, item_local_rect(it_, origin_));
-    const std::optional<TextBubble> mid = answer_.one ? whole : bubble_under(middle_half(it_), image_, origin_);
-    answer_.message = mid && is_bubble_fill(mid->fill, look_for(image_));
+    answer_.message = text_on_a_message_bubble(image_, it_, origin_);
     return answer_;
   }
   const PseudoItem& it_;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "chatlens/pixels/text_bubble.hpp"
 #include "chatlens/text/text_forms.hpp"
 #include "chatlens/text/text_tests.hpp"
 #include "chatlens/senders/classify.hpp"
@@ -87,15 +86,6 @@ bool is_lone_cjk_noise(const PseudoItem& it) {
   return !(item_height(it) >= kMinCjkItemHeight && width >= kMinCjkItemWidth);
 }
 
-// A letter or two, or one ideograph, that lies on one message bubble: the
-// bubble's reply, which the text tests alone take for a stray mark.
-bool terse_reply_on_a_bubble(const PseudoItem& it, const cv::Mat& image_bgr, FPoint origin) {
-  if (image_bgr.empty() || it.kind != U"message" || it.side == U"right") return false;
-  const Text name = stripped_name(it);
-  const bool terse = is_short_latin(name) || (name.size() == 1 && is_cjk(name[0]));
-  return terse && text_on_a_message_bubble(image_bgr, it, origin);
-}
-
 }  // namespace
 
 bool is_chat_scroll_badge_text(TextView text) {
@@ -134,17 +124,13 @@ bool is_noise_message_item(const PseudoItem& it, const std::vector<IRect>& media
   return is_resolution_caption(name);
 }
 
-Items prune_noise_message_items(const Items& items, double img_w) {
-  return prune_noise_message_items_with_image(items, img_w, cv::Mat(), FPoint{});
-}
-
-Items prune_noise_message_items_with_image(const Items& items, double, const cv::Mat& image_bgr, FPoint origin) {
+Items prune_noise_message_items(const Items& items, double) {
   std::vector<IRect> media;
   for (const auto& it : items)
     if (kind_is_any(it, {U"image", U"video"})) media.push_back(it.rect);
   Items out;
   for (const auto& it : items)
-    if (!is_noise_message_item(it, media) || terse_reply_on_a_bubble(it, image_bgr, origin)) out.push_back(it);
+    if (!is_noise_message_item(it, media)) out.push_back(it);
   return out;
 }
 

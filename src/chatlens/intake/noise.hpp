@@ -5,8 +5,6 @@
 
 #include <vector>
 
-#include <opencv2/core.hpp>
-
 #include "chatlens/core/records.hpp"
 
 namespace kx::chatlens {
@@ -18,9 +16,5 @@ Boxes filter_chat_ui_ocr_boxes(const Boxes& boxes, double img_h, double img_w);
 int item_height(const PseudoItem& it);
 bool is_noise_message_item(const PseudoItem& it, const std::vector<IRect>& media_rects);
 Items prune_noise_message_items(const Items& items, double img_w);
-// The same, where the screenshot is at hand: a letter or two, or one
-// ideograph, whose text lies on one message bubble is that bubble's reply
-// ("K", "N", "嗯") and stays.
-Items prune_noise_message_items_with_image(const Items& items, double img_w, const cv::Mat& image_bgr, FPoint origin);
 
 }  // namespace kx::chatlens

@@ -55,6 +55,7 @@ WIDE_AVATAR_MARGINS = (6, 20)
 WIDE_AVATAR_GAPS = (4, 12)
 WIDE_AVATAR_PICTURE_SHARE = 0.5
 WIDE_AVATAR_ROOM = WIDE_AVATAR_MARGINS[1] + WIDE_AVATAR_SIZES[1] + WIDE_AVATAR_GAPS[1]  # px at 100 %, at most
+TERSE_REPLY_SHARE = 0.35      # of the short replies: a terse one instead
 LONG_QUOTE_SHARE = 0.45        # of the quoted texts: several sentences, 2 to 4 lines
 LONG_QUOTE_LINES = (2, 4)
 PICTURE_CONTENT_WEIGHTS = {"photo": 50, "document": 25, "screenshot": 25}
@@ -322,6 +323,8 @@ def _video_size(rng: random.Random) -> tuple[int, int]:
 def _wide_message(rng: random.Random, kind: str, speaker: _Speaker, width: int, m: Look) -> list[Entry]:
     """The classic draw's messages, with quotes of several sentences, pictures
     of every content, stickers and videos of every shape."""
+    if kind in ("short", "one_char_run"):
+        return _terse_replies(_message(rng, kind, speaker), random.Random(hash(rng.getstate()[1])))
     if kind not in ("quote", "picture", "sticker", "video"):
         return _message(rng, kind, speaker)
     side = speaker.side()
@@ -343,6 +346,15 @@ def _wide_message(rng: random.Random, kind: str, speaker: _Speaker, width: int, 
     w, h = _video_size(rng)
     video = Video(side, vocab.video_duration(rng), w, h, seed=rng.randrange(10_000), sender=sender)
     return _dressed_videos(video, random.Random(video.seed * VIDEO_DRESS_SEED_STEP + 1))
+
+
+def _terse_replies(entries: list[Entry], rng: random.Random) -> list[Entry]:
+    """Short replies, now and then one of the terse ones people type instead (a
+    letter, a digit, marks alone, a bracketed laugh).  The choice has its own
+    draw, made from the scene's state without taking a number of it, so the
+    rest of the scene draws as before."""
+    return [replace(e, text=rng.choice(vocab.TERSE_REPLIES)) if rng.random() < TERSE_REPLY_SHARE else e
+            for e in entries]
 
 
 def _dressed_videos(video: Video, rng: random.Random) -> list[Video]:

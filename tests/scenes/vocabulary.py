@@ -45,6 +45,10 @@ CLAUSES = (
 )
 ONE_CHAR_REPLIES = ("好", "嗯", "哦", "行", "对", "是", "收", "1", "2", "A", "OK", "？")
 SHORT_REPLIES = ("好的", "收到", "可以", "没事", "谢谢", "明白", "嗯嗯", "对的", "行吧", "OK的", "好滴", "收到了")
+# Terse replies people type: one letter or digit, marks alone, a bracketed
+# laugh or an emoji code the client shows as text.
+TERSE_REPLIES = ("K", "N", "Y", "x", "I", "Q", "6", "?", "？？", "。", "!!!", "...", "(笑)", "（笑）", "[微笑]",
+                 "[OK]", "[捂脸]")
 MENTION_TAILS = ("明天上午九点开会，请准时参加", "这个需要你确认一下", "报价单发你了", "看一下群公告",
                  "下午的会议改到四点", "麻烦回复一下")
 FILE_STEMS = ("报价单2024", "合同扫描件", "第三季度销售报表", "产品说明书", "会议纪要", "发货清单", "设计稿终版",

@@ -8,7 +8,6 @@
 #include "chatlens/text/text_tests.hpp"
 #include "chatlens/names/body_text.hpp"
 #include "chatlens/names/name_prefix.hpp"
-#include "chatlens/pixels/bubble_gaps.hpp"
 #include "chatlens/pixels/bubble_rects.hpp"
 #include "chatlens/pixels/text_bubble.hpp"
 #include "chatlens/senders/classify.hpp"
@@ -88,27 +87,52 @@ bool is_noise_name(const Text& name) {
   return one_latin_letter.fullmatch(name) && !k::VALID_SHORT_REPLY.contains(name);
 }
 
-// `one_bubble`: the item's lines lie on one bubble, its last word among them.
-// `on_one_bubble` is asked only when a trailing word would be stripped as a
-// nickname: a word on the bubble's own fill is the message's.
-template <class OnOneBubble>
-Text cleaned_name_text(const Text& orig, OnOneBubble&& on_one_bubble) {
+// Does the bubble's fill reach past both sides of the rect?
+bool reaches_sides(const TextBubble& bubble, IRect r) { return bubble.x1 <= r.x1 && bubble.x2 >= r.x2; }
+
+// What the pixels say of an item's text, asked once and only when a text
+// rule would cut the text.
+class BubbleUnder {
+ public:
+  BubbleUnder(const PseudoItem& it, const cv::Mat& image_bgr, FPoint origin)
+      : it_(it), image_(image_bgr), origin_(origin) {}
+  // Does the item lie on one bubble (any fill) that reaches past both its
+  // sides (no avatar's letter or other mark beside the bubble in it)?
+  bool one_bubble() { return read().one; }
+  // Does its text lie on one message bubble (pixels/text_bubble.hpp)?
+  bool message_bubble() { return read().message; }
+
+ private:
+  struct Answer {
+    bool one = false, message = false;
+  };
+  const Answer& read() {
+    if (asked_) return answer_;
+    asked_ = true;
+    const std::optional<TextBubble> whole = bubble_under_item(image_, it_, origin_);
+    answer_.one = whole && reaches_sides(*whole, item_local_rect(it_, origin_));
+    answer_.message = text_on_a_message_bubble(image_, it_, origin_);
+    return answer_;
+  }
+  const PseudoItem& it_;
+  const cv::Mat& image_;
+  FPoint origin_;
+  bool asked_ = false;
+  Answer answer_;
+};
+
+// The item's name cleaned.  A trailing word would be stripped as a nickname
+// unless the item lies on one bubble: a word on the bubble's own fill is the
+// message's.  A leading mark (a bracket, a time, a display name) is OCR's
+// glue unless the item lies on one message bubble: then it is the message's
+// own text ("(笑)", "9:30 到").
+Text cleaned_name_text(const Text& orig, BubbleUnder& under) {
   const Text unquoted = strip_spurious_quote_suffix(orig);
   Text kept = strip_trailing_embedded_sender_name(unquoted);
-  if (kept != unquoted && on_one_bubble()) kept = unquoted;
-  return fix_message_body_ocr(strip_leading_message_ocr_garbage(kept));
-}
-
-// Does the item's rect lie on a bubble's fill that joins its top to its
-// bottom, no band of the chat background across it, and reaches past both
-// its sides (no avatar's letter or other mark beside the bubble in it)?
-// False without an image.
-bool lies_on_one_bubble(const PseudoItem& it, const cv::Mat& image_bgr, FPoint origin) {
-  if (image_bgr.empty() || !item_lies_on_a_fill(image_bgr, it, origin)) return false;
-  const IRect r = item_local_rect(it, origin);
-  const std::optional<TextBubble> bubble = bubble_around_text(image_bgr, r);
-  if (!bubble || bubble->x1 > r.x1 || bubble->x2 < r.x2) return false;
-  return !background_band_parts(image_bgr, {r.x1, r.y1, r.x2, r.y1}, {r.x1, r.y2, r.x2, r.y2});
+  if (kept != unquoted && under.one_bubble()) kept = unquoted;
+  const Text stripped = strip_leading_message_ocr_garbage(kept);
+  if (stripped != py::strip(kept) && under.message_bubble()) return fix_message_body_ocr(kept);
+  return fix_message_body_ocr(stripped);
 }
 
 // The "sender" the item came with; nullopt when there is none (or it is no text).
@@ -156,8 +180,10 @@ Items clean_message_item_names(const Items& items, const cv::Mat& image_bgr, FPo
       out.push_back(it);
       continue;
     }
-    Text name = cleaned_name_text(orig, [&] { return lies_on_one_bubble(it, image_bgr, origin); });
-    if (is_noise_name(name)) continue;
+    BubbleUnder under(it, image_bgr, origin);
+    Text name = cleaned_name_text(orig, under);
+    // A noise text on a message bubble is that bubble's reply ("K", "?").
+    if (is_noise_name(name) && (name.empty() || !under.message_bubble())) continue;
     DynMap ex = it.extras;
     Text sender = extras_sender(it);
     for (auto split : {split_merged_latin_wechat_sender_prefix, split_loose_wechat_sender_from_name}) {

@@ -16,7 +16,10 @@ Items clean_message_item_names(const Items& items);
 // The same, where the screenshot is at hand: an item whose rect lies on one
 // bubble's fill, crossed by no band of the chat background, keeps its last
 // word (its bubble's wrapped last line, "……改到 十点了"); a nickname
-// glued to a message stands on the background below the bubble.
+// glued to a message stands on the background below the bubble.  An item on
+// one received or own bubble's fill keeps a leading bracket, time or name
+// and is kept whatever its text reduces to ("K", "?", "(笑)"): the bubble
+// says it is a message.
 Items clean_message_item_names(const Items& items, const cv::Mat& image_bgr, FPoint origin);
 
 }  // namespace kx::chatlens

@@ -7,6 +7,9 @@
 
 #include "chatlens/core/page_look.hpp"
 #include "chatlens/pixels/background.hpp"
+#include "chatlens/pixels/bubble_fill.hpp"
+#include "chatlens/pixels/bubble_gaps.hpp"
+#include "chatlens/pixels/bubble_rects.hpp"
 #include "chatlens/pixels/colour_counts.hpp"
 #include "chatlens/pixels/colour_masks.hpp"
 
@@ -126,6 +129,27 @@ std::optional<Text> side_of_text_bubble(const TextBubble& bubble, int img_w) {
   if (left_margin + clear < right_margin) return Text(U"left");
   if (right_margin + clear < left_margin) return Text(U"right");
   return std::nullopt;
+}
+
+std::optional<TextBubble> bubble_under_item(const cv::Mat& bgr, const PseudoItem& it, FPoint origin) {
+  if (bgr.empty() || !item_lies_on_a_fill(bgr, it, origin)) return std::nullopt;
+  const IRect r = item_local_rect(it, origin);
+  std::optional<TextBubble> bubble = bubble_around_text(bgr, r);
+  if (!bubble || background_band_parts(bgr, {r.x1, r.y1, r.x2, r.y1}, {r.x1, r.y2, r.x2, r.y2})) return std::nullopt;
+  return bubble;
+}
+
+bool text_on_a_message_bubble(const cv::Mat& bgr, const PseudoItem& it, FPoint origin) {
+  const auto on_message_fill = [&](const PseudoItem& part) {
+    const std::optional<TextBubble> b = bubble_under_item(bgr, part, origin);
+    return b && is_bubble_fill(b->fill, look_for(bgr));
+  };
+  if (on_message_fill(it)) return true;
+  PseudoItem middle = it;
+  const int quarter = (it.rect.x2 - it.rect.x1) / 4;
+  middle.rect.x1 += quarter;
+  middle.rect.x2 -= quarter;
+  return quarter > 0 && on_message_fill(middle);
 }
 
 }  // namespace kx::chatlens

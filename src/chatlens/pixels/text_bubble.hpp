@@ -28,6 +28,19 @@ struct TextBubble {
 // off the image.
 std::optional<TextBubble> bubble_around_text(const cv::Mat& bgr, IRect local);
 
+// The bubble an item's rect lies on: the rect lies mostly on a fill, no band
+// of the chat background across it, and bubble_around_text finds the fill.
+// nullopt without an image.
+std::optional<TextBubble> bubble_under_item(const cv::Mat& bgr, const PseudoItem& it, FPoint origin);
+
+// Does the item's text lie on one message bubble: a received or own
+// bubble's fill (no avatar tile, file icon or picture) under its rect, or
+// under the middle half of its columns, where a short reply's text stands
+// whether the rect is the text's, its bubble's or a little wider than the
+// bubble?  Its text is then that bubble's message, however short.  False
+// without an image.
+bool text_on_a_message_bubble(const cv::Mat& bgr, const PseudoItem& it, FPoint origin);
+
 // The side of the view such a bubble keeps to: "right" for an own fill,
 // else the side whose edge of the view is clearly nearer; nullopt for a
 // bubble about as far from both (a centred notice).

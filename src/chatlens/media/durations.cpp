@@ -5,6 +5,7 @@
 #include <set>
 
 #include "chatlens/text/text_forms.hpp"
+#include "chatlens/text/text_tests.hpp"
 #include "chatlens/media/video_items.hpp"
 #include "chatlens/repairs/item_lists.hpp"
 #include "chatlens/setup/patterns.hpp"
@@ -24,7 +25,7 @@ struct Centre {
 
 Centre centre_of(const IRect& r) { return {(r.x1 + r.x2) * 0.5, (r.y1 + r.y2) * 0.5}; }
 
-bool is_duration_name(const PseudoItem& it) { return k::MEDIA_DURATION_RE.matches(stripped_name(it)); }
+bool is_duration_name(const PseudoItem& it) { return is_media_duration_text(stripped_name(it)); }
 
 // The centre lies on the block (widened by 6 px) or in its bottom-right
 // corner zone, where the badge is drawn.

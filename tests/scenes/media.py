@@ -28,6 +28,8 @@ VIDEO_FLAT_NOISE = 3.0         # a flat frame's grain (standard deviation, level
 WHITE_DISC_ALPHA = 235         # a white play disk, nearly opaque
 WHITE_DISC_TRIANGLE = (40, 40, 40, 255)
 DARK_DISC_ALPHA = 110
+OUTLINE_EDGE = (0, 0, 0, 110)  # the soft dark edge round an outline mark's ring and triangle
+OUTLINE_EDGE_WIDTH = 1         # px at 100 %
 BADGE_TEXT_SHADOW = (0, 0, 0, 170)   # a plain badge's drop shadow, one px at 100 % down and right
 FILE_NAME_MAX_LINES = 2
 CAPTION_FONT = 16              # text printed inside a picture
@@ -157,11 +159,24 @@ def video_thumbnail(entry: Video, m: Look) -> Image.Image:
     return Image.alpha_composite(thumb, overlay).convert("RGB")
 
 
+def _grown(points: list[tuple[float, float]], by: float) -> list[tuple[float, float]]:
+    """The polygon's corners moved `by` px further from its centre."""
+    mx = sum(x for x, _ in points) / len(points)
+    my = sum(y for _, y in points) / len(points)
+    out = []
+    for x, y in points:
+        d = max(1e-6, ((x - mx) ** 2 + (y - my) ** 2) ** 0.5)
+        out.append((x + (x - mx) * by / d, y + (y - my) * by / d))
+    return out
+
+
 def _draw_play_mark(draw: ImageDraw.ImageDraw, cx: float, cy: float, r: int, mark: str, m: Look) -> None:
     """A circle with a triangle pointing right: a translucent dark disk in a
     white ring ("ring"), a white disk with a dark triangle ("white_disc"), a
-    white ring round the frame itself ("outline") or a translucent dark disk
-    alone ("dark_disc"), the triangle white but on the white disk.
+    white ring round the frame itself ("outline", ring and triangle edged
+    in a soft dark line so that they show on a light frame) or a
+    translucent dark disk alone ("dark_disc"), the triangle white but on
+    the white disk.
 
     The triangle sits right of the centre (its tip reaches further than its
     base).
@@ -169,17 +184,21 @@ def _draw_play_mark(draw: ImageDraw.ImageDraw, cx: float, cy: float, r: int, mar
     disk = (cx - r, cy - r, cx + r, cy + r)
     white = (255, 255, 255, 255)
     triangle = white
+    points = [(cx - 0.12 * r, cy - 0.42 * r), (cx + 0.55 * r, cy), (cx - 0.12 * r, cy + 0.42 * r)]
     if mark == "ring":
         draw.ellipse(disk, fill=(0, 0, 0, PLAY_DISK_ALPHA), outline=white, width=m.PLAY_RING_WIDTH)
     elif mark == "white_disc":
         draw.ellipse(disk, fill=(255, 255, 255, WHITE_DISC_ALPHA))
         triangle = WHITE_DISC_TRIANGLE
     elif mark == "outline":
+        edge = max(1, m.px(OUTLINE_EDGE_WIDTH))
+        draw.ellipse((cx - r - edge, cy - r - edge, cx + r + edge, cy + r + edge), outline=OUTLINE_EDGE,
+                     width=m.PLAY_RING_WIDTH + 2 * edge)
+        draw.polygon(_grown(points, 2 * edge), fill=OUTLINE_EDGE)
         draw.ellipse(disk, outline=white, width=m.PLAY_RING_WIDTH)
     else:
         draw.ellipse(disk, fill=(0, 0, 0, DARK_DISC_ALPHA))
-    draw.polygon([(cx - 0.12 * r, cy - 0.42 * r), (cx + 0.55 * r, cy),
-                  (cx - 0.12 * r, cy + 0.42 * r)], fill=triangle)
+    draw.polygon(points, fill=triangle)
 
 
 @dataclass(frozen=True)

@@ -9,6 +9,7 @@
 
 #include "chatlens/core/analysis_scope.hpp"
 #include "chatlens/pixels/play_triangle.hpp"
+#include "chatlens/pixels/view_edges.hpp"
 
 namespace kx::chatlens {
 namespace {
@@ -254,9 +255,13 @@ PlayIconReading read_thumbnail(const cv::Mat& bgr, int x1, int y1, int bw, int b
     reading.mark = holds_bright_centred_mark(in, c);
     reading.centre = {ox + c.x, oy + c.y};
   }
-  if (reading.circle_mark() || found.empty()) return reading;
+  if (reading.circle_mark()) return reading;
+  // Where the view's edge cuts the thumbnail its disk may lie outside the
+  // circle search's region: a triangle alone on its disk tells the mark.
+  const bool cut = view_edge_cutting(bgr, IRect{x1, y1, x1 + bw, y1 + bh}) != CutEdge::kNone;
+  if (found.empty() && !cut) return reading;
   const auto t = find_play_triangle(bgr, FRect{double(x1), double(y1), double(x1 + bw), double(y1 + bh)});
-  if (t && sits_in_a_circle(*t, found)) reading.triangle = t->middle;
+  if (t && (sits_in_a_circle(*t, found) || (cut && t->alone))) reading.triangle = t->middle;
   return reading;
 }
 

@@ -8,6 +8,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include "chatlens/core/page_look.hpp"
+#include "chatlens/pixels/view_edges.hpp"
 
 namespace kx::chatlens {
 namespace {
@@ -36,14 +37,14 @@ constexpr double kBasePartShare = 0.4;
 // Sizes: the triangle's height at least this share of a line's glyph
 // height (the counter of a glyph, the white inside its strokes, stays
 // below it), at most this share of the thumbnail's shorter side.
-constexpr double kMinHeightGlyphShare = 0.7;
+constexpr double kMinHeightGlyphShare = 0.45;
 constexpr double kMaxHeightShare = 0.6;
 // The triangle stands out from the pixels round it by this many grey levels.
 constexpr double kMinContrast = 70.0;
 constexpr double kEdgeBandShare = 0.15;  // of the triangle's height, the band round its edge
 constexpr int kMinSurround = 2;
-// A dark triangle's white disk leaves this share of its height clear round it.
-constexpr double kDarkMarkClearShare = 0.3;
+// A triangle's disk leaves this share of its height clear round it.
+constexpr double kClearShare = 0.3;
 
 struct Zone {
   cv::Mat grey;
@@ -51,10 +52,15 @@ struct Zone {
   int min_side = 0;    // the thumbnail's shorter side
 };
 
+// The middle of the thumbnail; towards the view's edge where it cuts the
+// thumbnail, whose middle then lies beyond the middle of what shows.
 Zone middle_zone(const cv::Mat& bgr, int x1, int y1, int x2, int y2) {
   const int w = x2 - x1, h = y2 - y1;
   const int zx1 = x1 + static_cast<int>(w * (0.5 - kZoneShare)), zx2 = x1 + static_cast<int>(w * (0.5 + kZoneShare));
-  const int zy1 = y1 + static_cast<int>(h * (0.5 - kZoneShare)), zy2 = y1 + static_cast<int>(h * (0.5 + kZoneShare));
+  int zy1 = y1 + static_cast<int>(h * (0.5 - kZoneShare)), zy2 = y1 + static_cast<int>(h * (0.5 + kZoneShare));
+  const CutEdge cut = view_edge_cutting(bgr, IRect{x1, y1, x2, y2});
+  if (cut == CutEdge::kTop) zy1 = y1;
+  if (cut == CutEdge::kBottom) zy2 = y2;
   Zone z;
   cv::cvtColor(bgr(cv::Rect(zx1, zy1, zx2 - zx1, zy2 - zy1)), z.grey, cv::COLOR_BGR2GRAY);
   z.x0 = zx1;
@@ -117,20 +123,21 @@ bool stands_out(const Zone& z, const cv::Mat& labels, int label, const cv::Rect&
 }
 
 // Does no other pixel of the mask lie within `share` of the component's
-// height round it?  A dark triangle sits alone on its white disk; a dark
-// glyph of a line of text has the next glyph's strokes beside it.
+// height round it?  A triangle sits alone on its disk; a glyph of a line of
+// text has the next glyph's strokes beside it.
 bool stands_alone(const cv::Mat& labels, int label, const cv::Rect& box, const cv::Mat& mask, double share) {
-  if (share <= 0) return true;
   const int pad = std::max(kMinSurround, static_cast<int>(std::lround(box.height * share)));
   const cv::Rect grown = cv::Rect(box.x - pad, box.y - pad, box.width + 2 * pad, box.height + 2 * pad) &
                          cv::Rect(0, 0, labels.cols, labels.rows);
-  const cv::Mat others = mask(grown) & (labels(grown) != label);
-  return cv::countNonZero(others) == 0;
+  const cv::Mat component = labels(grown) == label;
+  cv::Mat reach;
+  cv::dilate(component, reach, cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(2 * pad + 1, 2 * pad + 1)));
+  return cv::countNonZero(reach & mask(grown) & ~component) == 0;
 }
 
-// The middle of a triangle among the components of one level's mask, each
-// standing alone within `alone_share` of its height (0: not asked).
-std::optional<PlayTriangle> triangle_in_mask(const Zone& z, const cv::Mat& mask, double alone_share) {
+// A triangle among the components of one level's mask; `alone_required`:
+// standing alone, as a dark triangle on its white disk does.
+std::optional<PlayTriangle> triangle_in_mask(const Zone& z, const cv::Mat& mask, bool alone_required) {
   cv::Mat labels, stats, centroids;
   // Pixels joined by their sides only: a thin edge drawn round the triangle
   // (its steps touching corner to corner) keeps it apart from a light frame.
@@ -144,8 +151,10 @@ std::optional<PlayTriangle> triangle_in_mask(const Zone& z, const cv::Mat& mask,
     // A component touching the zone's edge runs on beyond it: no mark.
     if (box.x == 0 || box.y == 0 || box.x + box.width >= z.grey.cols || box.y + box.height >= z.grey.rows) continue;
     const long area = stats.at<int>(label, cv::CC_STAT_AREA);
-    if (!is_right_triangle_shape(labels, label, box, area) || !stands_out(z, labels, label, box) || !stands_alone(labels, label, box, mask, alone_share)) continue;
-    return PlayTriangle{{z.x0 + box.x + box.width * 0.5, z.y0 + box.y + box.height * 0.5}, double(box.height)};
+    if (!is_right_triangle_shape(labels, label, box, area) || !stands_out(z, labels, label, box)) continue;
+    const bool alone = stands_alone(labels, label, box, mask, kClearShare);
+    if (alone_required && !alone) continue;
+    return PlayTriangle{{z.x0 + box.x + box.width * 0.5, z.y0 + box.y + box.height * 0.5}, double(box.height), alone};
   }
   return std::nullopt;
 }
@@ -162,10 +171,10 @@ std::optional<PlayTriangle> find_play_triangle(const cv::Mat& bgr, FRect rect) {
   cv::Mat mask;
   for (const int level : std::array{kWhiteMarkMinGrey, kPureWhiteMinGrey}) {
     cv::threshold(z.grey, mask, level - 1, 255, cv::THRESH_BINARY);
-    if (const auto found = triangle_in_mask(z, mask, 0.0)) return found;
+    if (const auto found = triangle_in_mask(z, mask, false)) return found;
   }
   cv::threshold(z.grey, mask, kDarkMarkMaxGrey, 255, cv::THRESH_BINARY_INV);
-  return triangle_in_mask(z, mask, kDarkMarkClearShare);
+  return triangle_in_mask(z, mask, true);
 }
 
 }  // namespace kx::chatlens

@@ -13,15 +13,18 @@
 
 namespace kx::chatlens {
 
-// A play triangle: the middle of its box in the screenshot's pixels, and
-// its height.
+// A play triangle: the middle of its box in the screenshot's pixels, its
+// height, and whether it stands alone (nothing of its tone close round it,
+// as on its disk).
 struct PlayTriangle {
   FPoint middle;
   double height = 0;
+  bool alone = false;
 };
 
 // The play triangle found in `rect` (local, x2 and y2 exclusive, clipped to
-// the image); nullopt when none shows.
+// the image); nullopt when none shows.  Where the view's edge cuts the
+// rect, the thumbnail's middle lies towards that edge, and so is looked for.
 std::optional<PlayTriangle> find_play_triangle(const cv::Mat& bgr, FRect rect);
 
 }  // namespace kx::chatlens

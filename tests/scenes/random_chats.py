@@ -87,6 +87,7 @@ VIDEO_TONE_SHARE = 0.3               # of the photo frames: a light, dark or fla
 VIDEO_TONES = ("light", "dark", "flat")
 VIDEO_PLAIN_BADGE_SHARE = 0.25       # of the badges: white text without a pill or strip
 VIDEO_PLAIN_BADGES = ("plain", "bare")
+VIDEO_LIGHT_CONTENTS = ("document", "screenshot", "light")   # the client's white badge text needs a pill or strip there
 VIDEO_FIXED_MARK_SHARE = 0.3         # a mark of its own size, small on a large frame
 VIDEO_FIXED_MARK_RADII = (12, 22)    # px at 100 %
 VIDEO_MARK_ROOM = 0.4                # the mark's radius at most this share of the frame's shorter side
@@ -367,14 +368,15 @@ def _dressed_videos(video: Video, rng: random.Random) -> list[Video]:
 
 def _video_look(video: Video, rng: random.Random) -> Video:
     """The play mark's style and size, the frame's tone, a badge of bare
-    text and the duration's form, each now and then."""
+    text (on a frame dark enough to show it) and the duration's form, each
+    now and then."""
     marks, mark_weights = zip(*VIDEO_MARK_WEIGHTS.items())
     mark = rng.choices(marks, mark_weights)[0]
     content = video.content
     if content == "photo" and rng.random() < VIDEO_TONE_SHARE:
         content = rng.choice(VIDEO_TONES)
     badge = video.badge
-    if rng.random() < VIDEO_PLAIN_BADGE_SHARE:
+    if rng.random() < VIDEO_PLAIN_BADGE_SHARE and content not in VIDEO_LIGHT_CONTENTS:
         badge = rng.choice(VIDEO_PLAIN_BADGES)
     radius = None
     if rng.random() < VIDEO_FIXED_MARK_SHARE:

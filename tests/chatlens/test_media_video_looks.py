@@ -1,15 +1,18 @@
 """Video thumbnails in the looks the client draws besides the dark photo:
 a light screen recording with a thin border, a low landscape frame whose
 duration badge is the only line read on it, the duration in the other
-corner or in a shadow strip.  Each comes out as one video named after its
-duration, never as a time row of its badge."""
+corner or in a shadow strip; play marks of every style (a white disk with a
+dark triangle, a white ring, a dark disk on a frame as dark), small on a
+large frame; light, dark and flat frames; the badge as bare white text.
+Each comes out as one video named after its duration, never as a time row
+of its badge nor as a quoted picture."""
 from __future__ import annotations
 
 import pytest
 
 import kestrix.chatlens as cl
 from scenes import ChatScene, Text, Video, render
-from chat_items import box
+from chat_items import box, item
 from scenes.scoring import perfect_rows
 
 LOOKS = [
@@ -17,6 +20,17 @@ LOOKS = [
     pytest.param("left", dict(w=227, h=170, content="document", border=True), 1.5, id="light-document-150"),
     pytest.param("left", dict(w=200, h=150, badge="shadow"), 1.25, id="shadow-badge-125"),
     pytest.param("right", dict(w=110, h=200, badge_corner="left"), 1.5, id="left-corner-badge-150"),
+    pytest.param("left", dict(w=200, h=150, mark="white_disc"), 1.0, id="white-disc-100"),
+    pytest.param("left", dict(w=200, h=150, mark="white_disc", content="screenshot"), 1.75,
+                 id="white-disc-on-screenshot-175"),
+    pytest.param("left", dict(w=200, h=150, mark="outline", content="light"), 1.5, id="outline-on-light-150"),
+    pytest.param("left", dict(w=200, h=150, mark="outline", content="document"), 1.0,
+                 id="outline-on-document-100"),
+    pytest.param("right", dict(w=113, h=200, mark="dark_disc", content="dark"), 2.0, id="dark-disc-on-dark-200"),
+    pytest.param("left", dict(w=260, h=146, mark_radius=12, content="flat"), 1.25, id="small-mark-flat-125"),
+    pytest.param("left", dict(w=200, h=150, badge="plain", content="light"), 1.5, id="plain-badge-light-150"),
+    pytest.param("right", dict(w=200, h=150, badge="bare", content="dark", mark="white_disc"), 1.0,
+                 id="bare-badge-dark-100"),
 ]
 
 
@@ -46,3 +60,55 @@ def test_the_block_classifier_alone_keeps_a_lone_duration_a_time_stamp():
     boxes = [box(tb.text, *tb.rect) for tb in badge]
     it = cl._classify_message_block(rect, boxes, bgr=shown.bgr(), img_w=shown.width)
     assert (it.kind, it.name) == ("time", "4:04")
+
+
+@pytest.mark.parametrize("duration", ["00:15", "1:02:03"])
+@pytest.mark.parametrize("scale", [1.0, 2.0])
+def test_a_video_is_named_after_its_badge_in_each_form(duration, scale):
+    shown = render(ChatScene(width=700, scale=scale, entries=(
+        Text("left", "看这个"), Video("left", duration=duration, seed=5, badge="shadow"), Text("left", "怎么样"))))
+    _text, meta = cl.build_pseudo_tree(shown.image, perfect_rows(shown), origin=shown.origin)
+    items = meta["items"]
+    assert [(it.kind, it.name.split()) for it in items if it.kind in ("video", "image", "time")] == \
+        [("video", ["视频", duration])]
+    assert not any(duration in it.name for it in items if it.kind != "video")
+
+
+def test_an_hour_long_badge_on_its_own_is_no_duration():
+    """The list pass asked on its own, with no screenshot behind it, knows
+    the minutes-and-seconds badge only."""
+    thumb = item("图片", (20, 100, 220, 250), kind="image")
+    badge = item("1:02:03", (170, 230, 215, 246))
+    out = cl._attach_video_durations_and_reclassify([thumb, badge], img_w=640)
+    assert [(it.kind, it.name) for it in out] == [("image", "图片"), ("message", "1:02:03")]
+
+
+@pytest.mark.parametrize("mark", ["ring", "white_disc", "dark_disc"])
+@pytest.mark.parametrize("scale", [1.0, 2.0])
+def test_a_video_cut_by_the_view_bottom_is_a_video_while_its_mark_shows(mark, scale):
+    """Scrolled so that the view's bottom edge cuts the thumbnail below its
+    play mark (its badge hidden): one video, no picture."""
+    entries = (Text("left", "看这个"), Text("right", "好的"), Video("left", duration="0:15", seed=5, mark=mark))
+    whole = render(ChatScene(width=700, scale=scale, entries=entries))
+    (video,) = whole.of_kind("video")
+    height = int(video.rect[1] + (video.rect[3] - video.rect[1]) * 0.75)
+    shown = render(ChatScene(width=700, scale=scale, height=height, scroll=0, entries=entries))
+    _text, meta = cl.build_pseudo_tree(shown.image, perfect_rows(shown), origin=shown.origin)
+    assert [(it.kind, it.name.split()) for it in meta["items"] if it.kind in ("video", "image", "time")] == \
+        [("video", ["视频"])]
+
+
+MARKS = [
+    pytest.param(dict(mark="white_disc"), 1.0, id="white-disc-on-photo"),
+    pytest.param(dict(mark="white_disc", content="flat"), 1.5, id="white-disc-on-flat"),
+    pytest.param(dict(mark="outline", content="light"), 1.5, id="outline-on-light"),
+    pytest.param(dict(mark="dark_disc"), 2.0, id="dark-disc-on-photo"),
+    pytest.param(dict(mark="ring", mark_radius=12, w=260, h=146), 1.25, id="small-ring-on-large-frame"),
+]
+
+
+@pytest.mark.parametrize("look, scale", MARKS)
+def test_the_play_mark_shows_in_each_style(look, scale):
+    shown = _video_scene("left", look, scale)
+    (video,) = shown.of_kind("video")
+    assert cl._rect_has_video_play_icon(shown.bgr(), shown.local_rect(video))

@@ -13,7 +13,7 @@ from .look import Look
 from .model import File, Picture, Truth, Video, Voice
 from .flat_pictures import app_screenshot, document_page, sticker
 from .lettered_pictures import LETTERED_PICTURES
-from .photos import photo_texture, rounded_mask
+from .photos import photo_colour, photo_texture, rounded_mask
 from .style import RGB
 
 VIDEO_DARKEN = 0.72
@@ -23,6 +23,15 @@ BADGE_ALPHA = 120
 SHADOW_ALPHA = 150              # a shadow badge's strip at the thumbnail's bottom edge
 VIDEO_LIGHT_BLUR = 1.0         # a screen recording's frame, softened a little
 VIDEO_BORDER = (214, 214, 214, 255)   # the thin line round a bordered thumbnail
+VIDEO_LIGHT_LIFT = 0.7         # a light frame: this share of the way from the photo to white
+VIDEO_DARK_DARKEN = 0.22       # a dark frame: the photo's levels times this
+VIDEO_FLAT_NOISE = 3.0         # a flat frame's grain (standard deviation, levels)
+WHITE_DISC_ALPHA = 235         # a white play disk, nearly opaque
+WHITE_DISC_TRIANGLE = (40, 40, 40, 255)
+DARK_DISC_ALPHA = 110
+OUTLINE_EDGE = (0, 0, 0, 110)  # the soft dark edge round an outline mark's ring and triangle
+OUTLINE_EDGE_WIDTH = 1         # px at 100 %
+BADGE_TEXT_SHADOW = (0, 0, 0, 170)   # a plain badge's drop shadow, one px at 100 % down and right
 FILE_NAME_MAX_LINES = 2
 CAPTION_FONT = 16              # text printed inside a picture
 CAPTION_PAD = 6
@@ -115,12 +124,33 @@ def picture_block(entry: Picture, m: Look) -> Block:
     return Block(h, paint)
 
 
+def _flat_frame(w: int, h: int, seed: int) -> np.ndarray:
+    """A frame of almost one colour (a wall, the sky, a black screen), with grain."""
+    rng = np.random.default_rng(seed)
+    colour = np.array(photo_colour(rng), np.float32)
+    return colour + rng.normal(0.0, VIDEO_FLAT_NOISE, size=(h, w, 3))
+
+
 def _video_base(entry: Video, w: int, h: int) -> Image.Image:
-    """The frame under the marks: a darker, softer photo, or a light screen recording."""
-    if entry.content != "photo":
+    """The frame under the marks: a darker, softer photo, a light screen
+    recording, a light or very dark photo, or a flat frame."""
+    if entry.content in FLAT_PICTURES:
         return FLAT_PICTURES[entry.content](w, h, entry.seed).filter(ImageFilter.GaussianBlur(VIDEO_LIGHT_BLUR))
-    base = photo_texture(w, h, entry.seed).filter(ImageFilter.GaussianBlur(VIDEO_BLUR_RADIUS))
-    return Image.fromarray((np.asarray(base).astype(np.float32) * VIDEO_DARKEN).astype(np.uint8), "RGB")
+    if entry.content == "flat":
+        return Image.fromarray(np.clip(_flat_frame(w, h, entry.seed), 0, 255).astype(np.uint8), "RGB")
+    base = np.asarray(photo_texture(w, h, entry.seed).filter(ImageFilter.GaussianBlur(VIDEO_BLUR_RADIUS)))
+    levels = base.astype(np.float32)
+    if entry.content == "light":
+        levels = levels + (255.0 - levels) * VIDEO_LIGHT_LIFT
+    else:
+        levels = levels * (VIDEO_DARK_DARKEN if entry.content == "dark" else VIDEO_DARKEN)
+    return Image.fromarray(np.clip(levels, 0, 255).astype(np.uint8), "RGB")
+
+
+def _play_radius(entry: Video, w: int, h: int, m: Look) -> int:
+    if entry.mark_radius is not None:
+        return m.px(entry.mark_radius)
+    return max(m.px(8), int(min(w, h) * style.PLAY_RADIUS_RATIO))
 
 
 def video_thumbnail(entry: Video, m: Look) -> Image.Image:
@@ -129,23 +159,53 @@ def video_thumbnail(entry: Video, m: Look) -> Image.Image:
     thumb = _video_base(entry, w, h).convert("RGBA")
     overlay = Image.new("RGBA", thumb.size, (0, 0, 0, 0))
     draw = ImageDraw.Draw(overlay)
-    _draw_play_mark(draw, w / 2, h / 2, max(m.px(8), int(min(w, h) * style.PLAY_RADIUS_RATIO)), m)
+    _draw_play_mark(draw, w / 2, h / 2, _play_radius(entry, w, h, m), entry.mark, m)
     _draw_duration_badge(draw, w, h, entry, _badge_look(entry, m), m)
     if entry.border:
         draw.rounded_rectangle((0, 0, w - 1, h - 1), m.MEDIA_RADIUS, outline=VIDEO_BORDER, width=1)
     return Image.alpha_composite(thumb, overlay).convert("RGB")
 
 
-def _draw_play_mark(draw: ImageDraw.ImageDraw, cx: float, cy: float, r: int, m: Look) -> None:
-    """A translucent dark disk in a white ring, with a white triangle pointing right.
+def _grown(points: list[tuple[float, float]], by: float) -> list[tuple[float, float]]:
+    """The polygon's corners moved `by` px further from its centre."""
+    mx = sum(x for x, _ in points) / len(points)
+    my = sum(y for _, y in points) / len(points)
+    out = []
+    for x, y in points:
+        d = max(1e-6, ((x - mx) ** 2 + (y - my) ** 2) ** 0.5)
+        out.append((x + (x - mx) * by / d, y + (y - my) * by / d))
+    return out
+
+
+def _draw_play_mark(draw: ImageDraw.ImageDraw, cx: float, cy: float, r: int, mark: str, m: Look) -> None:
+    """A circle with a triangle pointing right: a translucent dark disk in a
+    white ring ("ring"), a white disk with a dark triangle ("white_disc"), a
+    white ring round the frame itself ("outline", ring and triangle edged
+    in a soft dark line so that they show on a light frame) or a
+    translucent dark disk alone ("dark_disc"), the triangle white but on
+    the white disk.
 
     The triangle sits right of the centre (its tip reaches further than its
-    base), so the right half of the disk is the brighter one.
+    base).
     """
-    draw.ellipse((cx - r, cy - r, cx + r, cy + r), fill=(0, 0, 0, PLAY_DISK_ALPHA),
-                 outline=(255, 255, 255, 255), width=m.PLAY_RING_WIDTH)
-    draw.polygon([(cx - 0.12 * r, cy - 0.42 * r), (cx + 0.55 * r, cy),
-                  (cx - 0.12 * r, cy + 0.42 * r)], fill=(255, 255, 255, 255))
+    disk = (cx - r, cy - r, cx + r, cy + r)
+    white = (255, 255, 255, 255)
+    triangle = white
+    points = [(cx - 0.12 * r, cy - 0.42 * r), (cx + 0.55 * r, cy), (cx - 0.12 * r, cy + 0.42 * r)]
+    if mark == "ring":
+        draw.ellipse(disk, fill=(0, 0, 0, PLAY_DISK_ALPHA), outline=white, width=m.PLAY_RING_WIDTH)
+    elif mark == "white_disc":
+        draw.ellipse(disk, fill=(255, 255, 255, WHITE_DISC_ALPHA))
+        triangle = WHITE_DISC_TRIANGLE
+    elif mark == "outline":
+        edge = max(1, m.px(OUTLINE_EDGE_WIDTH))
+        draw.ellipse((cx - r - edge, cy - r - edge, cx + r + edge, cy + r + edge), outline=OUTLINE_EDGE,
+                     width=m.PLAY_RING_WIDTH + 2 * edge)
+        draw.polygon(_grown(points, 2 * edge), fill=OUTLINE_EDGE)
+        draw.ellipse(disk, outline=white, width=m.PLAY_RING_WIDTH)
+    else:
+        draw.ellipse(disk, fill=(0, 0, 0, DARK_DISC_ALPHA))
+    draw.polygon(points, fill=triangle)
 
 
 @dataclass(frozen=True)
@@ -190,8 +250,11 @@ def _draw_duration_badge(draw: ImageDraw.ImageDraw, w: int, h: int, entry: Video
         for row in range(strip_top, h):   # darker towards the bottom edge
             alpha = round(SHADOW_ALPHA * (row - strip_top + 1) / (h - strip_top))
             draw.line((0, row, w, row), fill=(0, 0, 0, alpha))
-    else:
+    elif entry.badge == "pill":
         draw.rounded_rectangle((bx, by, bx + bw - 1, by + bh - 1), m.px(3), fill=(0, 0, 0, BADGE_ALPHA))
+    elif entry.badge == "plain":
+        drop = max(1, m.px(1))
+        draw.text((tx + drop, ty + drop), entry.duration, font=m.font(badge.font), fill=BADGE_TEXT_SHADOW, anchor="la")
     draw.text((tx, ty), entry.duration, font=m.font(badge.font), fill=(255, 255, 255, 255), anchor="la")
 
 

@@ -45,8 +45,9 @@ def _check_positive(**sizes: int) -> None:
             raise ValueError(f"{name} must be positive, not {value}")
 
 
-VIDEO_CONTENTS = ("photo", "document", "screenshot")
-VIDEO_BADGES = ("pill", "shadow")
+VIDEO_CONTENTS = ("photo", "document", "screenshot", "light", "dark", "flat")
+VIDEO_BADGES = ("pill", "shadow", "plain", "bare")
+VIDEO_MARKS = ("ring", "white_disc", "outline", "dark_disc")
 
 
 def _check_media(entry: "Picture | Video") -> None:
@@ -172,12 +173,19 @@ class Picture:
 class Video:
     """A video thumbnail with a play mark and a duration badge.
 
-    `content` is what the thumbnail shows ("photo", or a light "document" or
-    "screenshot" of a screen recording); `badge` where the duration is drawn
+    `content` is what the thumbnail shows ("photo", a light "document" or
+    "screenshot" of a screen recording, a "light" or "dark" photo, or a
+    "flat" frame of almost one colour); `badge` how the duration is drawn
     ("pill": a dark rounded badge, "shadow": white text on a dark strip along
-    the bottom edge) and `badge_corner` in which bottom corner ("right" or
+    the bottom edge, "plain": white text with a dark drop shadow, "bare":
+    white text alone) and `badge_corner` in which bottom corner ("right" or
     "left"); `badge_font` the duration's font at 100 % (None: the client's
-    own); `border` a thin grey line round the thumbnail."""
+    own); `border` a thin grey line round the thumbnail; `mark` the play
+    mark ("ring": a translucent dark disk in a white ring, "white_disc": a
+    white disk with a dark triangle, "outline": a white ring round the
+    frame itself, "dark_disc": a translucent dark disk without a ring),
+    `mark_radius` its radius at 100 % (None: a share of the frame's
+    shorter side)."""
 
     side: str
     duration: str = "0:15"
@@ -190,9 +198,15 @@ class Video:
     badge_corner: str = "right"
     badge_font: int | None = None
     border: bool = False
+    mark: str = "ring"
+    mark_radius: int | None = None
 
     def __post_init__(self) -> None:
         _check_media(self)
+        if self.mark not in VIDEO_MARKS:
+            raise ValueError(f"unknown play mark {self.mark!r}")
+        if self.mark_radius is not None:
+            _check_positive(mark_radius=self.mark_radius)
         if self.content not in VIDEO_CONTENTS:
             raise ValueError(f"unknown video content {self.content!r}")
         if self.badge not in VIDEO_BADGES:

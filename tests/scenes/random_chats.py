@@ -87,6 +87,18 @@ VIDEO_BADGE_FONT_SHARE = 0.3
 VIDEO_BADGE_FONTS = (10, 15)         # px at 100 %
 VIDEO_BORDER_SHARE = 0.2
 VIDEO_STACK_SHARE = 0.15
+# The rest of a video's look, drawn apart from the dress above (see `_video_look`).
+VIDEO_LOOK_SALT = 2
+VIDEO_MARK_WEIGHTS = {"ring": 55, "white_disc": 15, "outline": 15, "dark_disc": 15}
+VIDEO_TONE_SHARE = 0.3               # of the photo frames: a light, dark or flat one instead
+VIDEO_TONES = ("light", "dark", "flat")
+VIDEO_PLAIN_BADGE_SHARE = 0.25       # of the badges: white text without a pill or strip
+VIDEO_PLAIN_BADGES = ("plain", "bare")
+VIDEO_LIGHT_CONTENTS = ("document", "screenshot", "light")   # the client's white badge text needs a pill or strip there
+VIDEO_FIXED_MARK_SHARE = 0.3         # a mark of its own size, small on a large frame
+VIDEO_FIXED_MARK_RADII = (12, 22)    # px at 100 %
+VIDEO_MARK_ROOM = 0.4                # the mark's radius at most this share of the frame's shorter side
+VIDEO_DURATION_FORM_WEIGHTS = {"m:ss": 60, "mm:ss": 30, "h:mm:ss": 10}
 WIDE_TIME_SIZES = (10, 13)     # px at 100 %: a time row's font (the client's own: 12 px)
 NOTICE_AFTER_TIME_SHARE = 0.3  # of the wide draw's time rows: a notice right under it
 
@@ -374,10 +386,44 @@ def _dressed_videos(video: Video, rng: random.Random) -> list[Video]:
                       badge_corner="left" if rng.random() < VIDEO_LEFT_BADGE_SHARE else "right",
                       badge_font=rng.randint(*VIDEO_BADGE_FONTS) if rng.random() < VIDEO_BADGE_FONT_SHARE else None,
                       border=rng.random() < VIDEO_BORDER_SHARE)
+    look_rng = random.Random(video.seed * VIDEO_DRESS_SEED_STEP + VIDEO_LOOK_SALT)
+    dressed = _video_look(dressed, look_rng)
     if rng.random() >= VIDEO_STACK_SHARE:
         return [dressed]
-    second = replace(dressed, duration=vocab.video_duration(rng), seed=rng.randrange(10_000))
+    second = replace(dressed, duration=_duration_form(vocab.video_duration(rng), look_rng),
+                     seed=rng.randrange(10_000))
     return [dressed, second]
+
+
+def _video_look(video: Video, rng: random.Random) -> Video:
+    """The play mark's style and size, the frame's tone, a badge of bare
+    text (on a frame dark enough to show it) and the duration's form, each
+    now and then."""
+    marks, mark_weights = zip(*VIDEO_MARK_WEIGHTS.items())
+    mark = rng.choices(marks, mark_weights)[0]
+    content = video.content
+    if content == "photo" and rng.random() < VIDEO_TONE_SHARE:
+        content = rng.choice(VIDEO_TONES)
+    badge = video.badge
+    if rng.random() < VIDEO_PLAIN_BADGE_SHARE and content not in VIDEO_LIGHT_CONTENTS:
+        badge = rng.choice(VIDEO_PLAIN_BADGES)
+    radius = None
+    if rng.random() < VIDEO_FIXED_MARK_SHARE:
+        radius = min(rng.randint(*VIDEO_FIXED_MARK_RADII), int(min(video.w, video.h) * VIDEO_MARK_ROOM))
+    return replace(video, mark=mark, content=content, badge=badge, mark_radius=radius,
+                   duration=_duration_form(video.duration, rng))
+
+
+def _duration_form(duration: str, rng: random.Random) -> str:
+    """"m:ss" as the client may show it: "0:15", "00:15", or an hour long "1:02:03"."""
+    forms, weights = zip(*VIDEO_DURATION_FORM_WEIGHTS.items())
+    form = rng.choices(forms, weights)[0]
+    minutes, seconds = duration.split(":")
+    if form == "mm:ss":
+        return f"{int(minutes):02d}:{seconds}"
+    if form == "h:mm:ss":
+        return f"{rng.randint(1, 2)}:{int(minutes):02d}:{seconds}"
+    return duration
 
 
 # --- profiles ----------------------------------------------------------------------

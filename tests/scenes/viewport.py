@@ -6,7 +6,8 @@ truth keeps what a careful reader sees through the window:
 - a text message keeps the lines whose ink shows whole, its rect the part
   of the bubble that shows; a message with no whole line left is no item;
 - a picture or a video keeps the part that shows when at least
-  `MIN_VISIBLE_MEDIA` px of it are visible;
+  `MIN_VISIBLE_MEDIA` px of it are visible; a video whose duration badge
+  does not show whole is named "视频" alone;
 - any other item (a time, a notice, a voice or file bubble, a quote) counts
   only when it shows whole;
 - a line of text is read (the perfect rows) only when it shows whole;
@@ -33,6 +34,15 @@ def _holds(outer: Rect, inner: Rect) -> bool:
     return (outer[0] <= inner[0] and outer[1] <= inner[1] and inner[2] <= outer[2] and inner[3] <= outer[3])
 
 
+def _shown_media_text(item: Truth, lines: list[TextBox], top: int, bottom: int) -> str:
+    """A cut video's name: its duration only when the badge shows whole."""
+    duration = item.extras.get("duration")
+    if item.kind != "video" or not duration:
+        return item.text
+    badges = [b for b in lines if b.text == duration and _holds(item.rect, b.rect)]
+    return item.text if any(_inside(b.rect, top, bottom) for b in badges) else "视频"
+
+
 def _cut_item(item: Truth, lines: list[TextBox], top: int, bottom: int) -> Truth | None:
     """The item as it shows between screen rows `top` and `bottom`, or None."""
     x1, y1, x2, y2 = item.rect
@@ -42,7 +52,9 @@ def _cut_item(item: Truth, lines: list[TextBox], top: int, bottom: int) -> Truth
     if shown[3] <= shown[1]:
         return None
     if item.kind in ("image", "video"):
-        return dataclasses.replace(item, rect=shown) if shown[3] - shown[1] >= MIN_VISIBLE_MEDIA else None
+        if shown[3] - shown[1] < MIN_VISIBLE_MEDIA:
+            return None
+        return dataclasses.replace(item, rect=shown, text=_shown_media_text(item, lines, top, bottom))
     if item.kind != "message" or "lines" not in item.extras:
         return None
     whole = [b.text for b in lines if _holds(item.rect, b.rect) and _inside(b.rect, top, bottom)]

@@ -6,7 +6,7 @@ from dataclasses import replace
 import numpy as np
 import pytest
 
-from scenes import ChatScene, Picture, Text, Time, render
+from scenes import ChatScene, Picture, Text, Time, Video, render
 from scenes.viewport import MIN_VISIBLE_MEDIA
 
 LONG = "另外麻烦把上周的销售报表再发我一份，我要核对一下第三季度华东区的数据，还有华南区的退货明细也一起发我"
@@ -69,3 +69,12 @@ def test_a_time_cut_by_the_edge_is_no_item():
 def test_a_scroll_needs_a_height_and_no_negative_offset(scroll, height):
     with pytest.raises(ValueError, match="scrolled view"):
         replace(PAGE, height=height, scroll=scroll)
+
+
+@pytest.mark.parametrize("shown_share, name", [(1.0, "视频 0:15"), (0.7, "视频")])
+def test_a_cut_video_is_named_after_its_badge_only_while_the_badge_shows(shown_share, name):
+    page = ChatScene(key="page", width=640, entries=(Text("left", LONG), Video("left", duration="0:15", seed=5)))
+    (video,) = render(page).of_kind("video")
+    height = int(video.rect[1] + (video.rect[3] - video.rect[1]) * shown_share)
+    shown = render(replace(page, height=height, scroll=0))
+    assert [t.text for t in shown.truth if t.kind == "video"] == [name]

@@ -15,7 +15,7 @@ from scenes import generator, media, style
 from scenes.bubbles import quoted_text_lines
 from scenes.chat import scene_look
 from scenes.lettered_pictures import LETTERED_PICTURES
-from scenes.model import PICTURE_CONTENTS, VIDEO_BADGES, VIDEO_CONTENTS, Spacing
+from scenes.model import PICTURE_CONTENTS, VIDEO_BADGES, VIDEO_CONTENTS, VIDEO_MARKS, Spacing
 from scenes.random_looks import (BACKGROUND_GREYS, WIDE_SCALES, WIDE_WINDOW_HEIGHTS, WIDE_WINDOW_WIDTHS,
                                  is_green)
 from scenes.style import BubbleStyle, Palette
@@ -96,6 +96,11 @@ FACETS = {
         and any(max(e.w, e.h) >= 2 * min(e.w, e.h) for _s, e in _entries(sc, Video))
         and any(isinstance(a, Video) and isinstance(b, Video) for s in _chats(sc)
                 for a, b in zip(s.entries, s.entries[1:]))),
+    "play marks of every style, small marks, durations with and without hours": lambda sc: (
+        {e.mark for _s, e in _entries(sc, Video)} == set(VIDEO_MARKS)
+        and any(e.mark_radius for _s, e in _entries(sc, Video))
+        and any(e.duration.count(":") == 2 for _s, e in _entries(sc, Video))
+        and any(len(e.duration) == 5 and e.duration.startswith("0") for _s, e in _entries(sc, Video))),
     "quotes of 2 to 4 quoted lines": lambda sc: {
         len(quoted_text_lines(e.quoted_text, s.width, scene_look(s))) for s, e in _entries(sc, Quote)
         if not e.quoted_picture} >= {1, 2, 3, 4},

@@ -11,6 +11,7 @@
 #include "chatlens/layout/system_notice.hpp"
 #include "chatlens/pixels/bubble_rects.hpp"
 #include "chatlens/pixels/flat_fill.hpp"
+#include "chatlens/pixels/play_icon_gate.hpp"
 #include "chatlens/senders/classify.hpp"
 #include "chatlens/setup/patterns.hpp"
 #include "chatlens/items/rects.hpp"
@@ -47,7 +48,7 @@ bool is_swallowed_bubble_line(const OcrBox& b, IRect r, int h, int img_w) {
   if (is_icon_or_short(t)) return false;
   if (b.y1 <= r.y1 + std::min(static_cast<int>(h * kTopBandShare), kMaxTopBand)) return false;
   if (b.y1 >= r.y2 + kBelowRectSlack) return false;
-  if (is_time_text(t) || is_system_text(t) || is_file_text(t)) return false;
+  if (is_time_text(t) || is_media_duration_text(t) || is_system_text(t) || is_file_text(t)) return false;
   if ((b.cy() - r.y1) / h < kUpperShare) return false;
   if (img_w > 0 && !in_left_column(b.cx(), img_w)) return false;
   return !is_short_nickname_row(t);
@@ -64,7 +65,7 @@ bool lies_in_media(const PseudoItem& it, const PseudoItem& m) {
 bool is_inside_media(const PseudoItem& it, const std::vector<const PseudoItem*>& media) {
   if (kind_is_any(it, {U"image", U"video", U"system", U"sender"})) return false;
   if (it.kind == U"time") {
-    if (!k::MEDIA_DURATION_RE.matches(py::strip(it.name))) return false;
+    if (!is_media_duration_text(it.name)) return false;
     return std::any_of(media.begin(), media.end(), [&it](const PseudoItem* m) {
       return item_center_inside_rect(to_frect(it.rect), to_frect(m->rect));
     });
@@ -84,7 +85,10 @@ bool holds_own_text(const PseudoItem& it) {
 
 // Is the media item `m` a bubble (or a run of bubbles) read as a picture: the
 // text items it would swallow sit on a flat fill, not on a photo's texture?
+// A video whose play mark shows is a thumbnail, whatever flat rows (a screen
+// recording's page) it frames.
 bool is_text_bubble_read_as_media(const PseudoItem& m, const Items& items, const cv::Mat& image_bgr, FPoint origin) {
+  if (m.kind == U"video" && shows_video_play_icon(image_bgr, to_frect(item_local_rect(m, origin)))) return false;
   std::vector<IRect> texts;
   for (const auto& it : items) {
     if (&it == &m || !holds_own_text(it)) continue;
@@ -161,7 +165,7 @@ bool should_skip_ocr_inside_shown_media(const Boxes& sub, TextView joined, const
   const double rel = (cy - host->y1) / std::max(1, host->y2 - host->y1);
   const Text t = py::strip(joined);
   if (rel >= kLowerPartShare && h <= kMaxCaptionHeight && t.size() >= kMinMessageLength) {
-    if (is_time_text(t) || is_system_text(t) || is_file_text(t) || is_short_nickname_row(t)) return true;
+    if (is_time_text(t) || is_media_duration_text(t) || is_system_text(t) || is_file_text(t) || is_short_nickname_row(t)) return true;
     if (in_left_column(cx, img_w)) return false;
   }
   return true;

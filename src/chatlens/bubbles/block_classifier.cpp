@@ -78,10 +78,6 @@ const py::Regex& download_counter() {
   static const py::Regex re(UR"(^下载\s*\d)");
   return re;
 }
-const py::Regex& duration_token() {
-  static const py::Regex re(UR"(^\d{1,2}:\d{2}$)");
-  return re;
-}
 const py::Regex& bracketed_number() {
   static const py::Regex re(UR"(\[\d+\])");
   return re;
@@ -193,7 +189,7 @@ VideoMeasures video_measures(const Block& blk) {
       vm.hint = true;
       break;
     }
-    if (duration_token().fullmatch(t)) vm.duration = t;
+    if (is_media_duration_text(t)) vm.duration = t;
   }
   return vm;
 }
@@ -208,7 +204,7 @@ double text_density(const Block& blk) {
 // counter, a short video label, a count badge or a stray glyph?
 bool is_video_label_line(const OcrBox& b) {
   const Text t = py::strip(b.text);
-  return t.size() <= kStrayMarkMaxChars || duration_token().fullmatch(t) || download_counter().match(t) ||
+  return t.size() <= kStrayMarkMaxChars || is_media_duration_text(t) || download_counter().match(t) ||
          k::BADGE_NUM_RE.fullmatch(t) || (py::contains(t, kVideoName) && t.size() <= kVideoLabelMaxChars);
 }
 

@@ -4,7 +4,9 @@
 #include <optional>
 #include <set>
 
+#include "chatlens/core/page_look.hpp"
 #include "chatlens/text/text_forms.hpp"
+#include "chatlens/text/text_tests.hpp"
 #include "chatlens/media/video_items.hpp"
 #include "chatlens/repairs/item_lists.hpp"
 #include "chatlens/setup/patterns.hpp"
@@ -12,7 +14,13 @@
 namespace kx::chatlens {
 namespace {
 
+// Margins round a thumbnail within which its badge is looked for, px at
+// 100 % (scaled by the measured look; a rule asked on its own keeps them).
 constexpr int kOnBlockMargin = 6;
+constexpr double kCornerReachLeft = 48, kCornerReachUp = 36, kCornerReachRight = 10, kCornerReachDown = 8;
+constexpr double kCornerMaxLeftOfBlock = 20;
+constexpr double kBesideUp = 8, kBesideDown = 12, kBesideLeft = 24, kBesideRight = 12;
+constexpr double kBadgeLeft = 12, kBadgeRight = 16, kBadgeUp = 8, kBadgeDown = 12;
 constexpr double kBesideBlockMaxShare = 0.82;  // badges beside a block are judged left of this
 constexpr double kLeftDurationMaxShare = 0.78;
 constexpr double kNoScore = 9999.0;
@@ -24,21 +32,25 @@ struct Centre {
 
 Centre centre_of(const IRect& r) { return {(r.x1 + r.x2) * 0.5, (r.y1 + r.y2) * 0.5}; }
 
-bool is_duration_name(const PseudoItem& it) { return k::MEDIA_DURATION_RE.matches(stripped_name(it)); }
+bool is_duration_name(const PseudoItem& it) { return is_media_duration_text(stripped_name(it)); }
 
 // The centre lies on the block (widened by 6 px) or in its bottom-right
 // corner zone, where the badge is drawn.
+double px(double at_100) { return page_look().px(at_100); }
+
 bool on_block_or_corner(const Centre& c, const IRect& m) {
-  const double mx1 = m.x1 - kOnBlockMargin, my1 = m.y1 - kOnBlockMargin;
-  const double mx2 = m.x2 + kOnBlockMargin, my2 = m.y2 + kOnBlockMargin;
+  const double margin = px(kOnBlockMargin);
+  const double mx1 = m.x1 - margin, my1 = m.y1 - margin, mx2 = m.x2 + margin, my2 = m.y2 + margin;
   if (mx1 <= c.x && c.x <= mx2 && my1 <= c.y && c.y <= my2) return true;
-  return mx2 - 48 <= c.x && c.x <= mx2 + 10 && my2 - 36 <= c.y && c.y <= my2 + 8 && c.x >= mx1 - 20;
+  return mx2 - px(kCornerReachLeft) <= c.x && c.x <= mx2 + px(kCornerReachRight) &&
+         my2 - px(kCornerReachUp) <= c.y && c.y <= my2 + px(kCornerReachDown) && c.x >= mx1 - px(kCornerMaxLeftOfBlock);
 }
 
 bool beside_block(const Centre& c, const IRect& m) {
-  const double mx1 = m.x1 - kOnBlockMargin, my1 = m.y1 - kOnBlockMargin;
-  const double mx2 = m.x2 + kOnBlockMargin, my2 = m.y2 + kOnBlockMargin;
-  return my1 - 8 <= c.y && c.y <= my2 + 12 && mx1 - 24 <= c.x && c.x <= mx2 + 12;
+  const double margin = px(kOnBlockMargin);
+  const double mx1 = m.x1 - margin, my1 = m.y1 - margin, mx2 = m.x2 + margin, my2 = m.y2 + margin;
+  return my1 - px(kBesideUp) <= c.y && c.y <= my2 + px(kBesideDown) && mx1 - px(kBesideLeft) <= c.x &&
+         c.x <= mx2 + px(kBesideRight);
 }
 
 bool is_overlay_duration(const PseudoItem& it, const std::vector<IRect>& media, double img_w, FPoint origin) {
@@ -62,7 +74,9 @@ std::optional<std::size_t> thumbnail_for_badge(const Items& out, std::size_t di,
   for (std::size_t mi = 0; mi < out.size(); ++mi) {
     if (mi == di || dropped.count(mi) || !is_media_item(out[mi])) continue;
     const IRect& m = out[mi].rect;
-    if (!(m.x1 - 12 <= d.x && d.x <= m.x2 + 16 && m.y1 - 8 <= d.y && d.y <= m.y2 + 12)) continue;
+    if (!(m.x1 - px(kBadgeLeft) <= d.x && d.x <= m.x2 + px(kBadgeRight) && m.y1 - px(kBadgeUp) <= d.y &&
+          d.y <= m.y2 + px(kBadgeDown)))
+      continue;
     const double score = std::abs(d.y - m.y2) + kCornerXWeight * std::abs(d.x - m.x2);
     if (score < best_score) {
       best = mi;

@@ -15,6 +15,7 @@
 #include "chatlens/senders/nickname_pixels.hpp"
 #include "chatlens/setup/patterns.hpp"
 #include "chatlens/setup/words.hpp"
+#include "chatlens/text/text_tests.hpp"
 
 namespace kx::chatlens {
 namespace {
@@ -38,7 +39,7 @@ IRect corner_region(int x1, int y1, int x2, int y2) {
 
 // Is the line a whole-line duration on the lower part of the thumbnail?
 bool is_badge_line(const OcrBox& b, const FRect& local) {
-  return k::MEDIA_DURATION_RE.matches(py::strip(b.text)) &&
+  return is_media_duration_text(b.text) &&
          b.cy() >= local.y1 + (local.y2 - local.y1) * kBadgeMinHeightShare;
 }
 
@@ -104,7 +105,6 @@ Text probe_media_duration_overlay(const cv::Mat& bgr, FRect rect, const OcrEngin
 }
 
 Text probe_media_duration_overlay(AnalysisContext& ctx, FRect rect, const OcrEnginePtr& ocr_engine) {
-  static const py::Regex duration(UR"re(\d{1,2}:\d{2})re");
   const int x1 = int(rect.x1), y1 = int(rect.y1), x2 = int(rect.x2), y2 = int(rect.y2);
   const int w = x2 - x1, h = y2 - y1;
   if (w < kMinProbeSide || h < kMinProbeSide) return Text();
@@ -113,12 +113,12 @@ Text probe_media_duration_overlay(AnalysisContext& ctx, FRect rect, const OcrEng
   // one read, not four.
   if (ctx.shares_region_reads && AnalysisScope::covering(ctx.image())) {
     const Text region = py::strip(ctx.ocr_crop_text(corner_region(x1, y1, x2, y2), kProbeScale, ocr_engine));
-    if (!duration.search(region)) return Text();
+    if (find_media_duration(region).empty()) return Text();
   }
   for (const auto& [fx, fy] : kProbeCorners) {
     const IRect corner{x1 + int(w * fx), y1 + int(h * fy), x2, y2};
     const Text text = py::strip(ctx.ocr_crop_text(corner, kProbeScale, ocr_engine));
-    if (const auto m = duration.search(text)) return m->group_or(0, U"");
+    if (Text dur = find_media_duration(text); !dur.empty()) return dur;
   }
   return Text();
 }

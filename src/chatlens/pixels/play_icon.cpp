@@ -8,6 +8,8 @@
 #include <opencv2/imgproc.hpp>
 
 #include "chatlens/core/analysis_scope.hpp"
+#include "chatlens/pixels/play_triangle.hpp"
+#include "chatlens/pixels/view_edges.hpp"
 
 namespace kx::chatlens {
 namespace {
@@ -37,6 +39,10 @@ constexpr int kMinLeanPixels = 6;        // bright pixels that make a mark at al
 constexpr double kRingInner = 0.7, kRingOuter = 1.05;
 constexpr int kMinHalfDiskPixels = 8;
 constexpr int kPlayScore = 4;
+// The play triangle in its disk: its box's middle about a fifth of the
+// radius right of the centre, its height about 0.84 of the radius.
+constexpr double kTriangleMaxOffset = 0.45;
+constexpr double kTriangleMinHeight = 0.5, kTriangleMaxHeight = 1.2;
 // The white triangle inside the circle: bright pixels covering a modest
 // share of the disk, their centre of mass near the circle's centre.  The
 // inside of a glyph on a white bubble is bright all over; a photo's bright
@@ -150,6 +156,13 @@ struct PlayIconReading {
   PlayIconInfo info;
   bool mark = false;  // the bright triangle inside the circle
   FPoint centre;      // the circle's centre, in the screenshot's pixels
+  // The triangle found on its own inside one of the circles the search
+  // found, where no circle held its bright mark: a white disk's dark
+  // triangle, a triangle on a disk near the frame's own tone.
+  std::optional<FPoint> triangle;
+
+  bool circle_mark() const { return score >= kPlayScore && mark; }
+  bool shows_mark() const { return circle_mark() || triangle.has_value(); }
 };
 
 // Does the circle hold a bright mark near its centre, as the play triangle is?
@@ -203,23 +216,53 @@ bool later_pass_can_find(const std::vector<cv::Vec4f>& circles, int threshold) {
   return std::any_of(circles.begin(), circles.end(), [&](const cv::Vec4f& c) { return c[kVotes] > threshold; });
 }
 
+// A circle of the search, in the screenshot's pixels.
+struct Circle {
+  double x = 0, y = 0, r = 0;
+};
+
+// Does the triangle lie inside one of the circles as the play triangle
+// lies in its disk: its box's middle a little right of the centre, its
+// height most of the radius?
+bool sits_in_a_circle(const PlayTriangle& t, const std::vector<Circle>& circles) {
+  return std::any_of(circles.begin(), circles.end(), [&](const Circle& c) {
+    const double off = std::hypot(t.middle.x - c.x, t.middle.y - c.y);
+    return off <= kTriangleMaxOffset * c.r && t.height >= kTriangleMinHeight * c.r &&
+           t.height <= kTriangleMaxHeight * c.r;
+  });
+}
+
 PlayIconReading read_thumbnail(const cv::Mat& bgr, int x1, int y1, int bw, int bh) {
   const Inner in = inner_region(bgr, x1, y1, bw, bh);
   const int r_max = int(in.s * kMaxRadiusShare), r_min = std::max(kMinRadius, int(in.s * kMinRadiusShare));
+  const double ox = x1 + static_cast<int>(bw * kInnerLeft), oy = y1 + static_cast<int>(bh * kInnerTop);
   std::optional<Candidate> best;
+  std::vector<Circle> found;
   for (int p2 = kFirstThreshold; p2 <= kLastThreshold; p2 += kThresholdStep) {
     const std::vector<cv::Vec4f> circles = hough_circles(in, p2, r_min, r_max);
     for (const auto& circle : circles) {
+      found.push_back({ox + circle[0], oy + circle[1], circle[2]});
       const auto c = measure_circle(in, circle[0], circle[1], circle[2], p2);
       if (c && better(*c, best)) best = c;
     }
     if (!later_pass_can_find(circles, p2 + kThresholdStep)) break;
   }
-  if (!best) return {};
-  const Candidate& c = *best;
-  const FPoint centre{x1 + static_cast<int>(bw * kInnerLeft) + c.x, y1 + static_cast<int>(bh * kInnerTop) + c.y};
-  return {c.score, {{"d", c.d}, {"asym", c.asym}, {"ring_e", c.ring_e}, {"r", c.r}, {"p2", c.p2}, {"lean", c.lean}},
-          holds_bright_centred_mark(in, c), centre};
+  PlayIconReading reading;
+  if (best) {
+    const Candidate& c = *best;
+    reading.score = c.score;
+    reading.info = {{"d", c.d}, {"asym", c.asym}, {"ring_e", c.ring_e}, {"r", c.r}, {"p2", c.p2}, {"lean", c.lean}};
+    reading.mark = holds_bright_centred_mark(in, c);
+    reading.centre = {ox + c.x, oy + c.y};
+  }
+  if (reading.circle_mark()) return reading;
+  // Where the view's edge cuts the thumbnail its disk may lie outside the
+  // circle search's region: a triangle alone on its disk tells the mark.
+  const bool cut = view_edge_cutting(bgr, IRect{x1, y1, x1 + bw, y1 + bh}) != CutEdge::kNone;
+  if (found.empty() && !cut) return reading;
+  const auto t = find_play_triangle(bgr, FRect{double(x1), double(y1), double(x1 + bw), double(y1 + bh)});
+  if (t && (sits_in_a_circle(*t, found) || (cut && t->alone))) reading.triangle = t->middle;
+  return reading;
 }
 
 // A thumbnail asked about again within an analysis answers from memory.
@@ -240,16 +283,14 @@ std::pair<int, PlayIconInfo> video_play_icon_score(const cv::Mat& bgr, FRect rec
   return {r.score, std::move(r.info)};
 }
 
-// A play mark needs, beyond the circle's score, the bright triangle inside it.
-bool rect_has_video_play_icon(const cv::Mat& bgr, FRect rect) {
-  const PlayIconReading r = read_play_icon(bgr, rect);
-  return r.score >= kPlayScore && r.mark;
-}
+// A play mark needs, beyond the circle's score, the bright triangle inside
+// it; or the play triangle itself, found without a circle.
+bool rect_has_video_play_icon(const cv::Mat& bgr, FRect rect) { return read_play_icon(bgr, rect).shows_mark(); }
 
 std::optional<FPoint> video_play_mark_centre(const cv::Mat& bgr, FRect rect) {
   const PlayIconReading r = read_play_icon(bgr, rect);
-  if (r.score < kPlayScore || !r.mark) return std::nullopt;
-  return r.centre;
+  if (r.circle_mark()) return r.centre;
+  return r.triangle;
 }
 
 }  // namespace kx::chatlens

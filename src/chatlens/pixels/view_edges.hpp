@@ -8,6 +8,11 @@
 
 namespace kx::chatlens {
 
+// The edge of the view that cuts `rect` (local, x2 and y2 exclusive): the
+// rect reaches the image's top or bottom row.
+enum class CutEdge { kNone, kTop, kBottom };
+CutEdge view_edge_cutting(const cv::Mat& bgr, IRect rect);
+
 // Is `rect` (local, x2 and y2 exclusive, clipped to the image) a picture cut
 // by the view's top or bottom edge: it reaches that edge, is wider than a
 // file card's icon, and a good part of it is darker than a bubble, unlike

@@ -1,6 +1,7 @@
 // A quoted picture and the reply under it, cut apart by the block detector.
 #include "chatlens/quotes/bar_detector.hpp"
 #include "chatlens/pixels/bubble_rects.hpp"
+#include "chatlens/pixels/play_icon_gate.hpp"
 #include "chatlens/quotes/quote_passes.hpp"
 #include "chatlens/setup/words.hpp"
 
@@ -44,6 +45,12 @@ PseudoItem merged_pair(const PseudoItem& p, const PseudoItem& t, IRect u) {
   return out;
 }
 
+// A video whose play mark shows is a thumbnail of its own, not a quoted
+// picture: a bar its frame draws (a page's margin) is no quote's.
+bool shows_own_play_mark(const PseudoItem& p, const cv::Mat& image_bgr, FPoint origin) {
+  return p.kind == U"video" && shows_video_play_icon(image_bgr, to_frect(screen_to_local_rect(p.rect, origin)));
+}
+
 }  // namespace
 
 Items merge_quote_bar_image_text_pairs(const Items& items, const cv::Mat& image_bgr, FPoint origin) {
@@ -53,7 +60,7 @@ Items merge_quote_bar_image_text_pairs(const Items& items, const cv::Mat& image_
   out.reserve(items.size());
   for (std::size_t i = 0; i < items.size(); ++i) {
     const PseudoItem& p = items[i];
-    if (i + 1 < items.size() && could_pair(p, items[i + 1])) {
+    if (i + 1 < items.size() && could_pair(p, items[i + 1]) && !shows_own_play_mark(p, image_bgr, origin)) {
       const PseudoItem& t = items[i + 1];
       const IRect u = union_item_rects({p, t});
       if (scanner.detect(screen_to_local_rect(u, origin))) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "chatlens/core/page_look.hpp"
 #include "chatlens/text/text_forms.hpp"
 #include "chatlens/setup/patterns.hpp"
 #include "chatlens/setup/words.hpp"
@@ -168,6 +169,36 @@ bool reads_as_time_row_text(TextView text) {
 bool reads_as_session_time(TextView text) {
   static const Regex slashed_date(UR"re(^(?:\d{2}|\d{4})/\d{1,2}/\d{1,2}$)re");
   return reads_as_time_row_text(text) || slashed_date.matches(remove_ws(text));
+}
+
+namespace {
+
+// An hour long video's badge: hours, minutes and seconds.
+const Regex& hour_duration() {
+  static const Regex re(UR"re(\d{1,2}:[0-5]\d:[0-5]\d)re");
+  return re;
+}
+const Regex& minute_duration() {
+  static const Regex re(UR"re(\d{1,2}:\d{2})re");
+  return re;
+}
+
+// The badge's hour form belongs to the analysis of a screenshot; a rule
+// asked on its own knows the minutes-and-seconds form only.
+bool hour_form_allowed() { return page_look().measured; }
+
+}  // namespace
+
+bool is_media_duration_text(TextView text) {
+  const Text t = py::strip(text);
+  return k::MEDIA_DURATION_RE.matches(t) || (hour_form_allowed() && hour_duration().fullmatch(t));
+}
+
+Text find_media_duration(TextView text) {
+  if (hour_form_allowed())
+    if (const auto m = hour_duration().search(text)) return m->group_or(0, U"");
+  if (const auto m = minute_duration().search(text)) return m->group_or(0, U"");
+  return Text();
 }
 
 }  // namespace kx::chatlens

@@ -60,4 +60,12 @@ bool reads_as_time_row_text(TextView text);
 // year written with slashes ("2024/3/10", "24/3/10").
 bool reads_as_session_time(TextView text);
 
+// A video's duration badge, the whole text stripped: minutes and seconds
+// ("0:15", "00:15"); within an analysis also an hour long video's hours,
+// minutes and seconds ("1:02:03"), which a clock time never shows.
+bool is_media_duration_text(TextView text);
+// The first duration of those forms inside `text` ("" when none): the
+// hour form first, so that "1:02:03" is not cut to "1:02".
+Text find_media_duration(TextView text);
+
 }  // namespace kx::chatlens

@@ -17,9 +17,6 @@
 namespace kx::chatlens {
 namespace {
 
-// Crop reads of nickname rows the engine merged with the line under them, at most.
-constexpr int kMergedNicknameRowReads = 4;
-
 int int_of(double v) { return static_cast<int>(std::trunc(v)); }
 
 }  // namespace
@@ -57,7 +54,7 @@ PseudoTree build_pseudo_tree(const Boxes& given_boxes, const PreparedImage& imag
     // Nickname rows are a message list's: the analysis notes them itself,
     // after the rows the engine merged with the line under them, lost whole,
     // read in part or misread are read again.
-    const Boxes apart = split_merged_nickname_rows(boxes, image.bgr, ocr_engine, kMergedNicknameRowReads);
+    const Boxes apart = split_merged_nickname_rows(boxes, image.bgr, ocr_engine, kMergedNicknameRowReadsPerAnalysis);
     const Boxes read = reread_partly_read_nickname_rows(
         read_lost_nickname_rows(apart, image.bgr, ocr_engine, kLostNicknameRowReadsPerAnalysis), image.bgr,
         ocr_engine, kNicknameRowRereadsPerAnalysis);

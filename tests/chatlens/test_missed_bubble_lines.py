@@ -1,8 +1,7 @@
 """A line of a bubble that the page OCR missed whole (a short reply under a
 quote panel) is told by its ink on the bubble's fill and read by crop OCR:
-the pseudo tree names the quote reply with its reply, and the flat tree
-keeps the reply under its sender.  A bubble whose lines were all read gets
-no line twice."""
+the pseudo tree names the quote reply with its reply.  A bubble whose lines
+were all read gets no line twice."""
 import unicodedata
 
 import pytest
@@ -53,11 +52,7 @@ def test_a_reply_the_engine_missed_is_read_from_its_ink(quote, scale):
     assert len(rows) < len(perfect_rows(shown))
     _text, pseudo = cl.build_pseudo_tree(shown.image, rows, mode="message", origin=shown.origin)
     assert quote_name(quote) in names(pseudo)
-    _text, flat = cl.build_ocr_flat_tree(rows, origin=shown.origin, image_size=shown.image.size,
-                                        image_obj=shown.image)
-    replies = [it for it in flat["items"] if plain(quote.reply) in plain(it.name)]
-    assert replies
-    assert all(plain(it.extras.get("sender")) == plain(quote.sender) for it in replies)
+    assert plain(quote.reply) not in names(pseudo)
 
 
 @pytest.mark.parametrize("quote,scale", CASES[:2])

@@ -28,6 +28,8 @@ constexpr double kFillShareOfColumn = 0.8;
 constexpr double kMaxInkGapGlyphs = 0.4;
 constexpr double kMinLineGlyphs = 0.4;
 constexpr double kMaxLineGlyphs = 1.4;
+// Lines within this many glyphs of the view's top or bottom edge stay unread.
+constexpr double kViewEdgeGlyphs = 1.0;
 // An OCR box on this share of the band's rows has read the line.
 constexpr double kReadOverlap = 0.3;
 // A line's first glyph cell starts up to this many glyphs left of its ink
@@ -112,9 +114,11 @@ std::vector<BubbleLine> ink_lines(const cv::Mat& bgr, IRect r, const BgrF& fill,
     if (!open) return;
     open = false;
     const int h = line.y2 - line.y1;
-    // A line the view's top or bottom edge cuts is left unread: what a read
-    // finds in cut glyphs is a guess.
-    const bool cut = line.y1 <= 0 || line.y2 >= bgr.rows;
+    // A line within a glyph of the view's top or bottom edge (whose bubble
+    // the edge cuts, past its padding) is left unread: what a read finds in
+    // cut glyphs is a guess.
+    const double edge_reach = kViewEdgeGlyphs * unit;
+    const bool cut = line.y1 < edge_reach || line.y2 > bgr.rows - edge_reach;
     if (!cut && h >= kMinLineGlyphs * unit && h <= kMaxLineGlyphs * unit) lines.push_back({line, x1});
   };
   for (int y = y1; y < y2; ++y) {

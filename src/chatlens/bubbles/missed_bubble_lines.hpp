@@ -12,7 +12,7 @@
 
 namespace kx::chatlens {
 
-// Crop reads of such lines one analysis allows, whichever tree it builds.
+// Crop reads of such lines one analysis allows.
 inline constexpr int kMissedBubbleLineReadsPerAnalysis = 6;
 
 // `boxes` with the readings of such lines added (at most `max_reads` crop

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "chatlens/bubbles/missed_bubble_lines.hpp"
 #include "chatlens/items/item_rules.hpp"
 #include "chatlens/look/measure_look.hpp"
 #include "chatlens/flat/coordinates.hpp"
@@ -118,10 +117,9 @@ struct LineStep {
 
 // The passes over the OCR lines before the walk, in their order: the
 // letters read on avatar tiles are no sender and no message text; split and
-// cut nickname rows made whole; the lines of a bubble the engine missed
-// read; short lines read again; an empty centred gap read for a notice;
-// then what still lies on a tile and the rows a cut left unreadable
-// dropped.
+// cut nickname rows made whole; short lines read again; an empty centred
+// gap read for a notice; then what still lies on a tile and the rows a cut
+// left unreadable dropped.
 constexpr LineStep kLineSteps[] = {
     {"drop_lines_on_tiles", [](Boxes b, LinePassInputs& in) { return drop_lines_read_on_tiles(b, in.avatars); }},
     {"split_merged_nickname_rows",
@@ -141,10 +139,6 @@ constexpr LineStep kLineSteps[] = {
      [](Boxes b, LinePassInputs& in) {
        return flat_ocr_reread_cut_nickname_heads(b, in.bgr, in.avatars, in.crop_engine, kNicknameHeadReads,
                                                  in.head_reads);
-     }},
-    {"read_missed_bubble_lines",
-     [](Boxes b, LinePassInputs& in) {
-       return read_missed_bubble_lines(b, in.bgr, in.crop_engine, kMissedBubbleLineReadsPerAnalysis);
      }},
     {"refine_short_boxes",
      [](Boxes b, LinePassInputs& in) {

@@ -140,3 +140,21 @@ def test_a_nickname_row_merged_with_the_line_under_it_names_its_sender(scale):
            if it.side == "left" and it.kind == "message"]
     assert got == [(plain("样品今天能寄出吗"), plain(STEADY)), (plain("明天上午的会议改到十点了"), plain(member)),
                    (plain("收到"), plain(STEADY))]
+
+
+BRACKETED = "【华东区】黄晓明@蓝海物流"
+
+
+@pytest.mark.parametrize("scale, font", [(1.5, "Noto Sans CJK SC"), (2.0, "Noto Sans CJK SC"),
+                                         (2.0, "WenQuanYi Micro Hei")])
+def test_a_nickname_row_led_by_a_bracket_names_its_sender(scene_ocr, scale, font):
+    """A full-width "【" draws its ink right of its cell's middle: the engine's
+    box of the row starts that far right of the message column's edge, and
+    the row is still told a nickname row by its pixels."""
+    shown = render(ChatScene(key="bracketed_nickname_row", scale=scale, font=font, avatars=True,
+                             width=round(640 * scale), entries=(
+        Time("09:12"), Text("left", "样品今天能寄出吗", sender=STEADY),
+        Text("left", "发票已经开好了，稍后快递给你", sender=BRACKETED), Text("left", "收到", sender=STEADY))))
+    rows, _elapsed = scene_ocr(shown)
+    for tree, got in senders(shown, rows).items():
+        assert got == [plain(STEADY), plain(BRACKETED), plain(STEADY)], tree

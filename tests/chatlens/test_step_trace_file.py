@@ -67,7 +67,7 @@ def test_the_flat_tree_traces_its_line_passes(tmp_path, monkeypatch):
                            image_obj=shown.image)
     steps = [json.loads(line)["step"] for line in path.read_text(encoding="utf-8").splitlines()]
     assert steps[0] == "look"
-    assert steps[1:] == ["flat/drop_lines_on_tiles", "flat/read_lost_nickname_rows",
+    assert steps[1:] == ["flat/drop_lines_on_tiles", "flat/split_merged_nickname_rows", "flat/read_lost_nickname_rows",
                          "flat/reread_lost_nickname_heads", "flat/join_split_nickname_boxes", "flat/reread_cut_nickname_heads",
                          "flat/refine_short_boxes", "flat/count_head_reads", "flat/recover_system_gap",
                          "flat/drop_lines_on_tiles", "flat/drop_avatar_glyphs", "flat/drop_cut_nickname_rows"]

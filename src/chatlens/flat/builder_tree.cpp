@@ -27,6 +27,7 @@
 #include "chatlens/core/analysis_scope.hpp"
 #include "chatlens/senders/enterprise_rows.hpp"
 #include "chatlens/senders/lost_nickname_rows.hpp"
+#include "chatlens/senders/merged_nickname_rows.hpp"
 #include "chatlens/senders/nickname_heads.hpp"
 #include "chatlens/senders/nickname_pixels.hpp"
 #include "chatlens/context/step_trace.hpp"
@@ -121,6 +122,10 @@ struct LineStep {
 // left unreadable dropped.
 constexpr LineStep kLineSteps[] = {
     {"drop_lines_on_tiles", [](Boxes b, LinePassInputs& in) { return drop_lines_read_on_tiles(b, in.avatars); }},
+    {"split_merged_nickname_rows",
+     [](Boxes b, LinePassInputs& in) {
+       return split_merged_nickname_rows(b, in.bgr, in.crop_engine, kMergedNicknameRowReadsPerAnalysis);
+     }},
     {"read_lost_nickname_rows",
      [](Boxes b, LinePassInputs& in) {
        return read_lost_nickname_rows(b, in.bgr, in.crop_engine, kLostNicknameRowReadsPerAnalysis);

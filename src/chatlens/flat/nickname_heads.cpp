@@ -8,7 +8,9 @@
 
 #include "chatlens/flat/coordinates.hpp"
 #include "chatlens/flat/reocr_crop.hpp"
+#include "chatlens/core/page_look.hpp"
 #include "chatlens/senders/enterprise_rows.hpp"
+#include "chatlens/senders/nickname_pixels.hpp"
 #include "chatlens/text/text_forms.hpp"
 #include "common/pysem/text.hpp"
 
@@ -96,6 +98,10 @@ bool gives_head_back(const Text& reading, const Text& old) {
   return r.size() > o.size() && py::endswith(r, o) && flat_ocr_is_at_sender_text(py::strip(reading));
 }
 
+// A row the pixels told as a nickname row under a measured look: the shared
+// re-read of partly read rows has decided on its ink already.
+bool told_by_its_pixels(const OcrBox& b) { return page_look().measured && nickname_row_noted(b.text); }
+
 }  // namespace
 
 Boxes flat_ocr_reread_cut_nickname_heads(const Boxes& boxes, const cv::Mat& bgr, const std::vector<IRect>& avatars,
@@ -107,6 +113,7 @@ Boxes flat_ocr_reread_cut_nickname_heads(const Boxes& boxes, const cv::Mat& bgr,
   for (OcrBox& b : out) {
     if (reads >= max_reads) break;
     if (!may_have_lost_head(b, *column)) continue;
+    if (told_by_its_pixels(b)) continue;
     const int pad_y = std::max(kMinCropPadY, static_cast<int>(std::lround(kCropPadLines * (b.y2 - b.y1))));
     const IRect row{static_cast<int>(std::floor(*column)) - kCropPadX, static_cast<int>(std::floor(b.y1)) - pad_y,
                     static_cast<int>(std::ceil(b.x2)) + kCropPadX, static_cast<int>(std::ceil(b.y2)) + pad_y};

@@ -17,7 +17,8 @@ namespace kx::chatlens {
 
 // The boxes with each nickname row whose head was lost read again from the
 // nickname column, at most `max_reads` crop readings in all (`reads` counts
-// those spent).  A reading replaces the row only when it is a nickname row
+// those spent).  A row the pixels told as a nickname row is left to the
+// shared re-read of partly read rows.  A reading replaces the row only when it is a nickname row
 // that ends with the old text and says more before it.  `avatars` are the
 // avatar tiles: ink on them is no lost head.
 Boxes flat_ocr_reread_cut_nickname_heads(const Boxes& boxes, const cv::Mat& bgr, const std::vector<IRect>& avatars,

@@ -57,12 +57,17 @@ PseudoItem promoted_picture(const PseudoItem& it) {
   return out;
 }
 
-bool should_promote(const PseudoItem& it, const cv::Mat& image, const Boxes& boxes, IPoint origin) {
+// A message whose lines start right of its quote panel's bar (an engine's
+// boxes do) has a rect that leaves the bar out: its bubble's blob holds the
+// quote.
+bool should_promote(const PseudoItem& it, const cv::Mat& image, const Boxes& boxes, IPoint origin,
+                    std::optional<std::vector<IRect>>& quotes) {
   if (it.kind != U"message" || it.side != U"left") return false;
   const IRect local = local_rect_of(it, origin);
   if (rect_height0(local) < kMinPromotedHeight) return false;
   const Boxes inside = boxes_in_rect(boxes, local);
-  if (!rect_looks_like_chat_image(local, inside, image) || rect_holds_quote_part(image, local, inside)) return false;
+  if (!rect_looks_like_chat_image(local, inside, image) || block_is_quote_part(local, image, boxes, quotes))
+    return false;
   const Text name = stripped_name(it);
   if (is_file_message_name(name)) return false;  // a file card's icon is no picture of it
   return name.size() <= kMaxPromotedText || looks_like_sender_label(name);
@@ -154,8 +159,9 @@ std::optional<ItemSlots> promote_misclassified_image_messages_slots(const Items&
                                                                     const Boxes& boxes, IPoint origin) {
   if (image_bgr.empty()) return std::nullopt;
   ItemSlots out;
+  std::optional<std::vector<IRect>> quotes;  // worked out for the first message that gets so far
   for (std::size_t i = 0; i < items.size(); ++i) {
-    if (should_promote(items[i], image_bgr, boxes, origin))
+    if (should_promote(items[i], image_bgr, boxes, origin, quotes))
       out.emplace_back(promoted_picture(items[i]));
     else
       out.emplace_back(i);

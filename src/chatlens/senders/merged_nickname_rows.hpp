@@ -13,6 +13,9 @@
 
 namespace kx::chatlens {
 
+// Crop reads of such rows one analysis allows, whichever tree it builds.
+inline constexpr int kMergedNicknameRowReadsPerAnalysis = 4;
+
 // `boxes` with such boxes cut in two (at most `max_reads` crop reads, two a
 // box); a box is cut only when both parts read, the nickname's noted as the
 // row's.  Within an analysis whose look is measured; otherwise, or without

@@ -32,6 +32,17 @@ constexpr double kMaxRowGapHeights = 1.5;
 // A sticker's cartoon under a nickname row starts within this many glyphs
 // right of the row's start.
 constexpr double kStickerReachGlyphs = 3.0;
+// A row's first glyph may be a full-width bracket or punctuation ("【华东区】
+// 黄晓明"), whose ink starts right of its cell's middle: the row's ink may
+// start this many glyphs further right of the edge than left of it.
+constexpr double kLeadBearingGlyphs = 0.5;
+
+// Does ink starting at `ink_x` start at the edge `edge_x`: within the slack
+// left of it, within the slack and a leading glyph's bearing right of it?
+bool ink_starts_at_edge(int ink_x, int edge_x, double unit) {
+  const double off = ink_x - edge_x;
+  return off >= -kNicknameEdgeSlackGlyphs * unit && off <= (kNicknameEdgeSlackGlyphs + kLeadBearingGlyphs) * unit;
+}
 
 }  // namespace
 
@@ -175,7 +186,7 @@ bool block_starts_under_row(const cv::Mat& bgr, IRect r, int top, const PageLook
   int x = std::min(bgr.cols - 1, r.x1 + int(std::lround(kNicknameBandStartGlyphs * unit)));
   if (background_mean(bgr, x, y1, x + 1, y2, look)) return false;
   while (x > 0 && !background_mean(bgr, x - 1, y1, x, y2, look)) --x;
-  return std::abs(x - r.x1) <= kNicknameEdgeSlackGlyphs * unit;
+  return ink_starts_at_edge(r.x1, x, unit);
 }
 
 // Does a drawing on the background start under the row, within reach and
@@ -208,7 +219,7 @@ std::optional<int> nickname_row_ink_start(const cv::Mat& bgr, const OcrBox& box,
   if (ground_around(bgr, ink_rows, look) != Fill::kBackground || fill_from_column(bgr, r, look)) return std::nullopt;
   const double unit = look.glyph_unit();
   r.x1 = ink_start(bgr, r, look, unit);
-  if (look.left_column_x && std::abs(r.x1 - *look.left_column_x) > kNicknameEdgeSlackGlyphs * unit) return std::nullopt;
+  if (look.left_column_x && !ink_starts_at_edge(r.x1, *look.left_column_x, unit)) return std::nullopt;
   if (!background_from_column(bgr, r, look)) return std::nullopt;
   const int top = block_top_below(bgr, r, look, unit);
   const bool message_under = top >= 0 ? block_starts_under_row(bgr, r, top, look, unit)

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "chatlens/bubbles/missed_bubble_lines.hpp"
 #include "chatlens/core/analysis_scope.hpp"
 #include "chatlens/lists/message_list.hpp"
 #include "chatlens/lists/mode_guess.hpp"
@@ -16,9 +17,6 @@
 
 namespace kx::chatlens {
 namespace {
-
-// Crop reads of nickname rows the engine merged with the line under them, at most.
-constexpr int kMergedNicknameRowReads = 4;
 
 int int_of(double v) { return static_cast<int>(std::trunc(v)); }
 
@@ -56,12 +54,14 @@ PseudoTree build_pseudo_tree(const Boxes& given_boxes, const PreparedImage& imag
   } else {
     // Nickname rows are a message list's: the analysis notes them itself,
     // after the rows the engine merged with the line under them, lost whole,
-    // read in part or misread are read again.
-    const Boxes apart = split_merged_nickname_rows(boxes, image.bgr, ocr_engine, kMergedNicknameRowReads);
+    // read in part or misread are read again, and the lines of a bubble it
+    // missed whole read.
+    const Boxes apart = split_merged_nickname_rows(boxes, image.bgr, ocr_engine, kMergedNicknameRowReadsPerAnalysis);
     const Boxes read = reread_partly_read_nickname_rows(
         read_lost_nickname_rows(apart, image.bgr, ocr_engine, kLostNicknameRowReadsPerAnalysis), image.bgr,
         ocr_engine, kNicknameRowRereadsPerAnalysis);
-    meta.items = analyze_message_list(read, image.bgr, origin, size, ocr_engine, &meta.perf);
+    const Boxes lines = read_missed_bubble_lines(read, image.bgr, ocr_engine, kMissedBubbleLineReadsPerAnalysis);
+    meta.items = analyze_message_list(lines, image.bgr, origin, size, ocr_engine, &meta.perf);
     t2 = monotonic_seconds();
   }
   out.text = format_pseudo_tree(meta.items, meta.mode, meta.list_rect);

@@ -12,6 +12,7 @@
 #include "chatlens/core/analysis_scope.hpp"
 #include "chatlens/items/rects.hpp"
 #include "chatlens/layout/avatars.hpp"
+#include "chatlens/layout/centred_rows.hpp"
 #include "chatlens/layout/columns.hpp"
 #include "chatlens/senders/classify.hpp"
 #include "chatlens/quotes/bar_detector.hpp"
@@ -91,11 +92,13 @@ std::vector<IRect> detect_short_text_bubble_rects(const cv::Mat& bgr) {
 }
 
 std::vector<IRect> short_text_bubble_rects_off_nickname_rows(const cv::Mat& bgr, const Boxes& boxes) {
-  std::vector<IRect> nickname_lines;
-  for (const OcrBox& b : boxes)
-    if (looks_like_sender_label(b.text)) nickname_lines.push_back({int(b.x1), int(b.y1), int(std::ceil(b.x2)), int(std::ceil(b.y2))});
+  std::vector<IRect> row_lines;
+  for (const OcrBox& b : boxes) {
+    const IRect line{int(b.x1), int(b.y1), int(std::ceil(b.x2)), int(std::ceil(b.y2))};
+    if (looks_like_sender_label(b.text) || is_centred_row_on_background(bgr, line)) row_lines.push_back(line);
+  }
   std::vector<IRect> rects = detect_short_text_bubble_rects(bgr);
-  std::erase_if(rects, [&](const IRect& r) { return lies_on_any(r, nickname_lines, kOnOtherShare); });
+  std::erase_if(rects, [&](const IRect& r) { return lies_on_any(r, row_lines, kOnOtherShare); });
   return rects;
 }
 

@@ -6,6 +6,7 @@
 #include "chatlens/pixels/background.hpp"
 #include "chatlens/pixels/colour_masks.hpp"
 #include "chatlens/pixels/flat_fill.hpp"
+#include "chatlens/pixels/view_edges.hpp"
 #include "chatlens/bubbles/green_boxes.hpp"
 #include "chatlens/bubbles/rect_lists.hpp"
 #include "chatlens/bubbles/mask_boxes.hpp"
@@ -73,6 +74,9 @@ std::vector<IRect> detect_uncached(const cv::Mat& bgr) {
   // nickname at a large scale) close into blobs of a bubble's size; a bubble
   // has a fill of its own.
   std::erase_if(rects, [&](const IRect& r) { return is_ink_on_background(bgr, r, bg); });
+  // A bubble the view's edge cuts holds the lines that show whole, or none.
+  for (IRect& r : rects) r = rows_shown_whole(bgr, r);
+  std::erase_if(rects, [](const IRect& r) { return r.y2 <= r.y1; });
   std::vector<IRect> kept = outermost_rects(rects, nested_in);
   sort_rects_by_position(kept);
   return kept;

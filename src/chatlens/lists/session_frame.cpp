@@ -9,6 +9,7 @@
 #include "chatlens/core/page_look.hpp"
 #include "chatlens/lists/session_badges.hpp"
 #include "chatlens/look/text_look.hpp"
+#include "chatlens/pixels/view_edges.hpp"
 #include "common/pysem/regex.hpp"
 
 namespace kx::chatlens {
@@ -25,11 +26,6 @@ constexpr double kFieldEdgeAt100 = 3.0;
 constexpr double kHeaderLeftInLines = 1.0;
 // A row line stands in the text column when it begins within this many line heights of it.
 constexpr double kColumnSlackInLines = 1.0;
-// A line's box within this many rows of the view's top or bottom edge may
-// hold glyphs the edge cuts, or this far at 100 % (the engine's box may stop
-// a row or two short of the glyphs it read).
-constexpr int kEdgeRows = 1;
-constexpr double kEdgeReachAt100 = 2.0;
 constexpr double kCutLineShare = 0.8;  // of the column's line height, a cut line's box keeps less
 // Rows of two lines needed to tell the titles' ink from the previews'.
 constexpr std::size_t kMinInkRows = 2;
@@ -71,33 +67,9 @@ bool in_text_column(const OcrBox& b, const ListGeometry& list) {
   return std::abs(b.x1 - list.column.left) <= kColumnSlackInLines * list.column.line_height;
 }
 
-// Does the image's row `y` cross glyphs between the box's ends: pixels
-// apart by more than a drawn colour's spread (a flat row crosses none)?
-bool row_crosses_ink(const cv::Mat& bgr, int y, const IRect& r) {
-  float lightest = 0.f, darkest = 3.f * 255.f;
-  const cv::Vec3b* row = bgr.ptr<cv::Vec3b>(y);
-  for (int x = r.x1; x < r.x2; ++x) {
-    const float sum = float(row[x][0]) + row[x][1] + row[x][2];
-    lightest = std::max(lightest, sum);
-    darkest = std::min(darkest, sum);
-  }
-  return lightest - darkest > kInkGapOverTolerance * page_look().colour_tolerance();
-}
-
-// The rows from the first to the last that cross ink within the box (0: none).
-int ink_height(const cv::Mat& bgr, const IRect& r) {
-  int first = -1, last = -1;
-  for (int y = std::max(0, r.y1); y < std::min(bgr.rows, r.y2); ++y)
-    if (row_crosses_ink(bgr, y, r)) {
-      if (first < 0) first = y;
-      last = y;
-    }
-  return first < 0 ? 0 : last - first + 1;
-}
-
-// A line shows whole unless its box reaches the view's top or bottom edge
-// and its glyphs run on over that edge.  Glyphs that end on the edge row
-// leave it whole: the line's ink is as tall as the tallest whole title's
+// A line shows whole unless the view's top or bottom edge cuts its glyphs.
+// Glyphs that end on the edge row leave it whole: its ink as tall as the
+// tallest whole title's
 // (`title_ink_h`, measured on the rows inside the view; a cut line's ink is
 // shorter than its own whole height, which no title's exceeds by much) or,
 // where no title was measured, its box no shorter than the column's lines
@@ -106,12 +78,8 @@ bool shows_whole(const OcrBox& b, const cv::Mat& bgr, const TextColumn& column,
                  std::optional<int> title_ink_h = std::nullopt) {
   const IRect r = box_in_image(b, bgr);
   if (r.x2 <= r.x1) return false;
-  const int reach = std::max(kEdgeRows, px_at(kEdgeReachAt100));
-  const bool over_top = b.y1 < reach && row_crosses_ink(bgr, 0, r);
-  const bool over_bottom = b.y2 > bgr.rows - reach && row_crosses_ink(bgr, bgr.rows - 1, r);
-  if (!over_top && !over_bottom) return true;
-  if (title_ink_h) return ink_height(bgr, r) >= *title_ink_h;
-  return r.y2 - r.y1 >= kCutLineShare * column.line_height;
+  if (!title_ink_h && r.y2 - r.y1 >= kCutLineShare * column.line_height) return true;
+  return !view_edge_cuts_line(bgr, r, title_ink_h.value_or(0));
 }
 
 // The darkness of a line's ink: its darkest grey pixels' channel sum
@@ -185,7 +153,7 @@ std::optional<int> title_ink_height(const std::vector<Boxes>& rows, const cv::Ma
     const OcrBox* title = nullptr;
     for (const OcrBox& b : rows[i])
       if (covers_column_edge(b, list) && (!title || b.cy() < title->cy())) title = &b;
-    if (title) tallest = std::max(tallest, ink_height(bgr, box_in_image(*title, bgr)));
+    if (title) tallest = std::max(tallest, line_ink_height(bgr, box_in_image(*title, bgr)));
   }
   return tallest > 0 ? std::optional<int>(tallest) : std::nullopt;
 }

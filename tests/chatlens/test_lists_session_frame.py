@@ -177,3 +177,37 @@ def test_a_capped_badge_that_reaches_past_the_text_columns_edge_stays_a_badge():
     items = session_cells(scene)
     assert titles(items) == truth_titles(scene)
     assert [it.extras["unread"] for it in items][1::2] == [99] * 3
+
+
+def engine_cells(scene, scene_ocr, ocr_engine):
+    rows, _elapsed = scene_ocr(scene)
+    _text, meta = cl.build_pseudo_tree(scene.image, rows, mode="session", origin=scene.origin, ocr_engine=ocr_engine)
+    return meta["items"]
+
+
+# (scale, rows of its last title's glyphs the view's bottom edge cuts off, as
+# a share of the title's ink height): the engine still reads most cut titles.
+CUT_TITLES = [(1.0, 1 / 14), (1.0, 0.3), (2.5, 0.1), (2.5, 0.25), (2.5, 0.5)]
+
+
+@pytest.mark.parametrize("scale, cut_share", CUT_TITLES)
+def test_a_last_title_whose_glyphs_the_edge_cuts_makes_no_cell_from_the_engine(scale, cut_share, scene_ocr,
+                                                                                 ocr_engine):
+    width = int(300 * scale)
+    probe = render(SessionListScene(ROWS, width=width, scale=scale))
+    title = next(b for b in probe.text_boxes if b.text == ROWS[5].title)
+    cut = max(1, round((title.rect[3] - title.rect[1]) * cut_share))
+    scene = render(SessionListScene(ROWS, width=width, scale=scale, height=title.rect[3] - cut, scroll=0))
+    assert titles(engine_cells(scene, scene_ocr, ocr_engine)) == truth_titles(scene) == [r.title for r in ROWS[:5]]
+
+
+@pytest.mark.parametrize("scale", [1.0, 2.5])
+def test_a_last_title_that_ends_on_the_edge_stays_with_the_engine(scale, scene_ocr, ocr_engine):
+    # The last title's glyphs end on the view's last row: as tall as the
+    # titles above it, it shows whole.
+    width = int(300 * scale)
+    probe = render(SessionListScene(ROWS[:5], width=width, scale=scale))
+    title = next(b for b in probe.text_boxes if b.text == ROWS[4].title)
+    scene = render(SessionListScene(ROWS[:5], width=width, scale=scale, height=title.rect[3], scroll=0))
+    assert [normalise_text(t) for t in titles(engine_cells(scene, scene_ocr, ocr_engine))] == [
+        normalise_text(r.title) for r in ROWS[:5]]

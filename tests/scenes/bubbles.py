@@ -172,17 +172,25 @@ def nickname_block(sender: str, m: Look) -> Block:
 
 
 # --- centred rows ---------------------------------------------------------------
+RED_PACKET_WORD = "红包"
+
+
+def _centre_pad(pad: int | None, m: Look) -> int:
+    return m.CENTER_ROW_GAP if pad is None else m.px(pad)
+
+
 def _centred_block(text: str, kind: str, side: str, size: int, ink: str,
-                   view_width: int, m: Look) -> Block:
+                   view_width: int, m: Look, pad: int | None = None) -> Block:
     """Centred lines of text in the palette's colour named `ink`."""
     max_w = int(view_width * style.NOTICE_MAX_WIDTH_RATIO)
     lines = m.wrap(text, size, max_w)
     line_h = m.line_box_height(size) + 2
-    h = len(lines) * line_h + 2 * m.CENTER_ROW_GAP
+    gap = _centre_pad(pad, m)
+    h = len(lines) * line_h + 2 * gap
 
     def paint(canvas: Canvas, top: int) -> list[Truth]:
         colour = getattr(canvas.palette, ink)
-        rect = canvas.centred_text_lines(top + m.CENTER_ROW_GAP, lines, size, colour, line_h)
+        rect = canvas.centred_text_lines(top + gap, lines, size, colour, line_h)
         return [canvas.truth(kind, side, collapse_blanks(text), rect)]
 
     return Block(h, paint)
@@ -190,9 +198,79 @@ def _centred_block(text: str, kind: str, side: str, size: int, ink: str,
 
 def time_block(entry: Time, view_width: int, m: Look) -> Block:
     size = m.TIME_FONT if entry.size is None else m.px(entry.size)
-    return _centred_block(entry.text, "time", "", size, "time_text", view_width, m)
+    return _centred_block(entry.text, "time", "", size, "time_text", view_width, m, entry.pad)
+
+
+def _line_parts(line: str, last: bool, entry: Notice, ink: RGB) -> list[tuple[str, RGB]]:
+    """The runs of one notice line and their colours: the link word at the
+    end of the last line in link blue, "红包" of a red packet notice in orange."""
+    runs: list[tuple[str, RGB]] = []
+    rest = line
+    link = None
+    if last and entry.link and line.endswith(entry.link):
+        rest, link = line[:-len(entry.link)], entry.link
+    if entry.mark == "red_packet" and RED_PACKET_WORD in rest:
+        head, tail = rest.split(RED_PACKET_WORD, 1)
+        runs += [(head, ink), (RED_PACKET_WORD, style.RED_PACKET_TEXT), (tail, ink)]
+    else:
+        runs.append((rest, ink))
+    if link:
+        runs.append((link, style.NOTICE_LINK_TEXT))
+    return [(t, c) for t, c in runs if t]
+
+
+def _draw_red_packet(canvas: Canvas, x: int, line_top: int, line_h: int) -> None:
+    m = canvas.look
+    w, h = m.RED_PACKET_ICON_W, m.RED_PACKET_ICON_H
+    y = line_top + (line_h - h) // 2
+    canvas.draw.rounded_rectangle((x, y, x + w - 1, y + h - 1), max(1, m.px(1.5)), fill=style.RED_PACKET_ICON)
+    r = max(2, w // 4)
+    cx, cy = x + w // 2, y + h * 2 // 5
+    canvas.draw.ellipse((cx - r, cy - r, cx + r, cy + r), fill=style.RED_PACKET_SEAL)
+
+
+def _draw_dividers(canvas: Canvas, rect: Rect) -> None:
+    """A thin line on each side of a one-line notice, a shade under the background."""
+    m = canvas.look
+    shade = tuple(max(0, c - style.NOTICE_DIVIDER_SHADE) for c in canvas.palette.background)
+    y = (rect[1] + rect[3]) // 2
+    width = max(1, m.px(0.6))
+    left_end, right_start = rect[0] - m.NOTICE_DIVIDER_GAP, rect[2] + m.NOTICE_DIVIDER_GAP
+    canvas.draw.line((max(0, left_end - m.NOTICE_DIVIDER_LENGTH), y, left_end, y), fill=shade, width=width)
+    canvas.draw.line((right_start, y, min(canvas.width, right_start + m.NOTICE_DIVIDER_LENGTH), y),
+                     fill=shade, width=width)
 
 
 def notice_block(entry: Notice, view_width: int, m: Look) -> Block:
-    return _centred_block(entry.text, "system", "center", m.NOTICE_FONT, "notice_text",
-                          view_width, m)
+    """A notice: centred lines of grey text on the background, wrapped at the
+    notice column, with its link word and its dressing (see `Notice`)."""
+    size = m.NOTICE_FONT
+    icon = m.RED_PACKET_ICON_W + m.RED_PACKET_ICON_GAP if entry.mark == "red_packet" else 0
+    max_w = min(int(view_width * style.NOTICE_MAX_WIDTH_RATIO), m.NOTICE_MAX_WIDTH) - icon
+    lines = m.wrap(entry.shown_text, size, max_w)
+    line_h = m.line_box_height(size) + 2
+    gap = _centre_pad(entry.pad, m)
+    h = len(lines) * line_h + 2 * gap
+
+    def paint(canvas: Canvas, top: int) -> list[Truth]:
+        ink = canvas.palette.notice_text
+        rects = []
+        for i, line in enumerate(lines):
+            line_top = top + gap + i * line_h
+            lead = icon if i == 0 else 0
+            x = (canvas.width - m.text_width(line, size) - lead) // 2
+            if lead:
+                _draw_red_packet(canvas, x, line_top, line_h)
+                x += lead
+            parts = []
+            for run, colour in _line_parts(line, i == len(lines) - 1, entry, ink):
+                parts.append(canvas.text(x, line_top, run, size, colour, line_height=line_h, record=False))
+                x += m.text_width(run, size)
+            canvas.record_text(line, union_rect(parts))
+            rects.extend(parts)
+        rect = union_rect(rects)
+        if entry.mark == "divider" and len(lines) == 1:
+            _draw_dividers(canvas, rect)
+        return [canvas.truth("system", "center", collapse_blanks(entry.shown_text), rect)]
+
+    return Block(h, paint)

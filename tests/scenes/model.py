@@ -39,6 +39,11 @@ def _check_sender(side: str, sender: str | None) -> None:
         raise ValueError("sender must be a non-empty nickname or None")
 
 
+def _check_pad(pad: int | None) -> None:
+    if pad is not None and pad < 0:
+        raise ValueError(f"pad must be 0 px or more, not {pad}")
+
+
 def _check_positive(**sizes: int) -> None:
     for name, value in sizes.items():
         if value <= 0:
@@ -71,21 +76,49 @@ JPEG_QUALITIES = (1, 100)     # Pillow's JPEG quality scale
 @dataclass(frozen=True)
 class Time:
     """A centred time row, such as "14:05" or "昨天 18:30"; `size` its font
-    in px at 100 % (None: the client's own size)."""
+    in px at 100 % (None: the client's own size); `pad` the space above and
+    below its text in px at 100 % (None: the client's own)."""
 
     text: str
     size: int | None = None
+    pad: int | None = None
 
     def __post_init__(self) -> None:
         if self.size is not None:
             _check_positive(size=self.size)
+        _check_pad(self.pad)
+
+
+NOTICE_MARKS = ("", "divider", "red_packet")
 
 
 @dataclass(frozen=True)
 class Notice:
-    """A centred system notice, such as "张三 撤回了一条消息"."""
+    """A centred system notice, such as "张三 撤回了一条消息".
+
+    `link` is a word the client draws after the text in its link blue (a
+    recall's "重新编辑"); `mark` the dressing around the text: "divider"
+    (a thin line on each side, as over "以下为新消息") or "red_packet" (the
+    small red packet before the text, its "红包" in the packet's orange);
+    `pad` the space above and below the text in px at 100 % (None: the
+    client's own).  A notice wider than the view's notice column wraps to
+    centred lines.
+    """
 
     text: str
+    link: str = ""
+    mark: str = ""
+    pad: int | None = None
+
+    def __post_init__(self) -> None:
+        if self.mark not in NOTICE_MARKS:
+            raise ValueError(f"mark must be one of {NOTICE_MARKS}, not {self.mark!r}")
+        _check_pad(self.pad)
+
+    @property
+    def shown_text(self) -> str:
+        """The notice as a reader reads it: its text, then its link."""
+        return f"{self.text} {self.link}" if self.link else self.text
 
 
 @dataclass(frozen=True)

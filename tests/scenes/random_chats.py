@@ -101,6 +101,13 @@ VIDEO_MARK_ROOM = 0.4                # the mark's radius at most this share of t
 VIDEO_DURATION_FORM_WEIGHTS = {"m:ss": 60, "mm:ss": 30, "h:mm:ss": 10}
 WIDE_TIME_SIZES = (10, 13)     # px at 100 %: a time row's font (the client's own: 12 px)
 NOTICE_AFTER_TIME_SHARE = 0.3  # of the wide draw's time rows: a notice right under it
+# The wide draw's centred rows in the client's other forms (see `_wide_centre_rows`).
+OTHER_NOTICE_SHARE = 0.6       # of the notices: one of the forms below instead of the classic one
+NOTICE_FORM_WEIGHTS = {"recall_link": 3, "glued": 3, "long": 2, "red_packet": 2, "new_messages": 1, "private": 2}
+GROUP_NOTICE_FORMS = ("glued", "long")   # forms that name members of a group
+GLUED_TIME_SHARE = 0.3         # of the time rows: a 12-hour clock glued to its part of the day
+TIGHT_CENTRE_SHARE = 0.35      # of the time rows and notices: the client's short gap around the text
+TIGHT_CENTRE_PADS = (0, 3)     # px at 100 %
 
 
 @dataclass(frozen=True)
@@ -442,6 +449,8 @@ class ChatProfile:
     time_text: Callable[[random.Random], str] = vocab.chat_time
     time_sizes: tuple[int, int] | None = None       # px at 100 %; None: the client's own size
     notice_after_time: float = 0.0                  # share of time rows with a notice right under
+    # The centred rows redressed after their draw (their forms and gaps), or kept.
+    centre_rows: Callable[[list[Entry], random.Random, Cast], list[Entry]] | None = None
 
     def time_size(self, rng: random.Random) -> int | None:
         """The font size of a chat's time rows (drawn once a chat)."""
@@ -452,7 +461,13 @@ class ChatProfile:
         rows: list[Entry] = [Time(self.time_text(rng), size=size)]
         if self.notice_after_time > 0 and rng.random() < self.notice_after_time:
             rows.append(_notice(rng, cast))
-        return rows
+        return self.dressed(rows, rng, cast)
+
+    def notice(self, rng: random.Random, cast: Cast) -> list[Entry]:
+        return self.dressed([_notice(rng, cast)], rng, cast)
+
+    def dressed(self, rows: list[Entry], rng: random.Random, cast: Cast) -> list[Entry]:
+        return rows if self.centre_rows is None else self.centre_rows(rows, rng, cast)
 
 
 def _classic_window(rng: random.Random, scale: float) -> tuple[int, int]:
@@ -479,11 +494,53 @@ def _wide_dress(rng: random.Random) -> dict[str, Any]:
     return dict(dress, shape=wide_shape(dress["spacing"].seed))
 
 
+def _own_draw(rng: random.Random, salt: str) -> random.Random:
+    """A draw of its own, seeded from where `rng` stands without moving it,
+    so that the rest of the scene draws as before."""
+    return random.Random(f"{salt}-{hash(rng.getstate()[1])}")
+
+
+def _other_notice(rng: random.Random, cast: Cast) -> Notice:
+    """A notice in one of the client's forms the classic draw lacks: an own
+    recall with its "重新编辑" link, names glued to the words or in quotes,
+    long ones that wrap, red packets, the new-messages divider, a private
+    chat's greetings."""
+    forms, weights = zip(*NOTICE_FORM_WEIGHTS.items())
+    form = rng.choices(forms, weights)[0]
+    if cast.senders is None and form in GROUP_NOTICE_FORMS:
+        form = "private"
+    if form == "recall_link":
+        return Notice(vocab.OWN_RECALL, link=vocab.RECALL_LINK)
+    if form == "new_messages":
+        return Notice(vocab.NEW_MESSAGES_NOTICE, mark="divider")
+    text = vocab.notice_text(rng, form, cast.names)
+    return Notice(text, mark="red_packet" if form == "red_packet" else "")
+
+
+def _wide_centre_rows(rows: list[Entry], rng: random.Random, cast: Cast) -> list[Entry]:
+    """The wide draw's time rows and notices: now and then in the client's
+    other forms (a clock glued to its part of the day, the notices of
+    `_other_notice`) and at the short gap it draws around them."""
+    out: list[Entry] = []
+    for index, row in enumerate(rows):
+        own = _own_draw(rng, f"centre-row-{index}")
+        pad = own.randint(*TIGHT_CENTRE_PADS) if own.random() < TIGHT_CENTRE_SHARE else None
+        if isinstance(row, Time):
+            text = vocab.glued_chat_time(own) if own.random() < GLUED_TIME_SHARE else row.text
+            out.append(replace(row, text=text, pad=pad))
+        elif isinstance(row, Notice):
+            notice = _other_notice(own, cast) if own.random() < OTHER_NOTICE_SHARE else row
+            out.append(replace(notice, pad=pad))
+        else:
+            out.append(row)
+    return out
+
+
 CLASSIC_CHATS = ChatProfile(random_look, _classic_window, _classic_cast, _classic_dress, _classic_message,
                             ENTRY_WEIGHTS)
 WIDE_CHATS = ChatProfile(wide_look, wide_window, _wide_cast, _wide_dress, _wide_message, WIDE_ENTRY_WEIGHTS,
                          time_text=vocab.wide_chat_time, time_sizes=WIDE_TIME_SIZES,
-                         notice_after_time=NOTICE_AFTER_TIME_SHARE)
+                         notice_after_time=NOTICE_AFTER_TIME_SHARE, centre_rows=_wide_centre_rows)
 
 
 def _fits(entry: Entry, width: int, m: Look) -> bool:
@@ -505,7 +562,7 @@ def _next_entries(rng: random.Random, speaker: _Speaker, entries: list[Entry], w
                 continue
             if kind == "time":
                 return profile.time_rows(rng, speaker.cast, time_size)
-            return [_notice(rng, speaker.cast)]
+            return profile.notice(rng, speaker.cast)
         new = profile.message(rng, kind, speaker, width, m)
         if all(_fits(e, width, m) for e in new):
             return new

@@ -27,6 +27,11 @@ TIME_TEXT: RGB = (150, 150, 150)
 NOTICE_TEXT: RGB = (150, 150, 150)
 QUOTE_TEXT: RGB = (118, 118, 118)
 FILE_SIZE_TEXT: RGB = (150, 150, 150)
+NOTICE_LINK_TEXT: RGB = (87, 107, 149)      # a notice's link word ("重新编辑")
+RED_PACKET_TEXT: RGB = (250, 157, 59)       # "红包" in a red packet notice
+RED_PACKET_ICON: RGB = (243, 92, 72)
+RED_PACKET_SEAL: RGB = (252, 214, 120)
+NOTICE_DIVIDER_SHADE = 24                   # levels a divider line lies under the background
 
 # --- session list -----------------------------------------------------------
 SESSION_BG: RGB = (247, 247, 247)
@@ -72,6 +77,12 @@ TAIL_WIDTH = 6
 TAIL_HEIGHT = 10
 TAIL_TOP = 12              # bubble top to the tail's upper corner
 NOTICE_MAX_WIDTH_RATIO = 0.72
+NOTICE_MAX_WIDTH = 400     # a notice wraps to centred lines past this width
+RED_PACKET_ICON_W = 11     # the red packet before a notice, and its gap to the text
+RED_PACKET_ICON_H = 14
+RED_PACKET_ICON_GAP = 4
+NOTICE_DIVIDER_GAP = 12    # a divider line's end to the notice's text
+NOTICE_DIVIDER_LENGTH = 90
 
 # avatars beside messages (scenes with avatars)
 CHAT_AVATAR_SIZE = 34

@@ -5,7 +5,9 @@ Nicknames take the shapes the client allows: plain Chinese names, names
 with a remark in parentheses, masked phone numbers, English names with a
 space; in group chats a suffix names the member's company (a short name
 or a full "…有限公司") or marks an external contact (" @ 微信").
-Times keep to the client's 24-hour forms (no 上午/下午, no years).
+The classic draw's times keep to the client's 24-hour forms (no 上午/下午,
+no years); the wide draw adds the 12-hour forms, with or without a blank
+after the part of the day, and dates with their year.
 """
 from __future__ import annotations
 
@@ -97,6 +99,23 @@ def _twelve_hour_clock(rng: random.Random) -> str:
     hour = rng.randint(0, 23)
     part = [name for start, name in DAY_PARTS if hour >= start][-1]
     return f"{part} {(hour - 1) % 12 + 1}:{rng.randint(0, 59):02d}"
+
+
+def _glued_twelve_hour_clock(rng: random.Random) -> str:
+    """A 12-hour clock glued to its part of the day: "下午3:05", "上午9:12"."""
+    return _twelve_hour_clock(rng).replace(" ", "")
+
+
+def glued_chat_time(rng: random.Random) -> str:
+    """A time row whose 12-hour clock is glued to its part of the day, alone,
+    after a day ("昨天 下午3:05") or after a date with its year
+    ("2026年3月10日 上午9:12")."""
+    form = rng.randrange(3)
+    clock_text = _glued_twelve_hour_clock(rng)
+    if form == 0:
+        return clock_text
+    day = _year_date(rng) if form == 1 else (_day(rng) or "昨天")
+    return f"{day} {clock_text}"
 
 
 def wide_chat_time(rng: random.Random) -> str:
@@ -249,3 +268,28 @@ def file_size(rng: random.Random) -> str:
 def video_duration(rng: random.Random) -> str:
     seconds = rng.randint(3, 300)
     return f"{seconds // 60}:{seconds % 60:02d}"
+
+
+# --- notices ------------------------------------------------------------------------
+# What the client writes in a notice, by form; `who` and `other` are members'
+# nicknames, `others` several of them.
+GLUED_NOTICES = ("{who}邀请{other}加入了群聊", "“{who}”撤回了一条消息", "{who}修改群名为“{title}”",
+                 "“{who}”邀请“{other}”加入了群聊")
+LONG_NOTICES = ("“{who}”邀请{others}加入了群聊", "“{who}”通过扫描“{other}”分享的二维码加入群聊",
+                "{who}开启了朋友验证，你还不是他（她）朋友。请先发送朋友验证请求，对方验证通过后，才能聊天。")
+PRIVATE_NOTICES = ("你已添加了{who}，现在可以开始聊天了", "“{who}”撤回了一条消息", "以上是打招呼的内容")
+RED_PACKET_NOTICES = ("{who}领取了你的红包", "你领取了{who}的红包")
+NEW_MESSAGES_NOTICE = "以下为新消息"
+RECALL_LINK = "重新编辑"
+OWN_RECALL = "你撤回了一条消息"
+
+
+def notice_text(rng: random.Random, form: str, names: list[str]) -> str:
+    """A notice's text of `form` ("glued", "long", "private", "red_packet")
+    naming members of `names`."""
+    who = rng.choice(names)
+    other = rng.choice([n for n in names if n != who] or names)
+    others = "、".join(f"“{n}”" for n in rng.sample(names, min(len(names), rng.randint(2, 4))))
+    pool = {"glued": GLUED_NOTICES, "long": LONG_NOTICES, "private": PRIVATE_NOTICES,
+            "red_packet": RED_PACKET_NOTICES}[form]
+    return rng.choice(pool).format(who=who, other=other, others=others, title=rng.choice(GROUP_TITLES))

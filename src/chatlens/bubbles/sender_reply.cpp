@@ -25,6 +25,7 @@
 #include "chatlens/setup/words.hpp"
 #include "chatlens/quotes/bar_detector.hpp"
 #include "chatlens/items/item_kinds.hpp"
+#include "chatlens/pixels/view_edges.hpp"
 #include "common/pysem/number.hpp"
 
 namespace kx::chatlens {
@@ -154,8 +155,10 @@ std::size_t append_wechat_sender_reply_items(Items& items, const cv::Mat& image_
   const Boxes& boxes = boxes_or_empty(boxes_in);
   std::size_t added = 0;
   for (const SenderRow& row : sender_rows(items, boxes, origin)) {
-    const std::optional<IRect> bubble = find_receive_bubble_below_sender(image_bgr, row.bottom, row.left, row.right, img_w);
-    if (!bubble || wechat_sender_reply_already_covered(items, *bubble, origin, img_w)) continue;
+    const std::optional<IRect> found = find_receive_bubble_below_sender(image_bgr, row.bottom, row.left, row.right, img_w);
+    // A bubble the view's edge cuts reads the lines that show whole.
+    const std::optional<IRect> bubble = found ? std::optional<IRect>(rows_shown_whole(image_bgr, *found)) : std::nullopt;
+    if (!bubble || bubble->y2 <= bubble->y1 || wechat_sender_reply_already_covered(items, *bubble, origin, img_w)) continue;
     const Text text = read_reply(image_bgr, boxes, *bubble, ocr_engine);
     if (!is_acceptable_reply(text, image_bgr, *bubble)) continue;
     items.push_back(reply_item(text, row.name, *bubble, origin));

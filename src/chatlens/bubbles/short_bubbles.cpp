@@ -6,12 +6,14 @@
 #include "chatlens/pixels/background.hpp"
 #include "chatlens/pixels/colour_masks.hpp"
 #include "chatlens/pixels/flat_fill.hpp"
+#include "chatlens/pixels/view_edges.hpp"
 #include "chatlens/bubbles/green_boxes.hpp"
 #include "chatlens/bubbles/rect_lists.hpp"
 #include "chatlens/bubbles/mask_boxes.hpp"
 #include "chatlens/core/analysis_scope.hpp"
 #include "chatlens/items/rects.hpp"
 #include "chatlens/layout/avatars.hpp"
+#include "chatlens/layout/centred_rows.hpp"
 #include "chatlens/layout/columns.hpp"
 #include "chatlens/senders/classify.hpp"
 #include "chatlens/quotes/bar_detector.hpp"
@@ -72,6 +74,9 @@ std::vector<IRect> detect_uncached(const cv::Mat& bgr) {
   // nickname at a large scale) close into blobs of a bubble's size; a bubble
   // has a fill of its own.
   std::erase_if(rects, [&](const IRect& r) { return is_ink_on_background(bgr, r, bg); });
+  // A bubble the view's edge cuts holds the lines that show whole, or none.
+  for (IRect& r : rects) r = rows_shown_whole(bgr, r);
+  std::erase_if(rects, [](const IRect& r) { return r.y2 <= r.y1; });
   std::vector<IRect> kept = outermost_rects(rects, nested_in);
   sort_rects_by_position(kept);
   return kept;
@@ -91,11 +96,13 @@ std::vector<IRect> detect_short_text_bubble_rects(const cv::Mat& bgr) {
 }
 
 std::vector<IRect> short_text_bubble_rects_off_nickname_rows(const cv::Mat& bgr, const Boxes& boxes) {
-  std::vector<IRect> nickname_lines;
-  for (const OcrBox& b : boxes)
-    if (looks_like_sender_label(b.text)) nickname_lines.push_back({int(b.x1), int(b.y1), int(std::ceil(b.x2)), int(std::ceil(b.y2))});
+  std::vector<IRect> row_lines;
+  for (const OcrBox& b : boxes) {
+    const IRect line{int(b.x1), int(b.y1), int(std::ceil(b.x2)), int(std::ceil(b.y2))};
+    if (looks_like_sender_label(b.text) || is_centred_row_on_background(bgr, line)) row_lines.push_back(line);
+  }
   std::vector<IRect> rects = detect_short_text_bubble_rects(bgr);
-  std::erase_if(rects, [&](const IRect& r) { return lies_on_any(r, nickname_lines, kOnOtherShare); });
+  std::erase_if(rects, [&](const IRect& r) { return lies_on_any(r, row_lines, kOnOtherShare); });
   return rects;
 }
 

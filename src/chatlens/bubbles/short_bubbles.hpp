@@ -22,8 +22,9 @@ std::vector<IRect> detect_short_text_bubble_rects(const cv::Mat& bgr);
 std::vector<IRect> detect_short_bubble_sized_blocks(const cv::Mat& bgr);
 
 // The same rects less those that lie on a nickname row's OCR line of
-// `boxes` (the coloured company suffix of an enterprise member's row): the
-// rects a crop reads as a reply.
+// `boxes` (the coloured company suffix of an enterprise member's row) or on
+// a line that stands centred on the background (a notice's link word, a
+// red packet's icon): the rects a crop reads as a reply.
 std::vector<IRect> short_text_bubble_rects_off_nickname_rows(const cv::Mat& bgr, const Boxes& boxes);
 
 }  // namespace kx::chatlens

@@ -6,6 +6,7 @@
 #include "chatlens/core/page_look.hpp"
 #include "chatlens/text/text_forms.hpp"
 #include "chatlens/text/text_tests.hpp"
+#include "chatlens/layout/centred_rows.hpp"
 #include "chatlens/layout/columns.hpp"
 #include "chatlens/layout/system_notice.hpp"
 #include "chatlens/pixels/bubble_fill.hpp"
@@ -40,8 +41,12 @@ bool lies_on_media(const PseudoItem& it, const std::vector<const PseudoItem*>& m
   });
 }
 
-bool system_item_survives(const PseudoItem& it, const Text& name, FPoint origin, double img_w) {
+// A notice keeps its place by its text, as a wide centred bar, or, with the
+// screenshot, by standing centred on the background whatever it says (a red
+// packet taken, the new-messages divider).
+bool system_item_survives(const PseudoItem& it, const Text& name, FPoint origin, double img_w, const cv::Mat& bgr) {
   if (is_system_text(name)) return true;
+  if (is_centred_row_on_background(bgr, truncated_rect(rect_to_local(it.rect, origin)))) return true;
   const int ox = static_cast<int>(std::trunc(origin.x));
   const double cx = (it.rect.x1 + it.rect.x2) * 0.5 - ox;
   return looks_like_center_system_bar(name, cx, it.rect.x1 - ox, it.rect.x2 - ox, img_w);
@@ -58,10 +63,10 @@ bool bubble_at_left_column(const PseudoItem& it, FPoint origin, double img_w) {
   return it.extras.get_flag("quote_bar") && starts_at_measured_left_column(bubble_x1);
 }
 
-bool keeps_its_column(const PseudoItem& it, FPoint origin, double img_w) {
+bool keeps_its_column(const PseudoItem& it, FPoint origin, double img_w, const cv::Mat& bgr) {
   if (kind_is_any(it, {U"time", U"image", U"video"})) return true;
   const Text name = stripped_name(it);
-  if (it.kind == U"system") return system_item_survives(it, name, origin, img_w);
+  if (it.kind == U"system") return system_item_survives(it, name, origin, img_w, bgr);
   const FRect local = rect_to_local(it.rect, origin);
   if (is_inside_avatar_strip(local.x1, local.x2, img_w)) return false;
   const EdgeColumns col = edge_columns(it, origin, img_w);
@@ -127,7 +132,7 @@ Items prune_offcolumn_items_in_screenshot(const Items& items, FPoint origin, dou
   if (img_w <= 0) return items;
   Items out;
   for (const auto& it : items)
-    if (keeps_its_column(it, origin, img_w) ||
+    if (keeps_its_column(it, origin, img_w, bgr) ||
         (in_own_bubble_at_right_column(it, bgr, origin, img_w) && !inside_another_message(it, items)))
       out.push_back(it);
   return out;

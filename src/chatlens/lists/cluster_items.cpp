@@ -9,11 +9,13 @@
 #include "chatlens/geometry/merge_gap.hpp"
 #include "chatlens/intake/clustering.hpp"
 #include "chatlens/text/text_tests.hpp"
+#include "chatlens/layout/centred_rows.hpp"
 #include "chatlens/layout/columns.hpp"
 #include "chatlens/layout/system_notice.hpp"
 #include "chatlens/items/item_kinds.hpp"
 #include "chatlens/merge/cluster_split.hpp"
 #include "chatlens/pixels/bubble_fill.hpp"
+#include "chatlens/pixels/bubble_rects.hpp"
 #include "chatlens/pixels/text_bubble.hpp"
 #include "chatlens/senders/apply_sender.hpp"
 #include "chatlens/senders/classify.hpp"
@@ -41,6 +43,13 @@ constexpr long kShortTimeChars = 12;
 constexpr double kNoticeCentreShare = 0.12;
 constexpr double kNoticeMaxWidthShare = 0.55;
 constexpr long kNoticeMaxChars = 40;
+// A wrapped notice's lines stand at its own line pitch: the gap between two
+// of their boxes is under this share of a line's box height (two notices
+// stand an entry's gap apart).
+constexpr double kNoticeLineGapShare = 0.5;
+// ... and its upper lines run full: no narrower than the next by more than
+// this share of a line's box height.
+constexpr double kNoticeLineWidthSlackShare = 1.0;
 
 // One message cluster as the rules read it.
 struct Cluster {
@@ -178,13 +187,44 @@ void add_cluster_item(const Boxes& sub, const Boxes& col_boxes, const ClusterCon
   }
 }
 
+// Is `lower` the next line of the notice `upper`, wrapped by the client to
+// centred lines: both notices standing centred on the background, at the
+// notice's line pitch, the upper line running full?
+bool continues_notice(const PseudoItem& upper, const PseudoItem& lower, const ClusterContext& ctx) {
+  if (upper.kind != U"system" || lower.kind != U"system" || ctx.image.empty()) return false;
+  const IRect a = truncated_rect(rect_to_local(to_frect(upper.rect), ctx.origin));
+  const IRect b = truncated_rect(rect_to_local(to_frect(lower.rect), ctx.origin));
+  const double line_h = std::min(a.y2 - a.y1, b.y2 - b.y1);
+  if (b.y1 - a.y2 > kNoticeLineGapShare * line_h || b.y1 < a.y1) return false;
+  if ((b.x2 - b.x1) - (a.x2 - a.x1) > kNoticeLineWidthSlackShare * line_h) return false;
+  return is_centred_row_on_background(ctx.image, a) && is_centred_row_on_background(ctx.image, b);
+}
+
+// The notices of `items` from `first` on, their wrapped lines joined into one.
+void join_wrapped_notice_lines(Items& items, std::size_t first, const ClusterContext& ctx) {
+  Items out(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(first));
+  for (std::size_t i = first; i < items.size(); ++i) {
+    if (out.size() > first && continues_notice(out.back(), items[i], ctx)) {
+      PseudoItem& notice = out.back();
+      notice.name = notice.name + items[i].name;
+      notice.rect = {std::min(notice.rect.x1, items[i].rect.x1), notice.rect.y1,
+                     std::max(notice.rect.x2, items[i].rect.x2), items[i].rect.y2};
+      continue;
+    }
+    out.push_back(items[i]);
+  }
+  items = std::move(out);
+}
+
 }  // namespace
 
 void append_column_cluster_items(const Boxes& col_boxes, const ClusterContext& ctx, Items& items) {
   const double ceiling = std::max(kMergeGapCeiling, page_look().px(kMergeGapCeilingAt100));
   const double merge_gap = std::min(estimate_merge_gap(col_boxes, kMergeGapFallback), ceiling);
+  const std::size_t first = items.size();
   for (const Boxes& cluster : cluster_by_y(col_boxes, merge_gap))
     for (const Boxes& sub : split_cluster_for_messages(cluster)) add_cluster_item(sub, col_boxes, ctx, items);
+  join_wrapped_notice_lines(items, first, ctx);
 }
 
 }  // namespace kx::chatlens

@@ -13,6 +13,7 @@
 #include "chatlens/bubbles/fill_short_bubbles.hpp"
 #include "chatlens/bubbles/message_blobs.hpp"
 #include "chatlens/intake/region_boxes.hpp"
+#include "chatlens/pixels/view_edges.hpp"
 #include "chatlens/context/analysis_context.hpp"
 #include "chatlens/cropocr/crop_read_plan.hpp"
 #include "chatlens/filecards/card_detector.hpp"
@@ -178,7 +179,8 @@ Items analyze_message_list(const Boxes& boxes, const cv::Mat& image_bgr, FPoint 
   a.engine = ocr_engine;
   read_size(boxes, image_bgr, image_size, a.img_w, a.img_h);
   const MeasuredColumnsScope columns(column_edges_beside_avatars(avatars, a.img_w));
-  a.boxes = drop_lines_read_on_tiles(filter_chat_ui_ocr_boxes(boxes, a.img_h, a.img_w), avatars);
+  a.boxes = drop_lines_cut_by_view(drop_lines_read_on_tiles(filter_chat_ui_ocr_boxes(boxes, a.img_h, a.img_w), avatars),
+                                   image_bgr);
   if (a.has_image())
     a.file_cards = filter_valid_file_cards(detect_file_card_rects(a.image(), a.img_w), a.boxes, a.image(), a.img_w);
   Items items;

@@ -9,6 +9,7 @@
 #include "chatlens/core/page_look.hpp"
 #include "chatlens/lists/session_badges.hpp"
 #include "chatlens/look/text_look.hpp"
+#include "chatlens/pixels/view_edges.hpp"
 #include "common/pysem/regex.hpp"
 
 namespace kx::chatlens {
@@ -25,8 +26,6 @@ constexpr double kFieldEdgeAt100 = 3.0;
 constexpr double kHeaderLeftInLines = 1.0;
 // A row line stands in the text column when it begins within this many line heights of it.
 constexpr double kColumnSlackInLines = 1.0;
-// A line's box within this many rows of the view's top or bottom edge may hold glyphs the edge cuts.
-constexpr int kEdgeRows = 1;
 constexpr double kCutLineShare = 0.8;  // of the column's line height, a cut line's box keeps less
 // Rows of two lines needed to tell the titles' ink from the previews'.
 constexpr std::size_t kMinInkRows = 2;
@@ -68,28 +67,19 @@ bool in_text_column(const OcrBox& b, const ListGeometry& list) {
   return std::abs(b.x1 - list.column.left) <= kColumnSlackInLines * list.column.line_height;
 }
 
-// Does the image's row `y` cross glyphs between the box's ends: pixels
-// apart by more than a drawn colour's spread (a flat row crosses none)?
-bool row_crosses_ink(const cv::Mat& bgr, int y, const IRect& r) {
-  float lightest = 0.f, darkest = 3.f * 255.f;
-  const cv::Vec3b* row = bgr.ptr<cv::Vec3b>(y);
-  for (int x = r.x1; x < r.x2; ++x) {
-    const float sum = float(row[x][0]) + row[x][1] + row[x][2];
-    lightest = std::max(lightest, sum);
-    darkest = std::min(darkest, sum);
-  }
-  return lightest - darkest > kInkGapOverTolerance * page_look().colour_tolerance();
-}
-
-// A line shows whole unless its box reaches the view's top or bottom edge,
-// its glyphs run on over that edge and the box is cut shorter than the
-// column's lines (glyphs that end on the edge row leave it whole).
-bool shows_whole(const OcrBox& b, const cv::Mat& bgr, const TextColumn& column) {
+// A line shows whole unless the view's top or bottom edge cuts its glyphs.
+// Glyphs that end on the edge row leave it whole: its ink as tall as the
+// tallest whole title's
+// (`title_ink_h`, measured on the rows inside the view; a cut line's ink is
+// shorter than its own whole height, which no title's exceeds by much) or,
+// where no title was measured, its box no shorter than the column's lines
+// by much.
+bool shows_whole(const OcrBox& b, const cv::Mat& bgr, const TextColumn& column,
+                 std::optional<int> title_ink_h = std::nullopt) {
   const IRect r = box_in_image(b, bgr);
   if (r.x2 <= r.x1) return false;
-  if (r.y2 - r.y1 >= kCutLineShare * column.line_height) return true;
-  if (b.y1 < kEdgeRows && row_crosses_ink(bgr, 0, r)) return false;
-  return !(b.y2 > bgr.rows - kEdgeRows && row_crosses_ink(bgr, bgr.rows - 1, r));
+  if (!title_ink_h && r.y2 - r.y1 >= kCutLineShare * column.line_height) return true;
+  return !view_edge_cuts_line(bgr, r, title_ink_h.value_or(0));
 }
 
 // The darkness of a line's ink: its darkest grey pixels' channel sum
@@ -140,16 +130,32 @@ bool covers_column_edge(const OcrBox& b, const ListGeometry& list) {
   return b.x1 <= list.column.left + kColumnSlackInLines * list.column.line_height && b.x2 > list.column.left;
 }
 
-bool shows_title(const OcrBox& b, const cv::Mat& bgr, const ListGeometry& list, const std::optional<ListInks>& inks) {
-  if (!covers_column_edge(b, list) || !shows_whole(b, bgr, list.column)) return false;
+bool shows_title(const OcrBox& b, const cv::Mat& bgr, const ListGeometry& list, const std::optional<ListInks>& inks,
+                 std::optional<int> title_ink_h) {
+  if (!covers_column_edge(b, list) || !shows_whole(b, bgr, list.column, title_ink_h)) return false;
   if (!inks) return true;
   const std::optional<float> sum = ink_sum(b, bgr, list.background);
   return !sum || std::abs(*sum - inks->title) <= std::abs(*sum - inks->preview);
 }
 
 bool row_shows_title(const Boxes& row, const cv::Mat& bgr, const ListGeometry& list,
-                     const std::optional<ListInks>& inks) {
-  return std::any_of(row.begin(), row.end(), [&](const OcrBox& b) { return shows_title(b, bgr, list, inks); });
+                     const std::optional<ListInks>& inks, std::optional<int> title_ink_h) {
+  return std::any_of(row.begin(), row.end(),
+                     [&](const OcrBox& b) { return shows_title(b, bgr, list, inks, title_ink_h); });
+}
+
+// The tallest ink of a whole title: over the rows between the first and the
+// last (which the view may cut), of their top line that covers the text
+// column's edge; nullopt without such a row.
+std::optional<int> title_ink_height(const std::vector<Boxes>& rows, const cv::Mat& bgr, const ListGeometry& list) {
+  int tallest = 0;
+  for (std::size_t i = 1; i + 1 < rows.size(); ++i) {
+    const OcrBox* title = nullptr;
+    for (const OcrBox& b : rows[i])
+      if (covers_column_edge(b, list) && (!title || b.cy() < title->cy())) title = &b;
+    if (title) tallest = std::max(tallest, line_ink_height(bgr, box_in_image(*title, bgr)));
+  }
+  return tallest > 0 ? std::optional<int>(tallest) : std::nullopt;
 }
 
 // "99+吴敏", "1+66 Kevin": the badge's digits and cap marks (at most five),
@@ -217,8 +223,9 @@ Boxes drop_header_lines(const Boxes& lines, const cv::Mat& bgr, const ListGeomet
 std::vector<Boxes> drop_rows_cut_by_view(std::vector<Boxes> rows, const cv::Mat& bgr, const ListGeometry& list) {
   if (bgr.empty() || rows.size() < 2) return rows;
   const std::optional<ListInks> inks = list_inks(rows, bgr, list);
-  if (!row_shows_title(rows.back(), bgr, list, inks)) rows.pop_back();
-  if (!rows.empty() && !row_shows_title(rows.front(), bgr, list, inks)) rows.erase(rows.begin());
+  const std::optional<int> title_ink_h = title_ink_height(rows, bgr, list);
+  if (!row_shows_title(rows.back(), bgr, list, inks, title_ink_h)) rows.pop_back();
+  if (!rows.empty() && !row_shows_title(rows.front(), bgr, list, inks, title_ink_h)) rows.erase(rows.begin());
   return rows;
 }
 

@@ -11,6 +11,7 @@
 #include "chatlens/bubbles/short_bubbles.hpp"
 #include "chatlens/cropocr/crop_ocr.hpp"
 #include "chatlens/cropocr/row_coverage.hpp"
+#include "chatlens/pixels/view_edges.hpp"
 #include "chatlens/items/item_rules.hpp"
 #include "chatlens/intake/clustering.hpp"
 #include "chatlens/layout/avatars.hpp"
@@ -108,7 +109,8 @@ class GapPass {
   }
 
   void band_read_stage() {
-    const Boxes read = off_avatars(ocr_crop_boxes(image_, band_rect(), kBandScale, engine_));
+    // The view's bottom edge may cut the band's last line: no line a reader reads.
+    const Boxes read = drop_lines_cut_by_view(off_avatars(ocr_crop_boxes(image_, band_rect(), kBandScale, engine_)), image_);
     Text sender;
     for (const Boxes& line : cluster_ocr_lines_by_y(read)) {
       const Text text = join_sender_line_boxes(line);
@@ -153,11 +155,14 @@ class GapPass {
     const double yb = std::min(line_bottom(line) + kNicknameAreaHeight, double(band_.img_h));
     if (gap_has_message_near(items_, origin_, ya, yb)) return;
     const IRect crop = right_of_avatars({band_.left, trunc_px(ya), band_.right, trunc_px(yb)});
-    const Boxes read = off_avatars(ocr_crop_boxes(image_, crop, kNicknameScale, engine_));
+    const Boxes lines = off_avatars(ocr_crop_boxes(image_, crop, kNicknameScale, engine_));
+    // A line whose glyphs the view's bottom edge cuts is no reply to read.
+    const Boxes read = drop_lines_cut_by_view(lines, image_);
     if (!read.empty()) {
       for (const OcrBox& b : read) rows_.add_message(b, sender);
       return;
     }
+    if (!lines.empty()) return;
     const Text reply = py::strip(ocr_crop_text(image_, crop, kNicknameScale, engine_));
     if (reply.empty() || !looks_like_message_content(reply)) return;
     rows_.add_message(read_box(reply, crop.x1 + kNicknameInsetX, ya + kNicknameInsetY, crop.x2 - kNicknameInsetX,

@@ -25,16 +25,6 @@ bool is_centred_in_view(IRect local, int img_w) {
   return std::fabs(cx - img_w * 0.5) <= page_look().px(kCentreSlackAt100);
 }
 
-double background_share(const cv::Mat& bgr, cv::Rect r) {
-  const BackgroundPixels on_background(page_look());
-  int count = 0;
-  for (int y = r.y; y < r.y + r.height; ++y) {
-    const auto* row = bgr.ptr<cv::Vec3b>(y);
-    for (int x = r.x; x < r.x + r.width; ++x) count += on_background(row[x]) ? 1 : 0;
-  }
-  return static_cast<double>(count) / std::max(1, r.area());
-}
-
 }  // namespace
 
 bool is_centred_row_on_background(const cv::Mat& bgr, IRect local) {
@@ -44,7 +34,7 @@ bool is_centred_row_on_background(const cv::Mat& bgr, IRect local) {
   const int margin = static_cast<int>(std::lround(page_look().glyph_unit() * kMarginGlyphs));
   const cv::Rect r = cv::Rect(local.x1, local.y1 - margin, local.x2 - local.x1, local.y2 - local.y1 + 2 * margin) &
                      cv::Rect(0, 0, bgr.cols, bgr.rows);
-  return r.area() > 0 && background_share(bgr, r) >= kMinBackgroundShare;
+  return r.area() > 0 && background_share(bgr, r, page_look()) >= kMinBackgroundShare;
 }
 
 }  // namespace kx::chatlens

@@ -166,18 +166,12 @@ int bubble_line_evidence(const Boxes& boxes, const cv::Mat& bgr) {
   return 0;
 }
 
-double background_share(const cv::Mat& bgr, cv::Rect r) {
-  r &= cv::Rect(0, 0, bgr.cols, bgr.rows);
-  if (r.area() <= 0) return 0.0;
-  return cv::countNonZero(fill_mask(bgr(r), Fill::kBackground, page_look())) / static_cast<double>(r.area());
-}
-
 bool is_centred_row(const OcrBox& b, const cv::Mat& bgr) {
   if (std::abs(b.cx() - 0.5 * bgr.cols) > page_look().px(kCentredRowSlackAt100)) return false;
   const int y1 = static_cast<int>(b.y1), y2 = static_cast<int>(std::ceil(b.y2));
   const int x1 = static_cast<int>(b.x1), x2 = static_cast<int>(std::ceil(b.x2));
-  return background_share(bgr, {0, y1, x1, y2 - y1}) >= kBesideRowMinBackground &&
-         background_share(bgr, {x2, y1, bgr.cols - x2, y2 - y1}) >= kBesideRowMinBackground;
+  return background_share(bgr, {0, y1, x1, y2 - y1}, page_look()) >= kBesideRowMinBackground &&
+         background_share(bgr, {x2, y1, bgr.cols - x2, y2 - y1}, page_look()) >= kBesideRowMinBackground;
 }
 
 int centred_row_evidence(const Boxes& boxes, const cv::Mat& bgr) {

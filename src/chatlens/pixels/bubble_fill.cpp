@@ -52,6 +52,18 @@ Fill fill_of(std::uint8_t b, std::uint8_t g, std::uint8_t r, const PageLook& loo
   return Fill::kNone;
 }
 
+double background_share(const cv::Mat& bgr, cv::Rect r, const PageLook& look) {
+  r &= cv::Rect(0, 0, bgr.cols, bgr.rows);
+  if (r.area() <= 0) return 0.0;
+  const BackgroundPixels on_background(look);
+  int count = 0;
+  for (int y = r.y; y < r.y + r.height; ++y) {
+    const auto* row = bgr.ptr<cv::Vec3b>(y);
+    for (int x = r.x; x < r.x + r.width; ++x) count += on_background(row[x]) ? 1 : 0;
+  }
+  return static_cast<double>(count) / r.area();
+}
+
 bool is_fill_edge_blend(const cv::Vec3b& p, const BgrF& fill, const PageLook& look) {
   const BgrF& bg = look.background;
   const float db = bg.b - fill.b, dg = bg.g - fill.g, dr = bg.r - fill.r;

@@ -86,9 +86,7 @@ bool is_picture_cut_by_view_edge(const cv::Mat& bgr, IRect rect) {
   return cv::countNonZero(dark) >= kCutDarkShare * static_cast<double>(grey.total());
 }
 
-}  // namespace kx::chatlens
-
-namespace kx::chatlens {
+namespace {
 
 // Does the row show a pixel of the measured body text's ink between the
 // rect's ends (a glyph's stroke, no fill or background)?
@@ -101,6 +99,8 @@ bool row_shows_body_ink(const cv::Mat& bgr, int y, IRect r) {
     if (colour_gap(row[x][0], row[x][1], row[x][2], *look.body_ink) <= tolerance) return true;
   return false;
 }
+
+}  // namespace
 
 IRect rows_shown_whole(const cv::Mat& bgr, IRect rect) {
   if (bgr.empty()) return rect;

@@ -1,9 +1,13 @@
 #include "chatlens/look/text_look.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <optional>
+#include <unordered_map>
 #include <vector>
+
+#include <opencv2/imgproc.hpp>
 
 #include "chatlens/pixels/palette.hpp"
 #include "chatlens/text/text_forms.hpp"
@@ -197,23 +201,93 @@ bool fill_joins(const cv::Mat& bgr, const Line& upper, const Line& lower, const 
   return true;
 }
 
-// The distance between the tops of successive lines of one bubble: each
-// line and the next one below it that starts in its column, on the fill
-// that runs on between them.
-double line_pitch(const cv::Mat& bgr, const std::vector<const Line*>& body, const PageLook& look) {
-  std::vector<double> pitches;
-  for (const Line* a : body) {
-    const Line* next = nullptr;
-    for (const Line* b : body) {
-      const double dy = b->box->y1 - a->box->y1;
-      if (dy <= 0 || dy > kMaxPitchOverBox * a->box->h() || b->ground != a->ground) continue;
-      if (std::abs(b->box->x1 - a->box->x1) > kSameColumnPx) continue;
-      if (std::abs(b->box->h() - a->box->h()) > kSameHeightShare * a->box->h()) continue;  // a file's size line
-      if (!next || dy < next->box->y1 - a->box->y1) next = b;
-    }
-    if (next && fill_joins(bgr, *a, *next, look)) pitches.push_back(next->box->y1 - a->box->y1);
+// The next line below `a` in its bubble: the nearest that starts in its
+// column, of its height, on the fill that runs on between them; none when
+// `a` is its bubble's last line.
+const Line* next_line_in_bubble(const cv::Mat& bgr, const Line& a, const std::vector<const Line*>& body,
+                                const PageLook& look) {
+  const Line* next = nullptr;
+  for (const Line* b : body) {
+    const double dy = b->box->y1 - a.box->y1;
+    if (dy <= 0 || dy > kMaxPitchOverBox * a.box->h() || b->ground != a.ground) continue;
+    if (std::abs(b->box->x1 - a.box->x1) > kSameColumnPx) continue;
+    if (std::abs(b->box->h() - a.box->h()) > kSameHeightShare * a.box->h()) continue;  // a file's size line
+    if (!next || dy < next->box->y1 - a.box->y1) next = b;
   }
-  return median(std::move(pitches));
+  return next && fill_joins(bgr, a, *next, look) ? next : nullptr;
+}
+
+// The blocks of the view: the regions of pixels off the background, each
+// a label (0: the background), so that the lines on one bubble or on one
+// picture (a page of small print, a table's cells, a phone screen's
+// bubbles) can be told from the lines of the next.
+cv::Mat block_labels(const cv::Mat& bgr, const PageLook& look) {
+  cv::Mat off(bgr.rows, bgr.cols, CV_8U);
+  const BackgroundPixels background(look);
+  for (int y = 0; y < bgr.rows; ++y) {
+    const cv::Vec3b* row = bgr.ptr<cv::Vec3b>(y);
+    std::uint8_t* out = off.ptr<std::uint8_t>(y);
+    for (int x = 0; x < bgr.cols; ++x) out[x] = background(row[x]) ? 0 : 255;
+  }
+  cv::Mat labels;
+  cv::connectedComponents(off, labels, 4, CV_32S);
+  return labels;
+}
+
+// The block a line stands in: the label most of its middle row shows
+// (0 where none does).
+int block_of(const cv::Mat& labels, const Line& line) {
+  const int y = (line.rect.y1 + line.rect.y2) / 2;
+  if (y < 0 || y >= labels.rows) return 0;
+  std::unordered_map<int, int> counts;
+  const int* row = labels.ptr<int>(y);
+  for (int x = std::max(0, line.rect.x1); x < std::min(labels.cols, line.rect.x2); ++x)
+    if (row[x] != 0) ++counts[row[x]];
+  int best = 0, most = 0;
+  for (const auto& [label, n] : counts)
+    if (n > most) best = label, most = n;
+  return best;
+}
+
+// The lines on a fill, parted into the blocks they stand in, with the
+// pitch from each line to the next one of its bubble.  A block of many
+// lines (a picture holding small print, a long message) counts as one
+// block, as a one-line bubble does.
+struct BodyBlock {
+  std::vector<const Line*> lines;
+  std::vector<double> pitches;  // from a line's top to the next one's
+};
+
+std::vector<BodyBlock> body_blocks(const cv::Mat& bgr, const std::vector<const Line*>& body, const PageLook& look) {
+  const cv::Mat labels = block_labels(bgr, look);
+  std::vector<BodyBlock> blocks;
+  std::unordered_map<int, std::size_t> block_at;
+  for (const Line* l : body) {
+    const int label = block_of(labels, *l);
+    auto [it, fresh] = block_at.emplace(label, blocks.size());
+    if (fresh || label == 0) {
+      it->second = blocks.size();
+      blocks.emplace_back();
+    }
+    BodyBlock& block = blocks[it->second];
+    block.lines.push_back(l);
+    if (const Line* next = next_line_in_bubble(bgr, *l, body, look); next && block_of(labels, *next) == label)
+      block.pitches.push_back(next->box->y1 - l->box->y1);
+  }
+  return blocks;
+}
+
+// The median over the blocks of each block's median of `value` (a block
+// with no value gives none): every block counts once, however many lines
+// it holds.
+template <typename Value>
+double median_over_blocks(const std::vector<BodyBlock>& blocks, Value value) {
+  std::vector<double> per_block;
+  for (const BodyBlock& block : blocks) {
+    std::vector<double> values = value(block);
+    if (!values.empty()) per_block.push_back(median(std::move(values)));
+  }
+  return median(std::move(per_block));
 }
 
 // The display scale: what the lines' pitch tells, which no face changes;
@@ -297,24 +371,44 @@ void measure_text_look(const cv::Mat& bgr, const Boxes& boxes, PageLook& look) {
   const std::vector<Line> lines = placed_lines(bgr, boxes, look);
   const float gap = kInkGapTolerances * look.colour_tolerance();
   std::vector<const Line*> body;
-  std::vector<double> glyphs, body_heights, left_edges, right_edges;
+  std::vector<double> left_edges, right_edges;
   std::vector<BgrF> body_inks;
+  std::unordered_map<const Line*, double> glyphs;
   const double mid = bgr.cols / 2.0;
   for (const Line& l : lines) {
     if (!is_fill_line(l)) continue;
     body.push_back(&l);
-    body_heights.push_back(l.box->h());
     if (l.ground == Ground::kReceived && l.box->cx() < mid) left_edges.push_back(fill_edge(bgr, l, -1, look));
     if (l.ground == Ground::kOwn && l.box->cx() > mid) right_edges.push_back(fill_edge(bgr, l, +1, look));
     const std::optional<BgrF> ink = ink_colour(bgr, l, gap, false);
     if (!ink) continue;
     body_inks.push_back(*ink);
     if (count_cjk(l.box->text) >= kMinCjkForHeight)
-      if (const double h = glyph_height(bgr, l, *ink); h > 0) glyphs.push_back(h);
+      if (const double h = glyph_height(bgr, l, *ink); h > 0) glyphs[&l] = h;
   }
-  look.glyph_h = median(glyphs);
-  look.body_box_h = median(body_heights);
-  look.line_pitch = line_pitch(bgr, body, look);
+  const std::vector<BodyBlock> blocks = body_blocks(bgr, body, look);
+  look.glyph_h = median_over_blocks(blocks, [&glyphs](const BodyBlock& b) {
+    std::vector<double> v;
+    for (const Line* l : b.lines)
+      if (auto it = glyphs.find(l); it != glyphs.end()) v.push_back(it->second);
+    return v;
+  });
+  // The box height of the lines of CJK glyphs (a line of Latin letters,
+  // digits or marks stands lower), of any line where none has them.
+  const auto box_heights = [](const BodyBlock& b, bool cjk_only) {
+    std::vector<double> v;
+    for (const Line* l : b.lines)
+      if (!cjk_only || count_cjk(l->box->text) >= kMinCjkForHeight) v.push_back(l->box->h());
+    return v;
+  };
+  look.body_box_h = median_over_blocks(blocks, [&](const BodyBlock& b) { return box_heights(b, true); });
+  if (look.body_box_h <= 0) look.body_box_h = median_over_blocks(blocks, [&](const BodyBlock& b) { return box_heights(b, false); });
+  // The pitch of the blocks whose lines stand the body's height: a
+  // picture's small print lies closer.
+  look.line_pitch = median_over_blocks(blocks, [&](const BodyBlock& b) {
+    const double h = median(box_heights(b, false));
+    return std::abs(h - look.body_box_h) <= kSameHeightShare * look.body_box_h ? b.pitches : std::vector<double>{};
+  });
   look.body_ink = median_colour(body_inks);
   if (!left_edges.empty()) look.left_column_x = int(median(left_edges));
   if (!right_edges.empty()) look.right_column_x = int(median(right_edges));

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "chatlens/core/page_look.hpp"
+#include "chatlens/look/text_look.hpp"
 #include "chatlens/pixels/background.hpp"
 #include "chatlens/pixels/bubble_fill.hpp"
 #include "chatlens/bubbles/count_badge.hpp"
@@ -68,11 +69,11 @@ constexpr int kTextlessPictureMinHeight = 100;
 constexpr int kTextlessNoticeMaxHeight = 50;
 
 // A picture holding print (a page, a table, a phone's chat screen, shrunk
-// with the thumbnail): several lines of CJK glyphs whose boxes stand well
+// with the thumbnail): several lines of CJK glyphs whose ink stands well
 // lower than a line of message text.  The client draws every text bubble's
 // lines in its one body font.
 constexpr int kMinPrintLines = 3;
-constexpr double kSmallPrintShare = 0.88;  // of the body's box height
+constexpr double kSmallPrintShare = 0.85;  // of the body's glyph height
 
 constexpr TextView kUnknownName = U"[未知消息]";
 constexpr TextView kPictureName = U"图片";
@@ -379,13 +380,18 @@ bool is_note_card(TextView text) {
 
 bool holds_small_print(IRect rect, const Boxes& lines, const cv::Mat& bgr) {
   const PageLook& look = page_look();
-  if (!look.measured || look.body_box_h <= 0 || bgr.empty()) return false;
+  if (!look.measured || look.glyph_h <= 0 || bgr.empty()) return false;
   std::vector<double> heights;
   for (const OcrBox& b : lines)
-    if (count_cjk(b.text) > 0) heights.push_back(b.h());
+    if (count_cjk(b.text) > 0)
+      if (const double h = line_glyph_height(bgr, b, look); h > 0) heights.push_back(h);
   if (static_cast<int>(heights.size()) < kMinPrintLines) return false;
+  const double small = kSmallPrintShare * look.glyph_h;
+  const bool body_line = *std::max_element(heights.begin(), heights.end()) > small;
   std::nth_element(heights.begin(), heights.begin() + heights.size() / 2, heights.end());
-  return heights[heights.size() / 2] <= kSmallPrintShare * look.body_box_h && !rect_holds_quote_part(bgr, rect, lines);
+  if (heights[heights.size() / 2] > small) return false;
+  // A quote reply: its quoted lines stand low, its reply at the body's height.
+  return !(body_line && rect_holds_quote_part(bgr, rect, lines));
 }
 
 bool is_printed_picture(const PseudoItem& it) {
@@ -418,9 +424,10 @@ PseudoItem classify_message_block(IRect rect, const Boxes& ocr_boxes, const cv::
   if (is_video_block(blk, vm, signals, max_h))
     return bubble_item(blk, U"video", kMediaClass, video_name(blk, vm), blk.count_extras());
   if (holds_small_print(blk)) {
-    PseudoItem it = picture_item(blk);
-    it.extras.set("detector", Text(kPrintedPictureDetector));
-    return it;
+    // The print's numbers are the picture's, no count badge.
+    DynMap extras;
+    extras.set("detector", Text(kPrintedPictureDetector));
+    return bubble_item(blk, U"image", kMediaClass, Text(kPictureName), std::move(extras));
   }
   if (is_picture_block(blk, text_density(blk))) return picture_item(blk);
   if (!text.empty() && looks_media_name(text)) return bubble_item(blk, U"media", kMediaClass, text);

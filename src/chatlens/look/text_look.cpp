@@ -114,6 +114,27 @@ std::optional<BgrF> darkest_ink(const cv::Mat& bgr, IRect r, const BgrF& ground,
 }
 
 namespace {
+double glyph_height(const cv::Mat& bgr, IRect r, const BgrF& ground, const BgrF& ink);
+}  // namespace
+
+double line_glyph_height(const cv::Mat& bgr, const OcrBox& box, const PageLook& look) {
+  const IRect r = box_in_image(box, bgr);
+  if (r.x2 - r.x1 < 2 || r.y2 - r.y1 < 2) return 0.0;
+  const cv::Rect ring(std::max(0, r.x1 - kRingPad), std::max(0, r.y1 - kRingPad),
+                      std::min(bgr.cols, r.x2 + kRingPad) - std::max(0, r.x1 - kRingPad),
+                      std::min(bgr.rows, r.y2 + kRingPad) - std::max(0, r.y1 - kRingPad));
+  const BgrF all = mean_colour(bgr, ring), inner = mean_colour(bgr, cv::Rect(r.x1, r.y1, r.x2 - r.x1, r.y2 - r.y1));
+  // The ring's own mean: the whole's sum less the box's.
+  const double ring_n = double(ring.area()) - double(r.x2 - r.x1) * (r.y2 - r.y1);
+  if (ring_n <= 0) return 0.0;
+  const double box_n = double(r.x2 - r.x1) * (r.y2 - r.y1), all_n = ring.area();
+  const BgrF ground{float((all.b * all_n - inner.b * box_n) / ring_n), float((all.g * all_n - inner.g * box_n) / ring_n),
+                    float((all.r * all_n - inner.r * box_n) / ring_n)};
+  const std::optional<BgrF> ink = darkest_ink(bgr, r, ground, kInkGapTolerances * look.colour_tolerance(), false);
+  return ink ? glyph_height(bgr, r, ground, *ink) : 0.0;
+}
+
+namespace {
 
 std::vector<Line> placed_lines(const cv::Mat& bgr, const Boxes& boxes, const PageLook& look) {
   std::vector<Line> out;
@@ -130,24 +151,26 @@ std::vector<Line> placed_lines(const cv::Mat& bgr, const Boxes& boxes, const Pag
   return out;
 }
 
-bool is_ink(const cv::Vec3b& p, const Line& line, float gap) { return colour_gap(p[0], p[1], p[2], *line.fill) > gap; }
-
 // The rows of the line's box that hold the glyphs' cores, first to last:
 // pixels at least half as far from the ground as the line's darkest ink
 // (past anti-aliased edges and a JPEG's ringing around the glyphs).
-double glyph_height(const cv::Mat& bgr, const Line& line, const BgrF& ink) {
-  const float core = kGlyphCoreShare * colour_gap(ink, *line.fill);
+double glyph_height(const cv::Mat& bgr, IRect r, const BgrF& ground, const BgrF& ink) {
+  const float core = kGlyphCoreShare * colour_gap(ink, ground);
   int top = -1, bottom = -1;
-  for (int y = line.rect.y1; y < line.rect.y2; ++y) {
+  for (int y = r.y1; y < r.y2; ++y) {
     const cv::Vec3b* row = bgr.ptr<cv::Vec3b>(y);
-    for (int x = line.rect.x1; x < line.rect.x2; ++x) {
-      if (!is_ink(row[x], line, core)) continue;
+    for (int x = r.x1; x < r.x2; ++x) {
+      if (colour_gap(row[x][0], row[x][1], row[x][2], ground) <= core) continue;
       if (top < 0) top = y;
       bottom = y;
       break;
     }
   }
   return top < 0 ? 0.0 : double(bottom - top + 1);
+}
+
+double glyph_height(const cv::Mat& bgr, const Line& line, const BgrF& ink) {
+  return glyph_height(bgr, line.rect, *line.fill, ink);
 }
 
 // The line's ink at its darkest; `neutral` keeps grey ones.

@@ -24,6 +24,9 @@ constexpr int kMinCjkForHeight = 1;         // glyphs of a line whose ink height
 constexpr double kSameColumnPx = 3.0;       // px: two lines of one bubble start this close
 constexpr double kMaxPitchOverBox = 1.8;    // the next line of a bubble starts within this many box heights
 constexpr double kSameHeightShare = 0.2;    // two lines of one text differ in box height by less than this share
+// Two blocks of message text differ in their glyphs' ink height by less
+// than this share (one face, one size; a pixel either way).
+constexpr double kBodyGlyphShare = 0.12;
 constexpr double kCentreBandShare = 0.08;   // of the width: a centred row's middle lies this close to the midline
 constexpr double kNicknameColumnGlyphs = 1.0;  // a nickname row starts this many glyph heights from the column edge
 constexpr int kNeutralInkSpread = 24;       // max - min channel of neutral (grey) ink
@@ -410,12 +413,13 @@ void measure_text_look(const cv::Mat& bgr, const Boxes& boxes, PageLook& look) {
       if (const double h = glyph_height(bgr, l, *ink); h > 0) glyphs[&l] = h;
   }
   const std::vector<BodyBlock> blocks = body_blocks(bgr, body, look);
-  look.glyph_h = median_over_blocks(blocks, [&glyphs](const BodyBlock& b) {
+  const auto glyph_heights = [&glyphs](const BodyBlock& b) {
     std::vector<double> v;
     for (const Line* l : b.lines)
       if (auto it = glyphs.find(l); it != glyphs.end()) v.push_back(it->second);
     return v;
-  });
+  };
+  look.glyph_h = median_over_blocks(blocks, glyph_heights);
   // The box height of the lines of CJK glyphs (a line of Latin letters,
   // digits or marks stands lower), of any line where none has them.
   const auto box_heights = [](const BodyBlock& b, bool cjk_only) {
@@ -426,12 +430,16 @@ void measure_text_look(const cv::Mat& bgr, const Boxes& boxes, PageLook& look) {
   };
   look.body_box_h = median_over_blocks(blocks, [&](const BodyBlock& b) { return box_heights(b, true); });
   if (look.body_box_h <= 0) look.body_box_h = median_over_blocks(blocks, [&](const BodyBlock& b) { return box_heights(b, false); });
-  // The pitch of the blocks whose lines stand the body's height: a
-  // picture's small print lies closer.
-  look.line_pitch = median_over_blocks(blocks, [&](const BodyBlock& b) {
-    const double h = median(box_heights(b, false));
-    return std::abs(h - look.body_box_h) <= kSameHeightShare * look.body_box_h ? b.pitches : std::vector<double>{};
-  });
+  // The pitch of the blocks whose lines stand the body's height (their
+  // glyphs' ink where they show CJK, else their boxes): a picture's small
+  // print lies closer.
+  const auto of_body_height = [&](const BodyBlock& b) {
+    if (const std::vector<double> g = glyph_heights(b); !g.empty() && look.glyph_h > 0)
+      return std::abs(median(g) - look.glyph_h) <= kBodyGlyphShare * look.glyph_h;
+    return std::abs(median(box_heights(b, false)) - look.body_box_h) <= kSameHeightShare * look.body_box_h;
+  };
+  look.line_pitch = median_over_blocks(
+      blocks, [&](const BodyBlock& b) { return of_body_height(b) ? b.pitches : std::vector<double>{}; });
   look.body_ink = median_colour(body_inks);
   if (!left_edges.empty()) look.left_column_x = int(median(left_edges));
   if (!right_edges.empty()) look.right_column_x = int(median(right_edges));

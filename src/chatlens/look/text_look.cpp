@@ -1,14 +1,13 @@
 #include "chatlens/look/text_look.hpp"
 
 #include <algorithm>
-#include <cstdint>
 #include <cmath>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
-#include <opencv2/imgproc.hpp>
-
+#include "chatlens/pixels/own_extent.hpp"
 #include "chatlens/pixels/palette.hpp"
 #include "chatlens/text/text_forms.hpp"
 
@@ -243,36 +242,18 @@ const Line* next_line_in_bubble(const cv::Mat& bgr, const Line& a, const std::ve
   return next && fill_joins(bgr, a, *next, look) ? next : nullptr;
 }
 
-// The blocks of the view: the regions of pixels off the background, each
-// a label (0: the background), so that the lines on one bubble or on one
-// picture (a page of small print, a table's cells, a phone screen's
-// bubbles) can be told from the lines of the next.
-cv::Mat block_labels(const cv::Mat& bgr, const PageLook& look) {
-  cv::Mat off(bgr.rows, bgr.cols, CV_8U);
-  const BackgroundPixels background(look);
-  for (int y = 0; y < bgr.rows; ++y) {
-    const cv::Vec3b* row = bgr.ptr<cv::Vec3b>(y);
-    std::uint8_t* out = off.ptr<std::uint8_t>(y);
-    for (int x = 0; x < bgr.cols; ++x) out[x] = background(row[x]) ? 0 : 255;
-  }
-  cv::Mat labels;
-  cv::connectedComponents(off, labels, 4, CV_32S);
-  return labels;
-}
-
-// The block a line stands in: the label most of its middle row shows
-// (0 where none does).
-int block_of(const cv::Mat& labels, const Line& line) {
-  const int y = (line.rect.y1 + line.rect.y2) / 2;
-  if (y < 0 || y >= labels.rows) return 0;
-  std::unordered_map<int, int> counts;
-  const int* row = labels.ptr<int>(y);
-  for (int x = std::max(0, line.rect.x1); x < std::min(labels.cols, line.rect.x2); ++x)
-    if (row[x] != 0) ++counts[row[x]];
-  int best = 0, most = 0;
-  for (const auto& [label, n] : counts)
-    if (n > most) best = label, most = n;
-  return best;
+// The rows a line's block spans: from the line up and down over the rows
+// of its columns that are not the background (a bubble's fill, a picture's
+// sheet between its lines of print), to the band of background round the
+// block.  The lines of one bubble or of one picture (a page, a table's
+// cells, a phone screen's bubbles) share it; the next message lies past a
+// band of background.
+std::pair<int, int> block_rows(const cv::Mat& bgr, const Line& line, const PageLook& look) {
+  const auto row = [&](int y) { return cv::Rect(line.rect.x1, y, line.rect.x2 - line.rect.x1, 1); };
+  int y1 = line.rect.y1, y2 = line.rect.y2;
+  while (y1 > 0 && !is_background_run(bgr, look, row(y1 - 1))) --y1;
+  while (y2 < bgr.rows && !is_background_run(bgr, look, row(y2))) ++y2;
+  return {y1, y2};
 }
 
 // The lines on a fill, parted into the blocks they stand in, with the
@@ -285,21 +266,23 @@ struct BodyBlock {
 };
 
 std::vector<BodyBlock> body_blocks(const cv::Mat& bgr, const std::vector<const Line*>& body, const PageLook& look) {
-  const cv::Mat labels = block_labels(bgr, look);
   std::vector<BodyBlock> blocks;
-  std::unordered_map<int, std::size_t> block_at;
+  std::vector<std::pair<int, int>> spans;  // each block's rows
+  std::unordered_map<const Line*, std::size_t> block_at;
   for (const Line* l : body) {
-    const int label = block_of(labels, *l);
-    auto [it, fresh] = block_at.emplace(label, blocks.size());
-    if (fresh || label == 0) {
-      it->second = blocks.size();
+    const std::pair<int, int> rows = block_rows(bgr, *l, look);
+    const auto known = std::find(spans.begin(), spans.end(), rows);
+    const std::size_t i = known == spans.end() ? spans.size() : std::size_t(known - spans.begin());
+    if (known == spans.end()) {
+      spans.push_back(rows);
       blocks.emplace_back();
     }
-    BodyBlock& block = blocks[it->second];
-    block.lines.push_back(l);
-    if (const Line* next = next_line_in_bubble(bgr, *l, body, look); next && block_of(labels, *next) == label)
-      block.pitches.push_back(next->box->y1 - l->box->y1);
+    blocks[i].lines.push_back(l);
+    block_at[l] = i;
   }
+  for (const Line* l : body)
+    if (const Line* next = next_line_in_bubble(bgr, *l, body, look); next && block_at[next] == block_at[l])
+      blocks[block_at[l]].pitches.push_back(next->box->y1 - l->box->y1);
   return blocks;
 }
 

@@ -53,3 +53,41 @@ def test_a_caption_under_a_video_stays_apart_from_the_duration_above_it():
     shown, items = analysed(scene)
     assert sorted(it.kind for it in items if it.kind in ("image", "video")) == ["image", "video"]
     assert [it.name.strip() for it in items if it.kind == "message"] == ["收到"]
+
+
+# (content, width, height, scale, side, seed): a page of text, a ruled
+# table and a phone's chat screen, their print shrunk with the thumbnail,
+# at several scales and on both sides.  The page's sheet is as light as a
+# received bubble's fill, and its lines outnumber the chat's.
+PRINTED = [
+    ("text_page", 120, 170, 1.0, "left", 11),
+    ("text_page", 140, 190, 1.25, "right", 7),
+    ("text_page", 130, 180, 2.0, "left", 3),
+    ("table_page", 160, 220, 1.5, "left", 5),
+    ("table_page", 140, 190, 1.25, "right", 7),
+    ("chat_screen", 160, 220, 1.5, "left", 5),
+    ("chat_screen", 130, 180, 2.0, "left", 3),
+]
+
+
+@pytest.mark.parametrize("content, width, height, scale, side, seed", PRINTED)
+def test_a_picture_of_small_print_is_one_picture_and_its_lines_no_message(content, width, height, scale, side, seed):
+    scene = ChatScene(width=560, scale=scale, entries=(
+        Text("left", "那我明天早上去前台取"), Picture(side, width, height, seed=seed, content=content),
+        Text("right", "可以，仓库已经在备货了")))
+    shown, items = analysed(scene)
+    assert len(shown.text_boxes) >= 2 + 3, "the picture holds several lines of print"
+    (truth,) = shown.of_kind("image")
+    pictures = [it for it in items if it.kind == "image"]
+    assert len(pictures) == 1 and inside(pictures[0], truth) and pictures[0].name.strip() == "图片"
+    assert pictures[0].rect[3] >= truth.rect[3] - 2, "the picture reaches its foot"
+    assert [it.name.replace(" ", "") for it in items if it.kind == "message"] == ["那我明天早上去前台取", "可以，仓库已经在备货了"]
+
+
+def test_a_long_text_bubble_stays_a_message_beside_a_page_of_print():
+    long_text = "我要核对一下第三季度华东区的数据，预计两到三天可以上线，还有华南区的退货明细也一起发我，有问题可以直接在文档里批注"
+    scene = ChatScene(width=560, scale=1.25, entries=(
+        Text("left", long_text), Picture("left", 140, 190, seed=7, content="text_page"), Text("right", "收到")))
+    shown, items = analysed(scene)
+    assert [it.kind for it in items if it.kind in ("image", "message")] == ["message", "image", "message"]
+    assert items[0].name.replace(" ", "") == long_text.replace(" ", "")

@@ -233,3 +233,21 @@ def test_a_file_card_whose_fill_outnumbers_the_text_bubbles_leaves_the_fill_to_t
                                          image_obj=shown.image)
     senders = [it.extras.get("sender", "") for it in meta["items"] if it.side == "left" and it.kind in ("message", "file")]
     assert senders == ["Daniel.Chen", "Michael Johnson", "Daniel.Chen", "销售部-黄晓明 @ 启明电子"]
+
+
+@pytest.mark.parametrize("content, scale", [("text_page", 1.0), ("table_page", 1.5), ("chat_screen", 2.0)])
+def test_a_picture_of_small_print_sets_none_of_the_body_text_sizes(content, scale):
+    # The page's sheet is as light as the received fill and its lines of
+    # small print outnumber the bubbles' lines: each block counts once.
+    bubbles = (Text("left", "那我明天早上去前台取"), Text("right", "可以，仓库已经在备货了"),
+               Text("left", "好的，我整理一下马上发你"))
+    plain = ChatScene(width=round(560 * scale), scale=scale, entries=bubbles)
+    with_page = dataclasses.replace(plain, entries=bubbles[:1] + (Picture("left", 150, 240, seed=7, content=content),)
+                                    + bubbles[1:])
+    shown = render(with_page)
+    assert len(shown.text_boxes) >= 2 * len(bubbles), "the picture's lines outnumber the bubbles'"
+    look, plain_look = measured(shown), measured(render(plain))
+    assert plain_look["glyph_h"] > 0
+    assert abs(look["glyph_h"] - plain_look["glyph_h"]) <= 1
+    assert abs(look["body_box_h"] - plain_look["body_box_h"]) <= 1
+    assert abs(look["scale"] - plain_look["scale"]) <= 0.05 * scale

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "chatlens/bubbles/block_classifier.hpp"
 #include "chatlens/intake/clustering.hpp"
 #include "chatlens/text/text_forms.hpp"
 #include "chatlens/text/text_tests.hpp"
@@ -14,6 +15,7 @@
 #include "chatlens/pixels/play_icon_gate.hpp"
 #include "chatlens/senders/classify.hpp"
 #include "chatlens/setup/patterns.hpp"
+#include "chatlens/items/item_rules.hpp"
 #include "chatlens/items/rects.hpp"
 
 namespace kx::chatlens {
@@ -89,6 +91,7 @@ bool holds_own_text(const PseudoItem& it) {
 // recording's page) it frames.
 bool is_text_bubble_read_as_media(const PseudoItem& m, const Items& items, const cv::Mat& image_bgr, FPoint origin) {
   if (m.kind == U"video" && shows_video_play_icon(image_bgr, to_frect(item_local_rect(m, origin)))) return false;
+  if (is_printed_picture(m)) return false;
   std::vector<IRect> texts;
   for (const auto& it : items) {
     if (&it == &m || !holds_own_text(it)) continue;
@@ -141,6 +144,22 @@ Boxes without_lines_on_media_texture(const Boxes& boxes, const std::vector<IRect
     });
     if (!on_texture) out.push_back(b);
   }
+  return out;
+}
+
+Boxes without_lines_in_printed_pictures(const Boxes& boxes, const Items& items, IPoint origin) {
+  std::vector<IRect> printed;
+  for (const PseudoItem& it : items)
+    if (is_printed_picture(it)) printed.push_back(item_local_rect(it, origin_point(origin)));
+  if (printed.empty()) return boxes;
+  const auto in_printed = [&printed](const OcrBox& b) {
+    return std::any_of(printed.begin(), printed.end(), [&b](const IRect& r) {
+      return r.x1 <= b.cx() && b.cx() <= r.x2 && r.y1 <= b.cy() && b.cy() <= r.y2;
+    });
+  };
+  Boxes out;
+  for (const OcrBox& b : boxes)
+    if (!in_printed(b)) out.push_back(b);
   return out;
 }
 

@@ -5,12 +5,14 @@
 #include <optional>
 
 #include "chatlens/core/page_look.hpp"
+#include "chatlens/look/text_look.hpp"
 #include "chatlens/pixels/background.hpp"
 #include "chatlens/pixels/bubble_fill.hpp"
 #include "chatlens/bubbles/count_badge.hpp"
 #include "chatlens/intake/region_boxes.hpp"
 #include "chatlens/geometry/file_messages.hpp"
 #include "chatlens/intake/clustering.hpp"
+#include "chatlens/text/text_forms.hpp"
 #include "chatlens/text/text_tests.hpp"
 #include "chatlens/layout/columns.hpp"
 #include "chatlens/layout/system_notice.hpp"
@@ -65,6 +67,13 @@ constexpr double kTextlessPictureMinStd = 28.0;
 constexpr double kPhotoMaxFlatShare = 0.5;  // of the pixels round a photo's caption near its leading colours
 constexpr int kTextlessPictureMinHeight = 100;
 constexpr int kTextlessNoticeMaxHeight = 50;
+
+// A picture holding print (a page, a table, a phone's chat screen, shrunk
+// with the thumbnail): several lines of CJK glyphs whose ink stands well
+// lower than a line of message text.  The client draws every text bubble's
+// lines in its one body font.
+constexpr int kMinPrintLines = 3;
+constexpr double kSmallPrintShare = 0.85;  // of the body's glyph height
 
 constexpr TextView kUnknownName = U"[未知消息]";
 constexpr TextView kPictureName = U"图片";
@@ -322,6 +331,8 @@ bool is_lettered_picture(const Block& blk) {
          !ink_rows_sit_on_flat_fill(*blk.bgr, blk.rect) && !holds_quote_reply(blk);
 }
 
+bool holds_small_print(const Block& blk) { return holds_small_print(blk.rect, blk.core, *blk.bgr); }
+
 bool is_picture_candidate(const Block& blk, double density) {
   if (is_textless_picture(blk) || is_lettered_picture(blk)) return true;
   if (is_text_line_bubble_shape(blk.w, blk.h)) return false;
@@ -367,6 +378,26 @@ bool is_note_card(TextView text) {
 
 }  // namespace
 
+bool holds_small_print(IRect rect, const Boxes& lines, const cv::Mat& bgr) {
+  const PageLook& look = page_look();
+  if (!look.measured || look.glyph_h <= 0 || bgr.empty()) return false;
+  std::vector<double> heights;
+  for (const OcrBox& b : lines)
+    if (count_cjk(b.text) > 0)
+      if (const double h = line_glyph_height(bgr, b, look); h > 0) heights.push_back(h);
+  if (static_cast<int>(heights.size()) < kMinPrintLines) return false;
+  const double small = kSmallPrintShare * look.glyph_h;
+  const bool body_line = *std::max_element(heights.begin(), heights.end()) > small;
+  std::nth_element(heights.begin(), heights.begin() + heights.size() / 2, heights.end());
+  if (heights[heights.size() / 2] > small) return false;
+  // A quote reply: its quoted lines stand low, its reply at the body's height.
+  return !(body_line && rect_holds_quote_part(bgr, rect, lines));
+}
+
+bool is_printed_picture(const PseudoItem& it) {
+  return it.kind == U"image" && it.extras.get_text("detector") == kPrintedPictureDetector;
+}
+
 PseudoItem classify_message_block(IRect rect, const Boxes& ocr_boxes, const cv::Mat& bgr, int img_w) {
   const Block blk = read_block(rect, ocr_boxes, bgr, img_w);
   const Text& text = blk.text;
@@ -392,6 +423,12 @@ PseudoItem classify_message_block(IRect rect, const Boxes& ocr_boxes, const cv::
   const VideoMeasures vm = video_measures(blk);
   if (is_video_block(blk, vm, signals, max_h))
     return bubble_item(blk, U"video", kMediaClass, video_name(blk, vm), blk.count_extras());
+  if (holds_small_print(blk)) {
+    // The print's numbers are the picture's, no count badge.
+    DynMap extras;
+    extras.set("detector", Text(kPrintedPictureDetector));
+    return bubble_item(blk, U"image", kMediaClass, Text(kPictureName), std::move(extras));
+  }
   if (is_picture_block(blk, text_density(blk))) return picture_item(blk);
   if (!text.empty() && looks_media_name(text)) return bubble_item(blk, U"media", kMediaClass, text);
   return remaining_item(blk);

@@ -15,4 +15,19 @@ namespace kx::chatlens {
 // `bgr` empty means no image.
 PseudoItem classify_message_block(IRect rect, const Boxes& ocr_boxes, const cv::Mat& bgr, int img_w);
 
+// Within an analysis, does the block hold several lines of small print: a
+// picture of a page, a table or a screen, whatever fill its sheet shows?
+// The ink of its lines of CJK glyphs (the block's OCR lines, local pixels)
+// stands, at its median, well lower than the body's glyph height the look
+// measured from the bubbles; the client draws every text bubble's lines in its one
+// body font, and a quote reply's quoted lines, which stand lower than its
+// reply, are no print (a table's rules may draw a quote's bar; no line of
+// a table stands at the body's height).
+bool holds_small_print(IRect rect, const Boxes& lines, const cv::Mat& bgr);
+
+// The detector a picture told by its small print carries: its lines are
+// the picture's, however flat the sheet they lie on.
+inline constexpr TextView kPrintedPictureDetector = U"printed_picture";
+bool is_printed_picture(const PseudoItem& it);
+
 }  // namespace kx::chatlens

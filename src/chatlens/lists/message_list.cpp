@@ -31,6 +31,7 @@
 #include "chatlens/media/video_items.hpp"
 #include "chatlens/items/rects.hpp"
 #include "chatlens/pixels/bubble_fill.hpp"
+#include "chatlens/pixels/own_extent.hpp"
 
 namespace kx::chatlens {
 namespace {
@@ -81,6 +82,20 @@ bool repeats_covered(IRect rect, const std::vector<IRect>& covered, double min_i
                      [&](const IRect& c) { return rect_iou_t(to_frect(rect), to_frect(c)) >= min_iou; });
 }
 
+// A picture of print whose block came out short of it (the colour mask of
+// a light page breaks on its lines of print): grown up and down over the
+// rows of its columns that are not the background (the band between two
+// messages parts them), up to a picture's height.  Rows of print count,
+// however many of their anti-aliased pixels match the background's shade.
+IRect rest_of_printed_picture(const cv::Mat& bgr, IRect rect, int max_h) {
+  const PageLook& look = page_look();
+  const auto row = [&](int y) { return cv::Rect(rect.x1, y, rect.x2 - rect.x1, 1); };
+  int y1 = rect.y1, y2 = rect.y2;
+  while (y1 > 0 && y2 - y1 < max_h && !is_background_run(bgr, look, row(y1 - 1))) --y1;
+  while (y2 < bgr.rows && y2 - y1 < max_h && !is_background_run(bgr, look, row(y2))) ++y2;
+  return {rect.x1, y1, rect.x2, y2};
+}
+
 // Stage 1: picture and video items from the visual blocks.
 void add_media_items(AnalysisContext& a, Items& items) {
   const std::vector<IRect>& image_like = a.image_like_rects();
@@ -94,16 +109,22 @@ void add_media_items(AnalysisContext& a, Items& items) {
     if (small_part_of_picture(rect, image_like)) continue;
     if (repeats_covered(rect, a.covered_rects, kRepeatedBlockIou)) continue;
     rect = trim_media_rect_before_text_ocr(rect, a.boxes, a.img_w);
-    const BoxIndices hit_ids = boxes_in_rect_indices(a.boxes, to_frect(rect));
+    BoxIndices hit_ids = boxes_in_rect_indices(a.boxes, to_frect(rect));
     Boxes hit;
     for (int i : hit_ids) hit.push_back(a.boxes[i]);
     PseudoItem it = classify_media_block(rect, hit, a.image(), a.img_w);
+    if (is_printed_picture(it)) {
+      rect = rest_of_printed_picture(a.image(), rect, max_image_h);
+      hit_ids = boxes_in_rect_indices(a.boxes, to_frect(rect));
+    }
     if (it.kind != U"image" && it.kind != U"video") continue;
     it.rect = to_abs_rect(rect.x1, rect.y1, rect.x2, rect.y2, a.origin);
     items.push_back(std::move(it));
     a.media_rects.push_back(rect);
     a.covered_rects.push_back(rect);
-    a.mark_used(indices_of_selection(hit_ids, a.boxes, ocr_boxes_to_mark_used_in_shown_media(hit, rect, a.image())));
+    a.mark_used(is_printed_picture(it) ? hit_ids
+                                       : indices_of_selection(hit_ids, a.boxes,
+                                                              ocr_boxes_to_mark_used_in_shown_media(hit, rect, a.image())));
   }
 }
 

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
+#include "chatlens/pixels/own_extent.hpp"
 #include "chatlens/pixels/palette.hpp"
 #include "chatlens/text/text_forms.hpp"
 
@@ -20,6 +23,9 @@ constexpr int kMinCjkForHeight = 1;         // glyphs of a line whose ink height
 constexpr double kSameColumnPx = 3.0;       // px: two lines of one bubble start this close
 constexpr double kMaxPitchOverBox = 1.8;    // the next line of a bubble starts within this many box heights
 constexpr double kSameHeightShare = 0.2;    // two lines of one text differ in box height by less than this share
+// Two blocks of message text differ in their glyphs' ink height by less
+// than this share (one face, one size; a pixel either way).
+constexpr double kBodyGlyphShare = 0.12;
 constexpr double kCentreBandShare = 0.08;   // of the width: a centred row's middle lies this close to the midline
 constexpr double kNicknameColumnGlyphs = 1.0;  // a nickname row starts this many glyph heights from the column edge
 constexpr int kNeutralInkSpread = 24;       // max - min channel of neutral (grey) ink
@@ -110,6 +116,27 @@ std::optional<BgrF> darkest_ink(const cv::Mat& bgr, IRect r, const BgrF& ground,
 }
 
 namespace {
+double glyph_height(const cv::Mat& bgr, IRect r, const BgrF& ground, const BgrF& ink);
+}  // namespace
+
+double line_glyph_height(const cv::Mat& bgr, const OcrBox& box, const PageLook& look) {
+  const IRect r = box_in_image(box, bgr);
+  if (r.x2 - r.x1 < 2 || r.y2 - r.y1 < 2) return 0.0;
+  const cv::Rect ring(std::max(0, r.x1 - kRingPad), std::max(0, r.y1 - kRingPad),
+                      std::min(bgr.cols, r.x2 + kRingPad) - std::max(0, r.x1 - kRingPad),
+                      std::min(bgr.rows, r.y2 + kRingPad) - std::max(0, r.y1 - kRingPad));
+  const BgrF all = mean_colour(bgr, ring), inner = mean_colour(bgr, cv::Rect(r.x1, r.y1, r.x2 - r.x1, r.y2 - r.y1));
+  // The ring's own mean: the whole's sum less the box's.
+  const double ring_n = double(ring.area()) - double(r.x2 - r.x1) * (r.y2 - r.y1);
+  if (ring_n <= 0) return 0.0;
+  const double box_n = double(r.x2 - r.x1) * (r.y2 - r.y1), all_n = ring.area();
+  const BgrF ground{float((all.b * all_n - inner.b * box_n) / ring_n), float((all.g * all_n - inner.g * box_n) / ring_n),
+                    float((all.r * all_n - inner.r * box_n) / ring_n)};
+  const std::optional<BgrF> ink = darkest_ink(bgr, r, ground, kInkGapTolerances * look.colour_tolerance(), false);
+  return ink ? glyph_height(bgr, r, ground, *ink) : 0.0;
+}
+
+namespace {
 
 std::vector<Line> placed_lines(const cv::Mat& bgr, const Boxes& boxes, const PageLook& look) {
   std::vector<Line> out;
@@ -126,24 +153,26 @@ std::vector<Line> placed_lines(const cv::Mat& bgr, const Boxes& boxes, const Pag
   return out;
 }
 
-bool is_ink(const cv::Vec3b& p, const Line& line, float gap) { return colour_gap(p[0], p[1], p[2], *line.fill) > gap; }
-
 // The rows of the line's box that hold the glyphs' cores, first to last:
 // pixels at least half as far from the ground as the line's darkest ink
 // (past anti-aliased edges and a JPEG's ringing around the glyphs).
-double glyph_height(const cv::Mat& bgr, const Line& line, const BgrF& ink) {
-  const float core = kGlyphCoreShare * colour_gap(ink, *line.fill);
+double glyph_height(const cv::Mat& bgr, IRect r, const BgrF& ground, const BgrF& ink) {
+  const float core = kGlyphCoreShare * colour_gap(ink, ground);
   int top = -1, bottom = -1;
-  for (int y = line.rect.y1; y < line.rect.y2; ++y) {
+  for (int y = r.y1; y < r.y2; ++y) {
     const cv::Vec3b* row = bgr.ptr<cv::Vec3b>(y);
-    for (int x = line.rect.x1; x < line.rect.x2; ++x) {
-      if (!is_ink(row[x], line, core)) continue;
+    for (int x = r.x1; x < r.x2; ++x) {
+      if (colour_gap(row[x][0], row[x][1], row[x][2], ground) <= core) continue;
       if (top < 0) top = y;
       bottom = y;
       break;
     }
   }
   return top < 0 ? 0.0 : double(bottom - top + 1);
+}
+
+double glyph_height(const cv::Mat& bgr, const Line& line, const BgrF& ink) {
+  return glyph_height(bgr, line.rect, *line.fill, ink);
 }
 
 // The line's ink at its darkest; `neutral` keeps grey ones.
@@ -197,23 +226,77 @@ bool fill_joins(const cv::Mat& bgr, const Line& upper, const Line& lower, const 
   return true;
 }
 
-// The distance between the tops of successive lines of one bubble: each
-// line and the next one below it that starts in its column, on the fill
-// that runs on between them.
-double line_pitch(const cv::Mat& bgr, const std::vector<const Line*>& body, const PageLook& look) {
-  std::vector<double> pitches;
-  for (const Line* a : body) {
-    const Line* next = nullptr;
-    for (const Line* b : body) {
-      const double dy = b->box->y1 - a->box->y1;
-      if (dy <= 0 || dy > kMaxPitchOverBox * a->box->h() || b->ground != a->ground) continue;
-      if (std::abs(b->box->x1 - a->box->x1) > kSameColumnPx) continue;
-      if (std::abs(b->box->h() - a->box->h()) > kSameHeightShare * a->box->h()) continue;  // a file's size line
-      if (!next || dy < next->box->y1 - a->box->y1) next = b;
-    }
-    if (next && fill_joins(bgr, *a, *next, look)) pitches.push_back(next->box->y1 - a->box->y1);
+// The next line below `a` in its bubble: the nearest that starts in its
+// column, of its height, on the fill that runs on between them; none when
+// `a` is its bubble's last line.
+const Line* next_line_in_bubble(const cv::Mat& bgr, const Line& a, const std::vector<const Line*>& body,
+                                const PageLook& look) {
+  const Line* next = nullptr;
+  for (const Line* b : body) {
+    const double dy = b->box->y1 - a.box->y1;
+    if (dy <= 0 || dy > kMaxPitchOverBox * a.box->h() || b->ground != a.ground) continue;
+    if (std::abs(b->box->x1 - a.box->x1) > kSameColumnPx) continue;
+    if (std::abs(b->box->h() - a.box->h()) > kSameHeightShare * a.box->h()) continue;  // a file's size line
+    if (!next || dy < next->box->y1 - a.box->y1) next = b;
   }
-  return median(std::move(pitches));
+  return next && fill_joins(bgr, a, *next, look) ? next : nullptr;
+}
+
+// The rows a line's block spans: from the line up and down over the rows
+// of its columns that are not the background (a bubble's fill, a picture's
+// sheet between its lines of print), to the band of background round the
+// block.  The lines of one bubble or of one picture (a page, a table's
+// cells, a phone screen's bubbles) share it; the next message lies past a
+// band of background.
+std::pair<int, int> block_rows(const cv::Mat& bgr, const Line& line, const PageLook& look) {
+  const auto row = [&](int y) { return cv::Rect(line.rect.x1, y, line.rect.x2 - line.rect.x1, 1); };
+  int y1 = line.rect.y1, y2 = line.rect.y2;
+  while (y1 > 0 && !is_background_run(bgr, look, row(y1 - 1))) --y1;
+  while (y2 < bgr.rows && !is_background_run(bgr, look, row(y2))) ++y2;
+  return {y1, y2};
+}
+
+// The lines on a fill, parted into the blocks they stand in, with the
+// pitch from each line to the next one of its bubble.  A block of many
+// lines (a picture holding small print, a long message) counts as one
+// block, as a one-line bubble does.
+struct BodyBlock {
+  std::vector<const Line*> lines;
+  std::vector<double> pitches;  // from a line's top to the next one's
+};
+
+std::vector<BodyBlock> body_blocks(const cv::Mat& bgr, const std::vector<const Line*>& body, const PageLook& look) {
+  std::vector<BodyBlock> blocks;
+  std::vector<std::pair<int, int>> spans;  // each block's rows
+  std::unordered_map<const Line*, std::size_t> block_at;
+  for (const Line* l : body) {
+    const std::pair<int, int> rows = block_rows(bgr, *l, look);
+    const auto known = std::find(spans.begin(), spans.end(), rows);
+    const std::size_t i = known == spans.end() ? spans.size() : std::size_t(known - spans.begin());
+    if (known == spans.end()) {
+      spans.push_back(rows);
+      blocks.emplace_back();
+    }
+    blocks[i].lines.push_back(l);
+    block_at[l] = i;
+  }
+  for (const Line* l : body)
+    if (const Line* next = next_line_in_bubble(bgr, *l, body, look); next && block_at[next] == block_at[l])
+      blocks[block_at[l]].pitches.push_back(next->box->y1 - l->box->y1);
+  return blocks;
+}
+
+// The median over the blocks of each block's median of `value` (a block
+// with no value gives none): every block counts once, however many lines
+// it holds.
+template <typename Value>
+double median_over_blocks(const std::vector<BodyBlock>& blocks, Value value) {
+  std::vector<double> per_block;
+  for (const BodyBlock& block : blocks) {
+    std::vector<double> values = value(block);
+    if (!values.empty()) per_block.push_back(median(std::move(values)));
+  }
+  return median(std::move(per_block));
 }
 
 // The display scale: what the lines' pitch tells, which no face changes;
@@ -297,24 +380,49 @@ void measure_text_look(const cv::Mat& bgr, const Boxes& boxes, PageLook& look) {
   const std::vector<Line> lines = placed_lines(bgr, boxes, look);
   const float gap = kInkGapTolerances * look.colour_tolerance();
   std::vector<const Line*> body;
-  std::vector<double> glyphs, body_heights, left_edges, right_edges;
+  std::vector<double> left_edges, right_edges;
   std::vector<BgrF> body_inks;
+  std::unordered_map<const Line*, double> glyphs;
   const double mid = bgr.cols / 2.0;
   for (const Line& l : lines) {
     if (!is_fill_line(l)) continue;
     body.push_back(&l);
-    body_heights.push_back(l.box->h());
     if (l.ground == Ground::kReceived && l.box->cx() < mid) left_edges.push_back(fill_edge(bgr, l, -1, look));
     if (l.ground == Ground::kOwn && l.box->cx() > mid) right_edges.push_back(fill_edge(bgr, l, +1, look));
     const std::optional<BgrF> ink = ink_colour(bgr, l, gap, false);
     if (!ink) continue;
     body_inks.push_back(*ink);
     if (count_cjk(l.box->text) >= kMinCjkForHeight)
-      if (const double h = glyph_height(bgr, l, *ink); h > 0) glyphs.push_back(h);
+      if (const double h = glyph_height(bgr, l, *ink); h > 0) glyphs[&l] = h;
   }
-  look.glyph_h = median(glyphs);
-  look.body_box_h = median(body_heights);
-  look.line_pitch = line_pitch(bgr, body, look);
+  const std::vector<BodyBlock> blocks = body_blocks(bgr, body, look);
+  const auto glyph_heights = [&glyphs](const BodyBlock& b) {
+    std::vector<double> v;
+    for (const Line* l : b.lines)
+      if (auto it = glyphs.find(l); it != glyphs.end()) v.push_back(it->second);
+    return v;
+  };
+  look.glyph_h = median_over_blocks(blocks, glyph_heights);
+  // The box height of the lines of CJK glyphs (a line of Latin letters,
+  // digits or marks stands lower), of any line where none has them.
+  const auto box_heights = [](const BodyBlock& b, bool cjk_only) {
+    std::vector<double> v;
+    for (const Line* l : b.lines)
+      if (!cjk_only || count_cjk(l->box->text) >= kMinCjkForHeight) v.push_back(l->box->h());
+    return v;
+  };
+  look.body_box_h = median_over_blocks(blocks, [&](const BodyBlock& b) { return box_heights(b, true); });
+  if (look.body_box_h <= 0) look.body_box_h = median_over_blocks(blocks, [&](const BodyBlock& b) { return box_heights(b, false); });
+  // The pitch of the blocks whose lines stand the body's height (their
+  // glyphs' ink where they show CJK, else their boxes): a picture's small
+  // print lies closer.
+  const auto of_body_height = [&](const BodyBlock& b) {
+    if (const std::vector<double> g = glyph_heights(b); !g.empty() && look.glyph_h > 0)
+      return std::abs(median(g) - look.glyph_h) <= kBodyGlyphShare * look.glyph_h;
+    return std::abs(median(box_heights(b, false)) - look.body_box_h) <= kSameHeightShare * look.body_box_h;
+  };
+  look.line_pitch = median_over_blocks(
+      blocks, [&](const BodyBlock& b) { return of_body_height(b) ? b.pitches : std::vector<double>{}; });
   look.body_ink = median_colour(body_inks);
   if (!left_edges.empty()) look.left_column_x = int(median(left_edges));
   if (!right_edges.empty()) look.right_column_x = int(median(right_edges));

@@ -27,6 +27,13 @@ Fill ground_around(const cv::Mat& bgr, IRect r, const PageLook& look);
 // glyphs' cores, past anti-aliased edges); `neutral` keeps grey pixels only.
 std::optional<BgrF> darkest_ink(const cv::Mat& bgr, IRect r, const BgrF& ground, float gap, bool neutral);
 
+// The ink height of the glyphs of one line, whatever ground it is drawn on
+// (a bubble's fill, a picture's sheet): the rows of its box that hold the
+// glyphs' cores, against the mean colour of the ring just around the box;
+// 0 where no ink shows.  The look's glyph_h is this height of the lines on
+// the bubbles' fills.
+double line_glyph_height(const cv::Mat& bgr, const OcrBox& box, const PageLook& look);
+
 // Fills `look`'s text sizes, inks and column edges from the OCR lines
 // (local pixels) and the pixels, after its palette is measured.
 void measure_text_look(const cv::Mat& bgr, const Boxes& boxes, PageLook& look);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "chatlens/bubbles/block_classifier.hpp"
 #include "chatlens/attribution/media_text.hpp"
 #include "chatlens/senders/sender_rows.hpp"
 #include "chatlens/geometry/valleys.hpp"
@@ -109,7 +110,8 @@ Items trim_tall_media_bottom_gaps(const Items& items, const cv::Mat& image_bgr, 
   for (const auto& it : items) {
     const int lx1 = it.rect.x1 - ox, ly1 = it.rect.y1 - oy, lx2 = it.rect.x2 - ox, ly2 = it.rect.y2 - oy;
     const int w = lx2 - lx1, h = ly2 - ly1;
-    if (!is_media_item(it) || h < std::max(static_cast<int>(w * kTallAspect), kTallMinHeight)) {
+    // A picture told by its small print holds its lines, no bubble below it.
+    if (!is_media_item(it) || is_printed_picture(it) || h < std::max(static_cast<int>(w * kTallAspect), kTallMinHeight)) {
       out.push_back(it);
       continue;
     }

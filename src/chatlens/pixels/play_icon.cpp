@@ -49,6 +49,11 @@ constexpr int kPlayScore = 4;
 // radius right of the centre, its height about 0.84 of the radius.
 constexpr double kTriangleMaxOffset = 0.45;
 constexpr double kTriangleMinHeight = 0.5, kTriangleMaxHeight = 1.2;
+// A triangle alone, with no circle found round it, stands at the middle of
+// an uncut thumbnail: its box's middle within this share of the width and
+// of the height of the thumbnail's centre (a fifth of the disk's radius
+// right of it, and the disk at most a third of the shorter side across).
+constexpr double kLoneTriangleOffCentre = 0.08;
 // The white triangle inside the circle: bright pixels covering a modest
 // share of the disk, their centre of mass near the circle's centre.  The
 // inside of a glyph on a white bubble is bright all over; a photo's bright
@@ -281,12 +286,17 @@ PlayIconReading read_thumbnail(const cv::Mat& bgr, int x1, int y1, int bw, int b
     reading.centre = {ox + c.x, oy + c.y};
   }
   if (reading.circle_mark()) return reading;
-  // Where the view's edge cuts the thumbnail its disk may lie outside the
-  // circle search's region: a triangle alone on its disk tells the mark.
-  const bool cut = view_edge_cutting(bgr, IRect{x1, y1, x1 + bw, y1 + bh}) != CutEdge::kNone;
-  if (found.empty() && !cut) return reading;
+  // A triangle alone on its disk tells the mark where the search finds no
+  // circle round it: a disk near the frame's own tone (a white disk on a
+  // light page, a dark one on a dark frame) leaves its rim faint, and where
+  // the view's edge cuts the thumbnail its disk may lie outside the search's
+  // region.
   const auto t = find_play_triangle(bgr, FRect{double(x1), double(y1), double(x1 + bw), double(y1 + bh)});
-  if (t && (sits_in_a_circle(*t, found) || (cut && t->alone))) reading.triangle = t->middle;
+  if (!t) return reading;
+  const bool cut = view_edge_cutting(bgr, IRect{x1, y1, x1 + bw, y1 + bh}) != CutEdge::kNone;
+  const bool centred = std::abs(t->middle.x - (x1 + bw / 2.0)) <= kLoneTriangleOffCentre * bw &&
+                       std::abs(t->middle.y - (y1 + bh / 2.0)) <= kLoneTriangleOffCentre * bh;
+  if (sits_in_a_circle(*t, found) || (t->alone && (cut || centred))) reading.triangle = t->middle;
   return reading;
 }
 

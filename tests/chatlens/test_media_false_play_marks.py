@@ -1,10 +1,13 @@
 """Circles in glyphs, quote panels and file icons are no play marks: a play
 mark is a circle with a bright triangle at its centre, and a block that
 carries message text or file-card signals is never a video."""
+from dataclasses import replace
+
 import pytest
 
 import kestrix.chatlens as cl
-from scenes import ChatScene, File, Quote, Text, Video, render
+from scenes import ChatScene, File, Picture, Quote, Text, Video, render
+from scenes.generator import generate_scene
 from scenes.scoring import perfect_rows
 
 LONG_TEXT = ("另外麻烦把上周的销售报表再发我一份，我要核对一下第三季度华东区的数据，谢谢。"
@@ -51,3 +54,28 @@ def test_video_words_in_a_text_bubble_do_not_make_a_video(lines, kind):
     boxes = [cl.OcrBox(text=t, score=0.9, x1=30.0, y1=110.0 + 24 * i, x2=200.0, y2=130.0 + 24 * i)
              for i, t in enumerate(lines)]
     assert cl._classify_message_block((20, 100, 300, 190), boxes, bgr=None, img_w=640).kind == kind
+
+
+def _in_the_look_of(seed: int, *entries) -> ChatScene:
+    """A chat of `entries` drawn in the look the wide draw gives the scene of `seed`."""
+    return replace(generate_scene(seed, "wide"), entries=entries, height=None, scroll=None)
+
+
+def test_a_meme_caption_is_no_play_mark():
+    # The caption's glyphs lean like a triangle, but the circle's left half
+    # is far the brighter: no mark pointing right.
+    shown = render(_in_the_look_of(1103, Text("left", "那我明天早上去前台取"),
+                                   Picture("right", 295, 66, seed=2685, content="meme"),
+                                   Text("right", "可以，仓库已经在备货了")))
+    (picture,) = shown.of_kind("image")
+    assert not cl._rect_has_video_play_icon(shown.bgr(), shown.local_rect(picture))
+    _text, meta = cl.build_pseudo_tree(shown.image, perfect_rows(shown), origin=shown.origin)
+    assert [it.kind for it in meta["items"] if it.kind in ("image", "video")] == ["image"]
+
+
+def test_specks_at_the_bright_level_in_a_bubble_are_no_play_mark():
+    # A chat screen's green bubble in a JPEG copy: a circle round its text,
+    # a few pixels of the fill just at the bright level scattered in it.
+    shown = render(generate_scene(1004, "wide"))
+    bubble_text = (80, 490, 423, 694)
+    assert not cl._rect_has_video_play_icon(shown.bgr(), bubble_text)

@@ -99,7 +99,7 @@ def ten_pass_score(bgr, rect):
             bright = cols[halves & (grey >= 200)]
             span = int(bright.max()) - int(bright.min()) if bright.size else 0
             lean = ((bright.min() + bright.max()) / 2 - bright.mean()) / span if span > 0 else 0.0
-            points_right = lean >= 0.08 and bright.size >= 6
+            points_right = lean >= 0.08 and bright.size >= 6 and asym >= -5.0   # the halves not far the other way
             score = 2 * (asym > 2.0 or points_right) + (asym > 5.0 or points_right) + (ring_e > 4.0) + (r >= 0.08 * s)
             if best is None or score > best[0] or (score == best[0] and d < best[1]):
                 best = (int(score), d, asym, ring_e, r, float(p2), float(lean))

@@ -172,3 +172,17 @@ def test_no_width_no_attachment():
     assert cl._attach_video_durations_and_reclassify(items, img_w=0) == items
     assert cl._is_left_media_duration(items[1], img_w=640) is True
     assert cl._is_left_media_duration(items[1], img_w=200) is False
+
+
+def test_a_badge_read_with_a_blank_by_its_colon_is_no_time_row(scene_ocr):
+    # The engine reads the badge of the second of two stacked videos as
+    # "03: 15"; within an analysis that is still the badge, not a time row.
+    from scenes.generator import generate_scene
+    from kestrix import chatlens
+
+    shown = render(generate_scene(3074, "wide"))
+    rows, _ = scene_ocr(shown)
+    _text, meta = chatlens.build_pseudo_tree(shown.image, rows, origin=shown.origin)
+    videos = [it for it in meta["items"] if it.kind == "video"]
+    assert [v.name for v in videos] == [f"视频 {t.extras['duration']} " for t in shown.of_kind("video")]
+    assert [it.name.strip() for it in meta["items"] if it.kind == "time"] == ["下午1:07"]

@@ -114,7 +114,7 @@ def _layout(scene: ChatScene) -> list[tuple[int, Block]]:
         if starts_sender_run(scene.entries, i):
             nick = nickname_block(entry.sender, m)
             placed.append((y, nick))
-            y += nick.height + m.NICKNAME_GAP
+            y += nick.height + m.px(scene.spacing.nickname_gap)
         block = entry_block(entry, scene.width, m)
         placed.append((y, block))
         y = max(y + block.height, row_bottom)

@@ -325,17 +325,22 @@ class Spacing:
 
     `run_gap` stands between two messages of one speaker in a row (the
     client draws it shorter), `entry_gap` everywhere else.  Each gap varies
-    by up to `jitter` px, drawn per entry from `seed`.
+    by up to `jitter` px, drawn per entry from `seed`.  `nickname_gap`
+    stands between a nickname row's line box and the message under it (a
+    client drawing its rows tighter leaves none).
     """
 
     entry_gap: int = style.ENTRY_GAP
     run_gap: int = style.ENTRY_GAP
     jitter: int = 0
     seed: int = 0
+    nickname_gap: int = style.NICKNAME_GAP
 
     def __post_init__(self) -> None:
         if self.jitter < 0:
             raise ValueError(f"jitter must be 0 px or more, not {self.jitter}")
+        if self.nickname_gap < 0:
+            raise ValueError(f"nickname_gap must be 0 px or more, not {self.nickname_gap}")
         if min(self.entry_gap, self.run_gap) < self.jitter:
             raise ValueError("entry_gap and run_gap must be at least the jitter "
                              f"({self.jitter} px), not {self.entry_gap} and {self.run_gap}")

@@ -201,6 +201,7 @@ def test_a_chat_scene_refuses_a_bad_look_by_name(field, value, error):
     (lambda: Palette(background=(256, 0, 0)), "palette.background"),
     (lambda: Palette(nickname_text=(1, 2)), "palette.nickname_text"),
     (lambda: Spacing(entry_gap=20, run_gap=0, jitter=1), "run_gap"),
+    (lambda: Spacing(nickname_gap=-1), "nickname_gap"),
     (lambda: Picture("left", 80, 80, content="drawing"), "content"),
     (lambda: Picture("left", 80, 80, content="sticker", caption="¥59"), "caption"),
     (lambda: Picture("left", 80, 80, content="sticker", border=True), "frame"),
@@ -220,6 +221,17 @@ def test_messages_of_one_speaker_in_a_row_stand_closer():
     rects = [t.rect for t in shown.of_kind("message")]
     gaps = [lower[1] - upper[3] for upper, lower in zip(rects, rects[1:])]
     assert gaps == [12, 33, 12]
+
+
+@pytest.mark.parametrize("gap, scale", [(4, 1.0), (0, 1.0), (1, 2.0)])
+def test_the_nickname_gap_stands_between_a_nickname_row_and_its_message(gap, scale):
+    # Two nickname rows (one above the text, one above the picture): the
+    # picture moves up by the two gaps' difference, the first row stays.
+    entries = (Text("left", "第一条", sender="李雷"), Picture("left", 90, 80, seed=3, sender="王芳"))
+    tight, usual = (render(ChatScene(entries, spacing=Spacing(nickname_gap=g), scale=scale)) for g in (gap, 4))
+    shift = 2 * (round(4 * scale) - round(gap * scale))
+    assert tight.of_kind("image")[0].rect[1] == usual.of_kind("image")[0].rect[1] - shift
+    assert tight.of_kind("sender")[0].rect == usual.of_kind("sender")[0].rect
 
 
 def test_a_jpeg_copy_keeps_the_truth_on_nearly_the_same_pixels():

@@ -198,7 +198,7 @@ VideoMeasures video_measures(const Block& blk) {
       vm.hint = true;
       break;
     }
-    if (is_media_duration_text(t)) vm.duration = t;
+    if (is_media_duration_text(t)) vm.duration = media_duration_form(t);
   }
   return vm;
 }

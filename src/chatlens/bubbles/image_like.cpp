@@ -84,6 +84,12 @@ constexpr double kMinBubbleEdgeShare = 0.8;
 // How far, in px at 100 %, an avatar's top may stand off its message's top.
 constexpr double kAvatarTopSlackAt100 = 4.0;
 constexpr double kMaxFlatMargin = 60.0;   // px at 100 %: the highest flat foot or head a picture's texture leaves
+// A row of a picture or a bubble runs off the background for at least this
+// many glyphs on end; a row of a line of text leaves the background for a
+// stroke at a time, no longer than a glyph.  A nickname row drawn right on
+// top of its picture (no band of background between them) ends where such
+// a row begins.
+constexpr double kMinSolidRunGlyphs = 2.5;
 constexpr int kTileTextureReach = 12;      // px an avatar tile's edge reaches in the cleaned texture mask
 
 double texture_threshold(const std::vector<float>& p) {
@@ -267,12 +273,12 @@ int grown_edge(const BandJudge& judge, int edge, int step, int lo, int hi) {
 // a flat margin (a page's blank edge).  A band of rows near the background
 // inside it (the rule of a light page, blurred) is crossed, a band that
 // parts two messages is not.
-cv::Rect own_extent(const cv::Mat& bgr, const PageLook& look, const cv::Rect& part) {
+cv::Rect own_extent(const cv::Mat& bgr, const PageLook& look, const cv::Rect& part, int top_floor = 0) {
   const int reach = static_cast<int>(std::lround(page_look().px(kMaxFlatMargin)));
   cv::Rect r = own_columns(bgr, look, part) & cv::Rect(0, 0, bgr.cols, bgr.rows);
   if (r.area() <= 0) return r;
   r = grown_to_solid_columns(bgr, look, r, reach);
-  const int lo = std::max(0, r.y - reach), hi = std::min(bgr.rows, r.y + r.height + reach);
+  const int lo = std::max({0, top_floor, r.y - reach}), hi = std::min(bgr.rows, r.y + r.height + reach);
   const BandJudge judge(bgr, look, r);
   const int y1 = grown_edge(judge, r.y, -1, lo, hi);
   const int y2 = grown_edge(judge, r.y + r.height - 1, 1, lo, hi) + 1;
@@ -393,6 +399,51 @@ std::vector<cv::Rect> joined_picture_slices(const cv::Mat& bgr, const PageLook& 
   return out;
 }
 
+// Does row `y` run off the background within `part`'s columns for
+// kMinSolidRunGlyphs glyphs on end, as a picture's or a bubble's row does?
+bool runs_solid(const cv::Mat& bgr, const PageLook& look, const cv::Rect& part, int y) {
+  const BackgroundPixels background(look);
+  const double min_run = kMinSolidRunGlyphs * look.glyph_unit();
+  const auto* p = bgr.ptr<cv::Vec3b>(y);
+  int run = 0;
+  for (int x = part.x; x < part.x + part.width; ++x) {
+    run = background(p[x]) ? 0 : run + 1;
+    if (run >= min_run) return true;
+  }
+  return false;
+}
+
+// The first row of the part below a line of light text drawn right on top
+// of what follows (a nickname row over its picture, no band of background
+// between them); nullopt where the part begins with no such line.
+std::optional<int> below_leading_text_line(const cv::Mat& bgr, const PageLook& look, const cv::Rect& part) {
+  if (!look.measured) return std::nullopt;
+  const int last = std::min(part.y + part.height, part.y + min_split_part());
+  for (int y = part.y; y < last; ++y) {
+    if (!runs_solid(bgr, look, part, y)) continue;
+    if (y == part.y || part.y + part.height - y < min_split_part()) return std::nullopt;
+    if (!is_light_text_line(bgr, look, {part.x, part.y, part.width, y - part.y})) return std::nullopt;
+    return y;
+  }
+  return std::nullopt;
+}
+
+// The parts with each one's leading line of light text parted from it.
+std::vector<cv::Rect> with_leading_lines_parted(const cv::Mat& bgr, const PageLook& look,
+                                                const std::vector<cv::Rect>& parts) {
+  std::vector<cv::Rect> out;
+  for (const cv::Rect& p : parts) {
+    const std::optional<int> y = below_leading_text_line(bgr, look, p);
+    if (!y) {
+      out.push_back(p);
+      continue;
+    }
+    out.emplace_back(p.x, p.y, p.width, *y - p.y);
+    out.emplace_back(p.x, *y, p.width, p.y + p.height - *y);
+  }
+  return out;
+}
+
 // The box cut to its own extent and at the bands of background that run
 // across it: two pictures one above the other, a picture and the bubble
 // above or below it, or a nickname row and its picture, are apart however
@@ -407,12 +458,16 @@ std::vector<cv::Rect> split_at_background_gaps(const cv::Mat& bgr, const PageLoo
   for (int y = b.y; y < b.y + b.height; ++y) rows.push_back(judge.row(y));
   std::vector<cv::Rect> parts;
   for (const auto& [y1, y2] : parted_runs(rows, judge, b.y)) parts.emplace_back(b.x, b.y + y1, b.width, y2 - y1);
-  parts = joined_picture_slices(bgr, look, parts);
+  parts = joined_picture_slices(bgr, look, with_leading_lines_parted(bgr, look, parts));
   if (parts.empty()) return {b};
   if (parts.size() == 1) return {own_extent(bgr, look, parts.front())};
   std::vector<cv::Rect> out;
-  for (const cv::Rect& p : parts)
-    if (p.height >= min_part) out.push_back(own_extent(bgr, look, p));
+  // A part grows no higher than the bottom of the part above it.
+  int floor = 0;
+  for (const cv::Rect& p : parts) {
+    if (p.height >= min_part) out.push_back(own_extent(bgr, look, p, floor));
+    floor = p.y + p.height;
+  }
   return out;
 }
 
@@ -451,7 +506,8 @@ std::vector<IRect> detect_uncached(const cv::Mat& bgr) {
   for (const IRect& m : merge_rects(candidates, kDetectorYGap, kDetectorOverlap, max_chat_image_height(bgr.rows))) {
     const cv::Rect merged(m.x1, m.y1, m.x2 - m.x1, m.y2 - m.y1);
     const std::vector<cv::Rect> parts = split_at_background_gaps(bgr, look, merged & cv::Rect(0, 0, bgr.cols, bgr.rows));
-    if (parts.size() <= 1) {  // one block: as merged
+    // One block: as merged, unless a line of text at its top was left out.
+    if (parts.empty() || (parts.size() == 1 && parts.front().y <= merged.y)) {
       out.push_back(m);
       continue;
     }

@@ -62,7 +62,7 @@ bool names_a_duration(const PseudoItem& it) {
 
 Text duration_from_boxes(const Boxes& boxes, const FRect& local) {
   for (const OcrBox& b : boxes_in_rect(boxes, IRect{int(local.x1), int(local.y1), int(local.x2), int(local.y2)}))
-    if (is_badge_line(b, local)) return py::strip(b.text);
+    if (is_badge_line(b, local)) return media_duration_form(b.text);
   return Text();
 }
 

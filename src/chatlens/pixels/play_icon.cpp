@@ -1,6 +1,7 @@
 #include "chatlens/pixels/play_icon.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -36,6 +37,11 @@ constexpr double kHalvesShare = 0.62;
 // for a triangle; at the middle for a round or square glyph).
 constexpr double kMinLeanShare = 0.08;   // of the span, middle to centre of mass
 constexpr int kMinLeanPixels = 6;        // bright pixels that make a mark at all
+// Too few pixels to differ is all the halves may say against the lean: a
+// left half brighter by more than this many grey levels holds the mass of
+// a bright shape, no mark pointing right (a glyph of a caption, the white
+// outside a dark one).
+constexpr double kMaxLeanCounterAsym = 5.0;
 constexpr double kRingInner = 0.7, kRingOuter = 1.05;
 constexpr int kMinHalfDiskPixels = 8;
 constexpr int kPlayScore = 4;
@@ -43,6 +49,11 @@ constexpr int kPlayScore = 4;
 // radius right of the centre, its height about 0.84 of the radius.
 constexpr double kTriangleMaxOffset = 0.45;
 constexpr double kTriangleMinHeight = 0.5, kTriangleMaxHeight = 1.2;
+// A triangle alone, with no circle found round it, stands at the middle of
+// an uncut thumbnail: its box's middle within this share of the width and
+// of the height of the thumbnail's centre (a fifth of the disk's radius
+// right of it, and the disk at most a third of the shorter side across).
+constexpr double kLoneTriangleOffCentre = 0.08;
 // The white triangle inside the circle: bright pixels covering a modest
 // share of the disk, their centre of mass near the circle's centre.  The
 // inside of a glyph on a white bubble is bright all over; a photo's bright
@@ -54,6 +65,11 @@ constexpr double kMarkMaxOffset = 0.3;  // centre of mass to circle centre, in r
 // radii (shares of r) are the background around a glyph, not a play mark.
 constexpr double kRimBandInner = 0.6, kRimBandOuter = 0.72;
 constexpr double kRimMaxBrightShare = 0.15;
+// The white triangle stands well above its ground, the disk's median level
+// (the mark covers under half the disk): by at least this many grey levels
+// on average.  A fill just at the bright level (a light green bubble in a
+// picture of a chat) shows specks a few levels above the rest.
+constexpr double kMinMarkContrast = 40.0;
 
 // The bright pixels' columns: their span and centre of mass.
 struct BrightSpan {
@@ -141,7 +157,8 @@ std::optional<Candidate> measure_circle(const Inner& in, double x, double y, dou
   c.x = x;
   c.y = y;
   c.lean = bright.lean();
-  const bool points_right = c.lean >= kMinLeanShare && bright.n >= kMinLeanPixels;
+  const bool points_right =
+      c.lean >= kMinLeanShare && bright.n >= kMinLeanPixels && c.asym >= -kMaxLeanCounterAsym;
   c.score = (c.asym > 2.0 || points_right ? 2 : 0) + (c.asym > 5.0 || points_right ? 1 : 0) +
             (c.ring_e > 4.0 ? 1 : 0) + (r >= 0.08 * in.s ? 1 : 0);
   return c;
@@ -165,13 +182,24 @@ struct PlayIconReading {
   bool shows_mark() const { return circle_mark() || triangle.has_value(); }
 };
 
+// The median of a histogram of grey levels holding `n` pixels.
+int median_level(const std::array<long, 256>& histogram, long n) {
+  long seen = 0;
+  for (int level = 0; level < 256; ++level) {
+    seen += histogram[static_cast<std::size_t>(level)];
+    if (2 * seen >= n) return level;
+  }
+  return 255;
+}
+
 // Does the circle hold a bright mark near its centre, as the play triangle is?
 bool holds_bright_centred_mark(const Inner& in, const Candidate& c) {
   const double disk2 = (kDiskShare * c.r) * (kDiskShare * c.r);
   const double rim_lo = (kRimBandInner * c.r) * (kRimBandInner * c.r);
   const double rim_hi = (kRimBandOuter * c.r) * (kRimBandOuter * c.r);
   long disk_n = 0, bright_n = 0, rim_n = 0, rim_bright_n = 0;
-  double sum_x = 0, sum_y = 0;
+  double sum_x = 0, sum_y = 0, bright_sum = 0;
+  std::array<long, 256> histogram{};
   for (int row = 0; row < in.grey.rows; ++row) {
     const auto* g = in.grey.ptr<std::uint8_t>(row);
     for (int col = 0; col < in.grey.cols; ++col) {
@@ -179,12 +207,14 @@ bool holds_bright_centred_mark(const Inner& in, const Candidate& c) {
       if (dist2 > disk2) continue;
       const bool bright = g[col] >= kMarkMinGrey;
       ++disk_n;
+      ++histogram[g[col]];
       if (dist2 >= rim_lo && dist2 <= rim_hi) {
         ++rim_n;
         rim_bright_n += bright;
       }
       if (!bright) continue;
       ++bright_n;
+      bright_sum += g[col];
       sum_x += col;
       sum_y += row;
     }
@@ -194,7 +224,7 @@ bool holds_bright_centred_mark(const Inner& in, const Candidate& c) {
   if (share < kMarkMinShare || share > kMarkMaxShare) return false;
   if (rim_n > 0 && static_cast<double>(rim_bright_n) / rim_n > kRimMaxBrightShare) return false;
   const double off = std::hypot(sum_x / bright_n - c.x, sum_y / bright_n - c.y);
-  return off <= kMarkMaxOffset * c.r;
+  return off <= kMarkMaxOffset * c.r && bright_sum / bright_n - median_level(histogram, disk_n) >= kMinMarkContrast;
 }
 
 // The circles of one Hough pass, each with its votes, strongest first.
@@ -256,12 +286,17 @@ PlayIconReading read_thumbnail(const cv::Mat& bgr, int x1, int y1, int bw, int b
     reading.centre = {ox + c.x, oy + c.y};
   }
   if (reading.circle_mark()) return reading;
-  // Where the view's edge cuts the thumbnail its disk may lie outside the
-  // circle search's region: a triangle alone on its disk tells the mark.
-  const bool cut = view_edge_cutting(bgr, IRect{x1, y1, x1 + bw, y1 + bh}) != CutEdge::kNone;
-  if (found.empty() && !cut) return reading;
+  // A triangle alone on its disk tells the mark where the search finds no
+  // circle round it: a disk near the frame's own tone (a white disk on a
+  // light page, a dark one on a dark frame) leaves its rim faint, and where
+  // the view's edge cuts the thumbnail its disk may lie outside the search's
+  // region.
   const auto t = find_play_triangle(bgr, FRect{double(x1), double(y1), double(x1 + bw), double(y1 + bh)});
-  if (t && (sits_in_a_circle(*t, found) || (cut && t->alone))) reading.triangle = t->middle;
+  if (!t) return reading;
+  const bool cut = view_edge_cutting(bgr, IRect{x1, y1, x1 + bw, y1 + bh}) != CutEdge::kNone;
+  const bool centred = std::abs(t->middle.x - (x1 + bw / 2.0)) <= kLoneTriangleOffCentre * bw &&
+                       std::abs(t->middle.y - (y1 + bh / 2.0)) <= kLoneTriangleOffCentre * bh;
+  if (sits_in_a_circle(*t, found) || (t->alone && (cut || centred))) reading.triangle = t->middle;
   return reading;
 }
 

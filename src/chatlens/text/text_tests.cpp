@@ -189,8 +189,13 @@ bool hour_form_allowed() { return page_look().measured; }
 
 }  // namespace
 
-bool is_media_duration_text(TextView text) {
+Text media_duration_form(TextView text) {
   const Text t = py::strip(text);
+  return hour_form_allowed() ? without_blanks(t) : t;
+}
+
+bool is_media_duration_text(TextView text) {
+  const Text t = media_duration_form(text);
   return k::MEDIA_DURATION_RE.matches(t) || (hour_form_allowed() && hour_duration().fullmatch(t));
 }
 

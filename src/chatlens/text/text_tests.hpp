@@ -63,7 +63,12 @@ bool reads_as_session_time(TextView text);
 // A video's duration badge, the whole text stripped: minutes and seconds
 // ("0:15", "00:15"); within an analysis also an hour long video's hours,
 // minutes and seconds ("1:02:03"), which a clock time never shows.
+// Within an analysis also with blanks round its colon, as the engine reads
+// the badge's small digits now and then ("03: 15").
 bool is_media_duration_text(TextView text);
+// The text as `is_media_duration_text` judges it: stripped, and within an
+// analysis without its blanks ("03: 15" -> "03:15").
+Text media_duration_form(TextView text);
 // The first duration of those forms inside `text` ("" when none): the
 // hour form first, so that "1:02:03" is not cut to "1:02".
 Text find_media_duration(TextView text);

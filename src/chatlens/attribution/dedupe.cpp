@@ -1,6 +1,7 @@
 #include "chatlens/attribution/dedupe.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "chatlens/names/wrapped_text.hpp"
@@ -9,7 +10,10 @@
 #include "chatlens/text/text_forms.hpp"
 #include "chatlens/text/text_tests.hpp"
 #include "chatlens/layout/columns.hpp"
+#include "chatlens/core/page_look.hpp"
+#include "chatlens/items/rects.hpp"
 #include "chatlens/pixels/bubble_gaps.hpp"
+#include "chatlens/pixels/bubble_rects.hpp"
 #include "chatlens/setup/patterns.hpp"
 #include "chatlens/text/quote_text.hpp"
 #include "common/pysem/regex.hpp"
@@ -20,6 +24,7 @@ namespace {
 constexpr double kMinIou = 0.35;
 constexpr int kNearTops = 50;
 constexpr int kSameFileTops = 90;
+constexpr double kHeldSlackAt100 = 2.0;  // px at 100 %: an inner item's rect may reach past the outer's
 
 bool is_media_kind(const Text& kind) { return kind == U"image" || kind == U"video" || kind == U"media"; }
 bool is_row_kind(const Text& kind) { return kind == U"time" || kind == U"system" || kind == U"sender"; }
@@ -120,6 +125,26 @@ bool parted_messages(const PseudoItem& a, const PseudoItem& b, const cv::Mat* im
   return background_band_between(*image, a_above ? a : b, a_above ? b : a, origin);
 }
 
+// Is `inner` a reading of part of the bubble that `outer` reads whole (the
+// screenshot shown): two messages on one side, the inner's rect within the
+// outer's, its text among the outer's, and no band of the background
+// between it and the outer's top or bottom across its columns, so that one
+// fill holds both?  A bubble read whole and one of its lines read alone
+// (a quote reply's reply line under the bubble read by crop) are one item.
+bool read_within(const PseudoItem& outer, const PseudoItem& inner, const cv::Mat* image, FPoint origin) {
+  if (image == nullptr || image->empty() || outer.kind != U"message" || inner.kind != U"message") return false;
+  if (outer.side != inner.side || !rect_holds(outer.rect, inner.rect, static_cast<int>(std::lround(page_look().px(kHeldSlackAt100))))) return false;
+  const Text whole = remove_ws(outer.name), part = remove_ws(inner.name);
+  if (part.empty() || part.size() >= whole.size() || !py::contains(whole, part)) return false;
+  const IRect o = item_local_rect(outer, origin), i = item_local_rect(inner, origin);
+  const IRect top{i.x1, o.y1, i.x2, o.y1}, bottom{i.x1, o.y2, i.x2, o.y2};
+  return !background_band_parts(*image, top, i) && !background_band_parts(*image, i, bottom);
+}
+
+bool one_reads_the_other_within(const PseudoItem& a, const PseudoItem& b, const cv::Mat* image, FPoint origin) {
+  return read_within(a, b, image, origin) || read_within(b, a, image, origin);
+}
+
 std::vector<DedupeSurvivor> plan(const Items& items, const cv::Mat* image, FPoint origin) {
   std::vector<DedupeSurvivor> kept;
   std::vector<Facts> kept_facts;
@@ -128,7 +153,8 @@ std::vector<DedupeSurvivor> plan(const Items& items, const cv::Mat* image, FPoin
     const Facts cf = facts_of(it);
     bool absorbed = false;
     for (std::size_t s = 0; s < kept.size() && !absorbed; ++s) {
-      const Match how = match_of(kept[s].merged, kept_facts[s], it, cf);
+      Match how = match_of(kept[s].merged, kept_facts[s], it, cf);
+      if (!how.matches) how.matches = one_reads_the_other_within(kept[s].merged, it, image, origin);
       if (!how.matches || parted_messages(kept[s].merged, it, image, origin)) continue;
       absorb(kept[s].merged, it, how, kept_facts[s].name, cf.name);
       kept[s].absorbed.push_back(i);

@@ -1,7 +1,6 @@
 #include "chatlens/attribution/dedupe.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 
 #include "chatlens/names/wrapped_text.hpp"
@@ -10,8 +9,6 @@
 #include "chatlens/text/text_forms.hpp"
 #include "chatlens/text/text_tests.hpp"
 #include "chatlens/layout/columns.hpp"
-#include "chatlens/core/page_look.hpp"
-#include "chatlens/items/rects.hpp"
 #include "chatlens/pixels/bubble_gaps.hpp"
 #include "chatlens/pixels/bubble_rects.hpp"
 #include "chatlens/setup/patterns.hpp"
@@ -24,7 +21,6 @@ namespace {
 constexpr double kMinIou = 0.35;
 constexpr int kNearTops = 50;
 constexpr int kSameFileTops = 90;
-constexpr double kHeldSlackAt100 = 2.0;  // px at 100 %: an inner item's rect may reach past the outer's
 
 bool is_media_kind(const Text& kind) { return kind == U"image" || kind == U"video" || kind == U"media"; }
 bool is_row_kind(const Text& kind) { return kind == U"time" || kind == U"system" || kind == U"sender"; }
@@ -126,19 +122,15 @@ bool parted_messages(const PseudoItem& a, const PseudoItem& b, const cv::Mat* im
 }
 
 // Is `inner` a reading of part of the bubble that `outer` reads whole (the
-// screenshot shown): two messages on one side, the inner's rect within the
-// outer's, its text among the outer's, and no band of the background
-// between it and the outer's top or bottom across its columns, so that one
-// fill holds both?  A bubble read whole and one of its lines read alone
+// screenshot shown): two messages on one side, the inner's text among the
+// outer's, and the outer's bubble holding the inner (pixels/bubble_gaps.hpp)?  A bubble read whole and one of its lines read alone
 // (a quote reply's reply line under the bubble read by crop) are one item.
 bool read_within(const PseudoItem& outer, const PseudoItem& inner, const cv::Mat* image, FPoint origin) {
   if (image == nullptr || image->empty() || outer.kind != U"message" || inner.kind != U"message") return false;
-  if (outer.side != inner.side || !rect_holds(outer.rect, inner.rect, static_cast<int>(std::lround(page_look().px(kHeldSlackAt100))))) return false;
+  if (outer.side != inner.side) return false;
   const Text whole = remove_ws(outer.name), part = remove_ws(inner.name);
   if (part.empty() || part.size() >= whole.size() || !py::contains(whole, part)) return false;
-  const IRect o = item_local_rect(outer, origin), i = item_local_rect(inner, origin);
-  const IRect top{i.x1, o.y1, i.x2, o.y1}, bottom{i.x1, o.y2, i.x2, o.y2};
-  return !background_band_parts(*image, top, i) && !background_band_parts(*image, i, bottom);
+  return one_bubble_holds(*image, item_local_rect(outer, origin), item_local_rect(inner, origin));
 }
 
 bool one_reads_the_other_within(const PseudoItem& a, const PseudoItem& b, const cv::Mat* image, FPoint origin) {

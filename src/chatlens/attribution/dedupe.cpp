@@ -10,6 +10,7 @@
 #include "chatlens/text/text_tests.hpp"
 #include "chatlens/layout/columns.hpp"
 #include "chatlens/pixels/bubble_gaps.hpp"
+#include "chatlens/pixels/bubble_rects.hpp"
 #include "chatlens/setup/patterns.hpp"
 #include "chatlens/text/quote_text.hpp"
 #include "common/pysem/regex.hpp"
@@ -120,6 +121,22 @@ bool parted_messages(const PseudoItem& a, const PseudoItem& b, const cv::Mat* im
   return background_band_between(*image, a_above ? a : b, a_above ? b : a, origin);
 }
 
+// Is `inner` a reading of part of the bubble that `outer` reads whole (the
+// screenshot shown): two messages on one side, the inner's text among the
+// outer's, and the outer's bubble holding the inner (pixels/bubble_gaps.hpp)?  A bubble read whole and one of its lines read alone
+// (a quote reply's reply line under the bubble read by crop) are one item.
+bool read_within(const PseudoItem& outer, const PseudoItem& inner, const cv::Mat* image, FPoint origin) {
+  if (image == nullptr || image->empty() || outer.kind != U"message" || inner.kind != U"message") return false;
+  if (outer.side != inner.side) return false;
+  const Text whole = remove_ws(outer.name), part = remove_ws(inner.name);
+  if (part.empty() || part.size() >= whole.size() || !py::contains(whole, part)) return false;
+  return one_bubble_holds(*image, item_local_rect(outer, origin), item_local_rect(inner, origin));
+}
+
+bool one_reads_the_other_within(const PseudoItem& a, const PseudoItem& b, const cv::Mat* image, FPoint origin) {
+  return read_within(a, b, image, origin) || read_within(b, a, image, origin);
+}
+
 std::vector<DedupeSurvivor> plan(const Items& items, const cv::Mat* image, FPoint origin) {
   std::vector<DedupeSurvivor> kept;
   std::vector<Facts> kept_facts;
@@ -128,7 +145,8 @@ std::vector<DedupeSurvivor> plan(const Items& items, const cv::Mat* image, FPoin
     const Facts cf = facts_of(it);
     bool absorbed = false;
     for (std::size_t s = 0; s < kept.size() && !absorbed; ++s) {
-      const Match how = match_of(kept[s].merged, kept_facts[s], it, cf);
+      Match how = match_of(kept[s].merged, kept_facts[s], it, cf);
+      if (!how.matches) how.matches = one_reads_the_other_within(kept[s].merged, it, image, origin);
       if (!how.matches || parted_messages(kept[s].merged, it, image, origin)) continue;
       absorb(kept[s].merged, it, how, kept_facts[s].name, cf.name);
       kept[s].absorbed.push_back(i);

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "chatlens/core/page_look.hpp"
 #include "chatlens/intake/region_boxes.hpp"
 #include "chatlens/text/text_tests.hpp"
 #include "chatlens/layout/columns.hpp"
+#include "chatlens/names/text_predicates.hpp"
 #include "chatlens/pixels/bubble_rects.hpp"
+#include "chatlens/pixels/voice_wave.hpp"
 #include "chatlens/senders/apply_sender.hpp"
 #include "chatlens/bubbles/block_classifier.hpp"
 #include "chatlens/senders/classify.hpp"
@@ -24,7 +27,7 @@ constexpr double kThinLineMaxHeight = 18.0;
 constexpr double kThinLineBubbleFactor = 2.0;  // the bubble at least twice the line's height
 constexpr double kThinLineMinOffset = 40.0, kThinLineOffsetShare = 0.12;
 constexpr int kThinLineSlack = 2;
-constexpr int kVoiceHoldSlack = 8;  // the bubble's tail and edge beyond a voice item's rect
+constexpr double kVoiceHoldSlackAt100 = 8;  // px at 100 %: the bubble's tail and edge beyond a voice item's rect
 
 bool never_covers(const PseudoItem& it) {
   return it.kind == U"time" || it.kind == U"system" || it.kind == U"image" || it.kind == U"video" ||
@@ -44,7 +47,8 @@ bool is_thin_line_inside(IRect line, IRect bubble) {
 // A voice item holds its bubble (with the transcript bubble below it, the
 // item is much taller than the bubble, and their overlap small).
 bool voice_item_holds(const PseudoItem& it, IRect r, IRect bubble) {
-  return it.kind == U"voice" && rect_holds(r, bubble, kVoiceHoldSlack);
+  const int slack = static_cast<int>(std::lround(page_look().px(kVoiceHoldSlackAt100)));
+  return it.kind == U"voice" && rect_holds(r, bubble, slack);
 }
 
 // Does a message item made of the bubble's own OCR line, its centre inside
@@ -56,6 +60,30 @@ bool line_item_reads_bubble(const Items& items, IRect rect, const Text& text, IP
     const double cx = (r.x1 + r.x2) * 0.5, cy = (r.y1 + r.y2) * 0.5;
     return rect.x1 <= cx && cx <= rect.x2 && rect.y1 <= cy && cy <= rect.y2;
   });
+}
+
+// Is the bubble a voice bubble whose duration line a message item already
+// reads among more lines (the duration and the transcript under it,
+// clustered into one item before the voice passes join them)?  That item
+// stands for the bubble: the line's centre lies inside it and its text
+// holds the line and more.
+bool voice_line_read_by_item(const Items& items, IRect rect, const Boxes& boxes, IPoint origin,
+                             const cv::Mat& image_bgr) {
+  if (image_bgr.empty()) return false;
+  for (const OcrBox& b : ocr_inside_bubble_core(boxes, rect)) {
+    const IRect line{int(b.x1), int(b.y1), int(std::ceil(b.x2)), int(std::ceil(b.y2))};
+    if (duration_among_glyphs(py::strip(b.text)).empty() || !voice_bubble_with_wave(image_bgr, line)) continue;
+    const Text read = remove_ws(b.text);
+    const bool held = std::any_of(items.begin(), items.end(), [&](const PseudoItem& it) {
+      if (it.kind != U"message") return false;
+      const IRect r = local_rect_of(it, origin);
+      const bool inside = r.x1 <= b.cx() && b.cx() <= r.x2 && r.y1 <= b.cy() && b.cy() <= r.y2;
+      const Text name = remove_ws(it.name);
+      return inside && !read.empty() && name.size() > read.size() && py::contains(name, read);
+    });
+    if (held) return true;
+  }
+  return false;
 }
 
 // The line items of a quote reply's bubble ("张伟:" above a thumbnail, the
@@ -127,6 +155,7 @@ bool materialize_short_bubble_from_core_ocr(Items& items, IRect rect, const Boxe
   if (text.empty() || reads_as_time(text)) return false;
   if (looks_like_sender_label(text) || k::EXTERNAL_WECHAT_SENDER_RE.matches(text)) return false;
   if (line_item_reads_bubble(items, rect, text, origin)) return false;
+  if (voice_line_read_by_item(items, rect, boxes, origin, image_bgr)) return false;
   append_short_bubble_item(items, rect, text, origin, img_w, image_bgr, boxes);
   if (rect_holds_quote_reply(image_bgr, rect, boxes_in_rect(boxes, rect)))
     drop_line_items_read_into_bubble(items, rect, text, origin);

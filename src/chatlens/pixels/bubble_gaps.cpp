@@ -8,6 +8,7 @@
 #include "chatlens/core/image_checks.hpp"
 #include "chatlens/pixels/bubble_fill.hpp"
 #include "chatlens/pixels/bubble_rects.hpp"
+#include "chatlens/items/rects.hpp"
 
 namespace kx::chatlens {
 namespace {
@@ -22,6 +23,7 @@ constexpr int kColumnInset = 2;            // kept off the shared columns' ends
 constexpr double kMaxOffShare = 0.03;      // share of a background row's pixels off that colour
 constexpr double kMaxBackgroundOnFill = 0.5;  // share of an item's pixels still the chat background
 constexpr int kMinBackgroundColumns = 3;   // columns of background that end a bubble's row
+constexpr double kHeldSlackAt100 = 2.0;    // px an inner rect may reach past the bubble's
 
 int min_band_rows(const PageLook& look) {
   return std::max(kMinBandRowsFloor, static_cast<int>(std::lround(look.px(kMinBandRowsAt100))));
@@ -69,10 +71,9 @@ bool background_band_between(const cv::Mat& bgr, const PseudoItem& upper, const 
 }
 
 
-bool item_lies_on_a_fill(const cv::Mat& bgr, const PseudoItem& item, FPoint origin) {
+bool rect_lies_on_a_fill(const cv::Mat& bgr, IRect r) {
   if (bgr.empty()) return false;
   require_bgr_image(bgr, "bgr");
-  const IRect r = item_local_rect(item, origin);
   const int x1 = std::max(r.x1, 0), x2 = std::min(r.x2, bgr.cols);
   const int y1 = std::max(r.y1, 0), y2 = std::min(r.y2, bgr.rows);
   if (x2 <= x1 || y2 <= y1) return false;
@@ -90,9 +91,21 @@ bool item_lies_on_a_fill(const cv::Mat& bgr, const PseudoItem& item, FPoint orig
   });
 }
 
+bool item_lies_on_a_fill(const cv::Mat& bgr, const PseudoItem& item, FPoint origin) {
+  return rect_lies_on_a_fill(bgr, item_local_rect(item, origin));
+}
+
 bool lower_item_in_a_bubble_of_its_own(const cv::Mat& bgr, const PseudoItem& upper, const PseudoItem& lower,
                                        FPoint origin) {
   return background_band_between(bgr, upper, lower, origin) && item_lies_on_a_fill(bgr, lower, origin);
+}
+
+bool one_bubble_holds(const cv::Mat& bgr, IRect outer, IRect inner) {
+  if (bgr.empty()) return false;
+  const int slack = static_cast<int>(std::lround(look_for(bgr).px(kHeldSlackAt100)));
+  if (!rect_holds(outer, inner, slack)) return false;
+  const IRect top{inner.x1, outer.y1, inner.x2, outer.y1}, bottom{inner.x1, outer.y2, inner.x2, outer.y2};
+  return !background_band_parts(bgr, top, inner) && !background_band_parts(bgr, inner, bottom);
 }
 
 std::optional<int> bubble_top_above(const cv::Mat& bgr, IRect line, int max_rise) {

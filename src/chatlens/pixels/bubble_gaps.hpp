@@ -26,10 +26,19 @@ bool background_band_between(const cv::Mat& bgr, const PseudoItem& upper, const 
 // background that lies on a fill is in a bubble of its own.  False without
 // an image.
 bool item_lies_on_a_fill(const cv::Mat& bgr, const PseudoItem& item, FPoint origin);
+// The same for a local rect.
+bool rect_lies_on_a_fill(const cv::Mat& bgr, IRect r);
 
 // Both: a band of background above `lower`, which lies on a fill of its own.
 bool lower_item_in_a_bubble_of_its_own(const cv::Mat& bgr, const PseudoItem& upper, const PseudoItem& lower,
                                        FPoint origin);
+// Does the bubble read as `outer` (local) hold `inner` too: `inner` lies
+// within it (a slack of 2 px at 100 %, scaled), and no band of the chat
+// background stands between `inner` and the outer's top or bottom across
+// the inner's columns, so that one fill runs through both?  False without
+// an image.
+bool one_bubble_holds(const cv::Mat& bgr, IRect outer, IRect inner);
+
 // The top row of the bubble that holds the local rect `line`: walking up from
 // the line's top, the first row whose columns x1..x2 (the line's, inset) are
 // the chat background ends the bubble.  At most `max_rise` rows are walked;

@@ -17,6 +17,7 @@
 #include "chatlens/setup/words.hpp"
 #include "chatlens/items/item_kinds.hpp"
 #include "chatlens/items/rects.hpp"
+#include "chatlens/pixels/bubble_gaps.hpp"
 #include "chatlens/pixels/bubble_rects.hpp"
 
 namespace kx::chatlens {
@@ -59,6 +60,16 @@ PseudoItem candidate_item(const Text& text, FRect box, IPoint origin) {
   return it;
 }
 
+// Do the lines lie in the bubble of a message item already made (one fill
+// holding both: the lines of a wide own quote bubble that reach into the
+// left column, read with the rest of the bubble)?
+bool held_by_a_message_bubble(const Items& items, IRect lines, IPoint origin, const cv::Mat& image_bgr) {
+  if (image_bgr.empty()) return false;
+  return std::any_of(items.begin(), items.end(), [&](const PseudoItem& it) {
+    return it.kind == U"message" && one_bubble_holds(image_bgr, local_rect_of(it, origin), lines);
+  });
+}
+
 }  // namespace
 
 PseudoItem received_text_item(const Text& text, FRect local, IPoint origin) {
@@ -90,6 +101,7 @@ std::optional<ItemSlots> recover_missing_message_items_from_ocr_slots(const Item
       const IRect probe{trunc_px(box.x1), trunc_px(box.y1), trunc_px(box.x2), trunc_px(box.y2)};
       if (!looks_like_message_content(text, image_bgr, probe)) continue;
       if (ocr_cluster_covered_by_items(part, text, seen, origin)) continue;
+      if (held_by_a_message_bubble(seen, probe, origin, image_bgr)) continue;
       if (is_piece_of_any_sender_row(items, to_abs_rect(box.x1, box.y1, box.x2, box.y2, origin_point(origin)), text))
         continue;
       if (!media.empty() && should_skip_ocr_inside_shown_media(part, text, media, img_w, image_bgr)) continue;

@@ -73,14 +73,21 @@ class Canvas:
         With `line_height` the glyphs are centred vertically in a line box of
         that height, else the line box is the font's own.
         """
-        box_h = self.look.line_box_height(size)
-        y = line_top + ((line_height - box_h) // 2 if line_height else 0)
-        font = self.look.font(size)
-        self.draw.text((x, y), text, font=font, fill=fill, anchor="la")
-        rect = tuple(int(v) for v in self.draw.textbbox((x, y), text, font=font, anchor="la"))
+        y = self._glyph_top(line_top, size, line_height)
+        self.draw.text((x, y), text, font=self.look.font(size), fill=fill, anchor="la")
+        rect = self.text_rect(x, line_top, text, size, line_height=line_height)
         if record:
             self.record_text(text, rect)
         return rect
+
+    def text_rect(self, x: int, line_top: int, text: str, size: int, *, line_height: int | None = None) -> Rect:
+        """The ink rect that `text` would return for the line, drawing nothing."""
+        y = self._glyph_top(line_top, size, line_height)
+        return tuple(int(v) for v in self.draw.textbbox((x, y), text, font=self.look.font(size), anchor="la"))
+
+    def _glyph_top(self, line_top: int, size: int, line_height: int | None) -> int:
+        box_h = self.look.line_box_height(size)
+        return line_top + ((line_height - box_h) // 2 if line_height else 0)
 
     def text_lines(self, x: int, top: int, lines: list[str], size: int, fill: RGB,
                    line_height: int) -> Rect:

@@ -101,10 +101,17 @@ class Canvas:
         """Draw lines centred on the view's middle; returns their ink rect."""
         rects = []
         for i, line in enumerate(lines):
-            x = (self.width - self.look.text_width(line, size)) // 2
-            rects.append(self.text(x, top + i * line_height, line, size, fill,
+            rects.append(self.text(self._centred_x(line, size), top + i * line_height, line, size, fill,
                                    line_height=line_height))
         return union_rect(rects)
+
+    def centred_lines_rect(self, top: int, lines: list[str], size: int, line_height: int) -> Rect:
+        """The ink rect that `centred_text_lines` would return, drawing nothing."""
+        return union_rect([self.text_rect(self._centred_x(line, size), top + i * line_height, line, size,
+                                          line_height=line_height) for i, line in enumerate(lines)])
+
+    def _centred_x(self, line: str, size: int) -> int:
+        return (self.width - self.look.text_width(line, size)) // 2
 
 
 def scene_canvas(scene: ChatScene, height: int, look: Look, origin: Origin | None = None) -> Canvas:

@@ -54,20 +54,30 @@ bool is_plate_fill(const cv::Mat& bgr, const TextBubble& fill) {
   return fill_of(fill.fill, look) == Fill::kNone && is_pale_beside_background(fill.fill, look);
 }
 
-bool is_centred_plate(const cv::Mat& bgr, IRect local) {
-  if (bgr.empty()) return false;
-  const std::optional<TextBubble> fill = bubble_around_text(bgr, local);
-  if (!fill || !is_plate_fill(bgr, *fill)) return false;
+namespace {
+
+// Does `local` lie on a plate (its fill `fill`), the rect itself or the
+// columns it spans grown out to the background centred in the view?
+bool on_centred_plate(const cv::Mat& bgr, IRect local, const TextBubble& fill) {
+  if (!is_plate_fill(bgr, fill)) return false;
   if (is_centred_in_view(local.x1, local.x2, bgr.cols)) return true;
   const cv::Rect plate = grown_to_own_columns(
       bgr, look_for(bgr), cv::Rect(local.x1, local.y1, local.x2 - local.x1, local.y2 - local.y1), 0, bgr.cols);
   return is_centred_in_view(plate.x, plate.x + plate.width, bgr.cols);
 }
 
+}  // namespace
+
+bool is_centred_plate(const cv::Mat& bgr, IRect local) {
+  if (bgr.empty()) return false;
+  const std::optional<TextBubble> fill = bubble_around_text(bgr, local);
+  return fill && on_centred_plate(bgr, local, *fill);
+}
+
 bool is_centred_row_on_background(const cv::Mat& bgr, IRect local) {
   if (bgr.empty() || bgr.type() != CV_8UC3 || local.x2 <= local.x1 || local.y2 <= local.y1) return false;
+  if (const std::optional<TextBubble> fill = bubble_around_text(bgr, local)) return on_centred_plate(bgr, local, *fill);
   if (!is_centred_in_view(local.x1, local.x2, bgr.cols)) return false;
-  if (const std::optional<TextBubble> fill = bubble_around_text(bgr, local)) return is_plate_fill(bgr, *fill);
   const int margin = static_cast<int>(std::lround(page_look().glyph_unit() * kMarginGlyphs));
   const cv::Rect r = cv::Rect(local.x1, local.y1 - margin, local.x2 - local.x1, local.y2 - local.y1 + 2 * margin) &
                      cv::Rect(0, 0, bgr.cols, bgr.rows);

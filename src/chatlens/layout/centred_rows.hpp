@@ -14,9 +14,9 @@ namespace kx::chatlens {
 
 // Does the text of `local` (a line's or a row's rect, local pixels, x2 and
 // y2 exclusive) stand centred in the view on the chat background or on a
-// centred row's plate: its middle near the view's, and either no fill
-// around it with the background leading the pixels around its glyphs, or
-// a plate's fill (`is_plate_fill`)?  False without a screenshot.
+// centred row's plate: no fill around it, its middle near the view's and
+// the background leading the pixels around its glyphs, or on a plate
+// (`is_centred_plate`)?  False without a screenshot.
 bool is_centred_row_on_background(const cv::Mat& bgr, IRect local);
 
 // Is `fill` (the fill under a text or a block, as bubble_around_text reads

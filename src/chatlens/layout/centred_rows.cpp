@@ -21,6 +21,10 @@ constexpr double kMarginGlyphs = 0.3;
 // Share of the pixels around and between the glyphs that show the background.
 constexpr double kMinBackgroundShare = 0.5;
 
+// A lone centred row has the background on this share of the pixels
+// beside it, out to each side of the view.
+constexpr double kBesideRowMinBackground = 0.98;
+
 // A plate is pale: the background's colour shifted by less than this share
 // of the way from the background to the body text's ink (a file card's
 // icon, a picture's patch of colour lie further off).
@@ -82,6 +86,13 @@ bool is_centred_row_on_background(const cv::Mat& bgr, IRect local) {
   const cv::Rect r = cv::Rect(local.x1, local.y1 - margin, local.x2 - local.x1, local.y2 - local.y1 + 2 * margin) &
                      cv::Rect(0, 0, bgr.cols, bgr.rows);
   return r.area() > 0 && background_share(bgr, r, page_look()) >= kMinBackgroundShare;
+}
+
+bool is_lone_centred_row(const cv::Mat& bgr, IRect local) {
+  if (!is_centred_row_on_background(bgr, local)) return false;
+  const int h = local.y2 - local.y1;
+  return background_share(bgr, {0, local.y1, local.x1, h}, page_look()) >= kBesideRowMinBackground &&
+         background_share(bgr, {local.x2, local.y1, bgr.cols - local.x2, h}, page_look()) >= kBesideRowMinBackground;
 }
 
 }  // namespace kx::chatlens

@@ -19,6 +19,12 @@ namespace kx::chatlens {
 // (`is_centred_plate`)?  False without a screenshot.
 bool is_centred_row_on_background(const cv::Mat& bgr, IRect local);
 
+// ... and with only the background beside it out to both sides of the
+// view, as a time row or a notice stands alone on its rows (a session
+// row's title has its avatar beside it; a plate's ends stand beside the
+// text of a row on one).
+bool is_lone_centred_row(const cv::Mat& bgr, IRect local);
+
 // Is `fill` (the fill under a text or a block, as bubble_around_text reads
 // it) one a centred row's plate shows: neither a received nor an own
 // bubble's fill, pale beside the chat background (within a share of the

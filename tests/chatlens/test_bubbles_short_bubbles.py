@@ -97,3 +97,21 @@ def test_a_bubble_cut_by_a_narrow_gap_closes_whole_at_the_views_edges_and_a_spec
     paint(img, (x + 22, y, x + 42, y + 20), BLUE)      # two columns apart: the cleaning closes them
     paint(img, (200 - x // 2, 150 - y // 3, 202 - x // 2, 152 - y // 3), BLUE)  # a speck the opening removes
     assert cl._detect_short_text_bubble_rects(img) == [(x, y, x + 42, y + 20)]
+
+
+# (the block's left edge in a view 400 px wide, its fill, found): a pale
+# fill centred in the view is a time row's or a notice's plate, no bubble;
+# off the middle the same fill is a received bubble's, and an own bubble's
+# green stays a bubble wherever it stands.
+PLATES = [
+    (170, (224, 224, 224), False),
+    (150, (224, 224, 224), True),
+    (20, (224, 224, 224), True),
+    (170, GREEN_BGR, True),
+]
+
+
+@pytest.mark.parametrize("x1, fill, found", PLATES)
+def test_a_pale_plate_centred_in_the_view_is_no_bubble(x1, fill, found):
+    img = paint(canvas(300, 400), (x1, 100, x1 + 60, 124), fill)
+    assert bool(cl._detect_short_text_bubble_rects(img)) is found

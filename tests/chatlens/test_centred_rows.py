@@ -2,7 +2,8 @@
 draws around them: each comes out as one time or notice item with its text,
 and no message, voice or picture item lies over it, whatever the notice
 says (a red packet taken, the new-messages divider, a recall's link word, a
-long notice wrapped to two centred lines)."""
+long notice wrapped to two centred lines), on the background or on the pale
+plate some looks draw behind them."""
 from __future__ import annotations
 
 from dataclasses import replace
@@ -32,9 +33,16 @@ CENTRED_ROWS = [
 ]
 
 
-def _scene(seed, entries):
+# The grounds of the centred rows: the background, or a plate this many
+# levels darker than it.
+GROUNDS = {"on the background": 0, "on a plate": 14}
+
+
+def _scene(seed, entries, darker=0):
     base = generate_scene(seed, "wide")
-    return render(replace(base, entries=entries, height=None, scroll=None))
+    plate = tuple(c - darker for c in base.palette.background) if darker else None
+    palette = replace(base.palette, centre_plate=plate)
+    return render(replace(base, entries=entries, height=None, scroll=None, palette=palette))
 
 
 def _read(shown, rows, engine=None):
@@ -52,15 +60,17 @@ def _assert_centred_rows_read(shown, items):
         assert any(it.kind == "message" and overlap(it.rect, message.rect) > 0.5 for it in items), message.text
 
 
+@pytest.mark.parametrize("darker", GROUNDS.values(), ids=GROUNDS.keys())
 @pytest.mark.parametrize("seed, entries", CENTRED_ROWS)
-def test_centred_rows_from_perfect_rows(seed, entries):
-    shown = _scene(seed, entries)
+def test_centred_rows_from_perfect_rows(seed, entries, darker):
+    shown = _scene(seed, entries, darker)
     _assert_centred_rows_read(shown, _read(shown, perfect_rows(shown)))
 
 
+@pytest.mark.parametrize("darker", GROUNDS.values(), ids=GROUNDS.keys())
 @pytest.mark.parametrize("seed, entries", CENTRED_ROWS)
-def test_centred_rows_from_the_engine(seed, entries, scene_ocr, ocr_engine):
-    shown = _scene(seed, entries)
+def test_centred_rows_from_the_engine(seed, entries, darker, scene_ocr, ocr_engine):
+    shown = _scene(seed, entries, darker)
     rows, _elapsed = scene_ocr(shown)
     items = _read(shown, rows, ocr_engine)
     truth = scored_truth(shown.truth)

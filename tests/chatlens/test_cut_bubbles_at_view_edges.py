@@ -9,7 +9,7 @@ from dataclasses import replace
 import pytest
 
 import kestrix.chatlens as cl
-from scenes import ChatScene, Text, render
+from scenes import ChatScene, File, Text, render
 from scenes.chat import page_height
 from scenes.scoring import perfect_rows, scored_items, scored_truth
 
@@ -58,3 +58,29 @@ def test_a_bubble_whose_line_shows_whole_stays_a_message(scale, edge, scene_ocr,
     assert target in [t.text for t in scored_truth(shown.truth)]
     for rows in (perfect_rows(shown), scene_ocr(shown)[0]):
         assert target in [m.text.strip() for m in _messages(shown, rows, ocr_engine)]
+
+
+FILE_ENTRIES = (File("left", "员工通讯录.csv", "167.9K", sender=SENDER), Text("right", "收到，我核对一下"),
+                File("right", "报价单-第三版.xlsx", "88.2K"))
+
+
+def _cut_card_scene(scale, edge):
+    """The chat seen with its first (edge "top") or last (edge "bottom")
+    file card cut by the edge through its padding, its lines whole."""
+    base = ChatScene(entries=FILE_ENTRIES, width=int(560 * scale), scale=scale)
+    whole = render(base)
+    slack = max(1, round(2 * scale))
+    if edge == "bottom":
+        size = next(b.rect for b in whole.text_boxes if b.text == FILE_ENTRIES[-1].size)
+        return render(replace(base, height=size[3] + slack, scroll=0)), FILE_ENTRIES[-1].name
+    name = next(b.rect for b in whole.text_boxes if b.text == FILE_ENTRIES[0].name)
+    top = name[1] - slack
+    return render(replace(base, height=page_height(base) - top, scroll=top)), FILE_ENTRIES[0].name
+
+
+@pytest.mark.parametrize("scale, edge", [(1.0, "bottom"), (2.0, "bottom"), (1.5, "top")])
+def test_a_file_card_the_edge_cuts_is_no_file_message(scale, edge, scene_ocr, ocr_engine):
+    shown, name = _cut_card_scene(scale, edge)
+    assert not any(name in t.text for t in scored_truth(shown.truth))
+    for rows in (perfect_rows(shown), scene_ocr(shown)[0]):
+        assert not any(name in m.text for m in _messages(shown, rows, ocr_engine))

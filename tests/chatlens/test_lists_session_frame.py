@@ -2,8 +2,9 @@
 search field or the pane's name above the rows, rows cut by the view's
 edges, pinned rows at the top, rows of other sizes and fonts.
 
-Only the conversation rows whose title shows make cells; what stands above
-them and the rows the view cuts off their title make none.
+Only the conversation rows that show whole make cells; what stands above
+them, the rows the view cuts off their title and the last row whose
+preview the bottom edge hides make none.
 """
 import pytest
 
@@ -88,11 +89,24 @@ def test_rows_the_view_cuts_off_their_title_make_no_cell(header, scale):
     assert titles(session_cells(scene)) == truth_titles(scene) == [r.title for r in ROWS[1:5]]
 
 
-def test_a_last_row_whose_title_ends_on_the_views_edge_stays():
-    probe = render(SessionListScene(ROWS[:3]))
-    title = next(b for b in probe.text_boxes if b.text == ROWS[2].title)
-    scene = render(SessionListScene(ROWS[:3], height=title.rect[3], scroll=0))
-    assert titles(session_cells(scene)) == [r.title for r in ROWS[:3]]
+# (the last row's line whose glyphs end on the view's last row, the rows
+# that make cells): a line as tall as its kind's lines above it shows
+# whole, and a row shows whole once its preview does; a row that shows
+# its title alone cannot be read whole.
+LAST_LINE_ON_THE_EDGE = [(ROWS[4].title, 4), (ROWS[4].preview, 5)]
+
+
+def ending_on_last_line(rows, line, width=300, scale=1.0):
+    """The list of `rows` in a view whose last pixel row holds the bottom of `line`'s glyphs."""
+    probe = render(SessionListScene(rows, width=width, scale=scale))
+    bottom = next(b for b in probe.text_boxes if b.text == line).rect[3]
+    return render(SessionListScene(rows, width=width, scale=scale, height=bottom, scroll=0))
+
+
+@pytest.mark.parametrize("line, shown", LAST_LINE_ON_THE_EDGE, ids=["title", "preview"])
+def test_a_last_row_whose_line_ends_on_the_views_edge(line, shown):
+    scene = ending_on_last_line(ROWS[:5], line)
+    assert titles(session_cells(scene)) == truth_titles(scene) == [r.title for r in ROWS[:shown]]
 
 
 def test_pinned_rows_at_the_top_leave_short_titles_in_place():
@@ -201,13 +215,10 @@ def test_a_last_title_whose_glyphs_the_edge_cuts_makes_no_cell_from_the_engine(s
     assert titles(engine_cells(scene, scene_ocr, ocr_engine)) == truth_titles(scene) == [r.title for r in ROWS[:5]]
 
 
+@pytest.mark.parametrize("line, shown", LAST_LINE_ON_THE_EDGE, ids=["title", "preview"])
 @pytest.mark.parametrize("scale", [1.0, 2.5])
-def test_a_last_title_that_ends_on_the_edge_stays_with_the_engine(scale, scene_ocr, ocr_engine):
-    # The last title's glyphs end on the view's last row: as tall as the
-    # titles above it, it shows whole.
-    width = int(300 * scale)
-    probe = render(SessionListScene(ROWS[:5], width=width, scale=scale))
-    title = next(b for b in probe.text_boxes if b.text == ROWS[4].title)
-    scene = render(SessionListScene(ROWS[:5], width=width, scale=scale, height=title.rect[3], scroll=0))
-    assert [normalise_text(t) for t in titles(engine_cells(scene, scene_ocr, ocr_engine))] == [
-        normalise_text(r.title) for r in ROWS[:5]]
+def test_a_last_line_that_ends_on_the_edge_shows_whole_with_the_engine(scale, line, shown, scene_ocr, ocr_engine):
+    scene = ending_on_last_line(ROWS[:5], line, int(300 * scale), scale)
+    expected = [normalise_text(r.title) for r in ROWS[:shown]]
+    assert [normalise_text(t) for t in titles(engine_cells(scene, scene_ocr, ocr_engine))] == expected
+    assert [normalise_text(t) for t in truth_titles(scene)] == expected

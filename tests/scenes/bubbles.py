@@ -175,8 +175,26 @@ def nickname_block(sender: str, m: Look) -> Block:
 RED_PACKET_WORD = "红包"
 
 
+CENTRE_PLATE_PAD_X = 6     # px at 100 %: a centred row's plate beyond its text, left and right
+CENTRE_PLATE_PAD_Y = 3     # above and below (within the row's own gap)
+CENTRE_PLATE_RADIUS = 4
+
+
 def _centre_pad(pad: int | None, m: Look) -> int:
     return m.CENTER_ROW_GAP if pad is None else m.px(pad)
+
+
+def _draw_centre_plate(canvas: Canvas, ink: Rect, top: int, h: int) -> None:
+    """The palette's plate (if it has one) behind a centred row's text `ink`,
+    within the row's block of `h` px from `top`."""
+    plate = canvas.palette.centre_plate
+    if plate is None:
+        return
+    m = canvas.look
+    y1 = max(top, ink[1] - m.px(CENTRE_PLATE_PAD_Y))
+    y2 = min(top + h - 1, ink[3] + m.px(CENTRE_PLATE_PAD_Y))
+    canvas.draw.rounded_rectangle((ink[0] - m.px(CENTRE_PLATE_PAD_X), y1, ink[2] + m.px(CENTRE_PLATE_PAD_X), y2),
+                                  m.px(CENTRE_PLATE_RADIUS), fill=plate)
 
 
 def _centred_block(text: str, kind: str, side: str, size: int, ink: str,
@@ -190,6 +208,7 @@ def _centred_block(text: str, kind: str, side: str, size: int, ink: str,
 
     def paint(canvas: Canvas, top: int) -> list[Truth]:
         colour = getattr(canvas.palette, ink)
+        _draw_centre_plate(canvas, canvas.centred_lines_rect(top + gap, lines, size, line_h), top, h)
         rect = canvas.centred_text_lines(top + gap, lines, size, colour, line_h)
         return [canvas.truth(kind, side, collapse_blanks(text), rect)]
 
@@ -242,8 +261,9 @@ def _draw_dividers(canvas: Canvas, rect: Rect) -> None:
 
 
 def notice_block(entry: Notice, view_width: int, m: Look) -> Block:
-    """A notice: centred lines of grey text on the background, wrapped at the
-    notice column, with its link word and its dressing (see `Notice`)."""
+    """A notice: centred lines of grey text on the background (or on the
+    palette's plate, save between dividers), wrapped at the notice column,
+    with its link word and its dressing (see `Notice`)."""
     size = m.NOTICE_FONT
     icon = m.RED_PACKET_ICON_W + m.RED_PACKET_ICON_GAP if entry.mark == "red_packet" else 0
     max_w = min(int(view_width * style.NOTICE_MAX_WIDTH_RATIO), m.NOTICE_MAX_WIDTH) - icon
@@ -252,13 +272,21 @@ def notice_block(entry: Notice, view_width: int, m: Look) -> Block:
     gap = _centre_pad(entry.pad, m)
     h = len(lines) * line_h + 2 * gap
 
+    def line_x(i: int, line: str, width: int) -> int:
+        return (width - m.text_width(line, size) - (icon if i == 0 else 0)) // 2
+
     def paint(canvas: Canvas, top: int) -> list[Truth]:
         ink = canvas.palette.notice_text
+        if entry.mark != "divider":
+            shown = [canvas.text_rect(line_x(i, line, canvas.width), top + gap + i * line_h, line, size,
+                                      line_height=line_h) for i, line in enumerate(lines)]
+            x1, y1, x2, y2 = union_rect(shown)
+            _draw_centre_plate(canvas, (x1, y1, x2 + icon, y2), top, h)
         rects = []
         for i, line in enumerate(lines):
             line_top = top + gap + i * line_h
             lead = icon if i == 0 else 0
-            x = (canvas.width - m.text_width(line, size) - lead) // 2
+            x = line_x(i, line, canvas.width)
             if lead:
                 _draw_red_packet(canvas, x, line_top, line_h)
                 x += lead

@@ -73,14 +73,21 @@ class Canvas:
         With `line_height` the glyphs are centred vertically in a line box of
         that height, else the line box is the font's own.
         """
-        box_h = self.look.line_box_height(size)
-        y = line_top + ((line_height - box_h) // 2 if line_height else 0)
-        font = self.look.font(size)
-        self.draw.text((x, y), text, font=font, fill=fill, anchor="la")
-        rect = tuple(int(v) for v in self.draw.textbbox((x, y), text, font=font, anchor="la"))
+        y = self._glyph_top(line_top, size, line_height)
+        self.draw.text((x, y), text, font=self.look.font(size), fill=fill, anchor="la")
+        rect = self.text_rect(x, line_top, text, size, line_height=line_height)
         if record:
             self.record_text(text, rect)
         return rect
+
+    def text_rect(self, x: int, line_top: int, text: str, size: int, *, line_height: int | None = None) -> Rect:
+        """The ink rect that `text` would return for the line, drawing nothing."""
+        y = self._glyph_top(line_top, size, line_height)
+        return tuple(int(v) for v in self.draw.textbbox((x, y), text, font=self.look.font(size), anchor="la"))
+
+    def _glyph_top(self, line_top: int, size: int, line_height: int | None) -> int:
+        box_h = self.look.line_box_height(size)
+        return line_top + ((line_height - box_h) // 2 if line_height else 0)
 
     def text_lines(self, x: int, top: int, lines: list[str], size: int, fill: RGB,
                    line_height: int) -> Rect:
@@ -94,10 +101,17 @@ class Canvas:
         """Draw lines centred on the view's middle; returns their ink rect."""
         rects = []
         for i, line in enumerate(lines):
-            x = (self.width - self.look.text_width(line, size)) // 2
-            rects.append(self.text(x, top + i * line_height, line, size, fill,
+            rects.append(self.text(self._centred_x(line, size), top + i * line_height, line, size, fill,
                                    line_height=line_height))
         return union_rect(rects)
+
+    def centred_lines_rect(self, top: int, lines: list[str], size: int, line_height: int) -> Rect:
+        """The ink rect that `centred_text_lines` would return, drawing nothing."""
+        return union_rect([self.text_rect(self._centred_x(line, size), top + i * line_height, line, size,
+                                          line_height=line_height) for i, line in enumerate(lines)])
+
+    def _centred_x(self, line: str, size: int) -> int:
+        return (self.width - self.look.text_width(line, size)) // 2
 
 
 def scene_canvas(scene: ChatScene, height: int, look: Look, origin: Origin | None = None) -> Canvas:

@@ -44,6 +44,8 @@ OWN_PANEL_WHITE = (0.55, 0.75)     # an own quote panel: the fill mixed with thi
 FILE_SIZE_GREYS = (140, 175)
 FILE_CARD_WHITES = (250, 255)
 SUFFIX_ACCENT_SHARE = 0.8
+CENTRE_PLATE_SHARE = 0.3           # of the palettes: a pale plate behind time rows and notices
+CENTRE_PLATE_DARKER = (6, 20)      # its grey under the background
 ENTRY_GAPS = (14, 24)              # px at 100 %: between speakers, around time rows and notices
 RUN_GAPS = (7, 14)                 # between two messages of one speaker
 GAP_JITTER = 1
@@ -129,7 +131,19 @@ def wide_palette(rng: random.Random) -> Palette:
                    suffix_accents=rng.random() < SUFFIX_ACCENT_SHARE, time_text=_grey(time),
                    notice_text=_grey(time), quote_text=_grey(rng.randint(*QUOTE_GREYS)),
                    file_size_text=_grey(rng.randint(*FILE_SIZE_GREYS)),
-                   file_card=_grey(rng.randint(*FILE_CARD_WHITES)))
+                   file_card=_grey(rng.randint(*FILE_CARD_WHITES)),
+                   centre_plate=_centre_plate(background, fill))
+
+
+def _centre_plate(background: RGB, own_fill: RGB) -> RGB | None:
+    """The plate behind a palette's centred rows, or None: its own draw,
+    seeded by the colours drawn before it, so that the palette's other
+    draws stay what they were."""
+    rng = random.Random(f"centre-plate-{background}-{own_fill}")
+    if rng.random() >= CENTRE_PLATE_SHARE:
+        return None
+    darker = rng.randint(*CENTRE_PLATE_DARKER)
+    return tuple(c - darker for c in background)
 
 
 def wide_spacing(rng: random.Random) -> Spacing:

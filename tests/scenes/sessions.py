@@ -7,7 +7,7 @@ import dataclasses
 from PIL import Image, ImageDraw
 
 from . import style
-from .canvas import Canvas
+from .canvas import Canvas, union_rect
 from .look import Look
 from .model import DEFAULT_SESSION_LOOK, Rect, RenderedScene, SessionListScene, SessionLook, SessionRow, StickyFold, Truth
 from .photos import avatar_tile
@@ -105,6 +105,9 @@ def _paint_bell(canvas: Canvas, right: int, line_top: int, m: Metrics, look: Ses
     return size
 
 
+EMPTY_PREVIEW_GLYPH = "国"   # holds the place of a row's preview line where it shows none
+
+
 def _fonts(m: Metrics, look: SessionLook) -> tuple[int, int, int]:
     """(title, preview, time) font sizes at the list's scale."""
     return m.px(look.title_font), m.px(look.preview_font), m.px(look.time_font)
@@ -112,7 +115,10 @@ def _fonts(m: Metrics, look: SessionLook) -> tuple[int, int, int]:
 
 def _paint_session_row(canvas: Canvas, top: int, row: SessionRow, m: Metrics,
                        look: SessionLook) -> tuple[Truth, Rect]:
-    """Draws the row; returns its truth and its title's ink rect."""
+    """Draws the row; returns its truth and the ink rect of all its texts
+    (title, time, preview and its marks; the preview's line where it has
+    none, a glyph's place): a reader reads the row whole only when all of
+    them show."""
     w, h = canvas.width, m.px(look.row_height)
     title_font, preview_font, time_font = _fonts(m, look)
     if row.selected or row.pinned:
@@ -136,35 +142,38 @@ def _paint_session_row(canvas: Canvas, top: int, row: SessionRow, m: Metrics,
     title_top = top + m.SESSION_TITLE_TOP + m.px(look.lines_shift)
     preview_top = top + m.px(style.SESSION_TITLE_TOP + look.lines_gap) + m.px(look.lines_shift)
     time_w = m.text_width(row.time, time_font) if row.time else 0
+    texts: list[Rect] = []
     if row.time:
-        canvas.text(right - time_w, title_top + m.px(2), row.time, time_font, look.time_text)
+        texts.append(canvas.text(right - time_w, title_top + m.px(2), row.time, time_font, look.time_text))
     title_room = right - text_left - (time_w + m.px(8) if time_w else 0)
     shown_title = _fit(row.title, title_font, title_room, m)
-    title_rect = canvas.text(text_left, title_top, shown_title, title_font, look.title_text)
+    texts.append(canvas.text(text_left, title_top, shown_title, title_font, look.title_text))
 
     end_w = 0
+    on_preview_line: list[Rect] = []
     if badge_right:
         end_w = _paint_right_badge(canvas, right, preview_top, row, m, look)
     elif row.mute and look.mute_mark == "icon":
         end_w = _paint_bell(canvas, right, preview_top, m, look)
     elif row.mute:
         end_w = m.text_width(MUTE_HINT, preview_font)
-        canvas.text(right - end_w, preview_top, MUTE_HINT, preview_font, look.mute_text)
+        on_preview_line.append(canvas.text(right - end_w, preview_top, MUTE_HINT, preview_font, look.mute_text))
     preview = preview_text(row)
     room = right - text_left - (end_w + m.px(8) if end_w else 0)
     x = text_left
     if row.mark:
-        canvas.text(x, preview_top, row.mark, preview_font, look.badge)
+        on_preview_line.append(canvas.text(x, preview_top, row.mark, preview_font, look.badge))
         x += m.text_width(row.mark, preview_font) + m.px(3)
         room -= x - text_left
     if preview and room > 0:
         preview = _fit(preview, preview_font, room, m)
-        canvas.text(x, preview_top, preview, preview_font, look.preview_text)
+        on_preview_line.append(canvas.text(x, preview_top, preview, preview_font, look.preview_text))
+    texts += on_preview_line or [canvas.text_rect(text_left, preview_top, EMPTY_PREVIEW_GLYPH, preview_font)]
     shown = f"{row.mark} {preview}".strip() if row.mark else preview
     truth = canvas.truth("session", "", shown_title, (0, top, w, top + h), title=row.title, shown_title=shown_title,
                          preview=row.preview, shown_preview=shown, time=row.time, mute=row.mute,
                          unread=row.unread, selected=row.selected, pinned=row.pinned)
-    return truth, title_rect
+    return truth, union_rect(texts)
 
 
 def _paint_sticky_row(canvas: Canvas, top: int, row: StickyFold, m: Metrics,
@@ -231,7 +240,7 @@ def _paint_header(canvas: Canvas, header: str, seed: int, m: Metrics, look: Sess
 
 def _shown(truth: Truth, ink: Rect, top: int, bottom: int) -> Truth | None:
     """The row as the view shows it between `top` and `bottom`: it counts when
-    its title shows whole, its rect cut to the view; None otherwise."""
+    its texts' ink (`ink`) shows whole, its rect cut to the view; None otherwise."""
     if ink[1] < top or ink[3] > bottom:
         return None
     x1, y1, x2, y2 = truth.rect

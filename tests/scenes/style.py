@@ -175,7 +175,9 @@ class Palette:
     """The colours of one chat view.  The default is the client's own look
     (the colours above); `own` None takes the own bubble of the scene's
     theme.  With `suffix_accents` off a nickname row's company or 微信
-    suffix is drawn in the nickname grey."""
+    suffix is drawn in the nickname grey.  `centre_plate` is the pale
+    rounded plate some looks draw behind a time row's or a notice's text
+    (None: the text stands on the background)."""
 
     background: RGB = CHAT_BG
     received: BubbleStyle = RECEIVED_STYLE
@@ -187,11 +189,14 @@ class Palette:
     quote_text: RGB = QUOTE_TEXT
     file_size_text: RGB = FILE_SIZE_TEXT
     file_card: RGB = RECEIVED_BUBBLE
+    centre_plate: RGB | None = None
 
     def __post_init__(self) -> None:
         for name in ("background", "nickname_text", "time_text", "notice_text", "quote_text",
                      "file_size_text", "file_card"):
             object.__setattr__(self, name, check_rgb(f"palette.{name}", getattr(self, name)))
+        if self.centre_plate is not None:
+            object.__setattr__(self, "centre_plate", check_rgb("palette.centre_plate", self.centre_plate))
         _check_bubble_style("palette.received", self.received)
         if self.own is not None:
             _check_bubble_style("palette.own", self.own)

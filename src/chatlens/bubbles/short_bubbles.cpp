@@ -74,6 +74,8 @@ std::vector<IRect> detect_uncached(const cv::Mat& bgr) {
   // nickname at a large scale) close into blobs of a bubble's size; a bubble
   // has a fill of its own.
   std::erase_if(rects, [&](const IRect& r) { return is_ink_on_background(bgr, r, bg); });
+  // A time row's or a notice's plate is no bubble either.
+  std::erase_if(rects, [&](const IRect& r) { return is_centred_plate(bgr, r); });
   // A bubble the view's edge cuts holds the lines that show whole, or none.
   for (IRect& r : rects) r = rows_shown_whole(bgr, r);
   std::erase_if(rects, [](const IRect& r) { return r.y2 <= r.y1; });

@@ -282,6 +282,10 @@ Items prune_voice_items_cut_by_view_edges(const Items& xs, CleanupInputs& in) {
   return chatlens::prune_voice_items_cut_by_view_edges(xs, in.image, in.origin);
 }
 
+Items prune_file_cards_cut_by_view_edges(const Items& xs, CleanupInputs& in) {
+  return chatlens::prune_file_cards_cut_by_view_edges(xs, in.image, in.origin);
+}
+
 Items clear_senders_under_unread_nickname_rows(const Items& xs, CleanupInputs& in) {
   return chatlens::clear_senders_under_unread_nickname_rows(xs, in.boxes, in.image, in.origin);
 }

@@ -16,6 +16,8 @@
 #include "chatlens/setup/patterns.hpp"
 #include "chatlens/setup/words.hpp"
 #include "chatlens/items/rects.hpp"
+#include "chatlens/pixels/bubble_rects.hpp"
+#include "chatlens/pixels/view_edges.hpp"
 
 namespace kx::chatlens {
 namespace {
@@ -159,6 +161,16 @@ Items ensure_file_items_from_cards(const Items& items, const Boxes& boxes, FPoin
 Items merge_items_by_file_cards(const Items& items, const Boxes& boxes, FPoint origin, int img_w,
                                 const Cards& file_cards) {
   return merge_items_by_file_cards_pass(items, boxes, origin, img_w, file_cards).to_items(items);
+}
+
+Items prune_file_cards_cut_by_view_edges(const Items& items, const cv::Mat& image, FPoint origin) {
+  if (image.empty()) return items;
+  Items out;
+  for (const PseudoItem& it : items) {
+    const bool file = it.kind == U"message" && is_file_message_name(stripped_name(it));
+    if (!file || view_edge_cutting(image, item_local_rect(it, origin)) == CutEdge::kNone) out.push_back(it);
+  }
+  return out;
 }
 
 }  // namespace kx::chatlens

@@ -3,6 +3,8 @@
 // letter) that OCR left on it.
 #pragma once
 
+#include <opencv2/core.hpp>
+
 #include "chatlens/items/pass_result.hpp"
 #include "chatlens/filecards/card_signals.hpp"
 
@@ -22,5 +24,10 @@ Items ensure_file_items_from_cards(const Items& items, const Boxes& boxes, FPoin
                                    const Cards& file_cards);
 Items merge_items_by_file_cards(const Items& items, const Boxes& boxes, FPoint origin, int img_w,
                                 const Cards& file_cards);
+
+// A file card that runs into the view's top or bottom edge is cut by it, no
+// whole file message: a file message item touching the edge is dropped.
+// All stay without a screenshot.
+Items prune_file_cards_cut_by_view_edges(const Items& items, const cv::Mat& image, FPoint origin);
 
 }  // namespace kx::chatlens

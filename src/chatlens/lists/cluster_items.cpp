@@ -70,10 +70,11 @@ struct Cluster {
 
 // Do the lines sit on a bubble that keeps to one side of the view (or has
 // an own bubble's fill)?  A message's text can stand centred in the window;
-// a notice's stands on the background or on a centred bar.
+// a notice's stands on the background, on a centred bar or on its plate
+// (whose reach a red packet's icon beside the text breaks).
 bool sits_on_side_bubble(const Cluster& c, const ClusterContext& ctx) {
   const std::optional<TextBubble> bubble = bubble_around_text(ctx.image, c.rect);
-  return bubble && side_of_text_bubble(*bubble, ctx.img_w).has_value();
+  return bubble && side_of_text_bubble(*bubble, ctx.img_w).has_value() && !is_centred_plate(ctx.image, c.rect);
 }
 
 bool is_centred_line(const Cluster& c, int img_w, double share) { return std::abs(c.cx - img_w * 0.5) < img_w * share; }

@@ -13,6 +13,7 @@
 
 #include "chatlens/core/image_checks.hpp"
 #include "chatlens/core/page_look.hpp"
+#include "chatlens/layout/centred_rows.hpp"
 #include "chatlens/pixels/bubble_fill.hpp"
 #include "chatlens/pixels/text_bubble.hpp"
 #include "chatlens/bubbles/image_like.hpp"
@@ -76,11 +77,8 @@ constexpr int kSessionRowsDecide = 3;
 constexpr double kBubbleMaxWidthShare = 0.9;
 constexpr int kBubbleLinesDecide = 2;
 constexpr int kBubbleLinesWeight = 4;
-// ... and centred rows: a line centred on the view (within this many px at
-// 100 %) with only the background beside it out to both edges, as a time
-// row or a notice stands; a session row's title has its avatar beside it.
-constexpr double kCentredRowSlackAt100 = 8.0;
-constexpr double kBesideRowMinBackground = 0.98;  // share of the pixels beside it
+// ... and centred rows: a time row or a notice standing alone on its rows
+// (a session row's title has its avatar beside it).
 constexpr int kCentredRowWeight = 2;
 
 constexpr TextView kStickyWord = U"置顶聊天";
@@ -167,11 +165,8 @@ int bubble_line_evidence(const Boxes& boxes, const cv::Mat& bgr) {
 }
 
 bool is_centred_row(const OcrBox& b, const cv::Mat& bgr) {
-  if (std::abs(b.cx() - 0.5 * bgr.cols) > page_look().px(kCentredRowSlackAt100)) return false;
-  const int y1 = static_cast<int>(b.y1), y2 = static_cast<int>(std::ceil(b.y2));
-  const int x1 = static_cast<int>(b.x1), x2 = static_cast<int>(std::ceil(b.x2));
-  return background_share(bgr, {0, y1, x1, y2 - y1}, page_look()) >= kBesideRowMinBackground &&
-         background_share(bgr, {x2, y1, bgr.cols - x2, y2 - y1}, page_look()) >= kBesideRowMinBackground;
+  return is_lone_centred_row(bgr, {static_cast<int>(b.x1), static_cast<int>(b.y1), static_cast<int>(std::ceil(b.x2)),
+                                   static_cast<int>(std::ceil(b.y2))});
 }
 
 int centred_row_evidence(const Boxes& boxes, const cv::Mat& bgr) {

@@ -144,18 +144,68 @@ bool row_shows_title(const Boxes& row, const cv::Mat& bgr, const ListGeometry& l
                      [&](const OcrBox& b) { return shows_title(b, bgr, list, inks, title_ink_h); });
 }
 
-// The tallest ink of a whole title: over the rows between the first and the
-// last (which the view may cut), of their top line that covers the text
-// column's edge; nullopt without such a row.
-std::optional<int> title_ink_height(const std::vector<Boxes>& rows, const cv::Mat& bgr, const ListGeometry& list) {
+// The row's title: its top line that covers the text column's edge.
+const OcrBox* row_title(const Boxes& row, const ListGeometry& list) {
+  const OcrBox* title = nullptr;
+  for (const OcrBox& b : row)
+    if (covers_column_edge(b, list) && (!title || b.cy() < title->cy())) title = &b;
+  return title;
+}
+
+// The row's preview: its lowest line in the text column below the title.
+const OcrBox* row_preview(const Boxes& row, const OcrBox& title, const ListGeometry& list) {
+  const OcrBox* preview = nullptr;
+  for (const OcrBox& b : row)
+    if (in_text_column(b, list) && b.cy() > title.y2 && (!preview || b.cy() > preview->cy())) preview = &b;
+  return preview;
+}
+
+const OcrBox* row_preview(const Boxes& row, const ListGeometry& list) {
+  const OcrBox* title = row_title(row, list);
+  return title ? row_preview(row, *title, list) : nullptr;
+}
+
+// The tallest ink of the line `pick` chooses in each row between the first
+// and the last (which the view may cut); nullopt without such a line.
+template <class Pick>
+std::optional<int> tallest_inner_ink(const std::vector<Boxes>& rows, const cv::Mat& bgr, Pick pick) {
   int tallest = 0;
-  for (std::size_t i = 1; i + 1 < rows.size(); ++i) {
-    const OcrBox* title = nullptr;
-    for (const OcrBox& b : rows[i])
-      if (covers_column_edge(b, list) && (!title || b.cy() < title->cy())) title = &b;
-    if (title) tallest = std::max(tallest, line_ink_height(bgr, box_in_image(*title, bgr)));
-  }
+  for (std::size_t i = 1; i + 1 < rows.size(); ++i)
+    if (const OcrBox* line = pick(rows[i])) tallest = std::max(tallest, line_ink_height(bgr, box_in_image(*line, bgr)));
   return tallest > 0 ? std::optional<int>(tallest) : std::nullopt;
+}
+
+// The tallest ink of a whole title: of the rows' top lines that cover the
+// text column's edge.
+std::optional<int> title_ink_height(const std::vector<Boxes>& rows, const cv::Mat& bgr, const ListGeometry& list) {
+  return tallest_inner_ink(rows, bgr, [&](const Boxes& row) { return row_title(row, list); });
+}
+
+// How far below its title's top a row's preview ends: the median over the
+// rows between the first and the last that show both lines; nullopt
+// without such a row.
+std::optional<double> preview_end_below_title(const std::vector<Boxes>& rows, const ListGeometry& list) {
+  std::vector<float> ends;
+  for (std::size_t i = 1; i + 1 < rows.size(); ++i)
+    if (const OcrBox* preview = row_preview(rows[i], list))
+      ends.push_back(static_cast<float>(preview->y2 - row_title(rows[i], list)->y1));
+  if (ends.empty()) return std::nullopt;
+  return median(std::move(ends));
+}
+
+// Does the view's bottom edge hide the preview of the list's last row, its
+// title showing: no preview line of it shows whole (its ink, where the
+// edge row crosses it, as tall as the other rows' previews), and where the
+// other rows' previews end lies past the edge?
+bool bottom_edge_hides_preview(const std::vector<Boxes>& rows, const cv::Mat& bgr, const ListGeometry& list) {
+  const OcrBox* title = row_title(rows.back(), list);
+  if (!title) return false;
+  const OcrBox* preview = row_preview(rows.back(), *title, list);
+  const std::optional<int> preview_ink_h =
+      tallest_inner_ink(rows, bgr, [&](const Boxes& row) { return row_preview(row, list); });
+  if (preview && !view_edge_cuts_line(bgr, box_in_image(*preview, bgr), preview_ink_h.value_or(0))) return false;
+  const std::optional<double> end = preview_end_below_title(rows, list);
+  return end && title->y1 + *end > bgr.rows;
 }
 
 // "99+吴敏", "1+66 Kevin": the badge's digits and cap marks (at most five),
@@ -224,7 +274,8 @@ std::vector<Boxes> drop_rows_cut_by_view(std::vector<Boxes> rows, const cv::Mat&
   if (bgr.empty() || rows.size() < 2) return rows;
   const std::optional<ListInks> inks = list_inks(rows, bgr, list);
   const std::optional<int> title_ink_h = title_ink_height(rows, bgr, list);
-  if (!row_shows_title(rows.back(), bgr, list, inks, title_ink_h)) rows.pop_back();
+  if (!row_shows_title(rows.back(), bgr, list, inks, title_ink_h) || bottom_edge_hides_preview(rows, bgr, list))
+    rows.pop_back();
   if (!rows.empty() && !row_shows_title(rows.front(), bgr, list, inks, title_ink_h)) rows.erase(rows.begin());
   return rows;
 }

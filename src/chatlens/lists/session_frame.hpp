@@ -1,6 +1,6 @@
 // What of a session-list screenshot belongs to no conversation row: the
 // search field and the pane's name above the rows, and the rows the view's
-// top or bottom edge cuts so far that their title does not show.  Both are
+// top or bottom edge cuts so far that their title or preview does not show.  Both are
 // told from the screenshot's pixels and the list's measured text column;
 // without a screenshot every line and row stays.
 #pragma once
@@ -41,7 +41,10 @@ Boxes split_badges_read_with_titles(const Boxes& lines, const TextColumn& column
 // The rows without the first and the last when the view cuts off its
 // title: it has no line in the text column that shows whole and is drawn
 // in the titles' ink (a row showing only its time, or only its preview,
-// whose ink is the previews' lighter one).
+// whose ink is the previews' lighter one); and without the last when the
+// view's bottom edge hides its preview (no preview line of it shows whole
+// where the other rows' previews end past the edge): a row is read whole
+// or not at all.
 std::vector<Boxes> drop_rows_cut_by_view(std::vector<Boxes> rows, const cv::Mat& bgr, const ListGeometry& list);
 
 }  // namespace kx::chatlens

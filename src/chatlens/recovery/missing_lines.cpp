@@ -17,6 +17,7 @@
 #include "chatlens/setup/words.hpp"
 #include "chatlens/items/item_kinds.hpp"
 #include "chatlens/items/rects.hpp"
+#include "chatlens/layout/centred_rows.hpp"
 #include "chatlens/pixels/bubble_gaps.hpp"
 #include "chatlens/pixels/bubble_rects.hpp"
 
@@ -100,6 +101,8 @@ std::optional<ItemSlots> recover_missing_message_items_from_ocr_slots(const Item
       const FRect box = cluster_bbox(part);
       const IRect probe{trunc_px(box.x1), trunc_px(box.y1), trunc_px(box.x2), trunc_px(box.y2)};
       if (!looks_like_message_content(text, image_bgr, probe)) continue;
+      // A line centred on the background or on its plate is a time row's or a notice's.
+      if (is_centred_row_on_background(image_bgr, probe)) continue;
       if (ocr_cluster_covered_by_items(part, text, seen, origin)) continue;
       if (held_by_a_message_bubble(seen, probe, origin, image_bgr)) continue;
       if (is_piece_of_any_sender_row(items, to_abs_rect(box.x1, box.y1, box.x2, box.y2, origin_point(origin)), text))

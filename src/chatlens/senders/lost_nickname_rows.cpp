@@ -23,6 +23,9 @@ constexpr double kCropPadGlyphs = 0.3;
 constexpr double kRowReadScale = 2.0;
 // An OCR line on the row covers this share of the ink's height: read already.
 constexpr double kReadOverlap = 0.5;
+// A lossy copy rings round an avatar tile's edge: the columns this many
+// glyphs right of the tile show no row's ink.
+constexpr double kAvatarRingGlyphs = 0.3;
 
 struct Strip {
   int x1 = 0, x2 = 0;  // columns a nickname row of the left column may take
@@ -105,7 +108,8 @@ Boxes unread_nickname_rows(const cv::Mat& bgr, const Boxes& boxes, const PageLoo
   const double unit = look.glyph_unit();
   const int edge = *look.left_column_x;
   int strip_x1 = std::max(0, int(std::floor(edge - kNicknameEdgeSlackGlyphs * unit)));
-  if (look.left_avatars) strip_x1 = std::max(strip_x1, look.left_avatars->x2);  // no avatar's rows
+  if (look.left_avatars)  // no avatar's rows, nor the ringing round its edge
+    strip_x1 = std::max(strip_x1, look.left_avatars->x2 + int(std::lround(kAvatarRingGlyphs * unit)));
   const Strip strip{strip_x1, bgr.cols / 2};
   const int right_end = look.right_column_x ? std::min(bgr.cols, *look.right_column_x) : bgr.cols;
   for (const int top : block_tops(bgr, edge, look, unit)) {

@@ -23,17 +23,23 @@ constexpr double kCropPadGlyphs = 0.3;
 constexpr double kRowReadScale = 2.0;
 // An OCR line on the row covers this share of the ink's height: read already.
 constexpr double kReadOverlap = 0.5;
-// A lossy copy rings round an avatar tile's edge: the columns this many
-// glyphs right of the tile show no row's ink.
-constexpr double kAvatarRingGlyphs = 0.3;
 
 struct Strip {
   int x1 = 0, x2 = 0;  // columns a nickname row of the left column may take
 };
 
-// Does row `y` show glyph ink within the strip?
+// Does row `y` show a glyph's core within the strip: a pixel no bubble's
+// fill shows, at least kGlyphCoreShare as far off the background as the
+// nickname rows' ink (a lossy copy's ringing round the bubble's top edge is
+// fainter)?  Any glyph ink where the look measured no nickname ink.
 bool ink_row(const cv::Mat& bgr, Strip s, int y, const PageLook& look) {
-  return glyph_ink_row(bgr, y, s.x1, s.x2, look);
+  if (!look.nickname_ink) return glyph_ink_row(bgr, y, s.x1, s.x2, look);
+  const float core = kGlyphCoreShare * colour_gap(*look.nickname_ink, look.background);
+  const cv::Vec3b* row = bgr.ptr<cv::Vec3b>(y);
+  for (int x = s.x1; x < s.x2; ++x)
+    if (colour_gap(row[x][0], row[x][1], row[x][2], look.background) >= core && !is_bubble_fill(row[x], look))
+      return true;
+  return false;
 }
 
 // The rows where a block (a bubble's fill, a picture) starts at the column's
@@ -108,8 +114,7 @@ Boxes unread_nickname_rows(const cv::Mat& bgr, const Boxes& boxes, const PageLoo
   const double unit = look.glyph_unit();
   const int edge = *look.left_column_x;
   int strip_x1 = std::max(0, int(std::floor(edge - kNicknameEdgeSlackGlyphs * unit)));
-  if (look.left_avatars)  // no avatar's rows, nor the ringing round its edge
-    strip_x1 = std::max(strip_x1, look.left_avatars->x2 + int(std::lround(kAvatarRingGlyphs * unit)));
+  if (look.left_avatars) strip_x1 = std::max(strip_x1, look.left_avatars->x2);  // no avatar's rows
   const Strip strip{strip_x1, bgr.cols / 2};
   const int right_end = look.right_column_x ? std::min(bgr.cols, *look.right_column_x) : bgr.cols;
   for (const int top : block_tops(bgr, edge, look, unit)) {

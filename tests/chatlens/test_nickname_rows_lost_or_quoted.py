@@ -80,6 +80,23 @@ def test_a_nickname_row_the_engine_lost_whole_is_read_again(scale, lost):
         assert received(items) == expected(MEMBERS), tree
 
 
+# A light face's thin Latin strokes hold few glyph cores, and an underscore
+# stands apart under the baseline.
+@pytest.mark.parametrize("scale, avatars", [(1.0, False), (1.0, True), (1.25, True)])
+@pytest.mark.parametrize("lost", ["Jessica_Li", "Tom_Wang @ 微信"])
+def test_a_latin_nickname_row_lost_whole_in_a_light_face_is_read_again(scale, avatars, lost):
+    members = (("样品今天能寄出吗", "黄晓明"), ("行", lost), ("好", "王芳 @ 微信"))
+    entries = []
+    for text, member in members:
+        entries += [Text("left", text, sender=member), Text("right", "好的")]
+    scene = ChatScene(key="lost_latin_row", entries=(Time("10:15"), *entries[:-1]), avatars=avatars, scale=scale,
+                      width=round(640 * scale), font="WenQuanYi Zen Hei")
+    shown = render(scene)
+    rows = without_row(perfect_rows(shown), lost)
+    for tree, items in both_trees(shown, rows).items():
+        assert received(items) == expected(members), tree
+
+
 # A lossy copy rings round each avatar tile's edge, on the rows of the
 # nickname row beside it and of the bubble's top under it.
 @pytest.mark.parametrize("scale, quality", [(1.0, 85), (1.0, 90), (1.25, 80)])

@@ -8,6 +8,7 @@
 #include "chatlens/core/page_look.hpp"
 #include "chatlens/cropocr/crop_ocr.hpp"
 #include "chatlens/look/text_look.hpp"
+#include "chatlens/pixels/bubble_fill.hpp"
 #include "chatlens/senders/nickname_pixels.hpp"
 #include "chatlens/senders/sender_lines.hpp"
 
@@ -26,6 +27,8 @@ constexpr double kReadOverlap = 0.5;
 // A lossy copy rings round an avatar tile's edge: the columns this many
 // glyphs right of the tile show no row's faint ink.
 constexpr double kAvatarRingGlyphs = 0.3;
+// A band row is the background where this share of its pixels show it.
+constexpr double kBackgroundBandShare = 0.75;
 // The rows of one nickname row leave gaps of at most this many glyphs.
 constexpr double kRowGapGlyphs = 0.15;
 
@@ -56,7 +59,9 @@ std::vector<int> block_tops(const cv::Mat& bgr, int edge, const PageLook& look, 
   std::vector<int> tops;
   bool above_is_block = true;  // a block cut by the top edge has no row above
   for (int y = 0; y < bgr.rows; ++y) {
-    const bool block = !mean_shows_background(bgr, band_row + cv::Point(0, y), look);
+    // Pixel by pixel: a glyph's dark strokes on a light fill can average out
+    // to the background's shade.
+    const bool block = background_share(bgr, band_row + cv::Point(0, y), look) < kBackgroundBandShare;
     if (block && !above_is_block) tops.push_back(y);
     above_is_block = block;
   }

@@ -28,3 +28,18 @@ def test_items_without_a_repair_come_back_as_the_same_objects():
     assert out == items and all(a is b for a, b in zip(out, items))
     assert out is not items
     assert cl._fix_short_reply_message_names([]) == []
+
+
+# The page read the reply "对" as "区": the tree shows the reply once, as
+# drawn, and no recovery of lines the items lack adds the misreading back.
+@pytest.mark.parametrize("scale, face, avatars", [(1.0, "WenQuanYi Zen Hei", False), (1.25, "Noto Sans CJK SC", True)])
+def test_a_misread_reply_comes_out_once_as_drawn(scale, face, avatars):
+    from scenes import ChatScene, Text, Time, render
+    from scenes.scoring import perfect_rows
+
+    shown = render(ChatScene(key="misread_reply", scale=scale, font=face, avatars=avatars, width=round(640 * scale),
+                             entries=(Time("14:20"), Text("right", "这个方案可以吗"), Text("left", "对"),
+                                      Text("right", "那我发给客户了"))))
+    rows = [[corners, "区" if text == "对" else text, score] for corners, text, score in perfect_rows(shown)]
+    _text, meta = cl.build_pseudo_tree(shown.image, rows, mode="message", origin=shown.origin)
+    assert [it.name.strip() for it in meta["items"] if it.kind == "message" and it.side == "left"] == ["对"]

@@ -24,9 +24,9 @@ def received(items):
             if it.kind == "message" and it.side == "left"]
 
 
-def chat(key, scale, entries, palette=DEFAULT_PALETTE):
+def chat(key, scale, entries, palette=DEFAULT_PALETTE, jpeg_quality=None):
     scene = ChatScene(key=key, entries=(Time("10:15"), *entries), avatars=True, scale=scale,
-                      width=round(640 * scale), palette=palette)
+                      width=round(640 * scale), palette=palette, jpeg_quality=jpeg_quality)
     return render(scene)
 
 
@@ -60,11 +60,11 @@ MEMBERS = (("样品今天能寄出吗", "黄晓明"), ("收到", "152****5820"),
 LONG_ROWS = (("运输途中破损的我们负责补发", "Mr.Zhang @ 华远贸易有限公司"), ("收到", "王芳 @ 星河传媒有限公司"))
 
 
-def members_chat(key, scale, members, palette=DEFAULT_PALETTE):
+def members_chat(key, scale, members, palette=DEFAULT_PALETTE, jpeg_quality=None):
     entries = []
     for text, member in members:
         entries += [Text("left", text, sender=member), Text("right", "好的")]
-    return chat(key, scale, entries[:-1], palette)
+    return chat(key, scale, entries[:-1], palette, jpeg_quality)
 
 
 def expected(members):
@@ -75,6 +75,34 @@ def expected(members):
 @pytest.mark.parametrize("lost", ["152****5820", "王芳 @ 微信"])
 def test_a_nickname_row_the_engine_lost_whole_is_read_again(scale, lost):
     shown = members_chat("lost_row", scale, MEMBERS)
+    rows = without_row(perfect_rows(shown), lost)
+    for tree, items in both_trees(shown, rows).items():
+        assert received(items) == expected(MEMBERS), tree
+
+
+# A light face's thin Latin strokes hold few glyph cores, and an underscore
+# stands apart under the baseline.
+@pytest.mark.parametrize("scale, avatars", [(1.0, False), (1.0, True), (1.25, True)])
+@pytest.mark.parametrize("lost", ["Jessica_Li", "Tom_Wang @ 微信"])
+def test_a_latin_nickname_row_lost_whole_in_a_light_face_is_read_again(scale, avatars, lost):
+    members = (("样品今天能寄出吗", "黄晓明"), ("行", lost), ("好", "王芳 @ 微信"))
+    entries = []
+    for text, member in members:
+        entries += [Text("left", text, sender=member), Text("right", "好的")]
+    scene = ChatScene(key="lost_latin_row", entries=(Time("10:15"), *entries[:-1]), avatars=avatars, scale=scale,
+                      width=round(640 * scale), font="WenQuanYi Zen Hei")
+    shown = render(scene)
+    rows = without_row(perfect_rows(shown), lost)
+    for tree, items in both_trees(shown, rows).items():
+        assert received(items) == expected(members), tree
+
+
+# A lossy copy rings round each avatar tile's edge, on the rows of the
+# nickname row beside it and of the bubble's top under it.
+@pytest.mark.parametrize("scale, quality", [(1.0, 85), (1.0, 90), (1.25, 80)])
+@pytest.mark.parametrize("lost", ["黄晓明", "王芳 @ 微信"])
+def test_a_nickname_row_lost_whole_beside_an_avatar_in_a_lossy_copy_is_read_again(scale, quality, lost):
+    shown = members_chat("lost_row_jpeg", scale, MEMBERS, jpeg_quality=quality)
     rows = without_row(perfect_rows(shown), lost)
     for tree, items in both_trees(shown, rows).items():
         assert received(items) == expected(MEMBERS), tree

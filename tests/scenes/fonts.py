@@ -1,9 +1,11 @@
 """The CJK fonts the scenes draw with, text measuring and line wrapping.
 
-The desktop client draws with a CJK sans-serif face; the scenes draw with
-one of two Debian faces: WenQuanYi Micro Hei (package `fonts-wqy-microhei`,
-the default) or Noto Sans CJK SC (package `fonts-noto-cjk`), both installed
-by scripts/setup.sh.  A face is found through fontconfig, with the
+The desktop client draws with a CJK sans-serif face; the random scenes draw
+with one of two Debian faces: WenQuanYi Micro Hei (package
+`fonts-wqy-microhei`, the default) or Noto Sans CJK SC (package
+`fonts-noto-cjk`), both installed by scripts/setup.sh.  A scene may also ask
+for WenQuanYi Zen Hei (package `fonts-wqy-zenhei`), whose small sizes an
+OCR engine reads less surely.  A face is found through fontconfig, with the
 package's known path as the fallback.
 """
 from __future__ import annotations
@@ -23,6 +25,7 @@ FONT_FILE_NAME = "wqy-microhei.ttc"
 KNOWN_FONT_PATH = Path("/usr/share/fonts/truetype/wqy") / FONT_FILE_NAME
 INSTALL_HINT = "apt-get install fonts-wqy-microhei (scripts/setup.sh installs it)"
 NOTO_FAMILY = "Noto Sans CJK SC"
+ZENHEI_FAMILY = "WenQuanYi Zen Hei"
 
 
 @dataclass(frozen=True)
@@ -41,8 +44,11 @@ FACES: dict[str, Face] = {
     NOTO_FAMILY: Face(NOTO_FAMILY, "NotoSansCJK-Regular.ttc", 2,
                       Path("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"),
                       "apt-get install fonts-noto-cjk (scripts/setup.sh installs it)"),
+    ZENHEI_FAMILY: Face(ZENHEI_FAMILY, "wqy-zenhei.ttc", 0, Path("/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc"),
+                        "apt-get install fonts-wqy-zenhei"),
 }
-FACE_NAMES = (FONT_FAMILY, NOTO_FAMILY)
+FACE_NAMES = (FONT_FAMILY, NOTO_FAMILY)  # the faces the random scenes draw
+KNOWN_FACES = (*FACE_NAMES, ZENHEI_FAMILY)  # every face a scene may ask for
 
 # A run of characters that wrapping keeps together: a Latin word or number
 # with its punctuation, a run of blanks, or any other single character.
@@ -50,13 +56,13 @@ _WRAP_TOKEN_RE = re.compile(r"[A-Za-z0-9_.,:;!?'\"@#%&/+\-]+|\s+|.", re.S)
 
 
 def face(family: str = FONT_FAMILY) -> Face:
-    """The face of `family` (one of `FACE_NAMES`); ValueError for any other."""
+    """The face of `family` (one of `KNOWN_FACES`); ValueError for any other."""
     if family == FONT_FAMILY:       # read at call time: tests point it elsewhere
         return Face(FONT_FAMILY, FONT_FILE_NAME, 0, KNOWN_FONT_PATH, INSTALL_HINT)
     try:
         return FACES[family]
     except KeyError:
-        raise ValueError(f"font must be one of {FACE_NAMES}, not {family!r}") from None
+        raise ValueError(f"font must be one of {KNOWN_FACES}, not {family!r}") from None
 
 
 def _fc_match_path(family: str = FONT_FAMILY) -> Path | None:

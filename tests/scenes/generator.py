@@ -16,6 +16,9 @@ stickers, pictures holding readable lines, small and landscape videos,
 quotes of several sentences.
 "classic" is the first draw, number for number: scales 100 % to 175 %, the
 client's default colours; tests that pin a seed's scene ask for it.
+"zenhei" is the wide draw in a third face, WenQuanYi Zen Hei, whose small
+sizes an OCR engine reads less surely: a seed's scene as the wide draw has
+it, in that face.
 
 Three seed sets serve the analyser's tuning and its check: `gen-tune` and
 `gen-study` are studied scene by scene (the second one fresh, to find the
@@ -25,9 +28,12 @@ its totals only, to see that a mend holds on scenes it was not made on.
 from __future__ import annotations
 
 import random
+from dataclasses import replace
 
 from .model import Scene
+
 from .random_chats import CLASSIC_CHATS, WIDE_CHATS, ChatProfile, random_chat
+from .random_looks import zenhei_look
 from .random_sessions import CLASSIC_SESSIONS, WIDE_SESSIONS, SessionProfile, random_session_list
 
 SESSION_LIST_SHARE = 0.17
@@ -41,6 +47,7 @@ STUDIED_SETS = ("gen-tune", "gen-study")
 PROFILES: dict[str, tuple[ChatProfile, SessionProfile]] = {
     "wide": (WIDE_CHATS, WIDE_SESSIONS),
     "classic": (CLASSIC_CHATS, CLASSIC_SESSIONS),
+    "zenhei": (replace(WIDE_CHATS, look=zenhei_look), replace(WIDE_SESSIONS, look=zenhei_look)),
 }
 DEFAULT_PROFILE = "wide"
 
@@ -74,7 +81,7 @@ def is_session_list_seed(seed: int) -> bool:
 
 
 def generate_scene(seed: int, profile: str = DEFAULT_PROFILE) -> Scene:
-    """The scene of `seed` in `profile` ("wide" or "classic"): a chat or a
+    """The scene of `seed` in `profile` ("wide", "classic" or "zenhei"): a chat or a
     session list, its look and content drawn at random."""
     try:
         chats, sessions = PROFILES[profile]

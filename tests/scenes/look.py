@@ -22,8 +22,8 @@ def check_scale(scale: float) -> None:
 
 
 def check_face(family: str) -> None:
-    if family not in fonts.FACE_NAMES:
-        raise ValueError(f"font must be one of {fonts.FACE_NAMES}, not {family!r}")
+    if family not in fonts.KNOWN_FACES:
+        raise ValueError(f"font must be one of {fonts.KNOWN_FACES}, not {family!r}")
 
 
 @dataclass(frozen=True)

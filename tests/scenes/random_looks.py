@@ -73,6 +73,13 @@ def wide_look(rng: random.Random) -> tuple[float, str]:
     return rng.choices(scales, weights)[0], rng.choice(fonts.FACE_NAMES)
 
 
+def zenhei_look(rng: random.Random) -> tuple[float, str]:
+    """The wide draw's display scale, in WenQuanYi Zen Hei (the wide draw's
+    numbers taken all the same, so a seed keeps the rest of its scene)."""
+    scale, _face = wide_look(rng)
+    return scale, fonts.ZENHEI_FAMILY
+
+
 def wide_window(rng: random.Random, scale: float) -> tuple[int, int]:
     """(width, height) of a chat window at `scale`: scale times a 100 % size."""
     return (round(scale * rng.randint(*WIDE_WINDOW_WIDTHS)),

@@ -4,6 +4,7 @@
 #include "chatlens/bubbles/orphan_bubbles.hpp"
 #include "chatlens/bubbles/sender_reply.hpp"
 #include "chatlens/context/analysis_context.hpp"
+#include "chatlens/cropocr/short_reply_glyphs.hpp"
 #include "chatlens/drivers/finalize.hpp"
 #include "chatlens/drivers/postprocess.hpp"
 #include "chatlens/filecards/card_zone.hpp"
@@ -92,6 +93,10 @@ Items finalize_message_list_items(const Items& xs, CleanupInputs& in) {
 
 Items fit_short_replies_to_bubbles(const Items& xs, CleanupInputs& in) {
   return with_short_bubble_rects(xs, in.image, in.origin, in.boxes);
+}
+
+Items settle_short_reply_glyph_names(const Items& xs, CleanupInputs& in) {
+  return chatlens::settle_short_reply_glyph_names(xs, in.image, in.origin);
 }
 
 }  // namespace kx::chatlens::steps

@@ -29,5 +29,7 @@ Items backfill_short_reply_senders(const Items& xs, CleanupInputs& in);
 Items finalize_message_list_items(const Items& xs, CleanupInputs& in);
 // Short replies' rects as their bubbles' fill (pixels/glyph_bubble.hpp).
 Items fit_short_replies_to_bubbles(const Items& xs, CleanupInputs& in);
+// Short replies of Latin glyphs as their ink tells them (cropocr/short_reply_glyphs.hpp).
+Items settle_short_reply_glyph_names(const Items& xs, CleanupInputs& in);
 
 }  // namespace kx::chatlens::steps

@@ -89,6 +89,8 @@ constexpr CleanupStep kTimedSteps[] = {
     {"_demote_text_line_fake_images", steps::demote_text_line_fake_images},
     // Rect refinements from OCR lines can shrink a short reply to its glyphs again.
     {"short bubble rects", steps::fit_short_replies_to_bubbles},
+    // A short reply's glyphs, read in the bubble the rects now hold.
+    {"short reply glyphs", steps::settle_short_reply_glyph_names},
     // The final order.
     {"sort", steps::sort_by_position},
 };

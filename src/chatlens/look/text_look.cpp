@@ -18,7 +18,6 @@ constexpr int kRingPad = 2;                 // px around a line's box where its 
 constexpr double kGroundShare = 0.6;        // of the ring's pixels that show one ground
 constexpr float kInkGapTolerances = 3.f;    // an ink pixel lies this many colour tolerances off its ground
 constexpr double kDarkestInkShare = 0.1;    // of a line's ink pixels, the core of its glyphs
-constexpr float kGlyphCoreShare = 0.5f;     // of the darkest ink's distance from the ground: a glyph's core
 constexpr int kMinCjkForHeight = 1;         // glyphs of a line whose ink height counts
 constexpr double kSameColumnPx = 3.0;       // px: two lines of one bubble start this close
 constexpr double kMaxPitchOverBox = 1.8;    // the next line of a bubble starts within this many box heights

@@ -15,6 +15,11 @@
 
 namespace kx::chatlens {
 
+// A pixel at least this share of the glyphs' darkest ink's distance from
+// their ground off that ground is a glyph's core (past anti-aliased edges
+// and a JPEG's ringing around the glyphs).
+inline constexpr float kGlyphCoreShare = 0.5f;
+
 // The box as whole pixels of `bgr`, clipped to it.
 IRect box_in_image(const OcrBox& box, const cv::Mat& bgr);
 

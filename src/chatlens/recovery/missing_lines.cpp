@@ -8,6 +8,7 @@
 #include "chatlens/items/item_rules.hpp"
 #include "chatlens/geometry/merge_gap.hpp"
 #include "chatlens/intake/clustering.hpp"
+#include "chatlens/cropocr/short_reply_fix.hpp"
 #include "chatlens/text/text_tests.hpp"
 #include "chatlens/merge/cluster_split.hpp"
 #include "chatlens/attribution/sender_labels.hpp"
@@ -103,7 +104,10 @@ std::optional<ItemSlots> recover_missing_message_items_from_ocr_slots(const Item
       if (!looks_like_message_content(text, image_bgr, probe)) continue;
       // A line centred on the background or on its plate is a time row's or a notice's.
       if (is_centred_row_on_background(image_bgr, probe)) continue;
-      if (ocr_cluster_covered_by_items(part, text, seen, origin)) continue;
+      // A one-glyph reply the names' repair read right ("区" for "对") is no missing line.
+      if (ocr_cluster_covered_by_items(part, text, seen, origin) ||
+          ocr_cluster_covered_by_items(part, normalize_short_reply_ocr(text), seen, origin))
+        continue;
       if (held_by_a_message_bubble(seen, probe, origin, image_bgr)) continue;
       if (is_piece_of_any_sender_row(items, to_abs_rect(box.x1, box.y1, box.x2, box.y2, origin_point(origin)), text))
         continue;

@@ -8,6 +8,7 @@
 #include "chatlens/core/page_look.hpp"
 #include "chatlens/cropocr/crop_ocr.hpp"
 #include "chatlens/look/text_look.hpp"
+#include "chatlens/pixels/bubble_fill.hpp"
 #include "chatlens/senders/nickname_pixels.hpp"
 #include "chatlens/senders/sender_lines.hpp"
 
@@ -23,14 +24,30 @@ constexpr double kCropPadGlyphs = 0.3;
 constexpr double kRowReadScale = 2.0;
 // An OCR line on the row covers this share of the ink's height: read already.
 constexpr double kReadOverlap = 0.5;
+// A lossy copy rings round an avatar tile's edge: the columns this many
+// glyphs right of the tile show no row's faint ink.
+constexpr double kAvatarRingGlyphs = 0.3;
+// A band row is the background where this share of its pixels show it.
+constexpr double kBackgroundBandShare = 0.75;
+// The rows of one nickname row leave gaps of at most this many glyphs.
+constexpr double kRowGapGlyphs = 0.15;
 
 struct Strip {
   int x1 = 0, x2 = 0;  // columns a nickname row of the left column may take
 };
 
-// Does row `y` show glyph ink within the strip?
-bool ink_row(const cv::Mat& bgr, Strip s, int y, const PageLook& look) {
-  return glyph_ink_row(bgr, y, s.x1, s.x2, look);
+// Does row `y` show a glyph's core within the strip: a pixel no bubble's
+// fill shows, at least kGlyphCoreShare as far off the background as the
+// nickname rows' ink (a lossy copy's ringing round the bubble's top edge is
+// fainter)?  Any glyph ink where the look measured no nickname ink.
+bool core_row(const cv::Mat& bgr, Strip s, int y, const PageLook& look) {
+  if (!look.nickname_ink) return glyph_ink_row(bgr, y, s.x1, s.x2, look);
+  const float core = kGlyphCoreShare * colour_gap(*look.nickname_ink, look.background);
+  const cv::Vec3b* row = bgr.ptr<cv::Vec3b>(y);
+  for (int x = s.x1; x < s.x2; ++x)
+    if (colour_gap(row[x][0], row[x][1], row[x][2], look.background) >= core && !is_bubble_fill(row[x], look))
+      return true;
+  return false;
 }
 
 // The rows where a block (a bubble's fill, a picture) starts at the column's
@@ -42,7 +59,9 @@ std::vector<int> block_tops(const cv::Mat& bgr, int edge, const PageLook& look, 
   std::vector<int> tops;
   bool above_is_block = true;  // a block cut by the top edge has no row above
   for (int y = 0; y < bgr.rows; ++y) {
-    const bool block = !mean_shows_background(bgr, band_row + cv::Point(0, y), look);
+    // Pixel by pixel: a glyph's dark strokes on a light fill can average out
+    // to the background's shade.
+    const bool block = background_share(bgr, band_row + cv::Point(0, y), look) < kBackgroundBandShare;
     if (block && !above_is_block) tops.push_back(y);
     above_is_block = block;
   }
@@ -50,18 +69,28 @@ std::vector<int> block_tops(const cv::Mat& bgr, int edge, const PageLook& look, 
 }
 
 // The ink rows right above a block that starts at `top`: past a gap of
-// background within reach, a run of glyph rows no taller than a row.
+// background within reach, a run of glyph rows no taller than a row.  The
+// run ends below at its lowest row of glyph cores, and runs up over rows of
+// any glyph ink (a light face's thin strokes hold few cores) past the
+// ringing a lossy copy draws round the avatar tiles' edge.
 std::optional<std::pair<int, int>> ink_rows_above(const cv::Mat& bgr, Strip s, int top, const PageLook& look,
                                                   double unit) {
   const double reach = std::max(kNicknameReachBodyBoxes * look.body_box_h, kNicknameMinReachGlyphs * unit);
   const double tallest = kNicknameMaxBodyBoxes * (look.body_box_h > 0 ? look.body_box_h : unit);
+  Strip glyphs = s;
+  if (look.left_avatars) glyphs.x1 = std::max(s.x1, look.left_avatars->x2 + int(std::lround(kAvatarRingGlyphs * unit)));
   int y = top - 1;
-  while (y >= 0 && top - y <= reach && !ink_row(bgr, s, y, look)) --y;
+  while (y >= 0 && top - y <= reach && !core_row(bgr, s, y, look)) --y;
   if (y < 0 || top - y > reach) return std::nullopt;
   const int y2 = y + 1;
-  while (y >= 0 && ink_row(bgr, s, y, look)) --y;
-  if (y < 0 || y2 - (y + 1) > tallest) return std::nullopt;  // cut by the top edge, or no row
-  return std::make_pair(y + 1, y2);
+  // Rows of ink up from there, over gaps no wider than a glyph's part
+  // leaves (an underscore under the baseline).
+  const int max_gap = std::max(1, int(std::lround(kRowGapGlyphs * unit)));
+  int first = y;
+  for (--y; y >= 0 && first - y <= max_gap; --y)
+    if (core_row(bgr, s, y, look) || glyph_ink_row(bgr, y, glyphs.x1, glyphs.x2, look)) first = y;
+  if (y < 0 || y2 - first > tallest) return std::nullopt;  // cut by the top edge, or no row
+  return std::make_pair(first, y2);
 }
 
 // Does column `x` show ink on rows [y1, y2)?

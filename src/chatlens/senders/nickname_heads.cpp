@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstddef>
 #include <optional>
 #include <vector>
+
+#include <opencv2/imgproc.hpp>
 
 #include "chatlens/core/page_look.hpp"
 #include "chatlens/cropocr/crop_ocr.hpp"
@@ -35,6 +38,20 @@ constexpr std::size_t kMaxLengthGap = 1;
 constexpr double kSurePageScore = 0.99;
 // Two boxes overlapping by this share of the lower height stand on one row.
 constexpr double kSameRowOverlap = 0.5;
+// Two rows show one ink when their sizes differ by at most this many px
+// (where the ink's faint edge begins) and their pixels correlate this well.
+constexpr int kSameInkSlackPx = 1;
+constexpr double kSameInkCorrelation = 0.9;
+// The joiners a nickname glues its words with ("KevinLiu2024-华东区",
+// "采购-黄晓明"), as the readings are folded: a short stroke across the
+// row's middle, which an engine may drop.
+constexpr std::u32string_view kJoiners = U"-\u2010\u2013\u2014";
+// A joiner's stroke, in shares of the row's ink height: at most this tall,
+// this wide, its middle within this band from the row's top; no other ink
+// stands in its columns.
+constexpr double kJoinerMaxHeight = 0.25;
+constexpr double kJoinerMinWidth = 0.15, kJoinerMaxWidth = 1.0;
+constexpr double kJoinerMidTop = 0.35, kJoinerMidBottom = 0.8;
 
 // A nickname row as the pixels show it: its boxes and its ink.
 struct InkRow {
@@ -175,6 +192,85 @@ std::optional<Text> company_apart(const cv::Mat& bgr, const Boxes& boxes, const 
   return std::nullopt;
 }
 
+// The glyph cores of `r` (clipped to `bgr`) as a 0/255 mask of it: glyph
+// ink at least kGlyphCoreShare as far off the background as the nickname
+// rows' ink (any glyph ink where the look measured none).
+cv::Mat glyph_cores(const cv::Mat& bgr, IRect r, const PageLook& look) {
+  const float core = look.nickname_ink ? kGlyphCoreShare * colour_gap(*look.nickname_ink, look.background) : 0.f;
+  cv::Mat ink(std::max(0, r.y2 - r.y1), std::max(0, r.x2 - r.x1), CV_8U, cv::Scalar(0));
+  for (int y = r.y1; y < r.y2; ++y)
+    for (int x = r.x1; x < r.x2; ++x) {
+      const cv::Vec3b& p = bgr.at<cv::Vec3b>(y, x);
+      if (is_glyph_ink(p, look) && colour_gap(p[0], p[1], p[2], look.background) >= core)
+        ink.at<std::uint8_t>(y - r.y1, x - r.x1) = 255;
+    }
+  return ink;
+}
+
+// The extent of the row's glyph cores (screenshot pixels); the row's ink
+// where it shows none.
+IRect core_extent(const cv::Mat& bgr, const InkRow& row, const PageLook& look) {
+  const IRect r{std::max(0, row.ink.x1), std::max(0, row.ink.y1), std::min(bgr.cols, row.ink.x2),
+                std::min(bgr.rows, row.ink.y2)};
+  if (r.x2 - r.x1 < 2 || r.y2 - r.y1 < 2) return row.ink;
+  std::vector<cv::Point> points;
+  cv::findNonZero(glyph_cores(bgr, r, look), points);
+  if (points.empty()) return row.ink;
+  const cv::Rect b = cv::boundingRect(points);
+  return {r.x1 + b.x, r.y1 + b.y, r.x1 + b.x + b.width, r.y1 + b.y + b.height};
+}
+
+// The joiners' strokes the row's ink shows: parts of its ink no taller
+// than a stroke, about a glyph's half wide, across the row's middle, alone
+// in their columns.
+int joiner_strokes(const cv::Mat& bgr, const InkRow& row, const PageLook& look) {
+  const IRect r{std::max(0, row.ink.x1), std::max(0, row.ink.y1), std::min(bgr.cols, row.ink.x2),
+                std::min(bgr.rows, row.ink.y2)};
+  const int h = r.y2 - r.y1;
+  if (r.x2 - r.x1 < 2 || h < 2) return 0;
+  // Glyph cores only, parts touching side by side only: the faint edges of
+  // a stroke touch the glyphs beside it corner to corner.
+  const cv::Mat ink = glyph_cores(bgr, r, look);
+  cv::Mat labels, stats, centroids;
+  const int n = cv::connectedComponentsWithStats(ink, labels, stats, centroids, 4, CV_32S);
+  const auto alone_in_its_columns = [&](int label, int x1, int x2) {
+    for (int x = x1; x < x2; ++x)
+      for (int y = 0; y < h; ++y)
+        if (const int l = labels.at<int>(y, x); l != 0 && l != label) return false;
+    return true;
+  };
+  int strokes = 0;
+  for (int i = 1; i < n; ++i) {
+    const int x = stats.at<int>(i, cv::CC_STAT_LEFT), w = stats.at<int>(i, cv::CC_STAT_WIDTH);
+    const double mid = stats.at<int>(i, cv::CC_STAT_TOP) + stats.at<int>(i, cv::CC_STAT_HEIGHT) / 2.0;
+    if (stats.at<int>(i, cv::CC_STAT_HEIGHT) > kJoinerMaxHeight * h || w < kJoinerMinWidth * h ||
+        w > kJoinerMaxWidth * h || mid < kJoinerMidTop * h || mid > kJoinerMidBottom * h)
+      continue;
+    strokes += alone_in_its_columns(i, x, x + w);
+  }
+  return strokes;
+}
+
+std::size_t joiners_in(const Text& folded_text) {
+  return std::size_t(std::count_if(folded_text.begin(), folded_text.end(),
+                                   [](char32_t c) { return kJoiners.find(c) != std::u32string_view::npos; }));
+}
+
+Text without_joiners(const Text& folded_text) {
+  Text out;
+  for (const char32_t c : folded_text)
+    if (kJoiners.find(c) == std::u32string_view::npos) out.push_back(c);
+  return out;
+}
+
+// Does the reading give the row's text back with joiners it lacked, no more
+// of them than the ink shows strokes?
+bool gives_joiners_back(const Text& reading, const Boxes& boxes, const InkRow& row, std::size_t strokes) {
+  const Text r = folded(reading), old = joined_parts(boxes, row);
+  const std::size_t had = joiners_in(old), has = joiners_in(r);
+  return has > had && has <= strokes && without_joiners(r) == without_joiners(old);
+}
+
 // A crop reading of a row: its text and the engine's least confidence in it.
 struct Reading {
   Text text;
@@ -232,6 +328,17 @@ std::optional<Text> whole_reading(RowReader& reader, const Boxes& boxes, const I
   return std::nullopt;
 }
 
+// A reading for a row its boxes cover whose ink shows more joiners'
+// strokes than its text has joiners.
+std::optional<Text> joiners_reading(RowReader& reader, const cv::Mat& bgr, const Boxes& boxes, const InkRow& row,
+                                    const PageLook& look) {
+  const std::size_t strokes = std::size_t(joiner_strokes(bgr, row, look));
+  if (strokes <= joiners_in(joined_parts(boxes, row))) return std::nullopt;
+  if (const auto r = reader.first_reading(row); r && gives_joiners_back(r->text, boxes, row, strokes)) return r->text;
+  if (const auto r = reader.ink_box_reading(row); r && gives_joiners_back(r->text, boxes, row, strokes)) return r->text;
+  return std::nullopt;
+}
+
 // The engine's least confidence in the row's boxes.
 double row_score(const Boxes& boxes, const InkRow& row) {
   double score = 1.0;
@@ -250,6 +357,42 @@ std::optional<Text> corrected_reading(RowReader& reader, const Boxes& boxes, con
   const auto second = reader.ink_box_reading(row);
   if (!second || second->score <= page_score || folded(second->text) != folded(first->text)) return std::nullopt;
   return first->text;
+}
+
+// Do the two rows show one ink: their glyph cores as wide and as tall
+// within a pixel, their pixels alike where the one is laid over the other
+// within a pixel?
+bool same_ink(const cv::Mat& bgr, const InkRow& a, const InkRow& b, const PageLook& look) {
+  const IRect p = core_extent(bgr, a, look), q = core_extent(bgr, b, look);
+  if (std::abs((p.x2 - p.x1) - (q.x2 - q.x1)) > kSameInkSlackPx || std::abs((p.y2 - p.y1) - (q.y2 - q.y1)) > kSameInkSlackPx)
+    return false;
+  const cv::Rect image(0, 0, bgr.cols, bgr.rows);
+  const int s = kSameInkSlackPx;
+  const cv::Rect inner(p.x1 + s, p.y1 + s, p.x2 - p.x1 - 2 * s, p.y2 - p.y1 - 2 * s);
+  const cv::Rect outer(q.x1 - s, q.y1 - s, q.x2 - q.x1 + 2 * s, q.y2 - q.y1 + 2 * s);
+  if (inner.width < 2 || inner.height < 2 || (inner & image) != inner || (outer & image) != outer) return false;
+  if (outer.width < inner.width || outer.height < inner.height) return false;
+  cv::Mat grey_a, grey_b, score;
+  cv::cvtColor(bgr(inner), grey_a, cv::COLOR_BGR2GRAY);
+  cv::cvtColor(bgr(outer), grey_b, cv::COLOR_BGR2GRAY);
+  cv::matchTemplate(grey_b, grey_a, score, cv::TM_CCOEFF_NORMED);
+  double best = 0.0;
+  cv::minMaxLoc(score, nullptr, &best);
+  return best >= kSameInkCorrelation;
+}
+
+// For each row, the other rows that show its ink and were read as it was
+// on the page: one name drawn twice.
+std::vector<std::vector<std::size_t>> twin_rows(const cv::Mat& bgr, const Boxes& boxes, const std::vector<InkRow>& rows,
+                                               const PageLook& look) {
+  std::vector<std::vector<std::size_t>> twins(rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    for (std::size_t j = i + 1; j < rows.size(); ++j)
+      if (joined_parts(boxes, rows[i]) == joined_parts(boxes, rows[j]) && same_ink(bgr, rows[i], rows[j], look)) {
+        twins[i].push_back(j);
+        twins[j].push_back(i);
+      }
+  return twins;
 }
 
 // The row's boxes as one box that says `reading`.
@@ -276,17 +419,29 @@ Boxes reread_partly_read_nickname_rows(const Boxes& boxes, const cv::Mat& bgr, c
   RowReader reader(bgr, engine, max_reads, unit);
   std::vector<std::optional<OcrBox>> replaced(boxes.size());
   std::vector<bool> dropped(boxes.size(), false);
-  for (const InkRow& row : rows) {
-    if (!reader.may_read()) break;
-    if (std::any_of(row.parts.begin(), row.parts.end(), [&](std::size_t i) { return dropped[i] || replaced[i]; }))
-      continue;
-    std::optional<Text> reading = company_apart(bgr, boxes, row);
-    if (!reading) reading = row.uncovered > 0 ? whole_reading(reader, boxes, row) : corrected_reading(reader, boxes, row);
-    if (!reading) continue;
-    replaced[row.parts.front()] = whole_row(boxes, row, *reading);
+  const auto settled = [&](const InkRow& row) {
+    return std::any_of(row.parts.begin(), row.parts.end(), [&](std::size_t i) { return dropped[i] || replaced[i]; });
+  };
+  const auto take = [&](const InkRow& row, const Text& reading) {
+    replaced[row.parts.front()] = whole_row(boxes, row, reading);
     for (std::size_t k = 1; k < row.parts.size(); ++k) dropped[row.parts[k]] = true;
-    note_nickname_row_text(*reading);  // the whole name is the row's
+    note_nickname_row_text(reading);  // the whole name is the row's
     note_enterprise_rows_by_colour(bgr, Boxes{*replaced[row.parts.front()]});
+  };
+  const std::vector<std::vector<std::size_t>> twins = twin_rows(bgr, boxes, rows, look);
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const InkRow& row = rows[r];
+    if (!reader.may_read()) break;
+    if (settled(row)) continue;
+    std::optional<Text> reading = company_apart(bgr, boxes, row);
+    if (!reading && row.uncovered > 0) reading = whole_reading(reader, boxes, row);
+    if (!reading && row.uncovered <= 0) reading = joiners_reading(reader, bgr, boxes, row, look);
+    // A twin read the same on the page: two page readings agree, no glyph is otherwise.
+    if (!reading && row.uncovered <= 0 && twins[r].empty()) reading = corrected_reading(reader, boxes, row);
+    if (!reading) continue;
+    take(row, *reading);
+    for (const std::size_t t : twins[r])
+      if (!settled(rows[t])) take(rows[t], *reading);
   }
   Boxes out;
   for (std::size_t i = 0; i < boxes.size(); ++i) {

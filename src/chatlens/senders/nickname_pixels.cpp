@@ -46,16 +46,11 @@ bool ink_starts_at_edge(int ink_x, int edge_x, double unit) {
 
 }  // namespace
 
-namespace {
-
-// Is the pixel glyph ink: off the background, and no bubble's fill?
 bool is_glyph_ink(const cv::Vec3b& p, const PageLook& look) {
   const auto fill = [&](const std::optional<BgrF>& f) { return f && look.same_colour(p[0], p[1], p[2], *f); };
   return colour_gap(p[0], p[1], p[2], look.background) > kNicknameInkGapTolerances * look.colour_tolerance() &&
          !fill(look.received_fill) && !fill(look.own_fill);
 }
-
-}  // namespace
 
 InkCrop wide_ink_crop(IRect ink, const PageLook& look) {
   const int pad = std::max(1, int(std::lround(kWideCropPadGlyphs * look.glyph_unit())));

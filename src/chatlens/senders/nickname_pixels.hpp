@@ -50,8 +50,10 @@ struct InkCrop {
 // that the ink stands as tall as the engine reads glyphs best.
 InkCrop wide_ink_crop(IRect ink, const PageLook& look);
 
-// Does row `y` show glyph ink on columns [x1, x2): a pixel off the background that is
-// no bubble's fill (a row may run into the bubble right under it)?
+// Is the pixel glyph ink on the background: off the background, and no
+// bubble's fill (a row may run into the bubble right under it)?
+bool is_glyph_ink(const cv::Vec3b& p, const PageLook& look);
+// Does row `y` show glyph ink on columns [x1, x2)?
 bool glyph_ink_row(const cv::Mat& bgr, int y, int x1, int x2, const PageLook& look);
 // Does column `x` show such ink on rows [y1, y2)?
 bool glyph_ink_column(const cv::Mat& bgr, int x, int y1, int y2, const PageLook& look);

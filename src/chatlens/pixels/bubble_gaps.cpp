@@ -42,9 +42,17 @@ struct Between {
   bool shares_columns() const { return x2 - x1 >= kMinSharedWidth; }
 };
 
+// A narrow item (one thin glyph, "I") shares fewer columns than are worth a
+// look with the item above however they stand: the shared columns it
+// covers are widened about their middle to that many, which its bubble's
+// padding holds.
 Between between(const cv::Mat& bgr, IRect a, IRect b) {
-  return {std::max({a.x1, b.x1, 0}) + kColumnInset, std::min({a.x2, b.x2, bgr.cols}) - kColumnInset,
-          std::max(a.y2, 0), std::min(b.y1, bgr.rows)};
+  int x1 = std::max({a.x1, b.x1, 0}), x2 = std::min({a.x2, b.x2, bgr.cols});
+  if (x2 > x1 && x2 - x1 < kMinSharedWidth + 2 * kColumnInset) {
+    const int middle = (x1 + x2) / 2, half = (kMinSharedWidth + 1) / 2;
+    return {std::max(0, middle - half), std::min(bgr.cols, middle + half), std::max(a.y2, 0), std::min(b.y1, bgr.rows)};
+  }
+  return {x1 + kColumnInset, x2 - kColumnInset, std::max(a.y2, 0), std::min(b.y1, bgr.rows)};
 }
 
 }  // namespace

@@ -42,13 +42,17 @@ struct Between {
   bool shares_columns() const { return x2 - x1 >= kMinSharedWidth; }
 };
 
-// A narrow item (one thin glyph, "I") shares fewer columns than are worth a
-// look with the item above however they stand: the shared columns it
-// covers are widened about their middle to that many, which its bubble's
-// padding holds.
+// A narrow item (one thin glyph, "I") whose columns the other item spans
+// shares fewer columns than are worth a look with it however they stand:
+// its columns are widened about their middle to that many, which its
+// bubble's padding holds.  Two items that barely overlap stay apart.
+bool narrow_within(IRect narrow, IRect wide) {
+  return narrow.x2 - narrow.x1 < kMinSharedWidth + 2 * kColumnInset && wide.x1 <= narrow.x1 && narrow.x2 <= wide.x2;
+}
+
 Between between(const cv::Mat& bgr, IRect a, IRect b) {
-  int x1 = std::max({a.x1, b.x1, 0}), x2 = std::min({a.x2, b.x2, bgr.cols});
-  if (x2 > x1 && x2 - x1 < kMinSharedWidth + 2 * kColumnInset) {
+  const int x1 = std::max({a.x1, b.x1, 0}), x2 = std::min({a.x2, b.x2, bgr.cols});
+  if (x2 > x1 && (narrow_within(a, b) || narrow_within(b, a))) {
     const int middle = (x1 + x2) / 2, half = (kMinSharedWidth + 1) / 2;
     return {std::max(0, middle - half), std::min(bgr.cols, middle + half), std::max(a.y2, 0), std::min(b.y1, bgr.rows)};
   }

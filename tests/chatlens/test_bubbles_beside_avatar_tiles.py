@@ -8,13 +8,15 @@ import pytest
 
 import kestrix.chatlens as cl
 from scenes import ChatScene, Quote, Text, Voice, render
+from scenes.fonts import NOTO_FAMILY
 from scenes.model import AvatarLook, BubbleShape, Spacing
 from scenes.scoring import normalise_text, perfect_rows
 
 # The tile stands 5 px (at 100 %) left of the bubble's body and the tail is
 # 7 px wide: the tail's tip touches the tile.
-TOUCHING = AvatarLook(size=26, gap=5, picture=True, seed=177)
-WIDE_TAIL = BubbleShape(TAIL_TOP=9, TAIL_WIDTH=7, TAIL_HEIGHT=12)
+TOUCHING = AvatarLook(size=26, margin=7, gap=5, picture=True, seed=177)
+WIDE_TAIL = BubbleShape(BODY_LINE_HEIGHT=25, BUBBLE_PAD_X=9, BUBBLE_PAD_Y=11, BUBBLE_RADIUS=6, TAIL_TOP=9, TAIL_WIDTH=7,
+                        TAIL_HEIGHT=12)
 
 
 def analyse(shown, rows):
@@ -62,10 +64,12 @@ def test_short_replies_beside_ringed_tiles_are_found_one_by_one(scale, missed):
 def test_a_thin_glyph_under_a_quote_bubble_is_a_message_of_its_own():
     # The glyph's item shares too few columns with the quote bubble's for
     # the band of background between them to be looked for in them alone.
-    quoted = "OK 那就按这个版本提交。PPT 第3页的数据需要更新。首付款30%在签约后七个工作日内支付"
+    quoted = ("OK 那就按这个版本提交。PPT 第3页的数据需要更新。首付款30%在签约后七个工作日内支付，"
+              "我要核对一下第三季度华东区的数据，客户那边确认了，按原计划走。")
     entries = (Text("right", "麻烦帮我看一下这个报价"), Quote("left", "对", "陈晨", quoted), Text("left", "I"),
-               Text("right", "好的"))
-    shown = render(ChatScene(key="thin_glyph", entries=entries, avatars=True, scale=1.75, width=1200))
-    got = found(analyse(shown, perfect_rows(shown)), "message")
-    assert ("message", "left", "i") in got or ("message", "left", normalise_text("I")) in got
-    assert len([g for g in got if g[1] == "left"]) == 2
+               Text("right", "[微笑]"))
+    look = AvatarLook(size=31, margin=20, gap=5, colours=((177, 121, 127), (124, 181, 124)), seed=537)
+    shown = render(ChatScene(key="thin_glyph", entries=entries, avatars=True, avatar_look=look, scale=1.75,
+                             width=1200, font=NOTO_FAMILY, jpeg_quality=80))
+    left = [it for it in analyse(shown, perfect_rows(shown)) if it.kind == "message" and it.side == "left"]
+    assert len(left) == 2 and normalise_text(left[1].name) == normalise_text("I")

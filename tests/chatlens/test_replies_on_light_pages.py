@@ -6,6 +6,7 @@ import pytest
 
 import kestrix.chatlens as cl
 from scenes import ChatScene, Quote, Text, render
+from scenes.generator import DEFAULT_PROFILE, generate_scene
 from scenes.model import Spacing
 from scenes.scoring import normalise_text, perfect_rows
 from scenes.style import BubbleStyle, Palette
@@ -46,3 +47,17 @@ def test_a_plain_bubble_above_a_quote_bubble_stays_apart():
     found, truth = messages(ChatScene(key="plain_over_quote", entries=entries, palette=LIGHT_PAGE, avatars=True,
                                       width=892, spacing=Spacing(entry_gap=22, run_gap=12)))
     assert found == truth
+
+
+
+def test_a_short_reply_right_above_a_quoted_picture_stays_apart():
+    # A group chat's run of short replies drawn by the generator: the reply's
+    # line and the quote's author line below it stand within the gap the
+    # lines of one cluster keep; the background between the two bubbles
+    # parts them before any text rule asks.
+    shown = render(generate_scene(7160, DEFAULT_PROFILE))
+    _text, meta = cl.build_pseudo_tree(shown.image, perfect_rows(shown), mode="message", origin=shown.origin)
+    found = [(it.side, normalise_text(it.name)) for it in meta["items"] if it.kind == "message"]
+    for t in shown.truth:
+        if t.kind == "message" and ("笑" in t.text or "引用" in t.text):
+            assert (t.side, normalise_text(t.text)) in found

@@ -15,6 +15,7 @@
 #include "chatlens/items/item_kinds.hpp"
 #include "chatlens/merge/cluster_split.hpp"
 #include "chatlens/pixels/bubble_fill.hpp"
+#include "chatlens/pixels/bubble_gaps.hpp"
 #include "chatlens/pixels/bubble_rects.hpp"
 #include "chatlens/pixels/text_bubble.hpp"
 #include "chatlens/senders/apply_sender.hpp"
@@ -216,6 +217,38 @@ void join_wrapped_notice_lines(Items& items, std::size_t first, const ClusterCon
   items = std::move(out);
 }
 
+IRect box_rect(const OcrBox& b) {
+  return {static_cast<int>(std::floor(b.x1)), static_cast<int>(std::floor(b.y1)), static_cast<int>(std::ceil(b.x2)),
+          static_cast<int>(std::ceil(b.y2))};
+}
+
+IRect union_rect(IRect a, IRect b) {
+  return {std::min(a.x1, b.x1), std::min(a.y1, b.y1), std::max(a.x2, b.x2), std::max(a.y2, b.y2)};
+}
+
+// The cluster's lines (in their top-down order) cut where a band of the
+// chat background parts a line from the lines above it, one no bubble's
+// fill frames (a quote panel drawn close to the background is no such
+// band): the lines of two bubbles stacked close stand within the merge gap,
+// and no text rule knows where one bubble ends.
+Clusters parted_by_background(const Boxes& cluster, const cv::Mat& image) {
+  if (image.empty() || cluster.size() < 2) return {cluster};
+  Clusters parts{{cluster.front()}};
+  IRect above = box_rect(cluster.front());
+  for (std::size_t i = 1; i < cluster.size(); ++i) {
+    const IRect line = box_rect(cluster[i]);
+    if (background_band_parts(image, above, line) &&
+        !background_rows_framed_by_a_bubble(image, union_rect(above, line))) {
+      parts.emplace_back();
+      above = line;
+    } else {
+      above = union_rect(above, line);
+    }
+    parts.back().push_back(cluster[i]);
+  }
+  return parts;
+}
+
 }  // namespace
 
 void append_column_cluster_items(const Boxes& col_boxes, const ClusterContext& ctx, Items& items) {
@@ -223,7 +256,8 @@ void append_column_cluster_items(const Boxes& col_boxes, const ClusterContext& c
   const double merge_gap = std::min(estimate_merge_gap(col_boxes, kMergeGapFallback), ceiling);
   const std::size_t first = items.size();
   for (const Boxes& cluster : cluster_by_y(col_boxes, merge_gap))
-    for (const Boxes& sub : split_cluster_for_messages(cluster)) add_cluster_item(sub, col_boxes, ctx, items);
+    for (const Boxes& part : parted_by_background(cluster, ctx.image))
+      for (const Boxes& sub : split_cluster_for_messages(part)) add_cluster_item(sub, col_boxes, ctx, items);
   join_wrapped_notice_lines(items, first, ctx);
 }
 

@@ -25,7 +25,8 @@ void bind_intake(ImplTable& t) {
   t.def("_filter_chat_ui_ocr_boxes", loose(&kc::filter_chat_ui_ocr_boxes));
   t.def("_is_noise_message_item", loose(&kc::is_noise_message_item));
   t.def("_item_height", &kc::item_height);
-  t.def("_prune_noise_message_items", loose(&kc::prune_noise_message_items));
+  t.def("_prune_noise_message_items",
+        loose(static_cast<kc::Items (*)(const kc::Items&, double)>(&kc::prune_noise_message_items)));
   t.def("_join_cluster_text", loose(&kc::join_cluster_text));
   t.def("_filename_stem", loose(&kc::filename_stem));
   t.def("_best_filename_from_parts", &kc::best_filename_from_parts);

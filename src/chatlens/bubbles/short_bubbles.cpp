@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "chatlens/core/page_look.hpp"
 #include "chatlens/pixels/background.hpp"
 #include "chatlens/pixels/colour_masks.hpp"
 #include "chatlens/pixels/flat_fill.hpp"
@@ -26,6 +27,9 @@ constexpr double kReceivedColumnShare = 0.58;  // received bubbles lie left of t
 constexpr int kMinSide = 14, kMinArea = 180;
 constexpr double kMaxWidthShare = 0.42, kMaxHeightShare = 0.22;
 constexpr double kMaxAspect = 8.0, kMinAspect = 0.25;
+// A JPEG copy's block, in pixels of the copy whatever its display scale: its
+// ringing around an edge reaches no further.
+constexpr int kJpegBlock = 8;
 // A box that lies on a nickname row's OCR line by this share of its area is
 // that line.
 constexpr double kOnOtherShare = 0.5;
@@ -64,9 +68,35 @@ std::vector<IRect> bubble_sized_blocks(const cv::Mat& bgr) {
   return rects;
 }
 
+// The received blocks found again right of the measured avatar tiles and a
+// JPEG block past them: no received bubble reaches the tiles, and the rings
+// a JPEG copy draws around them, near the background, join the bubbles of a
+// column into one block through them, too tall to be a short bubble (a
+// bubble loses its tail and at most its first columns).  The blocks found
+// in the tiles' columns go.  The blocks as found on a look with no tiles
+// measured (or tiles that stand right of the received bubbles' edge), and
+// on a part of the screenshot (whose columns are not the look's).
+std::vector<IRect> blocks_off_avatar_columns(const cv::Mat& bgr, std::vector<IRect> rects) {
+  const PageLook& look = page_look();
+  if (!look.measured || !look.left_avatars || bgr.isSubmatrix()) return rects;
+  // Tiles measured right of the received bubbles' edge are no avatars'.
+  if (look.left_column_x && *look.left_column_x < look.left_avatars->x1) return rects;
+  const int column_x = std::clamp(look.left_avatars->x2 + kJpegBlock, 0, bgr.cols);
+  const int received_x_end = static_cast<int>(bgr.cols * kReceivedColumnShare);
+  if (received_x_end <= column_x) return rects;
+  std::erase_if(rects, [column_x](const IRect& r) { return r.x1 < column_x; });
+  const cv::Mat column = bgr.colRange(column_x, received_x_end);
+  for (IRect r : collect(received_bubble_mask(column, chat_background(bgr), column.cols), bgr.cols, bgr.rows)) {
+    r.x1 += column_x;
+    r.x2 += column_x;
+    if (std::find(rects.begin(), rects.end(), r) == rects.end()) rects.push_back(r);
+  }
+  return rects;
+}
+
 std::vector<IRect> detect_uncached(const cv::Mat& bgr) {
   const BgrF bg = chat_background(bgr);
-  std::vector<IRect> rects = detect_short_bubble_sized_blocks(bgr);
+  std::vector<IRect> rects = blocks_off_avatar_columns(bgr, detect_short_bubble_sized_blocks(bgr));
   // A letter avatar's coloured tile is no bubble: its letter is no reply.
   const std::vector<IRect> tiles = find_avatar_tiles(bgr);
   std::erase_if(rects, [&](const IRect& r) { return lies_on_avatar_tile(r, tiles); });

@@ -148,7 +148,7 @@ Items prune_phantom_media_items(const Items& xs, CleanupInputs& in) {
 }
 
 Items prune_noise_message_items(const Items& xs, CleanupInputs& in) {
-  return chatlens::prune_noise_message_items(xs, in.img_w);
+  return chatlens::prune_noise_message_items(xs, in.image, in.origin);
 }
 
 Items prune_media_overlay_durations(const Items& xs, CleanupInputs& in) {

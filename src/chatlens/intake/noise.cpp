@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "chatlens/pixels/text_bubble.hpp"
 #include "chatlens/text/text_forms.hpp"
 #include "chatlens/text/text_tests.hpp"
 #include "chatlens/senders/classify.hpp"
@@ -86,6 +87,14 @@ bool is_lone_cjk_noise(const PseudoItem& it) {
   return !(item_height(it) >= kMinCjkItemHeight && width >= kMinCjkItemWidth);
 }
 
+// A letter or two on a message bubble's fill is that bubble's reply ("I",
+// "N", "OK"), however little its text tells.  (A lone CJK glyph is told by
+// its rect's size.)
+bool is_letter_reply_on_a_bubble(const PseudoItem& it, const cv::Mat& image_bgr, FPoint origin) {
+  if (image_bgr.empty() || it.kind != U"message") return false;
+  return is_short_latin(stripped_name(it)) && text_on_a_message_bubble(image_bgr, it, origin);
+}
+
 }  // namespace
 
 bool is_chat_scroll_badge_text(TextView text) {
@@ -124,13 +133,15 @@ bool is_noise_message_item(const PseudoItem& it, const std::vector<IRect>& media
   return is_resolution_caption(name);
 }
 
-Items prune_noise_message_items(const Items& items, double) {
+Items prune_noise_message_items(const Items& items, double) { return prune_noise_message_items(items, cv::Mat(), {}); }
+
+Items prune_noise_message_items(const Items& items, const cv::Mat& image_bgr, FPoint origin) {
   std::vector<IRect> media;
   for (const auto& it : items)
     if (kind_is_any(it, {U"image", U"video"})) media.push_back(it.rect);
   Items out;
   for (const auto& it : items)
-    if (!is_noise_message_item(it, media)) out.push_back(it);
+    if (!is_noise_message_item(it, media) || is_letter_reply_on_a_bubble(it, image_bgr, origin)) out.push_back(it);
   return out;
 }
 

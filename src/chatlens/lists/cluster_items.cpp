@@ -218,49 +218,43 @@ void join_wrapped_notice_lines(Items& items, std::size_t first, const ClusterCon
   items = std::move(out);
 }
 
-// Lines whose boxes share more than this share of the lower one's height
-// stand in one row of a bubble.
-constexpr double kSameRowShare = 0.5;
-
-IRect line_rect(const OcrBox& b) {
+IRect box_rect(const OcrBox& b) {
   return {static_cast<int>(std::floor(b.x1)), static_cast<int>(std::floor(b.y1)), static_cast<int>(std::ceil(b.x2)),
           static_cast<int>(std::ceil(b.y2))};
 }
 
-IRect joined(IRect a, IRect b) {
+IRect union_rect(IRect a, IRect b) {
   return {std::min(a.x1, b.x1), std::min(a.y1, b.y1), std::max(a.x2, b.x2), std::max(a.y2, b.y2)};
 }
 
-bool in_same_row(IRect row, IRect line) {
-  const int shared = std::min(row.y2, line.y2) - std::max(row.y1, line.y1);
-  return shared > kSameRowShare * std::min(row.y2 - row.y1, line.y2 - line.y1);
+// Does a band of the chat background part `line` from the lines above it,
+// one no bubble's fill frames (a quote panel drawn close to the background
+// is no such band)?  The band is looked for across the upper lines'
+// columns, since the lower line may share none of them (a voice bubble and
+// the transcript under it).
+bool background_parts_from_above(const cv::Mat& image, IRect above, IRect line) {
+  const IRect under_above{above.x1, line.y1, above.x2, line.y2};
+  return background_band_parts(image, above, under_above) &&
+         !background_rows_framed_by_a_bubble(image, union_rect(above, line));
 }
 
-// Two rows of lines, each on a fill, lie in two bubbles when a band of the
-// chat background parts them below the upper row, across its columns (the
-// lower row may share none of them): the fill of one bubble runs on between
-// its lines.
-bool bubbles_part(const cv::Mat& image, IRect upper, IRect lower) {
-  const IRect below_upper{upper.x1, lower.y1, upper.x2, lower.y2};
-  return background_band_parts(image, upper, below_upper) && rect_lies_on_a_fill(image, upper) &&
-         rect_lies_on_a_fill(image, lower);
-}
-
-// One message cluster (sorted by top, left) cut where its rows lie in two
-// bubbles: the lines of two bubbles close enough to cluster (a voice bubble
-// and its transcript, two short messages of one speaker) give one item each.
-// Without a screenshot, or outside an analysis, the cluster stays whole.
-std::vector<Boxes> split_at_bubble_gaps(const Boxes& cluster, const cv::Mat& image) {
+// The cluster's lines (in their top-down order) cut where a band of the
+// chat background parts a line from the lines above it: the lines of two
+// bubbles stacked close (a voice bubble and its transcript, two short
+// messages of one speaker) stand within the merge gap, and no text rule
+// knows where one bubble ends.  Without a screenshot, or outside an
+// analysis, the cluster stays whole.
+Clusters parted_by_background(const Boxes& cluster, const cv::Mat& image) {
   if (image.empty() || cluster.size() < 2 || !page_look().measured) return {cluster};
-  std::vector<Boxes> parts{{cluster.front()}};
-  IRect row = line_rect(cluster.front());
+  Clusters parts{{cluster.front()}};
+  IRect above = box_rect(cluster.front());
   for (std::size_t i = 1; i < cluster.size(); ++i) {
-    const IRect line = line_rect(cluster[i]);
-    if (in_same_row(row, line)) {
-      row = joined(row, line);
+    const IRect line = box_rect(cluster[i]);
+    if (background_parts_from_above(image, above, line)) {
+      parts.emplace_back();
+      above = line;
     } else {
-      if (bubbles_part(image, row, line)) parts.emplace_back();
-      row = line;
+      above = union_rect(above, line);
     }
     parts.back().push_back(cluster[i]);
   }
@@ -274,8 +268,8 @@ void append_column_cluster_items(const Boxes& col_boxes, const ClusterContext& c
   const double merge_gap = std::min(estimate_merge_gap(col_boxes, kMergeGapFallback), ceiling);
   const std::size_t first = items.size();
   for (const Boxes& cluster : cluster_by_y(col_boxes, merge_gap))
-    for (const Boxes& sub : split_cluster_for_messages(cluster))
-      for (const Boxes& part : split_at_bubble_gaps(sub, ctx.image)) add_cluster_item(part, col_boxes, ctx, items);
+    for (const Boxes& part : parted_by_background(cluster, ctx.image))
+      for (const Boxes& sub : split_cluster_for_messages(part)) add_cluster_item(sub, col_boxes, ctx, items);
   join_wrapped_notice_lines(items, first, ctx);
 }
 

@@ -185,7 +185,7 @@ bool in_two_bubbles(const Pair& p, QuoteBarScanner& scanner, FPoint origin) {
   const bool lower_open_quote = p.lower_quote_line && !p.lower_holds_reply;
   if (!upper_open_quote && !lower_open_quote) return true;
   if (!p.lower_quote_line || py::startswith(p.lower, U"@")) return true;
-  return item_has_quote_vertical_bar(p.cur, scanner, origin).has_value();
+  return item_has_quote_vertical_bar(p.cur, scanner, origin) || bar_left_of_item_lines(p.cur, scanner, origin);
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <tuple>
+#include <vector>
 
 #include "chatlens/core/analysis_scope.hpp"
 #include "chatlens/core/image_checks.hpp"
+#include "chatlens/pixels/background.hpp"
 #include "chatlens/pixels/bubble_fill.hpp"
 #include "chatlens/pixels/bubble_rects.hpp"
 #include "chatlens/items/rects.hpp"
@@ -24,6 +26,21 @@ constexpr double kMaxOffShare = 0.03;      // share of a background row's pixels
 constexpr double kMaxBackgroundOnFill = 0.5;  // share of an item's pixels still the chat background
 constexpr int kMinBackgroundColumns = 3;   // columns of background that end a bubble's row
 constexpr double kHeldSlackAt100 = 2.0;    // px an inner rect may reach past the bubble's
+
+// How far a bubble's fill reaches past its text at 100 %: its padding and
+// more (a quote panel's own padding inside it).
+constexpr double kBubblePadAt100 = 16.0;
+
+// Does a bubble's fill show in row y between columns x1 and x2 (clipped to
+// the image)?
+bool fill_in_row(const cv::Mat& bgr, int y, int x1, int x2, const PageLook& look) {
+  x1 = std::max(x1, 0);
+  x2 = std::min(x2, bgr.cols);
+  const auto* row = bgr.ptr<cv::Vec3b>(y);
+  for (int x = x1; x < x2; ++x)
+    if (is_bubble_fill(row[x], look)) return true;
+  return false;
+}
 
 int min_band_rows(const PageLook& look) {
   return std::max(kMinBandRowsFloor, static_cast<int>(std::lround(look.px(kMinBandRowsAt100))));
@@ -44,9 +61,21 @@ struct Between {
   bool shares_columns() const { return x2 - x1 >= kMinSharedWidth; }
 };
 
+// A narrow item (one thin glyph, "I") whose columns the other item spans
+// shares fewer columns than are worth a look with it however they stand:
+// its columns are widened about their middle to that many, which its
+// bubble's padding holds.  Two items that barely overlap stay apart.
+bool narrow_within(IRect narrow, IRect wide) {
+  return narrow.x2 - narrow.x1 < kMinSharedWidth + 2 * kColumnInset && wide.x1 <= narrow.x1 && narrow.x2 <= wide.x2;
+}
+
 Between between(const cv::Mat& bgr, IRect a, IRect b) {
-  return {std::max({a.x1, b.x1, 0}) + kColumnInset, std::min({a.x2, b.x2, bgr.cols}) - kColumnInset,
-          std::max(a.y2, 0), std::min(b.y1, bgr.rows)};
+  const int x1 = std::max({a.x1, b.x1, 0}), x2 = std::min({a.x2, b.x2, bgr.cols});
+  if (x2 > x1 && (narrow_within(a, b) || narrow_within(b, a))) {
+    const int middle = (x1 + x2) / 2, half = (kMinSharedWidth + 1) / 2;
+    return {std::max(0, middle - half), std::min(bgr.cols, middle + half), std::max(a.y2, 0), std::min(b.y1, bgr.rows)};
+  }
+  return {x1 + kColumnInset, x2 - kColumnInset, std::max(a.y2, 0), std::min(b.y1, bgr.rows)};
 }
 
 }  // namespace
@@ -64,6 +93,31 @@ bool background_band_parts(const cv::Mat& bgr, IRect upper, IRect lower) {
     if (run >= band) return true;
   }
   return false;
+}
+
+// Does every row of the rect that shows the background lie inside one
+// bubble: its fill stands near both ends of the row, within a bubble's
+// padding of the rect's sides (the rect may take in the bubble's tail)?  A
+// quote panel drawn close to the background inside a bubble is such a band;
+// the gap between two bubbles of a column shows the background beside the
+// rect too.  Background rows above the first row of content or below the
+// last are the rect's margin, no band across it.
+bool background_rows_framed_by_a_bubble(const cv::Mat& bgr, IRect r) {
+  const PageLook look = look_for(bgr);
+  const int reach = std::max(1, static_cast<int>(look.px(kBubblePadAt100)));
+  const int x1 = std::max(r.x1, 0), x2 = std::min(r.x2, bgr.cols);
+  const int y1 = std::max(r.y1, 0), y2 = std::min(r.y2, bgr.rows);
+  if (x2 <= x1) return false;
+  std::vector<int> content_rows, band_rows;
+  for (int y = y1; y < y2; ++y)
+    (mean_shows_background(bgr, cv::Rect(x1, y, x2 - x1, 1), look) ? band_rows : content_rows).push_back(y);
+  if (content_rows.empty()) return false;
+  for (int y : band_rows) {
+    if (y < content_rows.front() || y > content_rows.back()) continue;
+    if (!fill_in_row(bgr, y, r.x1 - reach, r.x1 + reach, look) || !fill_in_row(bgr, y, r.x2 - reach, r.x2 + reach, look))
+      return false;
+  }
+  return true;
 }
 
 bool background_band_between(const cv::Mat& bgr, const PseudoItem& upper, const PseudoItem& lower, FPoint origin) {

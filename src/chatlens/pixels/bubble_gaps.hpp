@@ -17,6 +17,13 @@ namespace kx::chatlens {
 // scaled with the look.  False without an image; std::invalid_argument for
 // an image that is not 8-bit three-channel.
 bool background_band_parts(const cv::Mat& bgr, IRect upper, IRect lower);
+// Does every row of the local rect `r` that shows the background lie inside
+// one bubble: its fill stands near both ends of the row, within a bubble's
+// padding of the rect's sides?  A quote panel drawn close to the background
+// is such a band; the gap between two bubbles of a column shows the
+// background beside the rect too.  Rows above the first row of content or
+// below the last are the rect's margin.  False for a rect of no content.
+bool background_rows_framed_by_a_bubble(const cv::Mat& bgr, IRect r);
 // The same for two items' screen rects (the screenshot's top-left pixel at
 // `origin`).
 bool background_band_between(const cv::Mat& bgr, const PseudoItem& upper, const PseudoItem& lower, FPoint origin);

@@ -102,7 +102,12 @@ std::optional<TextBubble> bubble_around_text(const cv::Mat& bgr, IRect local) {
   const auto [bg_b, bg_g, bg_r] = estimate_chat_bg_bgr(bgr);
   const cv::Vec3b bg{cv::saturate_cast<std::uint8_t>(bg_b), cv::saturate_cast<std::uint8_t>(bg_g),
                      cv::saturate_cast<std::uint8_t>(bg_r)};
-  if (colour_distance(fill, bg) <= background_tolerance()) return std::nullopt;
+  // A near-white fill on a light background lies within a tolerance of it;
+  // where the look measured that fill apart from the background, it is the
+  // bubble's.
+  const PageLook look = look_for(bgr);
+  const bool measured_fill = look.measured && is_bubble_fill(fill, look);
+  if (!measured_fill && colour_distance(fill, bg) <= background_tolerance()) return std::nullopt;
   const FillPixels on_fill{fill, bg, fill_tolerance()};
   std::vector<int> lefts, rights;
   for (int y = r.y; y < r.y + r.height; ++y) {

@@ -96,13 +96,25 @@ struct BubbleFill {
   }
 };
 
+// The columns a bubble walk from `x` may reach: short of the measured
+// avatar tiles on either side (a bubble's tail can touch its sender's tile,
+// whose dark pixels would read as ink inside the bubble).
+std::pair<int, int> walk_limits(const cv::Mat& bgr, int x) {
+  const PageLook& look = page_look();
+  int lo = 0, hi = bgr.cols - 1;
+  if (look.left_avatars && x >= look.left_avatars->x2) lo = look.left_avatars->x2;
+  if (look.right_avatars && x < look.right_avatars->x1) hi = look.right_avatars->x1 - 1;
+  return {lo, hi};
+}
+
 // The last column of the bubble walking from `x` by `step`: the walk ends
-// where two columns in a row lie off the fill.
+// where two columns in a row lie off the fill, or at an avatar tile.
 int bubble_edge(const BubbleFill& f, int x, int step, int max_steps) {
+  const auto [lo, hi] = walk_limits(f.bgr, x);
   int edge = x, run = 0;
   for (int i = 1; i <= max_steps; ++i) {
     const int cx = x + step * i;
-    if (cx < 0 || cx >= f.bgr.cols) break;
+    if (cx < lo || cx > hi) break;
     if (f.outside(cx)) {
       if (++run >= kOutsideRun) break;
       continue;

@@ -69,6 +69,9 @@ constexpr int kAuthorHeaderMinLines = 1;
 
 // OCR lines on an item.
 constexpr double kItemBoxSideSlack = 6.0;
+// A quote panel's text stands right of its bar by the bar, the gap to the
+// text and the panel's margin (px at 100 %).
+constexpr double kQuoteIndentAt100 = 16.0;
 
 int look_px(double at_100) { return static_cast<int>(std::lround(page_look().px(at_100))); }
 
@@ -216,6 +219,13 @@ std::optional<QuoteBarInfo> item_has_quote_vertical_bar(const PseudoItem& it, Qu
 std::optional<QuoteBarInfo> item_has_quote_vertical_bar(const PseudoItem& it, const cv::Mat& bgr, FPoint origin) {
   QuoteBarScanner scanner(bgr);
   return item_has_quote_vertical_bar(it, scanner, origin);
+}
+
+std::optional<QuoteBarInfo> bar_left_of_item_lines(const PseudoItem& it, QuoteBarScanner& scanner, FPoint origin) {
+  if (!scanner.has_image()) return std::nullopt;
+  IRect local = item_local_rect(it, origin);
+  local.x1 = std::max(0, local.x1 - look_px(kQuoteIndentAt100));
+  return scanner.detect(local);
 }
 
 std::optional<QuoteBarInfo> group_has_quote_vertical_bar(const Items& items, QuoteBarScanner& scanner, FPoint origin) {

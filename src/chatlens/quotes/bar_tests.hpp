@@ -22,6 +22,10 @@ namespace kx::chatlens {
 std::optional<QuoteBarInfo> item_has_quote_vertical_bar(const PseudoItem& it, QuoteBarScanner& scanner, FPoint origin);
 std::optional<QuoteBarInfo> item_has_quote_vertical_bar(const PseudoItem& it, const cv::Mat& bgr, FPoint origin);
 
+// A bar left of the item's lines: in its rect grown left by a quote
+// panel's indent (a rect cut to the panel's lines leaves the bar out).
+std::optional<QuoteBarInfo> bar_left_of_item_lines(const PseudoItem& it, QuoteBarScanner& scanner, FPoint origin);
+
 // The items' union, its upper part, then (under the same text gate, on the
 // first item's name) the first item's grown rect.  Items of any kind.
 std::optional<QuoteBarInfo> group_has_quote_vertical_bar(const Items& items, QuoteBarScanner& scanner, FPoint origin);

@@ -26,16 +26,6 @@ namespace {
 // A bar under a Name this long must be confirmed by the quote's inset panel.
 constexpr std::size_t kLongNameLength = 73;
 
-// A quote panel's text stands right of its bar by the bar, the gap to the
-// text and the panel's margin (px at 100 %): a rect cut to the panel's lines
-// leaves the bar out, and this much more on its left takes it in.
-constexpr double kQuoteIndentAt100 = 16.0;
-
-IRect grown_left_by_quote_indent(IRect local) {
-  local.x1 = std::max(0, local.x1 - static_cast<int>(std::lround(page_look().px(kQuoteIndentAt100))));
-  return local;
-}
-
 // The bar seen in pixels, if any: the item itself, then the item as a
 // group, then beside the author line that opens the item, then left of the
 // item's lines by a quote panel's indent.
@@ -46,7 +36,7 @@ std::optional<QuoteBarInfo> find_bar(const PseudoItem& it, QuoteBarScanner& scan
   if (auto bar = group_has_quote_vertical_bar(Items{it}, scanner, origin)) return bar;
   const IRect local = item_local_rect(it, origin);
   if (auto bar = bar_beside_author_line(scanner.image(), local, boxes_in_item_rect(boxes, it, origin))) return bar;
-  return scanner.detect(grown_left_by_quote_indent(local));
+  return bar_left_of_item_lines(it, scanner, origin);
 }
 
 // Under a long Name, a bar without the inset panel beside it is dropped.

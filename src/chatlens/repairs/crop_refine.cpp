@@ -38,9 +38,6 @@ constexpr std::size_t kMegaTextMaxChars = 180;
 constexpr int kBubbleGapMinRows = 6;          // background rows this high part two bubbles
 constexpr std::size_t kMaxGroupSize = 3;
 constexpr int kFragmentMaxGap = 18;
-// How far a bubble's fill reaches past its text at 100 %: its padding and
-// more (a quote panel's own padding inside it).
-constexpr double kBubblePadAt100 = 16.0;
 
 // The crop rect local to the screenshot; only the left and top are clamped
 // here, the reader clamps the rest.
@@ -118,42 +115,6 @@ bool looks_like_mega_text_item(const PseudoItem& it, int limit) {
   const Text name = stripped_name(it);
   const int h = std::max(0, it.rect.y2 - it.rect.y1);
   return h > limit || name.size() > kMegaTextMaxChars || crop_text_looks_like_multi_message(name);
-}
-
-// Does a bubble's fill show in row y between columns x1 and x2 (clipped to
-// the image)?
-bool fill_in_row(const cv::Mat& bgr, int y, int x1, int x2, const PageLook& look) {
-  x1 = std::max(x1, 0);
-  x2 = std::min(x2, bgr.cols);
-  const auto* row = bgr.ptr<cv::Vec3b>(y);
-  for (int x = x1; x < x2; ++x)
-    if (is_bubble_fill(row[x], look)) return true;
-  return false;
-}
-
-// Does every row of the rect that shows the background lie inside one
-// bubble: its fill stands near both ends of the row, within a bubble's
-// padding of the rect's sides (the rect may take in the bubble's tail)?  A
-// quote panel drawn close to the background inside a bubble is such a band;
-// the gap between two bubbles of a column shows the background beside the
-// rect too.  Background rows above the first row of content or below the
-// last are the rect's margin, no band across it.
-bool background_rows_framed_by_a_bubble(const cv::Mat& bgr, IRect r) {
-  const PageLook look = look_for(bgr);
-  const int reach = std::max(1, static_cast<int>(look.px(kBubblePadAt100)));
-  const int x1 = std::max(r.x1, 0), x2 = std::min(r.x2, bgr.cols);
-  const int y1 = std::max(r.y1, 0), y2 = std::min(r.y2, bgr.rows);
-  if (x2 <= x1) return false;
-  std::vector<int> content_rows, band_rows;
-  for (int y = y1; y < y2; ++y)
-    (mean_shows_background(bgr, cv::Rect(x1, y, x2 - x1, 1), look) ? band_rows : content_rows).push_back(y);
-  if (content_rows.empty()) return false;
-  for (int y : band_rows) {
-    if (y < content_rows.front() || y > content_rows.back()) continue;
-    if (!fill_in_row(bgr, y, r.x1 - reach, r.x1 + reach, look) || !fill_in_row(bgr, y, r.x2 - reach, r.x2 + reach, look))
-      return false;
-  }
-  return true;
 }
 
 // Is the item one bubble on the screenshot: no band of background rows

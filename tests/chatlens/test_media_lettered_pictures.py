@@ -23,6 +23,16 @@ def inside(item, truth) -> bool:
     return x1 <= cx <= x2 and y1 <= cy <= y2
 
 
+def the_one_picture_beside_the_chat_lines(shown, items):
+    """The scene's one picture came out as one picture named so, and the
+    messages are the chat's two lines alone; returns the picture's item."""
+    (truth,) = shown.of_kind("image")
+    pictures = [it for it in items if it.kind == "image"]
+    assert len(pictures) == 1 and inside(pictures[0], truth) and pictures[0].name.strip() == "图片"
+    assert [it.name.replace(" ", "") for it in items if it.kind == "message"] == ["那我明天早上去前台取", "可以，仓库已经在备货了"]
+    return pictures[0]
+
+
 # (picture, scale): a low thumbnail whose caption fills most of its height,
 # a larger one, one on the own side, one at a high scale.
 CAPTIONED = [
@@ -77,11 +87,8 @@ def test_a_picture_of_small_print_is_one_picture_and_its_lines_no_message(conten
         Text("right", "可以，仓库已经在备货了")))
     shown, items = analysed(scene)
     assert len(shown.text_boxes) >= 2 + 3, "the picture holds several lines of print"
-    (truth,) = shown.of_kind("image")
-    pictures = [it for it in items if it.kind == "image"]
-    assert len(pictures) == 1 and inside(pictures[0], truth) and pictures[0].name.strip() == "图片"
-    assert pictures[0].rect[3] >= truth.rect[3] - 2, "the picture reaches its foot"
-    assert [it.name.replace(" ", "") for it in items if it.kind == "message"] == ["那我明天早上去前台取", "可以，仓库已经在备货了"]
+    picture = the_one_picture_beside_the_chat_lines(shown, items)
+    assert picture.rect[3] >= shown.of_kind("image")[0].rect[3] - 2, "the picture reaches its foot"
 
 
 def test_a_long_text_bubble_stays_a_message_beside_a_page_of_print():
@@ -91,3 +98,24 @@ def test_a_long_text_bubble_stays_a_message_beside_a_page_of_print():
     shown, items = analysed(scene)
     assert [it.kind for it in items if it.kind in ("image", "message")] == ["message", "image", "message"]
     assert items[0].name.replace(" ", "") == long_text.replace(" ", "")
+
+
+# (width, height, scale, side, seed): flat cards in exact colours holding a
+# line or two of print at the body's size or bigger: a light yellow one,
+# a dark one on either side, at several scales.
+CARDS = [
+    (200, 140, 1.0, "left", 1),
+    (200, 140, 1.5, "left", 4),
+    (200, 140, 1.25, "right", 4),
+    (160, 110, 2.0, "left", 6),
+]
+
+
+@pytest.mark.parametrize("width, height, scale, side, seed", CARDS)
+def test_a_card_of_big_print_on_a_sheet_of_no_chat_fill_is_one_picture(width, height, scale, side, seed):
+    scene = ChatScene(width=560, scale=scale, entries=(
+        Text("left", "那我明天早上去前台取"), Picture(side, width, height, seed=seed, content="big_print"),
+        Text("right", "可以，仓库已经在备货了")))
+    shown, items = analysed(scene)
+    assert len(shown.text_boxes) >= 2 + 1, "the card holds its print"
+    the_one_picture_beside_the_chat_lines(shown, items)

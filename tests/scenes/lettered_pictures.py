@@ -1,5 +1,5 @@
 """Pictures that hold readable text: a page of a document, a table, a phone's
-chat screen and a meme with a big caption.
+chat screen, a meme with a big caption and a flat card of big print.
 
 Unlike the word bars of `flat_pictures`, their lines are glyphs a reader
 reads: each maker returns the picture and the lines drawn in it (the text
@@ -37,6 +37,14 @@ MEME_FONTS = (20, 30)          # px at 100 %
 MEME_CAPTIONS = ("收到！", "我太难了", "好的老板", "马上安排", "在吗", "冲鸭", "辛苦了", "明天见", "已阅",
                  "没问题", "谢谢老板", "下班了")
 MEME_STROKE = (20, 20, 20)
+# A card or a screen's cut-out in exact colours: a line or two of print at
+# the body's size or bigger, Latin, digits or CJK, on a flat sheet.
+CARD_FONTS = (14, 26)          # px at 100 %
+CARD_SHEETS = ((255, 255, 255), (250, 250, 250), (242, 242, 242), (232, 243, 255), (255, 248, 220),
+               (230, 246, 236), (40, 44, 52), (7, 193, 96), (24, 144, 255))
+CARD_WORDS = ("SALE 50%", "Total: 128.00", "Order #20931", "Wi-Fi kx-guest", "OK", "PASS", "No. 3", "Room 1204",
+              "ID 88310274", "v2.4.1", "HELLO", "Tel 021-5566", "门票", "已付款", "¥ 299", "提货码 8842")
+CARD_BAND_SHARE = 0.3          # a caption band's height over the card's, under a photo
 
 
 @dataclass(frozen=True)
@@ -197,4 +205,34 @@ def meme(w: int, h: int, seed: int, m: Look) -> Lettered:
     return Lettered(photo, tuple(lines))
 
 
-LETTERED_PICTURES = {"text_page": text_page, "table_page": table_page, "chat_screen": chat_screen, "meme": meme}
+def big_print(w: int, h: int, seed: int, m: Look) -> Lettered:
+    """A flat card in exact colours: a line or two of big print, left or
+    centred; now and then a photo above with the print on a band under it."""
+    rng = np.random.default_rng(seed)
+    sheet = _pick(rng, CARD_SHEETS)
+    ink = (250, 250, 250) if sum(sheet) < 450 else _pick(rng, TEXT_INKS)
+    card = Image.new("RGB", (w, h), sheet)
+    top = 0
+    if rng.random() < 0.3:
+        top = h - max(4, int(h * CARD_BAND_SHARE))
+        card.paste(photo_texture(w, top, seed), (0, 0))
+    draw = ImageDraw.Draw(card)
+    room = h - top
+    size = min(_font_size(rng, CARD_FONTS, m), max(7, room // 3))
+    margin = max(3, int(w * MARGIN_SHARE))
+    pitch = int(size * PAGE_PITCH)
+    count = 1 if room < 2 * pitch + 2 * margin or rng.random() < 0.5 else 2
+    centred = rng.random() < 0.5
+    y = top + (room - count * pitch) // 2
+    lines: list[tuple[str, Rect]] = []
+    for _ in range(count):
+        word = _fitting(_pick(rng, CARD_WORDS), size, w - 2 * margin, m)
+        if word:
+            x = (w - m.text_width(word, size)) // 2 if centred else margin
+            _write(draw, x, y, word, size, ink, m, (w, h), lines)
+        y += pitch
+    return Lettered(card, tuple(lines))
+
+
+LETTERED_PICTURES = {"text_page": text_page, "table_page": table_page, "chat_screen": chat_screen, "meme": meme,
+                     "big_print": big_print}

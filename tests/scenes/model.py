@@ -163,7 +163,8 @@ class Quote:
             raise ValueError(f"a quoted picture's quoted text is {QUOTED_PICTURE_TEXT!r}")
 
 
-PICTURE_CONTENTS = ("photo", "document", "screenshot", "sticker", "text_page", "table_page", "chat_screen", "meme")
+PICTURE_CONTENTS = ("photo", "document", "screenshot", "sticker", "text_page", "table_page", "chat_screen", "meme",
+                    "big_print")
 
 
 @dataclass(frozen=True)
@@ -176,7 +177,8 @@ class Picture:
     background, without a frame ("sticker"); or one that holds lines a
     reader reads: a page of text ("text_page"), a table ("table_page"), a
     phone's chat screen ("chat_screen"), a photo with a big caption
-    ("meme").  `caption` is text printed
+    ("meme"), a flat card of a line or two of big print ("big_print").
+    `caption` is text printed
     inside the picture near its bottom edge (a product photo's price or a
     watermark); it belongs to the picture, not to any message.  `border`:
     the thin grey frame the client draws round a picture whose edge would

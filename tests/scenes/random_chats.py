@@ -68,6 +68,9 @@ PICTURE_VARIANT_SALT = 7919      # parts the variant's draw from the picture's c
 # pages of text or tables, a phone's chat screen, a photo with a caption.
 LETTERED_SHARE = 0.4
 LETTERED_SALT = 104729           # parts the lettering's draw from the variant's
+# Of the pictures left unlettered, those drawn as a flat card of big print.
+BIG_PRINT_SHARE = 0.15
+BIG_PRINT_SALT = 130363         # parts the card's draw from the lettering's
 LETTERED_CONTENTS = {"document": ("text_page", "table_page"), "screenshot": ("chat_screen",), "photo": ("meme",)}
 LONG_PICTURE_SHORT_SIDES = (50, 90)   # px at 100 %: a panorama's or a long screenshot's short side
 LONG_PICTURE_LONG_SIDES = (220, 300)
@@ -325,8 +328,16 @@ def _lettered(picture: Picture) -> Picture:
     that the rest of the chat draws as before."""
     rng = random.Random(picture.seed * LETTERED_SALT)
     if rng.random() >= LETTERED_SHARE:
-        return picture
+        return _big_printed(picture)
     return dataclasses.replace(picture, content=rng.choice(LETTERED_CONTENTS[picture.content]))
+
+
+def _big_printed(picture: Picture) -> Picture:
+    """Now and then a flat card of a line or two of big print in place of
+    the picture's content, drawn from its own seed."""
+    if random.Random(picture.seed * BIG_PRINT_SALT).random() >= BIG_PRINT_SHARE:
+        return picture
+    return dataclasses.replace(picture, content="big_print")
 
 
 def _video_size(rng: random.Random) -> tuple[int, int]:

@@ -333,6 +333,13 @@ bool is_lettered_picture(const Block& blk) {
 
 bool holds_small_print(const Block& blk) { return holds_small_print(blk.rect, blk.core, *blk.bgr); }
 
+// Within an analysis, lines on a flat sheet in none of the chat's fills: a
+// card or a screen's cut-out, no text bubble (a quote's panel excepted).
+bool lies_on_foreign_sheet(const Block& blk) {
+  return blk.has_image() && !blk.core.empty() && rows_sit_on_foreign_sheet(*blk.bgr, blk.rect, blk.core) &&
+         !holds_quote_reply(blk);
+}
+
 bool is_picture_candidate(const Block& blk, double density) {
   if (is_textless_picture(blk) || is_lettered_picture(blk)) return true;
   if (is_text_line_bubble_shape(blk.w, blk.h)) return false;
@@ -423,7 +430,7 @@ PseudoItem classify_message_block(IRect rect, const Boxes& ocr_boxes, const cv::
   const VideoMeasures vm = video_measures(blk);
   if (is_video_block(blk, vm, signals, max_h))
     return bubble_item(blk, U"video", kMediaClass, video_name(blk, vm), blk.count_extras());
-  if (holds_small_print(blk)) {
+  if (holds_small_print(blk) || lies_on_foreign_sheet(blk)) {
     // The print's numbers are the picture's, no count badge.
     DynMap extras;
     extras.set("detector", Text(kPrintedPictureDetector));

@@ -326,10 +326,18 @@ bool fill_meets_background(const cv::Mat& bgr, const Line& line, const PageLook&
 
 // How many OCR lines sit on the ground `g` (`as_bubble`: on a fill that
 // runs on to the background, as a bubble's does)?
+// Does the line stand where its ground's bubbles can: an own bubble's line
+// reaches past the screenshot's middle, on the right (a card's flat colour
+// in the received column is no own bubble's fill); a received bubble's may
+// stand anywhere (a wide window's chat pane lies right of a list).
+bool on_ground_side(const cv::Mat& bgr, const Line& line, Ground g) {
+  return g != Ground::kOwn || line.rect.x2 > bgr.cols / 2;
+}
+
 long lines_carried(const cv::Mat& bgr, const Boxes& boxes, Ground g, bool as_bubble, const PageLook& look) {
   const std::vector<Line> lines = placed_lines(bgr, boxes, look);
   return std::count_if(lines.begin(), lines.end(), [&](const Line& l) {
-    return l.ground == g && (!as_bubble || fill_meets_background(bgr, l, look));
+    return l.ground == g && on_ground_side(bgr, l, g) && (!as_bubble || fill_meets_background(bgr, l, look));
   });
 }
 

@@ -31,6 +31,9 @@ constexpr int kDrawnFillTolerance = 6;
 // A bubble's pixels outside its lines are flat to well above this share
 // (0.99 in practice, its icons and tail included); a photo's stay under 0.3.
 constexpr double kFlatFillMinShare = 0.8;
+constexpr double kSheetMinShare = 0.6;         // of the pixels round the lines on a foreign sheet's colour
+constexpr int kNeutralSheetSpread = 8;         // max - min channel of a grey or white sheet
+constexpr float kDarkSheetShare = 0.5f;        // of the background's lightness: a dark sheet
 constexpr float kBackgroundTolerance = 12.f;   // summed distance of a background pixel
 constexpr double kBackgroundRowShare = 0.97;   // of a row's pixels, for a background row
 // Summed distance from the leading colour, or from the background, of the
@@ -413,6 +416,40 @@ bool shows_bubble_fill(const cv::Mat& bgr, IRect rect, const Boxes& boxes) {
     return text_rows_sit_on_drawn_fill(bgr, rect, rows) || ocr_row_sits_on_framing_fill(bgr, rect, boxes) ||
            unread_bubble_lines_on_fill(bgr, rect);
   });
+}
+
+bool rows_sit_on_foreign_sheet(const cv::Mat& bgr, IRect rect, const Boxes& boxes) {
+  const PageLook& look = page_look();
+  if (!look.measured || bgr.empty() || bgr.type() != CV_8UC3) return false;
+  const std::vector<IRect> rows = ocr_rows_inside(rect, boxes);
+  const cv::Rect r = clipped(bgr, rect);
+  if (rows.empty() || r.area() <= 0) return false;
+  const cv::Mat patch = bgr(r);
+  const cv::Mat mask = outside_text_mask(r, rows);
+  const int judged = cv::countNonZero(mask);
+  if (judged < kMinJudgedPixels) return false;
+  const std::vector<cv::Vec3b> leading = leading_colours(patch, mask);
+  if (leading.empty()) return false;
+  // Neither the measured fills nor the client's usual ones, should the look
+  // have measured a fill off some picture.
+  PageLook usual = look;
+  usual.received_fill.reset();
+  usual.own_fill.reset();
+  const cv::Vec3b sheet = leading.front();
+  if (fill_of(sheet, look) != Fill::kNone || fill_of(sheet, usual) != Fill::kNone) return false;
+  const BgrF sheet_f{static_cast<float>(sheet[0]), static_cast<float>(sheet[1]), static_cast<float>(sheet[2])};
+  // A light grey sheet is a quote's panel as often as a card: a sheet
+  // counts in colour, or dark.
+  const int spread = std::max({sheet[0], sheet[1], sheet[2]}) - std::min({sheet[0], sheet[1], sheet[2]});
+  if (spread <= kNeutralSheetSpread && lightness(sheet_f) > kDarkSheetShare * lightness(look.background)) return false;
+  int on_sheet = 0;
+  for (int y = 0; y < patch.rows; ++y) {
+    const auto* row = patch.ptr<cv::Vec3b>(y);
+    const auto* keep = mask.ptr<std::uint8_t>(y);
+    for (int x = 0; x < patch.cols; ++x)
+      if (keep[x] && look.same_colour(row[x][0], row[x][1], row[x][2], sheet_f)) ++on_sheet;
+  }
+  return on_sheet >= kSheetMinShare * judged;
 }
 
 bool rect_has_background_gap(const cv::Mat& bgr, IRect rect, const std::tuple<double, double, double>& chat_bg,

@@ -16,6 +16,7 @@ namespace {
 
 constexpr int kRingPad = 2;                 // px around a line's box where its ground is sampled
 constexpr double kGroundShare = 0.6;        // of the ring's pixels that show one ground
+constexpr int kGroundEndColumns = 3;        // columns off a ground's colour that end it along a row
 constexpr float kInkGapTolerances = 3.f;    // an ink pixel lies this many colour tolerances off its ground
 constexpr double kDarkestInkShare = 0.1;    // of a line's ink pixels, the core of its glyphs
 constexpr int kMinCjkForHeight = 1;         // glyphs of a line whose ink height counts
@@ -324,21 +325,52 @@ bool fill_meets_background(const cv::Mat& bgr, const Line& line, const PageLook&
   return on_fill >= kFillRunMeanShare * passed && colour_gap(mean, *line.fill) <= look.colour_tolerance();
 }
 
-// How many OCR lines sit on the ground `g` (`as_bubble`: on a fill that
-// runs on to the background, as a bubble's does)?
-// Does the line stand where its ground's bubbles can: an own bubble's line
-// reaches past the screenshot's middle, on the right (a card's flat colour
-// in the received column is no own bubble's fill); a received bubble's may
-// stand anywhere (a wide window's chat pane lies right of a list).
-bool on_ground_side(const cv::Mat& bgr, const Line& line, Ground g) {
-  return g != Ground::kOwn || line.rect.x2 > bgr.cols / 2;
+// The column where the ground under the line ends, walking right from the
+// line along its middle row: the first of a few columns in a row that are
+// not the ground's colour (the background, or the bubble round a quote's
+// panel).
+int ground_right_end(const cv::Mat& bgr, const Line& line, const PageLook& look) {
+  const int y = (line.rect.y1 + line.rect.y2) / 2;
+  const cv::Vec3b* row = bgr.ptr<cv::Vec3b>(y);
+  int end = line.rect.x2, off = 0;
+  for (int x = line.rect.x2; x < bgr.cols && off < kGroundEndColumns; ++x) {
+    if (look.same_colour(row[x][0], row[x][1], row[x][2], *line.fill)) {
+      end = x + 1;
+      off = 0;
+    } else {
+      ++off;
+    }
+  }
+  return end;
 }
 
+// Do the lines on a ground stand where its bubbles can: the ground under
+// some line on an own fill runs on right of the screenshot's middle and
+// past the end of every received bubble whose line starts left of the
+// middle (a card's flat colour in the received column ends where the
+// received bubbles do; a short reply under a wide quote stands left of the
+// middle in a bubble that reaches past it; a white page on the own side
+// sets no received end); a received bubble's may stand anywhere (a wide
+// window's chat pane lies right of a list).
+bool on_ground_side(const cv::Mat& bgr, const std::vector<Line>& lines, const std::vector<const Line*>& on_ground,
+                    Ground g, const PageLook& look) {
+  if (g != Ground::kOwn) return true;
+  int received_end = bgr.cols / 2;
+  for (const Line& l : lines)
+    if (l.ground == Ground::kReceived && l.rect.x1 < bgr.cols / 2)
+      received_end = std::max(received_end, ground_right_end(bgr, l, look));
+  return std::any_of(on_ground.begin(), on_ground.end(),
+                     [&](const Line* l) { return ground_right_end(bgr, *l, look) > received_end; });
+}
+
+// How many OCR lines sit on the ground `g` (`as_bubble`: on a fill that
+// runs on to the background, as a bubble's does)?
 long lines_carried(const cv::Mat& bgr, const Boxes& boxes, Ground g, bool as_bubble, const PageLook& look) {
   const std::vector<Line> lines = placed_lines(bgr, boxes, look);
-  return std::count_if(lines.begin(), lines.end(), [&](const Line& l) {
-    return l.ground == g && on_ground_side(bgr, l, g) && (!as_bubble || fill_meets_background(bgr, l, look));
-  });
+  std::vector<const Line*> on_ground;
+  for (const Line& l : lines)
+    if (l.ground == g && (!as_bubble || fill_meets_background(bgr, l, look))) on_ground.push_back(&l);
+  return on_ground_side(bgr, lines, on_ground, g, look) ? static_cast<long>(on_ground.size()) : 0;
 }
 
 // The fill of `slot`'s kind: of the one measured and its runners-up (a

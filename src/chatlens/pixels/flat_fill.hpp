@@ -59,8 +59,9 @@ bool shows_bubble_fill(const cv::Mat& bgr, IRect rect, const Boxes& boxes);
 // sheet that is none of the chat's drawn fills: most pixels round them show
 // one colour, and fill_of tells it neither a bubble's fill nor the chat
 // background, under the measured look nor by the client's usual fills,
-// and it is coloured or dark (a light grey one is as often a quote's panel)?  A card, a poster or a cut-out of a screen in exact colours;
-// a text bubble's lines lie on its measured fill.  False outside an analysis.
+// and it is coloured or dark (a light grey one is as often a quote's
+// panel)?  A card, a poster or a cut-out of a screen in exact colours; a
+// text bubble's lines lie on its measured fill.  False outside an analysis.
 bool rows_sit_on_foreign_sheet(const cv::Mat& bgr, IRect rect, const Boxes& boxes);
 
 // Is `rect` crossed by a band of rows that are chat background (`chat_bg`,

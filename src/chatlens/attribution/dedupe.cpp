@@ -123,8 +123,9 @@ bool parted_messages(const PseudoItem& a, const PseudoItem& b, const cv::Mat* im
 
 // Is `inner` a reading of part of the bubble that `outer` reads whole (the
 // screenshot shown): two messages on one side, the inner's text among the
-// outer's, and the outer's bubble holding the inner (pixels/bubble_gaps.hpp)?  A bubble read whole and one of its lines read alone
-// (a quote reply's reply line under the bubble read by crop) are one item.
+// outer's, and the outer's bubble holding the inner (pixels/bubble_gaps.hpp)?
+// A bubble read whole and one of its lines read alone (a quote reply's
+// reply line under the bubble read by crop) are one item.
 bool read_within(const PseudoItem& outer, const PseudoItem& inner, const cv::Mat* image, FPoint origin) {
   if (image == nullptr || image->empty() || outer.kind != U"message" || inner.kind != U"message") return false;
   if (outer.side != inner.side) return false;

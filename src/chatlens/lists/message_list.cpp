@@ -84,16 +84,12 @@ bool repeats_covered(IRect rect, const std::vector<IRect>& covered, double min_i
 
 // A picture of print whose block came out short of it (the colour mask of
 // a light page breaks on its lines of print): grown up and down over the
-// rows of its columns that are not the background (the band between two
-// messages parts them), up to a picture's height.  Rows of print count,
-// however many of their anti-aliased pixels match the background's shade.
+// rows of its columns that are not the background, up to a picture's
+// height.
 IRect rest_of_printed_picture(const cv::Mat& bgr, IRect rect, int max_h) {
-  const PageLook& look = page_look();
-  const auto row = [&](int y) { return cv::Rect(rect.x1, y, rect.x2 - rect.x1, 1); };
-  int y1 = rect.y1, y2 = rect.y2;
-  while (y1 > 0 && y2 - y1 < max_h && !is_background_run(bgr, look, row(y1 - 1))) --y1;
-  while (y2 < bgr.rows && y2 - y1 < max_h && !is_background_run(bgr, look, row(y2))) ++y2;
-  return {rect.x1, y1, rect.x2, y2};
+  const cv::Rect grown =
+      grown_to_own_rows(bgr, page_look(), cv::Rect(rect.x1, rect.y1, rect.x2 - rect.x1, rect.y2 - rect.y1), max_h);
+  return {rect.x1, grown.y, rect.x2, grown.y + grown.height};
 }
 
 // Stage 1: picture and video items from the visual blocks.

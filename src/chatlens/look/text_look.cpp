@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -249,11 +250,9 @@ const Line* next_line_in_bubble(const cv::Mat& bgr, const Line& a, const std::ve
 // cells, a phone screen's bubbles) share it; the next message lies past a
 // band of background.
 std::pair<int, int> block_rows(const cv::Mat& bgr, const Line& line, const PageLook& look) {
-  const auto row = [&](int y) { return cv::Rect(line.rect.x1, y, line.rect.x2 - line.rect.x1, 1); };
-  int y1 = line.rect.y1, y2 = line.rect.y2;
-  while (y1 > 0 && !is_background_run(bgr, look, row(y1 - 1))) --y1;
-  while (y2 < bgr.rows && !is_background_run(bgr, look, row(y2))) ++y2;
-  return {y1, y2};
+  const cv::Rect r(line.rect.x1, line.rect.y1, line.rect.x2 - line.rect.x1, line.rect.y2 - line.rect.y1);
+  const cv::Rect block = grown_to_own_rows(bgr, look, r, std::numeric_limits<int>::max());
+  return {block.y, block.y + block.height};
 }
 
 // The lines on a fill, parted into the blocks they stand in, with the

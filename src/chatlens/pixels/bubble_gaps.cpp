@@ -124,10 +124,10 @@ bool background_band_between(const cv::Mat& bgr, const PseudoItem& upper, const 
   return background_band_parts(bgr, item_local_rect(upper, origin), item_local_rect(lower, origin));
 }
 
-
-bool rect_lies_on_a_fill(const cv::Mat& bgr, IRect r) {
+bool item_lies_on_a_fill(const cv::Mat& bgr, const PseudoItem& item, FPoint origin) {
   if (bgr.empty()) return false;
   require_bgr_image(bgr, "bgr");
+  const IRect r = item_local_rect(item, origin);
   const int x1 = std::max(r.x1, 0), x2 = std::min(r.x2, bgr.cols);
   const int y1 = std::max(r.y1, 0), y2 = std::min(r.y2, bgr.rows);
   if (x2 <= x1 || y2 <= y1) return false;
@@ -143,10 +143,6 @@ bool rect_lies_on_a_fill(const cv::Mat& bgr, IRect r) {
     }
     return on_background < kMaxBackgroundOnFill * double(x2 - x1) * double(y2 - y1);
   });
-}
-
-bool item_lies_on_a_fill(const cv::Mat& bgr, const PseudoItem& item, FPoint origin) {
-  return rect_lies_on_a_fill(bgr, item_local_rect(item, origin));
 }
 
 bool lower_item_in_a_bubble_of_its_own(const cv::Mat& bgr, const PseudoItem& upper, const PseudoItem& lower,

@@ -33,8 +33,6 @@ bool background_band_between(const cv::Mat& bgr, const PseudoItem& upper, const 
 // background that lies on a fill is in a bubble of its own.  False without
 // an image.
 bool item_lies_on_a_fill(const cv::Mat& bgr, const PseudoItem& item, FPoint origin);
-// The same for a local rect.
-bool rect_lies_on_a_fill(const cv::Mat& bgr, IRect r);
 
 // Both: a band of background above `lower`, which lies on a fill of its own.
 bool lower_item_in_a_bubble_of_its_own(const cv::Mat& bgr, const PseudoItem& upper, const PseudoItem& lower,

@@ -74,6 +74,14 @@ cv::Rect grown_to_own_columns(const cv::Mat& bgr, const PageLook& look, cv::Rect
   return {x1, block.y, x2 - x1, block.height};
 }
 
+cv::Rect grown_to_own_rows(const cv::Mat& bgr, const PageLook& look, cv::Rect block, int max_h) {
+  const auto row = [&](int y) { return cv::Rect(block.x, y, block.width, 1); };
+  int y1 = block.y, y2 = block.y + block.height;
+  while (y1 > 0 && y2 - y1 < max_h && !is_background_run(bgr, look, row(y1 - 1))) --y1;
+  while (y2 < bgr.rows && y2 - y1 < max_h && !is_background_run(bgr, look, row(y2))) ++y2;
+  return {block.x, y1, block.width, y2 - y1};
+}
+
 cv::Rect grown_to_solid_columns(const cv::Mat& bgr, const PageLook& look, cv::Rect block, int reach) {
   block &= cv::Rect(0, 0, bgr.cols, bgr.rows);
   if (block.area() <= 0) return block;

@@ -30,6 +30,13 @@ cv::Rect own_columns(const cv::Mat& bgr, const PageLook& look, cv::Rect block);
 // picture whose rect came out narrower than the picture, and no further.
 cv::Rect grown_to_own_columns(const cv::Mat& bgr, const PageLook& look, cv::Rect block, int x_min, int x_max);
 
+// `block` grown up and down over the rows of its columns that are not
+// background, while it stands less than `max_h` rows tall: the rest of a
+// block whose rect came out lower than it (a page whose colour mask breaks
+// on its print, the lines of one bubble), up to the band of background
+// that parts it from the next message.
+cv::Rect grown_to_own_rows(const cv::Mat& bgr, const PageLook& look, cv::Rect block, int max_h);
+
 // `block` grown left and right by at most `reach` columns over the columns
 // that show no background from its top to its bottom: a picture's flat
 // margin (a page's blank edge) that has no texture.

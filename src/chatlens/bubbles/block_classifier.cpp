@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "chatlens/core/page_look.hpp"
+#include "chatlens/items/rects.hpp"
 #include "chatlens/look/text_look.hpp"
 #include "chatlens/pixels/background.hpp"
 #include "chatlens/pixels/bubble_fill.hpp"
@@ -313,9 +314,7 @@ bool is_textless_picture(const Block& blk) {
 // engine's boxes leave some of the glyphs' ink out?
 bool shows_photo_texture_round_lines(const Block& blk) {
   std::vector<IRect> lines;
-  for (const OcrBox& b : blk.core)
-    lines.push_back({static_cast<int>(b.x1), static_cast<int>(b.y1), static_cast<int>(std::ceil(b.x2)),
-                     static_cast<int>(std::ceil(b.y2))});
+  for (const OcrBox& b : blk.core) lines.push_back(box_pixels(b));
   const double share = flat_fill_share(*blk.bgr, blk.rect, lines);
   return share >= 0.0 && share < kPhotoMaxFlatShare;
 }

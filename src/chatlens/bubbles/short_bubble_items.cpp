@@ -71,7 +71,7 @@ bool voice_line_read_by_item(const Items& items, IRect rect, const Boxes& boxes,
                              const cv::Mat& image_bgr) {
   if (image_bgr.empty()) return false;
   for (const OcrBox& b : ocr_inside_bubble_core(boxes, rect)) {
-    const IRect line{int(b.x1), int(b.y1), int(std::ceil(b.x2)), int(std::ceil(b.y2))};
+    const IRect line = box_pixels(b);
     if (duration_among_glyphs(py::strip(b.text)).empty() || !voice_bubble_with_wave(image_bgr, line)) continue;
     const Text read = remove_ws(b.text);
     const bool held = std::any_of(items.begin(), items.end(), [&](const PseudoItem& it) {

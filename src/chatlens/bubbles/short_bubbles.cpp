@@ -130,7 +130,7 @@ std::vector<IRect> detect_short_text_bubble_rects(const cv::Mat& bgr) {
 std::vector<IRect> short_text_bubble_rects_off_nickname_rows(const cv::Mat& bgr, const Boxes& boxes) {
   std::vector<IRect> row_lines;
   for (const OcrBox& b : boxes) {
-    const IRect line{int(b.x1), int(b.y1), int(std::ceil(b.x2)), int(std::ceil(b.y2))};
+    const IRect line = box_pixels(b);
     if (looks_like_sender_label(b.text) || is_centred_row_on_background(bgr, line)) row_lines.push_back(line);
   }
   std::vector<IRect> rects = detect_short_text_bubble_rects(bgr);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "chatlens/items/rects.hpp"
 #include "chatlens/pixels/flat_fill.hpp"
 
 namespace kx::chatlens {
@@ -57,8 +58,7 @@ bool near(const Bgr& a, const Bgr& b) {
 
 bool flat_ocr_row_on_plain_fill(const cv::Mat& bgr, const OcrBox& b) {
   if (bgr.empty() || bgr.type() != CV_8UC3) return false;
-  const int x1 = static_cast<int>(std::floor(b.x1)), y1 = static_cast<int>(std::floor(b.y1));
-  const int x2 = static_cast<int>(std::ceil(b.x2)), y2 = static_cast<int>(std::ceil(b.y2));
+  const auto [x1, y1, x2, y2] = box_pixels(b);
   if (x2 <= x1 || y2 <= y1) return false;
   const int pad = std::max(kRingMinPad, static_cast<int>((y2 - y1) * kRingPadShare));
   const std::vector<Bgr> ring = ring_pixels(bgr, x1, y1, x2, y2, pad);

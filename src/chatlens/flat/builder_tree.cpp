@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "chatlens/items/item_rules.hpp"
+#include "chatlens/items/rects.hpp"
 #include "chatlens/look/measure_look.hpp"
 #include "chatlens/flat/coordinates.hpp"
 #include "chatlens/flat/sender_column.hpp"
@@ -175,7 +176,7 @@ Items lines_as_items(const Boxes& boxes) {
     PseudoItem it;
     it.name = b.text;
     it.kind = U"line";
-    it.rect = {int(b.x1), int(b.y1), int(std::ceil(b.x2)), int(std::ceil(b.y2))};
+    it.rect = box_pixels(b);
     out.push_back(std::move(it));
   }
   return out;

@@ -1,6 +1,7 @@
 #include "chatlens/items/rects.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "common/pysem/number.hpp"
@@ -23,6 +24,11 @@ IRect to_abs_rect(double x1, double y1, double x2, double y2, FPoint origin) {
   const long long ox = py::trunc_int(origin.x), oy = py::trunc_int(origin.y);
   const auto at = [](long long o, double v) { return static_cast<int>(o + py::round_int(v)); };
   return {at(ox, x1), at(oy, y1), at(ox, x2), at(oy, y2)};
+}
+
+IRect box_pixels(const OcrBox& box) {
+  return {static_cast<int>(std::floor(box.x1)), static_cast<int>(std::floor(box.y1)),
+          static_cast<int>(std::ceil(box.x2)), static_cast<int>(std::ceil(box.y2))};
 }
 
 bool rect_holds(IRect outer, IRect inner, int slack) {

@@ -15,6 +15,10 @@ FRect cluster_bbox(const Boxes& cluster);
 // origin truncated.
 IRect to_abs_rect(double x1, double y1, double x2, double y2, FPoint origin);
 
+// The pixels an OCR box covers: its left and top edges floored, its right
+// and bottom edges ceiled.
+IRect box_pixels(const OcrBox& box);
+
 // Does `outer`, grown by `slack` px on every side, hold `inner`?
 bool rect_holds(IRect outer, IRect inner, int slack = 0);
 

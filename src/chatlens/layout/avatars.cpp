@@ -280,8 +280,7 @@ Boxes drop_lines_read_on_tiles(const Boxes& boxes, const std::vector<IRect>& til
   if (tiles.empty()) return boxes;
   Boxes out;
   for (const OcrBox& b : boxes) {
-    const IRect line{static_cast<int>(b.x1), static_cast<int>(b.y1), static_cast<int>(std::ceil(b.x2)),
-                     static_cast<int>(std::ceil(b.y2))};
+    const IRect line = box_pixels(b);
     const bool on_tile = std::any_of(tiles.begin(), tiles.end(), [&](const IRect& t) {
       return t.x1 <= b.cx() && b.cx() < t.x2 && t.y1 <= b.cy() && b.cy() < t.y2 && covers_share(t, line, kOnTileShare);
     });

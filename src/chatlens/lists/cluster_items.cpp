@@ -218,11 +218,6 @@ void join_wrapped_notice_lines(Items& items, std::size_t first, const ClusterCon
   items = std::move(out);
 }
 
-IRect box_rect(const OcrBox& b) {
-  return {static_cast<int>(std::floor(b.x1)), static_cast<int>(std::floor(b.y1)), static_cast<int>(std::ceil(b.x2)),
-          static_cast<int>(std::ceil(b.y2))};
-}
-
 IRect union_rect(IRect a, IRect b) {
   return {std::min(a.x1, b.x1), std::min(a.y1, b.y1), std::max(a.x2, b.x2), std::max(a.y2, b.y2)};
 }
@@ -247,9 +242,9 @@ bool background_parts_from_above(const cv::Mat& image, IRect above, IRect line) 
 Clusters parted_by_background(const Boxes& cluster, const cv::Mat& image) {
   if (image.empty() || cluster.size() < 2 || !page_look().measured) return {cluster};
   Clusters parts{{cluster.front()}};
-  IRect above = box_rect(cluster.front());
+  IRect above = box_pixels(cluster.front());
   for (std::size_t i = 1; i < cluster.size(); ++i) {
-    const IRect line = box_rect(cluster[i]);
+    const IRect line = box_pixels(cluster[i]);
     if (background_parts_from_above(image, above, line)) {
       parts.emplace_back();
       above = line;

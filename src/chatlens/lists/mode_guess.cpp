@@ -13,6 +13,7 @@
 
 #include "chatlens/core/image_checks.hpp"
 #include "chatlens/core/page_look.hpp"
+#include "chatlens/items/rects.hpp"
 #include "chatlens/layout/centred_rows.hpp"
 #include "chatlens/pixels/bubble_fill.hpp"
 #include "chatlens/pixels/text_bubble.hpp"
@@ -147,9 +148,7 @@ int pixel_evidence(const cv::Mat& image_bgr) {
 }
 
 bool lies_on_a_bubble(const OcrBox& b, const cv::Mat& bgr) {
-  const IRect r{static_cast<int>(b.x1), static_cast<int>(b.y1), static_cast<int>(std::ceil(b.x2)),
-                static_cast<int>(std::ceil(b.y2))};
-  const std::optional<TextBubble> bubble = bubble_around_text(bgr, r);
+  const std::optional<TextBubble> bubble = bubble_around_text(bgr, box_pixels(b));
   return bubble && bubble->x1 > 0 && bubble->x2 < bgr.cols &&
          bubble->x2 - bubble->x1 <= kBubbleMaxWidthShare * bgr.cols;
 }
@@ -165,8 +164,7 @@ int bubble_line_evidence(const Boxes& boxes, const cv::Mat& bgr) {
 }
 
 bool is_centred_row(const OcrBox& b, const cv::Mat& bgr) {
-  return is_lone_centred_row(bgr, {static_cast<int>(b.x1), static_cast<int>(b.y1), static_cast<int>(std::ceil(b.x2)),
-                                   static_cast<int>(std::ceil(b.y2))});
+  return is_lone_centred_row(bgr, box_pixels(b));
 }
 
 int centred_row_evidence(const Boxes& boxes, const cv::Mat& bgr) {

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "chatlens/items/rects.hpp"
 #include "chatlens/pixels/own_extent.hpp"
 #include "chatlens/pixels/palette.hpp"
 #include "chatlens/text/text_forms.hpp"
@@ -72,8 +73,9 @@ std::optional<BgrF> median_colour(const std::vector<BgrF>& colours) {
 }  // namespace
 
 IRect box_in_image(const OcrBox& box, const cv::Mat& bgr) {
-  return {std::clamp(int(box.x1), 0, bgr.cols), std::clamp(int(box.y1), 0, bgr.rows),
-          std::clamp(int(std::ceil(box.x2)), 0, bgr.cols), std::clamp(int(std::ceil(box.y2)), 0, bgr.rows)};
+  const IRect r = box_pixels(box);
+  return {std::clamp(r.x1, 0, bgr.cols), std::clamp(r.y1, 0, bgr.rows), std::clamp(r.x2, 0, bgr.cols),
+          std::clamp(r.y2, 0, bgr.rows)};
 }
 
 Fill ground_around(const cv::Mat& bgr, IRect r, const PageLook& look) {

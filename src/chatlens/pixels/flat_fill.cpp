@@ -12,6 +12,7 @@
 
 #include "chatlens/core/analysis_scope.hpp"
 #include "chatlens/core/page_look.hpp"
+#include "chatlens/items/rects.hpp"
 #include "chatlens/pixels/background.hpp"
 #include "chatlens/pixels/bubble_fill.hpp"
 #include "chatlens/pixels/colour_counts.hpp"
@@ -276,9 +277,7 @@ std::vector<IRect> ocr_rows_inside(IRect rect, const Boxes& boxes) {
   std::vector<IRect> rows;
   for (const OcrBox& b : boxes) {
     const bool inside = rect.x1 <= b.cx() && b.cx() < rect.x2 && rect.y1 <= b.cy() && b.cy() < rect.y2;
-    if (inside && !py::strip(b.text).empty())
-      rows.push_back({static_cast<int>(b.x1), static_cast<int>(b.y1), static_cast<int>(std::ceil(b.x2)),
-                      static_cast<int>(std::ceil(b.y2))});
+    if (inside && !py::strip(b.text).empty()) rows.push_back(box_pixels(b));
   }
   return rows;
 }
@@ -385,8 +384,7 @@ bool ocr_row_sits_on_framing_fill(const cv::Mat& bgr, IRect rect, const Boxes& b
 bool line_sits_on_texture(const cv::Mat& bgr, IRect rect, const OcrBox& box) {
   if (bgr.empty() || bgr.type() != CV_8UC3) return false;
   const int pad = std::max(kTextPad + 1, static_cast<int>(std::lround(page_look().glyph_unit() * kLineBandShare)));
-  const IRect line{static_cast<int>(box.x1), static_cast<int>(box.y1), static_cast<int>(std::ceil(box.x2)),
-                   static_cast<int>(std::ceil(box.y2))};
+  const IRect line = box_pixels(box);
   const IRect band{std::max(rect.x1, line.x1 - pad), std::max(rect.y1, line.y1 - pad), std::min(rect.x2, line.x2 + pad),
                    std::min(rect.y2, line.y2 + pad)};
   const double share = flat_fill_share(bgr, band, {line});

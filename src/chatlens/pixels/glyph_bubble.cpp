@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "chatlens/core/image_checks.hpp"
+#include "chatlens/items/rects.hpp"
 #include "chatlens/pixels/bubble_fill.hpp"
 #include "chatlens/pixels/bubble_rects.hpp"
 #include "common/pysem/text.hpp"
@@ -84,8 +85,7 @@ IRect glyph_box_of(const PseudoItem& item, IRect local, const Boxes& boxes) {
     const Text line = without_blanks(b.text);
     if (line.empty() || name.find(line) == Text::npos) continue;
     if (b.cx() < local.x1 || b.cx() > local.x2 || b.cy() < local.y1 || b.cy() > local.y2) continue;
-    const IRect r{static_cast<int>(std::floor(b.x1)), static_cast<int>(std::floor(b.y1)),
-                  static_cast<int>(std::ceil(b.x2)), static_cast<int>(std::ceil(b.y2))};
+    const IRect r = box_pixels(b);
     box = box ? IRect{std::min(box->x1, r.x1), std::min(box->y1, r.y1), std::max(box->x2, r.x2),
                       std::max(box->y2, r.y2)}
               : r;

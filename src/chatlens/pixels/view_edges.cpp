@@ -7,6 +7,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include "chatlens/core/page_look.hpp"
+#include "chatlens/items/rects.hpp"
 
 namespace kx::chatlens {
 namespace {
@@ -132,9 +133,8 @@ Boxes drop_lines_cut_by_view(const Boxes& boxes, const cv::Mat& bgr) {
   if (bgr.empty()) return boxes;
   Boxes out;
   for (const OcrBox& b : boxes) {
-    const IRect r{std::max(0, static_cast<int>(std::floor(b.x1))), std::max(0, static_cast<int>(std::floor(b.y1))),
-                  std::min(bgr.cols, static_cast<int>(std::ceil(b.x2))),
-                  std::min(bgr.rows, static_cast<int>(std::ceil(b.y2)))};
+    const IRect p = box_pixels(b);
+    const IRect r{std::max(0, p.x1), std::max(0, p.y1), std::min(bgr.cols, p.x2), std::min(bgr.rows, p.y2)};
     if (!view_edge_cuts_line(bgr, r)) out.push_back(b);
   }
   return out;

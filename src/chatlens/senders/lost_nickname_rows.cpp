@@ -36,17 +36,12 @@ struct Strip {
   int x1 = 0, x2 = 0;  // columns a nickname row of the left column may take
 };
 
-// Does row `y` show a glyph's core within the strip: a pixel no bubble's
-// fill shows, at least kGlyphCoreShare as far off the background as the
-// nickname rows' ink (a lossy copy's ringing round the bubble's top edge is
-// fainter)?  Any glyph ink where the look measured no nickname ink.
+// Does row `y` show a glyph's core within the strip?
 bool core_row(const cv::Mat& bgr, Strip s, int y, const PageLook& look) {
-  if (!look.nickname_ink) return glyph_ink_row(bgr, y, s.x1, s.x2, look);
-  const float core = kGlyphCoreShare * colour_gap(*look.nickname_ink, look.background);
+  const float core = glyph_core_gap(look);
   const cv::Vec3b* row = bgr.ptr<cv::Vec3b>(y);
   for (int x = s.x1; x < s.x2; ++x)
-    if (colour_gap(row[x][0], row[x][1], row[x][2], look.background) >= core && !is_bubble_fill(row[x], look))
-      return true;
+    if (is_glyph_core(row[x], look, core)) return true;
   return false;
 }
 

@@ -192,18 +192,13 @@ std::optional<Text> company_apart(const cv::Mat& bgr, const Boxes& boxes, const 
   return std::nullopt;
 }
 
-// The glyph cores of `r` (clipped to `bgr`) as a 0/255 mask of it: glyph
-// ink at least kGlyphCoreShare as far off the background as the nickname
-// rows' ink (any glyph ink where the look measured none).
+// The glyph cores of `r` (clipped to `bgr`) as a 0/255 mask of it.
 cv::Mat glyph_cores(const cv::Mat& bgr, IRect r, const PageLook& look) {
-  const float core = look.nickname_ink ? kGlyphCoreShare * colour_gap(*look.nickname_ink, look.background) : 0.f;
+  const float core = glyph_core_gap(look);
   cv::Mat ink(std::max(0, r.y2 - r.y1), std::max(0, r.x2 - r.x1), CV_8U, cv::Scalar(0));
   for (int y = r.y1; y < r.y2; ++y)
-    for (int x = r.x1; x < r.x2; ++x) {
-      const cv::Vec3b& p = bgr.at<cv::Vec3b>(y, x);
-      if (is_glyph_ink(p, look) && colour_gap(p[0], p[1], p[2], look.background) >= core)
-        ink.at<std::uint8_t>(y - r.y1, x - r.x1) = 255;
-    }
+    for (int x = r.x1; x < r.x2; ++x)
+      if (is_glyph_core(bgr.at<cv::Vec3b>(y, x), look, core)) ink.at<std::uint8_t>(y - r.y1, x - r.x1) = 255;
   return ink;
 }
 

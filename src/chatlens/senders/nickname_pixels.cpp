@@ -52,6 +52,14 @@ bool is_glyph_ink(const cv::Vec3b& p, const PageLook& look) {
          !fill(look.received_fill) && !fill(look.own_fill);
 }
 
+float glyph_core_gap(const PageLook& look) {
+  return look.nickname_ink ? kGlyphCoreShare * colour_gap(*look.nickname_ink, look.background) : 0.f;
+}
+
+bool is_glyph_core(const cv::Vec3b& p, const PageLook& look, float core_gap) {
+  return is_glyph_ink(p, look) && colour_gap(p[0], p[1], p[2], look.background) >= core_gap;
+}
+
 InkCrop wide_ink_crop(IRect ink, const PageLook& look) {
   const int pad = std::max(1, int(std::lround(kWideCropPadGlyphs * look.glyph_unit())));
   const double scale = std::clamp(kReadInkPx / std::max(1, ink.y2 - ink.y1), kMinWideScale, kMaxWideScale);

@@ -53,6 +53,13 @@ InkCrop wide_ink_crop(IRect ink, const PageLook& look);
 // Is the pixel glyph ink on the background: off the background, and no
 // bubble's fill (a row may run into the bubble right under it)?
 bool is_glyph_ink(const cv::Vec3b& p, const PageLook& look);
+// How far off the background a glyph's core stands: kGlyphCoreShare of the
+// nickname rows' ink's distance; 0 where the look measured no nickname ink.
+float glyph_core_gap(const PageLook& look);
+// Is the pixel a glyph's core: glyph ink at least `core_gap` off the
+// background?  The faint ringing a lossy copy draws round an avatar tile or
+// a bubble's edge is no core.
+bool is_glyph_core(const cv::Vec3b& p, const PageLook& look, float core_gap);
 // Does row `y` show glyph ink on columns [x1, x2)?
 bool glyph_ink_row(const cv::Mat& bgr, int y, int x1, int x2, const PageLook& look);
 // Does column `x` show such ink on rows [y1, y2)?

@@ -31,12 +31,19 @@ LOOKS = [
     pytest.param("left", dict(w=200, h=150, badge="plain", content="light"), 1.5, id="plain-badge-light-150"),
     pytest.param("right", dict(w=200, h=150, badge="bare", content="dark", mark="white_disc"), 1.0,
                  id="bare-badge-dark-100"),
+    pytest.param("left", dict(w=226, h=170, mark="hollow", content="light", badge="gradient"), 1.0,
+                 id="hollow-mark-gradient-badge-100"),
+    pytest.param("left", dict(w=154, h=154, mark="lone_triangle", content="document", mark_radius=16), 1.25,
+                 id="shadowed-triangle-on-document-125"),
+    pytest.param("right", dict(w=200, h=112, mark="dense_disc", content="black"), 1.5, id="dense-disc-on-black-150"),
+    pytest.param("left", dict(w=85, h=188, mark="bare_ring", content="white", mark_radius=15), 2.5,
+                 id="bare-ring-on-white-250"),
 ]
 
 
 def _video_scene(side, look, scale):
     return render(ChatScene(width=700, scale=scale, entries=(
-        Text("left", "看这个"), Video(side, duration="4:04", seed=7, **look), Text("left", "怎么样"))))
+        Text("left", "看这个"), Video(side, duration="4:04", **{"seed": 7, **look}), Text("left", "怎么样"))))
 
 
 @pytest.mark.parametrize("side, look, scale", LOOKS)
@@ -104,6 +111,22 @@ MARKS = [
     pytest.param(dict(mark="outline", content="light"), 1.5, id="outline-on-light"),
     pytest.param(dict(mark="dark_disc"), 2.0, id="dark-disc-on-photo"),
     pytest.param(dict(mark="ring", mark_radius=12, w=260, h=146), 1.25, id="small-ring-on-large-frame"),
+    # A ring and triangle in outline, on a light, a dark and a paged frame.
+    pytest.param(dict(mark="hollow", content="light", badge="gradient", w=226, h=170, seed=6500), 1.0,
+                 id="hollow-on-light"),
+    pytest.param(dict(mark="hollow", border=True, w=127, h=169, mark_radius=19, seed=4527), 2.5,
+                 id="hollow-on-photo"),
+    pytest.param(dict(mark="hollow", content="document", w=190, h=253, mark_radius=30, seed=1932), 2.0,
+                 id="hollow-on-document"),
+    # A white triangle alone in its soft shadow, on pages and screens.
+    pytest.param(dict(mark="lone_triangle", content="document", w=260, h=146, mark_radius=15, seed=8423), 1.5,
+                 id="shadowed-triangle-on-document"),
+    pytest.param(dict(mark="lone_triangle", content="document", w=154, h=154, mark_radius=16, seed=9024), 1.25,
+                 id="small-shadowed-triangle-on-document"),
+    pytest.param(dict(mark="lone_triangle", content="screenshot", w=244, h=183, seed=4627), 2.5,
+                 id="shadowed-triangle-on-screenshot"),
+    pytest.param(dict(mark="bare_ring", content="white", w=85, h=188, mark_radius=15, seed=5508), 2.5,
+                 id="bare-ring-on-white"),
 ]
 
 

@@ -8,10 +8,13 @@ Each comes out as one video named after its duration, never as a time row
 of its badge nor as a quoted picture."""
 from __future__ import annotations
 
+from dataclasses import replace
+
 import pytest
 
 import kestrix.chatlens as cl
 from scenes import ChatScene, Text, Video, render
+from scenes.generator import generate_scene
 from chat_items import box, item
 from scenes.scoring import perfect_rows
 
@@ -135,3 +138,16 @@ def test_the_play_mark_shows_in_each_style(look, scale):
     shown = _video_scene("left", look, scale)
     (video,) = shown.of_kind("video")
     assert cl._rect_has_video_play_icon(shown.bgr(), shown.local_rect(video))
+
+
+@pytest.mark.parametrize("side", ["left", "right"])
+def test_a_frame_as_light_as_a_bubble_is_a_video_by_the_badge_in_its_corner(side):
+    """A first frame all but white in a thin border, its triangle faint in a
+    JPEG copy: the block looks like a white bubble, but its one line is a
+    duration in its bottom corner, far below its top."""
+    video = Video(side, duration="0:27", w=247, h=118, seed=5625, content="white", border=True, mark="lone_triangle")
+    shown = render(replace(generate_scene(3060), entries=(Text("left", "看这个"), video, Text("left", "收到，我会准时到")),
+                           height=None, scroll=None))
+    _text, meta = cl.build_pseudo_tree(shown.image, perfect_rows(shown), origin=shown.origin)
+    assert [(it.kind, it.name.split()) for it in meta["items"]] == [
+        ("message", ["看这个"]), ("video", ["视频", "0:27"]), ("message", ["收到，我会准时到"])]

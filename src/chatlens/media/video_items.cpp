@@ -8,6 +8,7 @@
 #include "chatlens/bubbles/block_classifier.hpp"
 #include "chatlens/intake/region_boxes.hpp"
 #include "chatlens/core/analysis_scope.hpp"
+#include "chatlens/core/page_look.hpp"
 #include "chatlens/context/analysis_context.hpp"
 #include "chatlens/layout/columns.hpp"
 #include "chatlens/pixels/play_icon.hpp"
@@ -24,6 +25,12 @@ constexpr int kMinProbeSide = 40;
 constexpr double kProbeScale = 4.0;
 constexpr double kBadgeMinHeightShare = 0.45;  // a badge line sits below this share of the thumbnail
 constexpr double kNicknameTopShare = 0.2;      // a nickname row taken into a block lies above this share of it
+// A thumbnail's badge stands in a bottom corner of a block at least this
+// many glyph heights tall, within this many glyph heights of the corner's
+// edges; a bubble's lone line stands at its top left, the bubble no taller
+// than the line and its padding.
+constexpr double kMinBadgedBlockGlyphs = 4.0;
+constexpr double kBadgeCornerGlyphs = 2.0;
 
 // The corner crops tried, as (share of the width, share of the height) at
 // which each starts; the first one that reads a duration wins.
@@ -51,6 +58,17 @@ Boxes thumbnail_lines(const Boxes& boxes, const FRect& local) {
   const double top_part = local.y1 + (local.y2 - local.y1) * kNicknameTopShare;
   std::erase_if(rest, [&](const OcrBox& b) { return b.cy() < top_part && nickname_row_noted(py::strip(b.text)); });
   return rest;
+}
+
+// Are the block's lines one duration badge in a bottom corner of a block
+// tall enough to be a thumbnail?  `local` is the block.
+bool is_corner_badge_of(const Boxes& lines, const FRect& local) {
+  const double glyph = page_look().glyph_unit();
+  if (lines.size() != 1 || local.y2 - local.y1 < kMinBadgedBlockGlyphs * glyph) return false;
+  const OcrBox& b = lines.front();
+  const double reach = kBadgeCornerGlyphs * glyph;
+  const bool in_a_corner = local.x2 - b.x2 <= reach || b.x1 - local.x1 <= reach;
+  return in_a_corner && local.y2 - b.y2 <= reach && is_badge_line(b, local);
 }
 
 bool names_a_duration(const PseudoItem& it) {
@@ -88,13 +106,18 @@ PseudoItem classify_media_block(IRect rect, const Boxes& ocr_boxes, const cv::Ma
   if (bgr.empty() || it.kind == U"image" || it.kind == U"video") return it;
   const FRect local = to_frect(rect);
   const Boxes rest = thumbnail_lines(ocr_boxes, local);
-  const bool badge_only = it.kind == U"time" && rest.size() != ocr_boxes.size();
+  // A block whose one line is a duration in its bottom corner, far below
+  // its top, is a thumbnail whatever its frame shows (a frame as light as
+  // a bubble's fill, a faint mark).
+  const bool corner_badge = rest.empty() && is_corner_badge_of(ocr_boxes, local);
+  const bool badge_only = (it.kind == U"time" && rest.size() != ocr_boxes.size()) || corner_badge;
   if (!badge_only && !ocr_boxes.empty()) return it;
   // The thumbnail without its badge line: a picture or a video by its own
   // pixels, or, where the block's flat light frame (a screen recording)
-  // makes it neither, a video by the play mark at its centre.
+  // makes it neither, a video by the play mark at its centre or its badge.
   const PseudoItem bare = badge_only ? classify_message_block(rect, rest, bgr, img_w) : it;
-  if (bare.kind == U"image" || bare.kind == U"video" || (rest.empty() && shows_video_play_icon(bgr, local)))
+  if (bare.kind == U"image" || bare.kind == U"video" ||
+      (rest.empty() && (corner_badge || shows_video_play_icon(bgr, local))))
     return video_item_from(bare, duration_from_boxes(ocr_boxes, local));
   return it;
 }

@@ -151,3 +151,34 @@ def test_a_frame_as_light_as_a_bubble_is_a_video_by_the_badge_in_its_corner(side
     _text, meta = cl.build_pseudo_tree(shown.image, perfect_rows(shown), origin=shown.origin)
     assert [(it.kind, it.name.split()) for it in meta["items"]] == [
         ("message", ["看这个"]), ("video", ["视频", "0:27"]), ("message", ["收到，我会准时到"])]
+
+
+@pytest.mark.parametrize("side", ["left", "right"])
+@pytest.mark.parametrize("scale", [1.0, 2.0])
+def test_a_video_cut_by_the_view_top_is_a_video_by_the_badge_it_still_shows(side, scale):
+    """Scrolled so that the view's top edge leaves only the thumbnail's lower
+    quarter, its play mark gone and its badge the one line on it."""
+    entries = (Video(side, duration="0:15", seed=5), Text("left", "看这个"), Text("right", "好的"))
+    whole = render(ChatScene(width=round(700 * scale), scale=scale, entries=entries))
+    (video,) = whole.of_kind("video")
+    scroll = int(video.rect[1] + (video.rect[3] - video.rect[1]) * 0.75)
+    shown = render(ChatScene(width=round(700 * scale), scale=scale, height=whole.height - scroll, scroll=scroll,
+                             entries=entries))
+    _text, meta = cl.build_pseudo_tree(shown.image, perfect_rows(shown), origin=shown.origin)
+    assert [(it.kind, it.name.split()) for it in meta["items"]] == [
+        ("video", ["视频", "0:15"]), ("message", ["看这个"]), ("message", ["好的"])]
+
+
+def test_a_badge_faint_on_a_light_frame_is_read_from_its_stretched_corner(scene_ocr, ocr_engine):
+    """White text on a soft strip over a page: the engine reads no line of it,
+    the corner as drawn neither; its levels stretched and turned over, the
+    duration shows."""
+    video = Video("left", duration="4:25", w=91, h=161, seed=7650, content="document", badge="shadow",
+                  mark="lone_triangle")
+    shown = render(replace(generate_scene(1001), entries=(Text("left", "看这个"), video, Text("left", "怎么样")),
+                           height=None, scroll=None))
+    rows, _elapsed = scene_ocr(shown)
+    assert not any("4:25" in text for _quad, text, _score in rows)
+    _text, meta = cl.build_pseudo_tree(shown.image, rows, origin=shown.origin, ocr_engine=ocr_engine)
+    assert [(it.kind, it.name.split()) for it in meta["items"] if it.kind in ("video", "image", "time")] == \
+        [("video", ["视频", "4:25"])]

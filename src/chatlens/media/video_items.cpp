@@ -5,7 +5,10 @@
 #include <cmath>
 #include <utility>
 
+#include <opencv2/imgproc.hpp>
+
 #include "chatlens/bubbles/block_classifier.hpp"
+#include "chatlens/cropocr/crop_ocr.hpp"
 #include "chatlens/intake/region_boxes.hpp"
 #include "chatlens/core/analysis_scope.hpp"
 #include "chatlens/core/page_look.hpp"
@@ -13,6 +16,7 @@
 #include "chatlens/layout/columns.hpp"
 #include "chatlens/pixels/play_icon.hpp"
 #include "chatlens/pixels/play_icon_gate.hpp"
+#include "chatlens/pixels/view_edges.hpp"
 #include "chatlens/senders/nickname_pixels.hpp"
 #include "chatlens/setup/patterns.hpp"
 #include "chatlens/setup/words.hpp"
@@ -26,9 +30,9 @@ constexpr double kProbeScale = 4.0;
 constexpr double kBadgeMinHeightShare = 0.45;  // a badge line sits below this share of the thumbnail
 constexpr double kNicknameTopShare = 0.2;      // a nickname row taken into a block lies above this share of it
 // A thumbnail's badge stands in a bottom corner of a block at least this
-// many glyph heights tall, within this many glyph heights of the corner's
-// edges; a bubble's lone line stands at its top left, the bubble no taller
-// than the line and its padding.
+// many glyph heights tall (or cut by the view's top edge), within this
+// many glyph heights of the corner's edges; a bubble's lone line stands at
+// its top left, the bubble no taller than the line and its padding.
 constexpr double kMinBadgedBlockGlyphs = 4.0;
 constexpr double kBadgeCornerGlyphs = 2.0;
 
@@ -61,10 +65,14 @@ Boxes thumbnail_lines(const Boxes& boxes, const FRect& local) {
 }
 
 // Are the block's lines one duration badge in a bottom corner of a block
-// tall enough to be a thumbnail?  `local` is the block.
-bool is_corner_badge_of(const Boxes& lines, const FRect& local) {
+// tall enough to be a thumbnail, or of the rest of one that the view's top
+// edge cuts?
+bool is_corner_badge_of(const Boxes& lines, IRect block, const cv::Mat& bgr) {
+  const FRect local = to_frect(block);
   const double glyph = page_look().glyph_unit();
-  if (lines.size() != 1 || local.y2 - local.y1 < kMinBadgedBlockGlyphs * glyph) return false;
+  if (lines.size() != 1) return false;
+  const bool tall = local.y2 - local.y1 >= kMinBadgedBlockGlyphs * glyph;
+  if (!tall && view_edge_cutting(bgr, block) != CutEdge::kTop) return false;
   const OcrBox& b = lines.front();
   const double reach = kBadgeCornerGlyphs * glyph;
   const bool in_a_corner = local.x2 - b.x2 <= reach || b.x1 - local.x1 <= reach;
@@ -109,7 +117,7 @@ PseudoItem classify_media_block(IRect rect, const Boxes& ocr_boxes, const cv::Ma
   // A block whose one line is a duration in its bottom corner, far below
   // its top, is a thumbnail whatever its frame shows (a frame as light as
   // a bubble's fill, a faint mark).
-  const bool corner_badge = rest.empty() && is_corner_badge_of(ocr_boxes, local);
+  const bool corner_badge = rest.empty() && is_corner_badge_of(ocr_boxes, rect, bgr);
   const bool badge_only = (it.kind == U"time" && rest.size() != ocr_boxes.size()) || corner_badge;
   if (!badge_only && !ocr_boxes.empty()) return it;
   // The thumbnail without its badge line: a picture or a video by its own
@@ -148,14 +156,40 @@ Text probe_media_duration_overlay(AnalysisContext& ctx, FRect rect, const OcrEng
 
 namespace {
 
+// A badge's white text over a light frame stands only a little above the
+// frame round it: the corner's grey levels stretched over the whole range
+// and turned over, the text dark on light, read once more.  Read so, the
+// badge's thin colon may come out a dot: on a video's corner a whole
+// "m.ss" is its duration.
+Text duration_in_stretched_corner(AnalysisContext& ctx, FRect rect, const OcrEnginePtr& ocr_engine) {
+  const cv::Mat& image = ctx.image();
+  const int x1 = std::max(0, int(rect.x1)), y1 = std::max(0, int(rect.y1));
+  const int x2 = std::min(image.cols, int(rect.x2)), y2 = std::min(image.rows, int(rect.y2));
+  if (x2 - x1 < kMinProbeSide || y2 - y1 < kMinProbeSide) return Text();
+  const IRect region = corner_region(x1, y1, x2, y2);
+  cv::Mat grey, turned;
+  cv::cvtColor(image(cv::Rect(region.x1, region.y1, region.x2 - region.x1, region.y2 - region.y1)), grey,
+               cv::COLOR_BGR2GRAY);
+  cv::normalize(grey, grey, 0, 255, cv::NORM_MINMAX);
+  cv::cvtColor(255 - grey, turned, cv::COLOR_GRAY2BGR);
+  const IRect whole{0, 0, turned.cols, turned.rows};
+  const Text read = py::strip(ocr_crop_text(turned, whole, kProbeScale, ocr_engine));
+  if (Text dur = find_media_duration(read); !dur.empty()) return dur;
+  static const py::Regex dotted(UR"re(^(\d{1,2})[.．](\d{2})$)re");
+  const auto m = dotted.search(read);
+  return m ? m->group_or(1, U"") + U":" + m->group_or(2, U"") : Text();
+}
+
 // A video found by its play mark whose badge no page line read: its
-// corner read again, the duration it shows put in its name.
+// corner read again (as drawn, then stretched), the duration it shows put
+// in its name.
 PseudoItem with_badge_duration(const PseudoItem& it, const Boxes& boxes, FPoint origin, AnalysisContext& ctx,
                                const OcrEnginePtr& ocr_engine) {
   if (names_a_duration(it)) return it;
   const FRect local = rect_to_local(it.rect, origin);
   Text dur = duration_from_boxes(boxes, local);
   if (dur.empty()) dur = probe_media_duration_overlay(ctx, local, ocr_engine);
+  if (dur.empty()) dur = duration_in_stretched_corner(ctx, local, ocr_engine);
   if (dur.empty()) return it;
   return video_item_from(it, dur);
 }

@@ -79,3 +79,12 @@ def test_specks_at_the_bright_level_in_a_bubble_are_no_play_mark():
     shown = render(generate_scene(1004, "wide"))
     bubble_text = (80, 490, 423, 694)
     assert not cl._rect_has_video_play_icon(shown.bgr(), bubble_text)
+
+
+def test_a_dark_glyph_on_a_card_of_big_print_is_no_play_mark():
+    # The "K" of a card's "OK" tapers like a triangle pointing right, but
+    # its "O" stands close beside it: no mark alone on its disk.
+    shown = render(ChatScene(width=875, scale=1.25, entries=(
+        Text("left", "看"), Picture("right", 173, 251, seed=1305, content="big_print"))))
+    (picture,) = shown.of_kind("image")
+    assert not cl._rect_has_video_play_icon(shown.bgr(), shown.local_rect(picture))

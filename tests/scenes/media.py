@@ -32,6 +32,15 @@ DARK_DISC_ALPHA = 110
 OUTLINE_EDGE = (0, 0, 0, 110)  # the soft dark edge round an outline mark's ring and triangle
 OUTLINE_EDGE_WIDTH = 1         # px at 100 %
 BADGE_TEXT_SHADOW = (0, 0, 0, 170)   # a plain badge's drop shadow, one px at 100 % down and right
+DENSE_DISC_ALPHA = 175         # a dark disk the frame hardly shows through
+HOLLOW_LINE_WIDTH = 2          # px at 100 %: a hollow mark's ring and triangle lines
+MARK_SHADOW = (0, 0, 0, 120)   # the soft shadow under a shadowed mark
+MARK_SHADOW_BLUR = 2.0         # px at 100 %
+MARK_SHADOW_SPREAD = 1         # px at 100 %: how far the shadow's shapes reach past the mark's
+SHADOWED_MARKS = ("hollow", "bare_ring", "lone_triangle")
+GRADIENT_SHARE = 0.3           # of the thumbnail's height: a gradient badge's strip
+GRADIENT_ALPHA = 170           # at the thumbnail's bottom edge
+VIDEO_BLANK_FRAMES = {"black": (10, 10, 12), "white": (251, 251, 250)}   # a first frame all but one level
 FILE_NAME_MAX_LINES = 2
 CAPTION_FONT = 16              # text printed inside a picture
 CAPTION_PAD = 6
@@ -138,6 +147,10 @@ def _video_base(entry: Video, w: int, h: int) -> Image.Image:
         return FLAT_PICTURES[entry.content](w, h, entry.seed).filter(ImageFilter.GaussianBlur(VIDEO_LIGHT_BLUR))
     if entry.content == "flat":
         return Image.fromarray(np.clip(_flat_frame(w, h, entry.seed), 0, 255).astype(np.uint8), "RGB")
+    if entry.content in VIDEO_BLANK_FRAMES:
+        grain = np.random.default_rng(entry.seed).normal(0.0, VIDEO_FLAT_NOISE / 2, size=(h, w, 3))
+        levels = np.array(VIDEO_BLANK_FRAMES[entry.content], np.float32) + grain
+        return Image.fromarray(np.clip(levels, 0, 255).astype(np.uint8), "RGB")
     base = np.asarray(photo_texture(w, h, entry.seed).filter(ImageFilter.GaussianBlur(VIDEO_BLUR_RADIUS)))
     levels = base.astype(np.float32)
     if entry.content == "light":
@@ -157,9 +170,12 @@ def video_thumbnail(entry: Video, m: Look) -> Image.Image:
     """The frame with a play mark in the middle and a duration badge."""
     w, h = m.px(entry.w), m.px(entry.h)
     thumb = _video_base(entry, w, h).convert("RGBA")
+    radius = _play_radius(entry, w, h, m)
+    if entry.mark in SHADOWED_MARKS:
+        thumb = Image.alpha_composite(thumb, _mark_shadow(thumb.size, radius, entry.mark, m))
     overlay = Image.new("RGBA", thumb.size, (0, 0, 0, 0))
     draw = ImageDraw.Draw(overlay)
-    _draw_play_mark(draw, w / 2, h / 2, _play_radius(entry, w, h, m), entry.mark, m)
+    _draw_play_mark(draw, w / 2, h / 2, radius, entry.mark, m)
     _draw_duration_badge(draw, w, h, entry, _badge_look(entry, m), m)
     if entry.border:
         draw.rounded_rectangle((0, 0, w - 1, h - 1), m.MEDIA_RADIUS, outline=VIDEO_BORDER, width=1)
@@ -177,22 +193,57 @@ def _grown(points: list[tuple[float, float]], by: float) -> list[tuple[float, fl
     return out
 
 
+def _triangle_points(cx: float, cy: float, r: int) -> list[tuple[float, float]]:
+    """The play triangle in a circle of radius `r`: right of the centre (its
+    tip reaches further than its base)."""
+    return [(cx - 0.12 * r, cy - 0.42 * r), (cx + 0.55 * r, cy), (cx - 0.12 * r, cy + 0.42 * r)]
+
+
+def _mark_shadow(size: tuple[int, int], r: int, mark: str, m: Look) -> Image.Image:
+    """The soft dark shadow a shadowed mark casts on the frame: its ring and
+    triangle, a little wider, blurred."""
+    layer = Image.new("RGBA", size, (0, 0, 0, 0))
+    draw = ImageDraw.Draw(layer)
+    cx, cy = size[0] / 2, size[1] / 2
+    spread = max(1, m.px(MARK_SHADOW_SPREAD))
+    points = _grown(_triangle_points(cx, cy, r), spread)
+    if mark != "lone_triangle":
+        width = max(m.PLAY_RING_WIDTH, m.px(HOLLOW_LINE_WIDTH)) + 2 * spread
+        draw.ellipse((cx - r - spread, cy - r - spread, cx + r + spread, cy + r + spread), outline=MARK_SHADOW,
+                     width=width)
+    if mark == "hollow":
+        draw.polygon(points, outline=MARK_SHADOW, width=m.px(HOLLOW_LINE_WIDTH) + 2 * spread)
+    else:
+        draw.polygon(points, fill=MARK_SHADOW)
+    return layer.filter(ImageFilter.GaussianBlur(m.px(MARK_SHADOW_BLUR)))
+
+
 def _draw_play_mark(draw: ImageDraw.ImageDraw, cx: float, cy: float, r: int, mark: str, m: Look) -> None:
     """A circle with a triangle pointing right: a translucent dark disk in a
     white ring ("ring"), a white disk with a dark triangle ("white_disc"), a
     white ring round the frame itself ("outline", ring and triangle edged
-    in a soft dark line so that they show on a light frame) or a
-    translucent dark disk alone ("dark_disc"), the triangle white but on
-    the white disk.
-
-    The triangle sits right of the centre (its tip reaches further than its
-    base).
-    """
+    in a soft dark line so that they show on a light frame), a translucent
+    dark disk alone ("dark_disc") or a nearly opaque one ("dense_disc"), a
+    white ring and triangle in outline ("hollow"), a white ring round a
+    solid triangle ("bare_ring") or the triangle alone ("lone_triangle"),
+    these three over their soft shadow; the triangle white but on the white
+    disk."""
     disk = (cx - r, cy - r, cx + r, cy + r)
     white = (255, 255, 255, 255)
     triangle = white
-    points = [(cx - 0.12 * r, cy - 0.42 * r), (cx + 0.55 * r, cy), (cx - 0.12 * r, cy + 0.42 * r)]
-    if mark == "ring":
+    points = _triangle_points(cx, cy, r)
+    if mark == "hollow":
+        line = max(1, m.px(HOLLOW_LINE_WIDTH))
+        draw.ellipse(disk, outline=white, width=line)
+        draw.polygon(points, outline=white, width=line)
+        return
+    if mark == "bare_ring":
+        draw.ellipse(disk, outline=white, width=m.PLAY_RING_WIDTH)
+    elif mark == "dense_disc":
+        draw.ellipse(disk, fill=(0, 0, 0, DENSE_DISC_ALPHA))
+    elif mark == "lone_triangle":
+        pass
+    elif mark == "ring":
         draw.ellipse(disk, fill=(0, 0, 0, PLAY_DISK_ALPHA), outline=white, width=m.PLAY_RING_WIDTH)
     elif mark == "white_disc":
         draw.ellipse(disk, fill=(255, 255, 255, WHITE_DISC_ALPHA))
@@ -245,10 +296,11 @@ def _draw_duration_badge(draw: ImageDraw.ImageDraw, w: int, h: int, entry: Video
                          m: Look) -> None:
     tx, ty, bw, bh = _duration_badge_box(w, h, entry, m, badge)
     bx, by = tx - badge.pad_x, ty - badge.pad_y
-    if entry.badge == "shadow":
-        strip_top = by - badge.inset
+    if entry.badge in ("shadow", "gradient"):
+        strip_top, peak = (by - badge.inset, SHADOW_ALPHA) if entry.badge == "shadow" else \
+            (min(by - badge.inset, round(h * (1 - GRADIENT_SHARE))), GRADIENT_ALPHA)
         for row in range(strip_top, h):   # darker towards the bottom edge
-            alpha = round(SHADOW_ALPHA * (row - strip_top + 1) / (h - strip_top))
+            alpha = round(peak * (row - strip_top + 1) / (h - strip_top))
             draw.line((0, row, w, row), fill=(0, 0, 0, alpha))
     elif entry.badge == "pill":
         draw.rounded_rectangle((bx, by, bx + bw - 1, by + bh - 1), m.px(3), fill=(0, 0, 0, BADGE_ALPHA))

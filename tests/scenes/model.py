@@ -50,9 +50,9 @@ def _check_positive(**sizes: int) -> None:
             raise ValueError(f"{name} must be positive, not {value}")
 
 
-VIDEO_CONTENTS = ("photo", "document", "screenshot", "light", "dark", "flat")
-VIDEO_BADGES = ("pill", "shadow", "plain", "bare")
-VIDEO_MARKS = ("ring", "white_disc", "outline", "dark_disc")
+VIDEO_CONTENTS = ("photo", "document", "screenshot", "light", "dark", "flat", "black", "white")
+VIDEO_BADGES = ("pill", "shadow", "plain", "bare", "gradient")
+VIDEO_MARKS = ("ring", "white_disc", "outline", "dark_disc", "hollow", "bare_ring", "dense_disc", "lone_triangle")
 
 
 def _check_media(entry: "Picture | Video") -> None:
@@ -209,18 +209,23 @@ class Video:
     """A video thumbnail with a play mark and a duration badge.
 
     `content` is what the thumbnail shows ("photo", a light "document" or
-    "screenshot" of a screen recording, a "light" or "dark" photo, or a
-    "flat" frame of almost one colour); `badge` how the duration is drawn
-    ("pill": a dark rounded badge, "shadow": white text on a dark strip along
-    the bottom edge, "plain": white text with a dark drop shadow, "bare":
-    white text alone) and `badge_corner` in which bottom corner ("right" or
-    "left"); `badge_font` the duration's font at 100 % (None: the client's
-    own); `border` a thin grey line round the thumbnail; `mark` the play
-    mark ("ring": a translucent dark disk in a white ring, "white_disc": a
-    white disk with a dark triangle, "outline": a white ring round the
-    frame itself, "dark_disc": a translucent dark disk without a ring),
-    `mark_radius` its radius at 100 % (None: a share of the frame's
-    shorter side)."""
+    "screenshot" of a screen recording, a "light" or "dark" photo, a
+    "flat" frame of almost one colour, or a first frame all but "black" or
+    "white"); `badge` how the duration is drawn ("pill": a dark rounded
+    badge, "shadow": white text on a dark strip along the bottom edge,
+    "gradient": white text on a taller dark gradient rising from the bottom
+    edge, "plain": white text with a dark drop shadow, "bare": white text
+    alone) and `badge_corner` in which bottom corner ("right" or "left");
+    `badge_font` the duration's font at 100 % (None: the client's own);
+    `border` a thin grey line round the thumbnail; `mark` the play mark
+    ("ring": a translucent dark disk in a white ring, "white_disc": a white
+    disk with a dark triangle, "outline": a white ring round the frame
+    itself, "dark_disc": a translucent dark disk without a ring, "hollow":
+    a white ring and a white triangle drawn in outline, "bare_ring": a
+    white ring round a solid white triangle, both in a soft shadow,
+    "dense_disc": a dark disk nearly opaque, "lone_triangle": a white
+    triangle alone in a soft shadow), `mark_radius` its radius at 100 %
+    (None: a share of the frame's shorter side)."""
 
     side: str
     duration: str = "0:15"

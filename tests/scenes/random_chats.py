@@ -102,6 +102,17 @@ VIDEO_FIXED_MARK_SHARE = 0.3         # a mark of its own size, small on a large 
 VIDEO_FIXED_MARK_RADII = (12, 22)    # px at 100 %
 VIDEO_MARK_ROOM = 0.4                # the mark's radius at most this share of the frame's shorter side
 VIDEO_DURATION_FORM_WEIGHTS = {"m:ss": 60, "mm:ss": 30, "h:mm:ss": 10}
+# The client's further video looks, drawn apart from both draws above (see `_other_video_look`).
+VIDEO_OTHER_LOOK_SALT = 3
+VIDEO_OTHER_LOOK_SHARE = 0.45        # of the videos
+VIDEO_OTHER_MARK_SHARE = 0.6         # of those: a mark of the further forms
+VIDEO_OTHER_MARK_WEIGHTS = {"hollow": 30, "bare_ring": 25, "dense_disc": 20, "lone_triangle": 25}
+VIDEO_BLANK_SHARE = 0.25             # of those: a first frame all but black or white
+VIDEO_BLANK_CONTENTS = ("black", "white")
+VIDEO_GRADIENT_SHARE = 0.25          # of those: the duration on a tall dark gradient
+VIDEO_MARK_SIZE_SHARE = 0.3          # of those: a mark of another size against the frame
+VIDEO_MARK_SIZE_SHARES = (0.08, 0.3)  # the mark's radius over the frame's shorter side
+VIDEO_MIN_MARK_RADIUS = 8            # px at 100 %
 WIDE_TIME_SIZES = (10, 13)     # px at 100 %: a time row's font (the client's own: 12 px)
 NOTICE_AFTER_TIME_SHARE = 0.3  # of the wide draw's time rows: a notice right under it
 # The wide draw's centred rows in the client's other forms (see `_wide_centre_rows`).
@@ -406,6 +417,7 @@ def _dressed_videos(video: Video, rng: random.Random) -> list[Video]:
                       border=rng.random() < VIDEO_BORDER_SHARE)
     look_rng = random.Random(video.seed * VIDEO_DRESS_SEED_STEP + VIDEO_LOOK_SALT)
     dressed = _video_look(dressed, look_rng)
+    dressed = _other_video_look(dressed, random.Random(video.seed * VIDEO_DRESS_SEED_STEP + VIDEO_OTHER_LOOK_SALT))
     if rng.random() >= VIDEO_STACK_SHARE:
         return [dressed]
     second = replace(dressed, duration=_duration_form(vocab.video_duration(rng), look_rng),
@@ -430,6 +442,30 @@ def _video_look(video: Video, rng: random.Random) -> Video:
         radius = min(rng.randint(*VIDEO_FIXED_MARK_RADII), int(min(video.w, video.h) * VIDEO_MARK_ROOM))
     return replace(video, mark=mark, content=content, badge=badge, mark_radius=radius,
                    duration=_duration_form(video.duration, rng))
+
+
+def _other_video_look(video: Video, rng: random.Random) -> Video:
+    """Now and then one of the client's further looks: a hollow, bare or
+    dense play mark or a triangle alone, a mark large or small against the
+    frame, a first frame all but black or white, the duration on a tall
+    dark gradient.  It has a draw of its own, so that the rest of the scene
+    draws as before."""
+    if rng.random() >= VIDEO_OTHER_LOOK_SHARE:
+        return video
+    mark, content, badge, radius = video.mark, video.content, video.badge, video.mark_radius
+    if rng.random() < VIDEO_OTHER_MARK_SHARE:
+        marks, weights = zip(*VIDEO_OTHER_MARK_WEIGHTS.items())
+        mark = rng.choices(marks, weights)[0]
+    if content in ("photo", "light", "dark", "flat") and rng.random() < VIDEO_BLANK_SHARE:
+        content = rng.choice(VIDEO_BLANK_CONTENTS)
+    if rng.random() < VIDEO_GRADIENT_SHARE:
+        badge = "gradient"
+    if content == "white" and badge in VIDEO_PLAIN_BADGES:
+        badge = "pill"
+    if rng.random() < VIDEO_MARK_SIZE_SHARE:
+        share = rng.uniform(*VIDEO_MARK_SIZE_SHARES)
+        radius = max(VIDEO_MIN_MARK_RADIUS, round(min(video.w, video.h) * share))
+    return replace(video, mark=mark, content=content, badge=badge, mark_radius=radius)
 
 
 def _duration_form(duration: str, rng: random.Random) -> str:

@@ -5,13 +5,18 @@
 #include <cmath>
 #include <utility>
 
+#include <opencv2/imgproc.hpp>
+
 #include "chatlens/bubbles/block_classifier.hpp"
+#include "chatlens/cropocr/crop_ocr.hpp"
 #include "chatlens/intake/region_boxes.hpp"
 #include "chatlens/core/analysis_scope.hpp"
+#include "chatlens/core/page_look.hpp"
 #include "chatlens/context/analysis_context.hpp"
 #include "chatlens/layout/columns.hpp"
 #include "chatlens/pixels/play_icon.hpp"
 #include "chatlens/pixels/play_icon_gate.hpp"
+#include "chatlens/pixels/view_edges.hpp"
 #include "chatlens/senders/nickname_pixels.hpp"
 #include "chatlens/setup/patterns.hpp"
 #include "chatlens/setup/words.hpp"
@@ -24,6 +29,12 @@ constexpr int kMinProbeSide = 40;
 constexpr double kProbeScale = 4.0;
 constexpr double kBadgeMinHeightShare = 0.45;  // a badge line sits below this share of the thumbnail
 constexpr double kNicknameTopShare = 0.2;      // a nickname row taken into a block lies above this share of it
+// A thumbnail's badge stands in a bottom corner of a block at least this
+// many glyph heights tall (or cut by the view's top edge), within this
+// many glyph heights of the corner's edges; a bubble's lone line stands at
+// its top left, the bubble no taller than the line and its padding.
+constexpr double kMinBadgedBlockGlyphs = 4.0;
+constexpr double kBadgeCornerGlyphs = 2.0;
 
 // The corner crops tried, as (share of the width, share of the height) at
 // which each starts; the first one that reads a duration wins.
@@ -51,6 +62,21 @@ Boxes thumbnail_lines(const Boxes& boxes, const FRect& local) {
   const double top_part = local.y1 + (local.y2 - local.y1) * kNicknameTopShare;
   std::erase_if(rest, [&](const OcrBox& b) { return b.cy() < top_part && nickname_row_noted(py::strip(b.text)); });
   return rest;
+}
+
+// Are the block's lines one duration badge in a bottom corner of a block
+// tall enough to be a thumbnail, or of the rest of one that the view's top
+// edge cuts?
+bool is_corner_badge_of(const Boxes& lines, IRect block, const cv::Mat& bgr) {
+  const FRect local = to_frect(block);
+  const double glyph = page_look().glyph_unit();
+  if (lines.size() != 1) return false;
+  const bool tall = local.y2 - local.y1 >= kMinBadgedBlockGlyphs * glyph;
+  if (!tall && view_edge_cutting(bgr, block) != CutEdge::kTop) return false;
+  const OcrBox& b = lines.front();
+  const double reach = kBadgeCornerGlyphs * glyph;
+  const bool in_a_corner = local.x2 - b.x2 <= reach || b.x1 - local.x1 <= reach;
+  return in_a_corner && local.y2 - b.y2 <= reach && is_badge_line(b, local);
 }
 
 bool names_a_duration(const PseudoItem& it) {
@@ -88,13 +114,18 @@ PseudoItem classify_media_block(IRect rect, const Boxes& ocr_boxes, const cv::Ma
   if (bgr.empty() || it.kind == U"image" || it.kind == U"video") return it;
   const FRect local = to_frect(rect);
   const Boxes rest = thumbnail_lines(ocr_boxes, local);
-  const bool badge_only = it.kind == U"time" && rest.size() != ocr_boxes.size();
+  // A block whose one line is a duration in its bottom corner, far below
+  // its top, is a thumbnail whatever its frame shows (a frame as light as
+  // a bubble's fill, a faint mark).
+  const bool corner_badge = rest.empty() && is_corner_badge_of(ocr_boxes, rect, bgr);
+  const bool badge_only = (it.kind == U"time" && rest.size() != ocr_boxes.size()) || corner_badge;
   if (!badge_only && !ocr_boxes.empty()) return it;
   // The thumbnail without its badge line: a picture or a video by its own
   // pixels, or, where the block's flat light frame (a screen recording)
-  // makes it neither, a video by the play mark at its centre.
+  // makes it neither, a video by the play mark at its centre or its badge.
   const PseudoItem bare = badge_only ? classify_message_block(rect, rest, bgr, img_w) : it;
-  if (bare.kind == U"image" || bare.kind == U"video" || (rest.empty() && shows_video_play_icon(bgr, local)))
+  if (bare.kind == U"image" || bare.kind == U"video" ||
+      (rest.empty() && (corner_badge || shows_video_play_icon(bgr, local))))
     return video_item_from(bare, duration_from_boxes(ocr_boxes, local));
   return it;
 }
@@ -125,14 +156,40 @@ Text probe_media_duration_overlay(AnalysisContext& ctx, FRect rect, const OcrEng
 
 namespace {
 
+// A badge's white text over a light frame stands only a little above the
+// frame round it: the corner's grey levels stretched over the whole range
+// and turned over, the text dark on light, read once more.  Read so, the
+// badge's thin colon may come out a dot: on a video's corner a whole
+// "m.ss" is its duration.
+Text duration_in_stretched_corner(AnalysisContext& ctx, FRect rect, const OcrEnginePtr& ocr_engine) {
+  const cv::Mat& image = ctx.image();
+  const int x1 = std::max(0, int(rect.x1)), y1 = std::max(0, int(rect.y1));
+  const int x2 = std::min(image.cols, int(rect.x2)), y2 = std::min(image.rows, int(rect.y2));
+  if (x2 - x1 < kMinProbeSide || y2 - y1 < kMinProbeSide) return Text();
+  const IRect region = corner_region(x1, y1, x2, y2);
+  cv::Mat grey, turned;
+  cv::cvtColor(image(cv::Rect(region.x1, region.y1, region.x2 - region.x1, region.y2 - region.y1)), grey,
+               cv::COLOR_BGR2GRAY);
+  cv::normalize(grey, grey, 0, 255, cv::NORM_MINMAX);
+  cv::cvtColor(255 - grey, turned, cv::COLOR_GRAY2BGR);
+  const IRect whole{0, 0, turned.cols, turned.rows};
+  const Text read = py::strip(ocr_crop_text(turned, whole, kProbeScale, ocr_engine));
+  if (Text dur = find_media_duration(read); !dur.empty()) return dur;
+  static const py::Regex dotted(UR"re(^(\d{1,2})[.．](\d{2})$)re");
+  const auto m = dotted.search(read);
+  return m ? m->group_or(1, U"") + U":" + m->group_or(2, U"") : Text();
+}
+
 // A video found by its play mark whose badge no page line read: its
-// corner read again, the duration it shows put in its name.
+// corner read again (as drawn, then stretched), the duration it shows put
+// in its name.
 PseudoItem with_badge_duration(const PseudoItem& it, const Boxes& boxes, FPoint origin, AnalysisContext& ctx,
                                const OcrEnginePtr& ocr_engine) {
   if (names_a_duration(it)) return it;
   const FRect local = rect_to_local(it.rect, origin);
   Text dur = duration_from_boxes(boxes, local);
   if (dur.empty()) dur = probe_media_duration_overlay(ctx, local, ocr_engine);
+  if (dur.empty()) dur = duration_in_stretched_corner(ctx, local, ocr_engine);
   if (dur.empty()) return it;
   return video_item_from(it, dur);
 }

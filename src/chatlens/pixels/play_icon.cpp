@@ -291,12 +291,17 @@ PlayIconReading read_thumbnail(const cv::Mat& bgr, int x1, int y1, int bw, int b
   // light page, a dark one on a dark frame) leaves its rim faint, and where
   // the view's edge cuts the thumbnail its disk may lie outside the search's
   // region.
-  const auto t = find_play_triangle(bgr, FRect{double(x1), double(y1), double(x1 + bw), double(y1 + bh)});
-  if (!t) return reading;
+  const auto triangles = find_play_triangles(bgr, FRect{double(x1), double(y1), double(x1 + bw), double(y1 + bh)});
+  if (triangles.empty()) return reading;
   const bool cut = view_edge_cutting(bgr, IRect{x1, y1, x1 + bw, y1 + bh}) != CutEdge::kNone;
-  const bool centred = std::abs(t->middle.x - (x1 + bw / 2.0)) <= kLoneTriangleOffCentre * bw &&
-                       std::abs(t->middle.y - (y1 + bh / 2.0)) <= kLoneTriangleOffCentre * bh;
-  if (sits_in_a_circle(*t, found) || (t->alone && (cut || centred))) reading.triangle = t->middle;
+  for (const PlayTriangle& t : triangles) {
+    const bool centred = std::abs(t.middle.x - (x1 + bw / 2.0)) <= kLoneTriangleOffCentre * bw &&
+                         std::abs(t.middle.y - (y1 + bh / 2.0)) <= kLoneTriangleOffCentre * bh;
+    if (sits_in_a_circle(t, found) || (!t.faint && t.alone && (cut || centred))) {
+      reading.triangle = t.middle;
+      break;
+    }
+  }
   return reading;
 }
 

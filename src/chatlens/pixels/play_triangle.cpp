@@ -18,9 +18,11 @@ namespace {
 // height on either side of the centre.
 constexpr double kZoneShare = 0.3;
 // The levels a drawn mark keeps: a white triangle (a JPEG copy's white
-// too), pure white where a light frame comes near it, and a dark one.
+// too), pure white where a light frame comes near it, white alone where
+// the frame is all but white itself, and a dark one.
 constexpr int kWhiteMarkMinGrey = 200;
 constexpr int kPureWhiteMinGrey = 235;
+constexpr int kWhiteOnlyMinGrey = 250;
 constexpr int kDarkMarkMaxGrey = 100;
 // A solid triangle with its base upright on the left and its tip on the
 // right: half its box filled, a little higher than wide, its columns
@@ -39,9 +41,14 @@ constexpr double kBasePartShare = 0.4;
 // below it), at most this share of the thumbnail's shorter side.
 constexpr double kMinHeightGlyphShare = 0.45;
 constexpr double kMaxHeightShare = 0.6;
-// The triangle stands out from the pixels round it by this many grey levels.
+// The triangle stands out from the pixels round it by this many grey levels;
+// a white one on a light frame by fewer where a soft shadow rims it: the
+// band round its edge darker than the frame beyond the band.
 constexpr double kMinContrast = 70.0;
+constexpr double kMinRimmedContrast = 30.0;
+constexpr double kMinRimDrop = 12.0;     // grey levels from the frame beyond down to the band
 constexpr double kEdgeBandShare = 0.15;  // of the triangle's height, the band round its edge
+constexpr int kBeyondBands = 2;          // the frame beyond: this many bands further out
 constexpr int kMinSurround = 2;
 // A triangle's disk leaves this share of its height clear round it.
 constexpr double kClearShare = 0.3;
@@ -79,21 +86,24 @@ double mean_column_height(const std::vector<int>& heights, const double span[2])
   return count ? sum / count : 0.0;
 }
 
-// Is the component `label` (its box `box`) shaped as a triangle pointing right?
-bool is_right_triangle_shape(const cv::Mat& labels, int label, const cv::Rect& box, long area) {
+// Is the shape (the non-zero pixels of `shape`, a mask of its box) a
+// triangle pointing right?
+bool is_right_triangle_shape(const cv::Mat& shape) {
+  const cv::Rect box(0, 0, shape.cols, shape.rows);
+  const long area = cv::countNonZero(shape);
   const double fill = static_cast<double>(area) / (static_cast<double>(box.width) * box.height);
-  if (fill < kMinFill || fill > kMaxFill) return false;
+  if (area == 0 || fill < kMinFill || fill > kMaxFill) return false;
   const double aspect = static_cast<double>(box.height) / box.width;
   if (aspect < kMinAspect || aspect > kMaxAspect) return false;
   std::vector<int> heights(box.width, 0);
   double sum_x = 0, sum_y = 0;
-  for (int row = box.y; row < box.y + box.height; ++row) {
-    const int* l = labels.ptr<int>(row);
-    for (int col = box.x; col < box.x + box.width; ++col) {
-      if (l[col] != label) continue;
-      ++heights[col - box.x];
-      sum_x += col - box.x;
-      sum_y += row - box.y;
+  for (int row = 0; row < box.height; ++row) {
+    const auto* m = shape.ptr<std::uint8_t>(row);
+    for (int col = 0; col < box.width; ++col) {
+      if (m[col] == 0) continue;
+      ++heights[col];
+      sum_x += col;
+      sum_y += row;
     }
   }
   const double lean = (sum_x / area) / std::max(1, box.width - 1);
@@ -106,20 +116,56 @@ bool is_right_triangle_shape(const cv::Mat& labels, int label, const cv::Rect& b
   return *tallest >= kMinBaseShare * box.height && (tallest - heights.begin()) <= kBasePartShare * box.width;
 }
 
-// Does the component stand out from the pixels right round its edge?  The
-// triangle's edge meets the disk, the frame or the soft line drawn round
-// it, whatever the frame shows further out.
-bool stands_out(const Zone& z, const cv::Mat& labels, int label, const cv::Rect& box) {
+// The component's pixels with the holes it encloses filled: the shape a
+// triangle drawn in outline encloses, as a solid one covers it.
+cv::Mat with_holes_filled(const cv::Mat& component) {
+  cv::Mat framed;
+  cv::copyMakeBorder(component, framed, 1, 1, 1, 1, cv::BORDER_CONSTANT, 0);
+  cv::Mat outside = framed.clone();
+  cv::floodFill(outside, cv::Point(0, 0), 255);
+  const cv::Mat holes = ~outside;
+  return (framed | holes)(cv::Rect(1, 1, component.cols, component.rows));
+}
+
+cv::Mat dilated(const cv::Mat& mask, int by) {
+  cv::Mat out;
+  cv::dilate(mask, out, cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(2 * by + 1, 2 * by + 1)));
+  return out;
+}
+
+// The grey levels of a component and round it: its own pixels, the band
+// right round its edge (the disk, the frame or the soft line or shadow
+// drawn round it) and the frame beyond that band.
+struct Surround {
+  double own = 0, band = 0, beyond = 0;
+  bool measured = false;
+
+  double contrast() const { return std::abs(own - band); }
+  // A white mark's soft shadow: the band darker than the frame beyond it.
+  bool rimmed() const { return beyond - band >= kMinRimDrop; }
+};
+
+// `box` bounds the component, `shape` is the component with its holes
+// filled, in that box.
+Surround surround_of(const Zone& z, const cv::Mat& labels, int label, const cv::Rect& box, const cv::Mat& shape) {
   const int pad = std::max(kMinSurround, static_cast<int>(std::lround(box.height * kEdgeBandShare)));
-  const cv::Rect grown = cv::Rect(box.x - pad, box.y - pad, box.width + 2 * pad, box.height + 2 * pad) &
+  const int outer = pad * (1 + kBeyondBands);
+  const cv::Rect grown = cv::Rect(box.x - outer, box.y - outer, box.width + 2 * outer, box.height + 2 * outer) &
                          cv::Rect(0, 0, z.grey.cols, z.grey.rows);
   const cv::Mat component = labels(grown) == label;
-  cv::Mat reach;
-  cv::dilate(component, reach, cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(2 * pad + 1, 2 * pad + 1)));
-  const cv::Mat band = reach & ~component;
-  if (cv::countNonZero(band) == 0) return false;
+  cv::Mat filled = cv::Mat::zeros(grown.size(), CV_8U);
+  shape.copyTo(filled(cv::Rect(box.x - grown.x, box.y - grown.y, box.width, box.height)));
+  const cv::Mat reach = dilated(filled, pad);
+  const cv::Mat band = reach & ~filled;
+  const cv::Mat beyond = dilated(filled, outer) & ~reach;
+  Surround s;
+  if (cv::countNonZero(band) == 0 || cv::countNonZero(beyond) == 0) return s;
   const cv::Mat grey = z.grey(grown);
-  return std::abs(cv::mean(grey, component)[0] - cv::mean(grey, band)[0]) >= kMinContrast;
+  s.own = cv::mean(grey, component)[0];
+  s.band = cv::mean(grey, band)[0];
+  s.beyond = cv::mean(grey, beyond)[0];
+  s.measured = true;
+  return s;
 }
 
 // Does no other pixel of the mask lie within `share` of the component's
@@ -135,9 +181,9 @@ bool stands_alone(const cv::Mat& labels, int label, const cv::Rect& box, const c
   return cv::countNonZero(reach & mask(grown) & ~component) == 0;
 }
 
-// A triangle among the components of one level's mask; `alone_required`:
-// standing alone, as a dark triangle on its white disk does.
-std::optional<PlayTriangle> triangle_in_mask(const Zone& z, const cv::Mat& mask, bool alone_required) {
+// The triangles among the components of one level's mask, added to `out`;
+// `alone_required`: standing alone, as a dark triangle on its white disk does.
+void triangles_in_mask(const Zone& z, const cv::Mat& mask, bool alone_required, std::vector<PlayTriangle>& out) {
   cv::Mat labels, stats, centroids;
   // Pixels joined by their sides only: a thin edge drawn round the triangle
   // (its steps touching corner to corner) keeps it apart from a light frame.
@@ -150,31 +196,51 @@ std::optional<PlayTriangle> triangle_in_mask(const Zone& z, const cv::Mat& mask,
     if (box.height < min_h || box.height > max_h) continue;
     // A component touching the zone's edge runs on beyond it: no mark.
     if (box.x == 0 || box.y == 0 || box.x + box.width >= z.grey.cols || box.y + box.height >= z.grey.rows) continue;
-    const long area = stats.at<int>(label, cv::CC_STAT_AREA);
-    if (!is_right_triangle_shape(labels, label, box, area) || !stands_out(z, labels, label, box)) continue;
-    const bool alone = stands_alone(labels, label, box, mask, kClearShare);
+    const cv::Mat shape = with_holes_filled(labels(box) == label);
+    if (!is_right_triangle_shape(shape)) continue;
+    const Surround round = surround_of(z, labels, label, box, shape);
+    if (!round.measured) continue;
+    const bool clear = stands_alone(labels, label, box, mask, kClearShare);
+    // It stands out from what lies right round it; a white one on a light
+    // frame by less where its shadow rims it or nothing of its level lies
+    // near it.
+    const bool strong = round.contrast() >= kMinContrast;
+    const bool lighter = round.own - round.band >= kMinRimmedContrast && (round.rimmed() || clear);
+    // Lighter than its band but by less, with no rim or clearance to show
+    // it: a faint one, a mark only inside a circle round it.
+    const bool faint = !strong && !lighter;
+    if (faint && round.own - round.band < kMinRimmedContrast) continue;
+    // Alone on its disk, or a white one rimmed all round by a band far
+    // darker than it, as a white triangle's soft shadow on a white page.
+    const bool shadowed = (strong || round.rimmed()) && round.own - round.band >= kMinRimmedContrast &&
+                          stands_alone(labels, label, box, mask, kEdgeBandShare);
+    const bool alone = clear || shadowed;
     if (alone_required && !alone) continue;
-    return PlayTriangle{{z.x0 + box.x + box.width * 0.5, z.y0 + box.y + box.height * 0.5}, double(box.height), alone};
+    out.push_back(
+        {{z.x0 + box.x + box.width * 0.5, z.y0 + box.y + box.height * 0.5}, double(box.height), alone, faint});
   }
-  return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<PlayTriangle> find_play_triangle(const cv::Mat& bgr, FRect rect) {
-  if (bgr.empty()) return std::nullopt;
+std::vector<PlayTriangle> find_play_triangles(const cv::Mat& bgr, FRect rect) {
+  std::vector<PlayTriangle> out;
+  if (bgr.empty()) return out;
   const int x1 = std::max(0, static_cast<int>(rect.x1)), y1 = std::max(0, static_cast<int>(rect.y1));
   const int x2 = std::min(bgr.cols, static_cast<int>(rect.x2)), y2 = std::min(bgr.rows, static_cast<int>(rect.y2));
-  if (x2 - x1 < 4 || y2 - y1 < 4) return std::nullopt;
+  if (x2 - x1 < 4 || y2 - y1 < 4) return out;
   const Zone z = middle_zone(bgr, x1, y1, x2, y2);
-  if (z.grey.empty()) return std::nullopt;
+  if (z.grey.empty()) return out;
+  // A white triangle at one level may stand alone at a higher one, where
+  // the light frame round it drops out of the mask.
   cv::Mat mask;
-  for (const int level : std::array{kWhiteMarkMinGrey, kPureWhiteMinGrey}) {
+  for (const int level : std::array{kWhiteMarkMinGrey, kPureWhiteMinGrey, kWhiteOnlyMinGrey}) {
     cv::threshold(z.grey, mask, level - 1, 255, cv::THRESH_BINARY);
-    if (const auto found = triangle_in_mask(z, mask, false)) return found;
+    triangles_in_mask(z, mask, false, out);
   }
   cv::threshold(z.grey, mask, kDarkMarkMaxGrey, 255, cv::THRESH_BINARY_INV);
-  return triangle_in_mask(z, mask, true);
+  triangles_in_mask(z, mask, true, out);
+  return out;
 }
 
 }  // namespace kx::chatlens

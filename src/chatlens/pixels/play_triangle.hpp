@@ -5,7 +5,7 @@
 // disk near the frame's own tone leaves faint.
 #pragma once
 
-#include <optional>
+#include <vector>
 
 #include <opencv2/core.hpp>
 
@@ -14,17 +14,20 @@
 namespace kx::chatlens {
 
 // A play triangle: the middle of its box in the screenshot's pixels, its
-// height, and whether it stands alone (nothing of its tone close round it,
-// as on its disk).
+// height, whether it stands alone (nothing of its tone close round it, as
+// on its disk) and whether it is faint (lighter than what lies round it,
+// but by less than a mark shows on its own).
 struct PlayTriangle {
   FPoint middle;
   double height = 0;
   bool alone = false;
+  bool faint = false;
 };
 
-// The play triangle found in `rect` (local, x2 and y2 exclusive, clipped to
-// the image); nullopt when none shows.  Where the view's edge cuts the
-// rect, the thumbnail's middle lies towards that edge, and so is looked for.
-std::optional<PlayTriangle> find_play_triangle(const cv::Mat& bgr, FRect rect);
+// The triangles shaped and standing out as a play triangle in `rect`
+// (local, x2 and y2 exclusive, clipped to the image), white ones first;
+// empty when none shows.  Where the view's edge cuts the rect, the
+// thumbnail's middle lies towards that edge, and so is looked for.
+std::vector<PlayTriangle> find_play_triangles(const cv::Mat& bgr, FRect rect);
 
 }  // namespace kx::chatlens

@@ -276,16 +276,39 @@ Boxes drop_lines_on_tiles(const Boxes& boxes, const std::vector<IRect>& tiles) {
   return out;
 }
 
+namespace {
+
+// The share of `line` that the tiles cover together (tiles do not overlap):
+// a line the engine read down a column of tiles, their letters one after
+// the other, lies on several of them.
+double share_on_tiles(IRect line, const std::vector<IRect>& tiles) {
+  const double area = double(line.x2 - line.x1) * (line.y2 - line.y1);
+  if (area <= 0) return 0.0;
+  double covered = 0.0;
+  for (const IRect& t : tiles) {
+    const double ix = std::min(line.x2, t.x2) - std::max(line.x1, t.x1);
+    const double iy = std::min(line.y2, t.y2) - std::max(line.y1, t.y1);
+    if (ix > 0 && iy > 0) covered += ix * iy;
+  }
+  return covered / area;
+}
+
+}  // namespace
+
 Boxes drop_lines_read_on_tiles(const Boxes& boxes, const std::vector<IRect>& tiles) {
   if (tiles.empty()) return boxes;
   Boxes out;
   for (const OcrBox& b : boxes) {
     const IRect line{static_cast<int>(b.x1), static_cast<int>(b.y1), static_cast<int>(std::ceil(b.x2)),
                      static_cast<int>(std::ceil(b.y2))};
-    const bool on_tile = std::any_of(tiles.begin(), tiles.end(), [&](const IRect& t) {
-      return t.x1 <= b.cx() && b.cx() < t.x2 && t.y1 <= b.cy() && b.cy() < t.y2 && covers_share(t, line, kOnTileShare);
+    // The centre on a tile, or, for a line down a column of them, in the
+    // column of a tile the line reaches into.
+    const bool centre_on_tile = std::any_of(tiles.begin(), tiles.end(), [&](const IRect& t) {
+      const bool in_column = t.x1 <= b.cx() && b.cx() < t.x2;
+      const bool in_rows = t.y1 <= b.cy() && b.cy() < t.y2;
+      return in_column && (in_rows || (t.y1 < line.y2 && line.y1 < t.y2 && line.height() > t.height()));
     });
-    if (!on_tile) out.push_back(b);
+    if (!centre_on_tile || share_on_tiles(line, tiles) < kOnTileShare) out.push_back(b);
   }
   return out;
 }

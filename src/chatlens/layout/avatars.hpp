@@ -44,7 +44,9 @@ IRect cut_off_avatar_tiles(IRect rect, const std::vector<IRect>& tiles);
 Boxes drop_lines_on_tiles(const Boxes& boxes, const std::vector<IRect>& tiles);
 
 // The lines less those read on a tile: the centre on it and at least half
-// the line's box within it (an avatar's letter, a file icon's label).  A
+// the line's box within it or within the tiles together (an avatar's
+// letter, a file icon's label, the letters of a column of avatars read as
+// one line down it).  A
 // longer line that a small "tile" only crosses (a bold glyph of a quote's
 // author line, which the tile finder may take for one) is text.
 Boxes drop_lines_read_on_tiles(const Boxes& boxes, const std::vector<IRect>& tiles);

@@ -568,7 +568,8 @@ NICKNAME_SCALES = {1.0: 6, 1.25: 2, 1.5: 1, 2.0: 1}
 NICKNAME_GROUP_SHARE = 0.9
 NICKNAME_SAME_SPEAKER_SHARE = 0.7
 PALE_NICKNAME_GREYS = (165, 200)
-NEAR_WHITE_BACKGROUNDS = (240, 247)
+NEAR_WHITE_BACKGROUNDS = (238, 247)
+RECEIVED_OVER_BACKGROUND = 8     # levels at least between a received bubble's white and the background
 NICKNAME_JPEG_SHARE = 0.6
 
 
@@ -598,7 +599,8 @@ def _nickname_cast(rng: random.Random, group: bool, width: int, m: Look) -> Cast
 def _nickname_dress(rng: random.Random) -> dict[str, Any]:
     dress = _wide_dress(rng)
     own = _own_draw(rng, "pale-nickname-rows")
-    base = own.randint(*NEAR_WHITE_BACKGROUNDS)
+    received = dress["palette"].received.fill[0]
+    base = min(own.randint(*NEAR_WHITE_BACKGROUNDS), received - RECEIVED_OVER_BACKGROUND)
     palette = replace(dress["palette"], background=(base, base, base + own.randint(0, 1)),
                       nickname_text=(own.randint(*PALE_NICKNAME_GREYS),) * 3)
     quality = own.randint(75, 95) if own.random() < NICKNAME_JPEG_SHARE else None

@@ -126,3 +126,18 @@ def test_a_line_read_down_a_column_of_avatars_is_no_text(scale, first, last):
     _, meta = cl.build_pseudo_tree(shown.image, [*perfect_rows(shown), column], origin=shown.origin)
     got = [it.name.strip() for it in meta["items"] if it.kind == "message" and it.side == "right"]
     assert got == ["!!!", "对", "x", "Q"]
+
+
+def test_a_letter_on_a_tile_the_finder_passed_over_joins_no_nickname_row():
+    # A crowded group at 100 % with small letter avatars, pale nickname rows
+    # and JPEG: the tile beside one nickname row is not found, and its letter
+    # ("王" beside "王5哥 @ ...") once opened the row.  It stands in the other
+    # tiles' column, left of the message column.
+    from scenes.generator import generate_scene
+    shown = render(generate_scene(1010, "nicknames"))
+    _, meta = cl.build_pseudo_tree(shown.image, perfect_rows(shown), origin=shown.origin)
+    rows = {t.text for t in shown.truth if t.kind == "sender"}
+    got = [it.name.strip() for it in meta["items"] if it.kind == "sender"]
+    assert got and set(got) <= rows, got
+    senders = {str(it.extras.get("sender", "")) for it in meta["items"] if it.side == "left" and it.kind != "sender"}
+    assert senders <= rows | {""}, senders

@@ -53,6 +53,7 @@ constexpr double kMaxEdgeMarginAt100 = 24.0;
 constexpr double kOnTileShare = 0.5;      // of a rect's area a tile covers: the rect is that tile
 constexpr double kOnGroundRingShare = 0.5;  // of the pixels round a tile at least on the background
 constexpr int kRingOffset = 3;              // px from the tile's edge to the ring its ground is read on
+constexpr double kAvatarColumnSlackAt100 = 2.0;  // px a line read on a tile may reach past the tiles' column
 
 // The smallest and largest side of a tile in this screenshot.
 struct TileSides {
@@ -310,6 +311,24 @@ Boxes drop_lines_read_on_tiles(const Boxes& boxes, const std::vector<IRect>& til
     });
     if (!centre_on_tile || share_on_tiles(line, tiles) < kOnTileShare) out.push_back(b);
   }
+  return out;
+}
+
+Boxes drop_lines_in_avatar_columns(const Boxes& boxes, const PageLook& look) {
+  const double slack = look.px(kAvatarColumnSlackAt100);
+  // Within the tiles' column and outside the message column that the
+  // bubbles beside them start or end at.
+  const auto on_left = [&](const OcrBox& b) {
+    return look.left_avatars && look.left_column_x && look.left_avatars->x1 - slack <= b.x1 &&
+           b.x2 <= look.left_avatars->x2 + slack && b.x2 <= *look.left_column_x;
+  };
+  const auto on_right = [&](const OcrBox& b) {
+    return look.right_avatars && look.right_column_x && look.right_avatars->x1 - slack <= b.x1 &&
+           b.x2 <= look.right_avatars->x2 + slack && b.x1 >= *look.right_column_x;
+  };
+  Boxes out;
+  for (const OcrBox& b : boxes)
+    if (!on_left(b) && !on_right(b)) out.push_back(b);
   return out;
 }
 

@@ -51,4 +51,13 @@ Boxes drop_lines_on_tiles(const Boxes& boxes, const std::vector<IRect>& tiles);
 // author line, which the tile finder may take for one) is text.
 Boxes drop_lines_read_on_tiles(const Boxes& boxes, const std::vector<IRect>& tiles);
 
+// The lines less those that lie within the look's column of avatar tiles
+// on either side (a slack of 2 px at 100 %) and outside the message column
+// beside them (left of a received bubble's left edge, right of an own
+// bubble's right edge): the letter read on a tile that the tile finder
+// passed over stands where the other tiles stand, and no message, nickname
+// row or centred row does.  A side whose column edge the look did not
+// measure keeps its lines.
+Boxes drop_lines_in_avatar_columns(const Boxes& boxes, const PageLook& look);
+
 }  // namespace kx::chatlens

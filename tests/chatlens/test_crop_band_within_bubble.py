@@ -1,9 +1,10 @@
 """The crop around a short reply's line stays on the reply's bubble: where
 no short bubble is detected around the line, the band of a few line heights
-it falls back to is kept to the rows of the fill the line lies on, so that
-the nickname row right above the bubble (light grey on a near-white
-background, JPEG) and the message under it are not read as the reply's
-text; a line on no fill keeps the whole band."""
+it falls back to is kept to the rows whose fill shows inside both ends of
+the bubble the line lies on, so that the nickname row right above the
+bubble (light grey on a near-white background, JPEG, drawn with or without
+a gap) and the message under it are not read as the reply's text; a line
+on no fill keeps the whole band."""
 import numpy as np
 import pytest
 
@@ -20,11 +21,11 @@ PALE = Palette(background=(236, 236, 237),
                nickname_text=(186, 186, 186))
 
 
-def replies_chat(scale: float, jpeg: int | None) -> ChatScene:
+def replies_chat(scale: float, jpeg: int | None, nickname_gap: int = 4) -> ChatScene:
     entries = [Text("left", reply, sender=SENDERS[i % len(SENDERS)]) for i, reply in enumerate(REPLIES)]
     entries.append(Text("left", "我这边下午也可以帮忙核对数量", sender=SENDERS[1]))
     return ChatScene(key="pale_replies", entries=tuple(entries), avatars=True, scale=scale, palette=PALE,
-                     spacing=Spacing(nickname_gap=4), jpeg_quality=jpeg,
+                     spacing=Spacing(nickname_gap=nickname_gap), jpeg_quality=jpeg,
                      avatar_look=AvatarLook(size=40, margin=17, gap=11, picture=True))
 
 
@@ -41,9 +42,11 @@ def line_rects(shown):
     return out
 
 
-@pytest.mark.parametrize("scale, jpeg", [(1.0, 94), (1.0, None), (1.5, 85)])
-def test_a_reply_crop_keeps_to_its_bubble(scale, jpeg):
-    shown = render(replies_chat(scale, jpeg))
+@pytest.mark.parametrize("scale, jpeg, nickname_gap", [(1.0, 94, 4), (1.0, None, 4), (1.5, 85, 4),
+                                                      (1.0, 85, 0), (1.25, None, 0)])
+def test_a_reply_crop_keeps_to_its_bubble(scale, jpeg, nickname_gap):
+    # nickname_gap 0: the row's line box ends where the bubble starts
+    shown = render(replies_chat(scale, jpeg, nickname_gap))
     lines = line_rects(shown)
     bubbles = {t.text: t.rect for t in shown.truth if t.kind == "message"}
     rows = sorted(t.rect for t in shown.truth if t.kind == "sender")

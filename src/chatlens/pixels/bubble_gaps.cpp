@@ -158,36 +158,17 @@ bool one_bubble_holds(const cv::Mat& bgr, IRect outer, IRect inner) {
   return !background_band_parts(bgr, top, inner) && !background_band_parts(bgr, inner, bottom);
 }
 
-namespace {
-
-// Walking from row `from` by `step` (-1 up, +1 down) for at most `max_walk`
-// rows over the line's columns (inset), the first row that is the chat
-// background; nullopt when none is met, the columns are too few or there
-// is no image.
-std::optional<int> first_background_row(const cv::Mat& bgr, IRect line, int from, int step, int max_walk) {
+std::optional<int> bubble_top_above(const cv::Mat& bgr, IRect line, int max_rise) {
   if (bgr.empty()) return std::nullopt;
   require_bgr_image(bgr, "bgr");
   const int x1 = std::max(line.x1, 0) + kColumnInset;
   const int x2 = std::min(line.x2, bgr.cols) - kColumnInset;
   if (x2 - x1 < kMinSharedWidth) return std::nullopt;
   const PageLook look = look_for(bgr);
-  for (int y = from, walked = 0; y >= 0 && y < bgr.rows && walked <= max_walk; y += step, ++walked)
-    if (is_background_row(bgr, y, x1, x2, look)) return y;
+  const int start = std::min(line.y1, bgr.rows) - 1;
+  for (int y = start; y >= std::max(start - max_rise, 0); --y)
+    if (is_background_row(bgr, y, x1, x2, look)) return y + 1;
   return std::nullopt;
-}
-
-}  // namespace
-
-std::optional<int> bubble_top_above(const cv::Mat& bgr, IRect line, int max_rise) {
-  if (bgr.empty()) return std::nullopt;
-  const auto row = first_background_row(bgr, line, std::min(line.y1, bgr.rows) - 1, -1, max_rise);
-  if (!row) return std::nullopt;
-  return *row + 1;
-}
-
-std::optional<int> bubble_bottom_below(const cv::Mat& bgr, IRect line, int max_fall) {
-  if (bgr.empty()) return std::nullopt;
-  return first_background_row(bgr, line, std::max(line.y2, 0), +1, max_fall);
 }
 
 int bubble_right_end(const cv::Mat& bgr, int y, int x) {

@@ -49,10 +49,6 @@ bool one_bubble_holds(const cv::Mat& bgr, IRect outer, IRect inner);
 // the chat background ends the bubble.  At most `max_rise` rows are walked;
 // none when no background row was met by then, or without an image.
 std::optional<int> bubble_top_above(const cv::Mat& bgr, IRect line, int max_rise);
-// The bottom (exclusive) of that bubble: walking down from the line's
-// bottom, the first row of the chat background over the same columns; at
-// most `max_fall` rows, none when no background row was met by then.
-std::optional<int> bubble_bottom_below(const cv::Mat& bgr, IRect line, int max_fall);
 
 // The right end of the bubble along row y, walking right from column x:
 // the first of a few columns in a row that are the chat background.  `x`

@@ -8,7 +8,6 @@
 #include "chatlens/intake/clustering.hpp"
 #include "chatlens/layout/columns.hpp"
 #include "chatlens/names/wrapped_text.hpp"
-#include "chatlens/pixels/bubble_gaps.hpp"
 #include "chatlens/pixels/bubble_rects.hpp"
 #include "chatlens/pixels/text_bubble.hpp"
 #include "chatlens/setup/tuning.hpp"
@@ -60,10 +59,7 @@ std::optional<IRect> bubble_around_line(const std::vector<IRect>& bubbles, FRect
   return best;
 }
 
-// The crop around a line: the short text bubble that holds it, else a band
-// of a few line heights centred on it (`banded` set).
-IRect expand_crop_rect(FRect rect, const std::vector<IRect>& bubbles, int img_h, FPoint origin,
-                       bool* banded = nullptr) {
+IRect expand_crop_rect(FRect rect, const std::vector<IRect>& bubbles, int img_h, FPoint origin) {
   const int ox = static_cast<int>(origin.x), oy = static_cast<int>(origin.y);
   const int x1 = static_cast<int>(rect.x1), y1 = static_cast<int>(rect.y1);
   const int x2 = static_cast<int>(rect.x2), y2 = static_cast<int>(rect.y2);
@@ -73,7 +69,6 @@ IRect expand_crop_rect(FRect rect, const std::vector<IRect>& bubbles, int img_h,
   const FRect local_line{double(lx1), double(ly1), double(lx2), double(ly2)};
   if (auto b = bubble_around_line(bubbles, rect, local_line, origin))
     return to_abs_rect(b->x1, b->y1, b->x2, b->y2, origin);
-  if (banded) *banded = true;
   const double cy = (ly1 + ly2) * 0.5;
   const int th = std::min(k::MAX_SINGLE_BUBBLE_CROP_H, std::max(kBandMinHeight, kBandLineHeights * h));
   const int top = std::max(0, static_cast<int>(cy - th * 0.5));
@@ -82,20 +77,24 @@ IRect expand_crop_rect(FRect rect, const std::vector<IRect>& bubbles, int img_h,
   return {x1 - pad, oy + top, x2 + pad, oy + bottom};
 }
 
-// The band kept to the rows of the bubble the line lies on: a band of a few
+// The crop kept to the rows of the bubble the line lies on: a band of a few
 // line heights reaches past a short bubble into the nickname row above it
-// or the next message below, whose text the crop would read as this
-// message's.  A line on no bubble's fill keeps the band.
+// or the next message below, and a detected bubble drawn right under a
+// nickname row can take the row in; the crop would read their text as this
+// message's.  A line on no bubble's fill keeps the crop.
 IRect band_within_line_bubble(const cv::Mat& bgr, FRect screen_line, IRect band, FPoint origin) {
   const int oy = static_cast<int>(origin.y);
   PseudoItem line_item;
   line_item.rect = truncated_rect(screen_line);
   if (!text_on_a_message_bubble(bgr, line_item, origin)) return band;
   const IRect line = screen_to_local_rect(line_item.rect, origin);
-  if (const auto top = bubble_top_above(bgr, line, std::max(0, line.y1 - (band.y1 - oy))))
-    band.y1 = std::max(band.y1, oy + *top);
-  if (const auto bottom = bubble_bottom_below(bgr, line, std::max(0, (band.y2 - oy) - line.y2)))
-    band.y2 = std::min(band.y2, oy + *bottom);
+  const int quarter = (line.x2 - line.x1) / 4;
+  std::optional<TextBubble> bubble = bubble_around_text(bgr, line);
+  if (!bubble) bubble = bubble_around_text(bgr, {line.x1 + quarter, line.y1, line.x2 - quarter, line.y2});
+  if (!bubble) return band;
+  const BubbleRows rows = bubble_rows_around(bgr, *bubble, line);
+  band.y1 = std::max(band.y1, oy + rows.top);
+  band.y2 = std::min(band.y2, oy + rows.bottom);
   return band;
 }
 
@@ -128,9 +127,8 @@ IRect expand_message_crop_rect(FRect rect, const cv::Mat& image_bgr, FPoint orig
 
 IRect expand_message_crop_rect(FRect rect, AnalysisContext& ctx, FPoint origin) {
   if (!ctx.has_image()) return expand_crop_rect(rect, {}, 0, origin);
-  bool banded = false;
-  const IRect crop = expand_crop_rect(rect, ctx.short_text_bubble_rects(), ctx.image().rows, origin, &banded);
-  return banded ? band_within_line_bubble(ctx.image(), rect, crop, origin) : crop;
+  const IRect crop = expand_crop_rect(rect, ctx.short_text_bubble_rects(), ctx.image().rows, origin);
+  return band_within_line_bubble(ctx.image(), rect, crop, origin);
 }
 
 bool message_seems_truncated(TextView name, FRect rect) {

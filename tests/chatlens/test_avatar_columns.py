@@ -100,3 +100,44 @@ def test_avatar_tiles_in_a_bubble_hue_are_no_blocks_bubbles_or_pictures(colour, 
     score = score_tree(shown, meta).total()
     assert (score.correct, score.predicted) == (score.expected, score.expected), \
         [(it.kind, it.name, it.rect) for it in meta["items"]]
+
+
+# The engine can read a column of the user's letter avatars as one line
+# down it ("我我我"), its box over several tiles and centred on none's
+# middle alone; that line once came out glued to the replies beside it.
+def own_replies_chat(scale) -> ChatScene:
+    return ChatScene(key="own_letter_column", scale=scale, width=720, avatars=True,
+                     avatar_look=AvatarLook(size=40, margin=17, gap=11), entries=(
+        Time("晚上9:05"), Voice("left", 9), Text("right", "!!!"), Text("right", "对"),
+        Text("right", "x"), Text("right", "Q"), Text("left", "[OK]"),
+    ))
+
+
+@pytest.mark.parametrize("scale", [1.0, 1.25])
+@pytest.mark.parametrize("first, last", [(1, 3), (0, 3), (1, 2)])
+def test_a_line_read_down_a_column_of_avatars_is_no_text(scale, first, last):
+    shown = render(own_replies_chat(scale))
+    own = sorted((t for t in shown.truth if t.kind == "message" and t.side == "right"), key=lambda t: t.rect[1])
+    tile_x1 = shown.image.size[0] - round((17 + 40) * scale)
+    tile_x2 = shown.image.size[0] - round(17 * scale)
+    x1, x2 = tile_x1 + round(3 * scale), tile_x2 - round(3 * scale)
+    y1, y2 = own[first].local_rect(shown.origin)[1] + 2, own[last].local_rect(shown.origin)[3] - 2
+    column = [[[x1, y1], [x2, y1], [x2, y2], [x1, y2]], "我" * (last - first + 1), 1.0]
+    _, meta = cl.build_pseudo_tree(shown.image, [*perfect_rows(shown), column], origin=shown.origin)
+    got = [it.name.strip() for it in meta["items"] if it.kind == "message" and it.side == "right"]
+    assert got == ["!!!", "对", "x", "Q"]
+
+
+def test_a_letter_on_a_tile_the_finder_passed_over_joins_no_nickname_row():
+    # A crowded group at 100 % with small letter avatars, pale nickname rows
+    # and JPEG: the tile beside one nickname row is not found, and its letter
+    # ("王" beside "王5哥 @ ...") once opened the row.  It stands in the other
+    # tiles' column, left of the message column.
+    from scenes.generator import generate_scene
+    shown = render(generate_scene(1010, "nicknames"))
+    _, meta = cl.build_pseudo_tree(shown.image, perfect_rows(shown), origin=shown.origin)
+    rows = {t.text for t in shown.truth if t.kind == "sender"}
+    got = [it.name.strip() for it in meta["items"] if it.kind == "sender"]
+    assert got and set(got) <= rows, got
+    senders = {str(it.extras.get("sender", "")) for it in meta["items"] if it.side == "left" and it.kind != "sender"}
+    assert senders <= rows | {""}, senders

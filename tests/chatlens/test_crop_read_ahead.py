@@ -112,13 +112,12 @@ def test_rows_spare_the_bubbles_they_read_already(name, source, scene_ocr, monke
 
 def test_rows_spare_the_band_beside_an_avatar_tile_and_bubbles_under_a_nickname(monkeypatch):
     # The band under the last received message takes in its sender's avatar
-    # tile, and each re-read bubble's margin takes in the lower half of the
-    # nickname over it.  The band's reading drops the lines on tiles and a
-    # bubble's reading the line its edge cuts, so neither asks a read: the
-    # rows of the messages' lines spare them all.
+    # tile, and each re-read bubble right under a nickname is read over its
+    # fill's rows.  The band's reading drops the lines on tiles, so neither
+    # asks a read: the rows of the messages' lines spare them all.
     scene = render_large_window("large_100_4")
     band_input = (266, 1411, 3)     # the band of 504 x 95 px, enlarged 2.8 times
-    bubble_input = (269, 1277, 3)   # a bubble's crop of 456 x 96 px, enlarged 2.8 times
+    bubble_input = (218, 1277, 3)   # a bubble's crop of 456 x 78 px (its fill's rows), enlarged 2.8 times
     expected, every, got, spared = one_by_one_and_ahead(scene, perfect_rows(scene), CountingEngine, monkeypatch,
                                                          baseline="every")
     assert got == expected

@@ -62,6 +62,7 @@ def scene(member, scale):
 @pytest.mark.parametrize("member, lost_glyphs, lost_chars", [
     ("177****5489 @ 微信", 3, 3),
     ("Tom Li @ 某某新材料科技有限公司", 1, 2),
+    ("Linda刘 @ 微信", 1, 1),      # one narrow Latin capital, a third of a glyph wide
 ])
 @pytest.mark.parametrize("scale", [1.0, 1.25])
 def test_nickname_row_that_lost_its_head_is_read_whole(member, lost_glyphs, lost_chars, scale):
@@ -81,3 +82,29 @@ def test_row_read_again_to_no_more_keeps_its_text():
             quad = [[quad[0][0] + 4, quad[0][1]], quad[1], quad[2], [quad[3][0] + 4, quad[3][1]]]
         rows.append([quad, text, score])
     assert flat_senders(shown, rows) == [plain(STEADY), plain(member), plain(STEADY)]
+
+
+def pseudo_senders(shown, rows):
+    _text, meta = cl.build_pseudo_tree(shown.image, rows, mode="message", origin=shown.origin)
+    return [plain(it.extras.get("sender")) for it in meta["items"] if it.side == "left" and it.kind != "sender"]
+
+
+@pytest.mark.parametrize("member, lost", [("Leo2023王", 1), ("Jack王 @ 微信", 1), ("小王88", 1)])
+@pytest.mark.parametrize("scale", [1.0, 1.25])
+def test_a_name_drawn_twice_takes_the_reading_that_lost_no_glyph(member, lost, scale):
+    """The engine read one copy of a member's row whole and lost the head of
+    another, its box still over the whole ink: the copy that shows the same
+    ink takes the fuller reading, in both trees."""
+    shown = render(ChatScene(key="twin_nickname_rows", scale=scale, avatars=True, entries=(
+        Time("09:12"), Text("left", "样品今天能寄出吗", sender=member),
+        Text("left", "明天上午的会议改到十点了", sender=STEADY), Text("left", "收到", sender=member))))
+    rows, seen = [], 0
+    for quad, text, score in perfect_rows(shown):
+        if text == member:
+            seen += 1
+            if seen == 1:
+                text = text[lost:]
+        rows.append([quad, text, score])
+    expected = [plain(member), plain(STEADY), plain(member)]
+    assert pseudo_senders(shown, rows) == expected
+    assert flat_senders(shown, rows) == expected

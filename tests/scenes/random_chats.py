@@ -165,9 +165,10 @@ def _avatar_look(rng: random.Random) -> AvatarLook:
 class _Speaker:
     """Picks who sends each message: the previous speaker again, often."""
 
-    def __init__(self, rng: random.Random, cast: Cast) -> None:
+    def __init__(self, rng: random.Random, cast: Cast, same_speaker: float = SAME_SPEAKER_SHARE) -> None:
         self.rng = rng
         self.cast = cast
+        self.same_speaker = same_speaker
         self.last: str | None = None
 
     def side(self) -> str:
@@ -176,7 +177,7 @@ class _Speaker:
     def sender(self, side: str) -> str | None:
         if side == "right" or self.cast.senders is None:
             return None
-        if self.last is None or self.rng.random() >= SAME_SPEAKER_SHARE:
+        if self.last is None or self.rng.random() >= self.same_speaker:
             self.last = self.rng.choice(self.cast.senders)
         return self.last
 
@@ -498,6 +499,8 @@ class ChatProfile:
     notice_after_time: float = 0.0                  # share of time rows with a notice right under
     # The centred rows redressed after their draw (their forms and gaps), or kept.
     centre_rows: Callable[[list[Entry], random.Random, Cast], list[Entry]] | None = None
+    group_share: float = GROUP_SHARE                # of the chats: group chats
+    same_speaker: float = SAME_SPEAKER_SHARE        # a received message from the previous speaker again
 
     def time_size(self, rng: random.Random) -> int | None:
         """The font size of a chat's time rows (drawn once a chat)."""
@@ -590,6 +593,60 @@ WIDE_CHATS = ChatProfile(wide_look, wide_window, _wide_cast, _wide_dress, _wide_
                          notice_after_time=NOTICE_AFTER_TIME_SHARE, centre_rows=_wide_centre_rows)
 
 
+# --- the nickname draw --------------------------------------------------------------
+# Group chats as crowded desktops show them: mostly at 100 %, nickname rows
+# in a light grey on a near-white background, often saved as JPEG;
+# nicknames of Latin letters, digits and CJK run together or long, with
+# their suffixes spaced or glued; one member sending several messages in a
+# row.  Its own draws (`_own_draw`) restyle the wide draw's scene, so the
+# wide draw's sets keep their scenes.
+NICKNAME_SCALES = {1.0: 6, 1.25: 2, 1.5: 1, 2.0: 1}
+NICKNAME_GROUP_SHARE = 0.9
+NICKNAME_SAME_SPEAKER_SHARE = 0.7
+PALE_NICKNAME_GREYS = (165, 200)
+NEAR_WHITE_BACKGROUNDS = (238, 247)
+RECEIVED_OVER_BACKGROUND = 8     # levels at least between a received bubble's white and the background
+NICKNAME_JPEG_SHARE = 0.6
+
+
+def _nickname_look(rng: random.Random) -> tuple[float, str]:
+    scale, face = wide_look(rng)
+    scales, weights = zip(*NICKNAME_SCALES.items())
+    return _own_draw(rng, "nickname-scale").choices(scales, weights)[0], face
+
+
+def _nickname_cast(rng: random.Random, group: bool, width: int, m: Look) -> Cast:
+    own = rng.choice(vocab.OWN_NAMES)
+    if not group:
+        return Cast(None, vocab.crowded_nickname(rng), own)
+    count = rng.randint(3, 6)
+    room = width - m.px(WIDE_AVATAR_ROOM) - m.SIDE_MARGIN
+    nicks: list[str] = []
+    for _ in range(200):
+        if len(nicks) >= count:
+            break
+        nick = vocab.crowded_nickname(rng)
+        if m.text_width(nick, m.NICKNAME_FONT) <= room and nick not in nicks and nick not in vocab.OWN_NAMES:
+            nicks.append(nick)
+    senders = tuple(_fitting_sender_row(rng, n, width, m) for n in nicks)
+    return Cast(senders, vocab.nickname_of(senders[0]), own)
+
+
+def _nickname_dress(rng: random.Random) -> dict[str, Any]:
+    dress = _wide_dress(rng)
+    own = _own_draw(rng, "pale-nickname-rows")
+    received = dress["palette"].received.fill[0]
+    base = min(own.randint(*NEAR_WHITE_BACKGROUNDS), received - RECEIVED_OVER_BACKGROUND)
+    palette = replace(dress["palette"], background=(base, base, base + own.randint(0, 1)),
+                      nickname_text=(own.randint(*PALE_NICKNAME_GREYS),) * 3)
+    quality = own.randint(75, 95) if own.random() < NICKNAME_JPEG_SHARE else None
+    return dict(dress, palette=palette, jpeg_quality=quality)
+
+
+NICKNAME_CHATS = replace(WIDE_CHATS, look=_nickname_look, cast=_nickname_cast, dress=_nickname_dress,
+                         group_share=NICKNAME_GROUP_SHARE, same_speaker=NICKNAME_SAME_SPEAKER_SHARE)
+
+
 def _fits(entry: Entry, width: int, m: Look) -> bool:
     """Whether the entry can be drawn at this size (a file name of at most two lines)."""
     try:
@@ -618,14 +675,14 @@ def _next_entries(rng: random.Random, speaker: _Speaker, entries: list[Entry], w
 def random_chat(rng: random.Random, key: str, profile: ChatProfile = CLASSIC_CHATS) -> ChatScene:
     scale, face = profile.look(rng)
     width, height = profile.window(rng, scale)
-    group = rng.random() < GROUP_SHARE
+    group = rng.random() < profile.group_share
     look = Look(scale, face)
     cast = profile.cast(rng, group, width, look)
     scene = ChatScene(entries=(), key=key, width=width, scale=scale, font=face, **profile.dress(rng))
     look = Look(scale, face, scene.shape)
     scrolled = rng.random() < SCROLLED_SHARE
     target = height * (rng.uniform(*PAGE_OVER_VIEW) if scrolled else rng.uniform(0.6, 0.98))
-    speaker = _Speaker(rng, cast)
+    speaker = _Speaker(rng, cast, profile.same_speaker)
     time_size = profile.time_size(rng)
     entries: list[Entry] = profile.time_rows(rng, cast, time_size) if rng.random() < 0.6 else []
     while True:

@@ -223,6 +223,26 @@ def wide_nickname(rng: random.Random) -> str:
     return nickname(rng)
 
 
+# Nicknames of Latin letters, digits and CJK run together, and the long
+# shapes a group's members give themselves (a shop, a role, a shift).
+LATIN_DIGIT_CJK_NICKNAMES = ("Leo2023王", "A01-张伟", "小王88", "Amy_陈2号", "88号仓-老李", "Kevin王1990",
+                             "VIP03刘姐", "3F前台Lily", "王5哥", "JD京东-小赵007")
+LONG_SHOP_NICKNAMES = ("华远贸易上海分公司-采购部-王经理", "星河科技（深圳）有限公司市场部刘洋",
+                       "蓝海物流24小时客服中心-小陈（夜班）", "Christopher.Wang-上海华远贸易-采购总监",
+                       "KevinLiu2024-华东区销售总监（休假中）")
+
+
+def crowded_nickname(rng: random.Random) -> str:
+    """A nickname of a crowded group: the wide draw's shapes, more often a
+    mixture of Latin letters, digits and CJK or a long one."""
+    shape = rng.random()
+    if shape < 0.3:
+        return rng.choice(LATIN_DIGIT_CJK_NICKNAMES)
+    if shape < 0.5:
+        return rng.choice(LONG_SHOP_NICKNAMES + LONG_NICKNAMES)
+    return wide_nickname(rng)
+
+
 def wide_sender_row(rng: random.Random, nick: str) -> str:
     """A nickname row of the wide draw: the nickname alone, glued to its
     suffix ("nick@远景科技") or with the client's " @ " between them."""

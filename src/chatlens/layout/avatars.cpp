@@ -53,6 +53,7 @@ constexpr double kMaxEdgeMarginAt100 = 24.0;
 constexpr double kOnTileShare = 0.5;      // of a rect's area a tile covers: the rect is that tile
 constexpr double kOnGroundRingShare = 0.5;  // of the pixels round a tile at least on the background
 constexpr int kRingOffset = 3;              // px from the tile's edge to the ring its ground is read on
+constexpr double kAvatarColumnSlackAt100 = 2.0;  // px a line read on a tile may reach past the tiles' column
 
 // The smallest and largest side of a tile in this screenshot.
 struct TileSides {
@@ -276,16 +277,57 @@ Boxes drop_lines_on_tiles(const Boxes& boxes, const std::vector<IRect>& tiles) {
   return out;
 }
 
+namespace {
+
+// The share of `line` that the tiles cover together (tiles do not overlap):
+// a line the engine read down a column of tiles, their letters one after
+// the other, lies on several of them.
+double share_on_tiles(IRect line, const std::vector<IRect>& tiles) {
+  const double area = double(line.x2 - line.x1) * (line.y2 - line.y1);
+  if (area <= 0) return 0.0;
+  double covered = 0.0;
+  for (const IRect& t : tiles) {
+    const double ix = std::min(line.x2, t.x2) - std::max(line.x1, t.x1);
+    const double iy = std::min(line.y2, t.y2) - std::max(line.y1, t.y1);
+    if (ix > 0 && iy > 0) covered += ix * iy;
+  }
+  return covered / area;
+}
+
+}  // namespace
+
 Boxes drop_lines_read_on_tiles(const Boxes& boxes, const std::vector<IRect>& tiles) {
   if (tiles.empty()) return boxes;
   Boxes out;
   for (const OcrBox& b : boxes) {
     const IRect line = box_pixels(b);
-    const bool on_tile = std::any_of(tiles.begin(), tiles.end(), [&](const IRect& t) {
-      return t.x1 <= b.cx() && b.cx() < t.x2 && t.y1 <= b.cy() && b.cy() < t.y2 && covers_share(t, line, kOnTileShare);
+    // The centre on a tile, or, for a line down a column of them, in the
+    // column of a tile the line reaches into.
+    const bool centre_on_tile = std::any_of(tiles.begin(), tiles.end(), [&](const IRect& t) {
+      const bool in_column = t.x1 <= b.cx() && b.cx() < t.x2;
+      const bool in_rows = t.y1 <= b.cy() && b.cy() < t.y2;
+      return in_column && (in_rows || (t.y1 < line.y2 && line.y1 < t.y2 && line.height() > t.height()));
     });
-    if (!on_tile) out.push_back(b);
+    if (!centre_on_tile || share_on_tiles(line, tiles) < kOnTileShare) out.push_back(b);
   }
+  return out;
+}
+
+Boxes drop_lines_in_avatar_columns(const Boxes& boxes, const PageLook& look) {
+  const double slack = look.px(kAvatarColumnSlackAt100);
+  // Within the tiles' column and outside the message column that the
+  // bubbles beside them start or end at.
+  const auto on_left = [&](const OcrBox& b) {
+    return look.left_avatars && look.left_column_x && look.left_avatars->x1 - slack <= b.x1 &&
+           b.x2 <= look.left_avatars->x2 + slack && b.x2 <= *look.left_column_x;
+  };
+  const auto on_right = [&](const OcrBox& b) {
+    return look.right_avatars && look.right_column_x && look.right_avatars->x1 - slack <= b.x1 &&
+           b.x2 <= look.right_avatars->x2 + slack && b.x1 >= *look.right_column_x;
+  };
+  Boxes out;
+  for (const OcrBox& b : boxes)
+    if (!on_left(b) && !on_right(b)) out.push_back(b);
   return out;
 }
 

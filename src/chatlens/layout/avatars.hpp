@@ -44,9 +44,20 @@ IRect cut_off_avatar_tiles(IRect rect, const std::vector<IRect>& tiles);
 Boxes drop_lines_on_tiles(const Boxes& boxes, const std::vector<IRect>& tiles);
 
 // The lines less those read on a tile: the centre on it and at least half
-// the line's box within it (an avatar's letter, a file icon's label).  A
+// the line's box within it or within the tiles together (an avatar's
+// letter, a file icon's label, the letters of a column of avatars read as
+// one line down it).  A
 // longer line that a small "tile" only crosses (a bold glyph of a quote's
 // author line, which the tile finder may take for one) is text.
 Boxes drop_lines_read_on_tiles(const Boxes& boxes, const std::vector<IRect>& tiles);
+
+// The lines less those that lie within the look's column of avatar tiles
+// on either side (a slack of 2 px at 100 %) and outside the message column
+// beside them (left of a received bubble's left edge, right of an own
+// bubble's right edge): the letter read on a tile that the tile finder
+// passed over stands where the other tiles stand, and no message, nickname
+// row or centred row does.  A side whose column edge the look did not
+// measure keeps its lines.
+Boxes drop_lines_in_avatar_columns(const Boxes& boxes, const PageLook& look);
 
 }  // namespace kx::chatlens

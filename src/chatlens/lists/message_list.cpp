@@ -196,8 +196,10 @@ Items analyze_message_list(const Boxes& boxes, const cv::Mat& image_bgr, FPoint 
   a.engine = ocr_engine;
   read_size(boxes, image_bgr, image_size, a.img_w, a.img_h);
   const MeasuredColumnsScope columns(column_edges_beside_avatars(avatars, a.img_w));
-  a.boxes = drop_lines_cut_by_view(drop_lines_read_on_tiles(filter_chat_ui_ocr_boxes(boxes, a.img_h, a.img_w), avatars),
-                                   image_bgr);
+  a.boxes = drop_lines_cut_by_view(
+      drop_lines_in_avatar_columns(drop_lines_read_on_tiles(filter_chat_ui_ocr_boxes(boxes, a.img_h, a.img_w), avatars),
+                                   a.look),
+      image_bgr);
   if (a.has_image())
     a.file_cards = filter_valid_file_cards(detect_file_card_rects(a.image(), a.img_w), a.boxes, a.image(), a.img_w);
   Items items;

@@ -1,6 +1,7 @@
 #include "chatlens/pixels/text_bubble.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -27,6 +28,7 @@ constexpr float kBackgroundTolerances = 4.f / 3.f;
 constexpr int kStartSlack = 3;              // px either side of the rect's edge to find the fill at a row's end
 constexpr int kMinSideMargin = 8;           // px one side's margin must beat the other's by
 constexpr double kSideMarginShare = 0.02;   // ... or this share of the width
+constexpr double kEndInsetAt100 = 4.0;      // px inside a bubble's ends: its padding, past its rounded corners
 
 float fill_tolerance() { return kFillTolerances * page_look().colour_tolerance(); }
 float background_tolerance() { return kBackgroundTolerances * page_look().colour_tolerance(); }
@@ -124,6 +126,25 @@ std::optional<TextBubble> bubble_around_text(const cv::Mat& bgr, IRect local) {
   out.x2 = median_of(rights);
   out.fill = fill;
   out.own_colour = is_sent_green(fill[0], fill[1], fill[2]) || is_sent_blue(fill[0], fill[1], fill[2]);
+  return out;
+}
+
+BubbleRows bubble_rows_around(const cv::Mat& bgr, const TextBubble& bubble, IRect local) {
+  BubbleRows out{std::max(local.y1, 0), std::min(local.y2, bgr.rows)};
+  if (bgr.empty() || bgr.type() != CV_8UC3) return out;
+  const int inset = static_cast<int>(std::lround(page_look().px(kEndInsetAt100)));
+  const int left = bubble.x1 + inset, right = bubble.x2 - 1 - inset;
+  if (right <= left || left < 0 || right >= bgr.cols) return out;
+  const auto [bg_b, bg_g, bg_r] = estimate_chat_bg_bgr(bgr);
+  const cv::Vec3b bg{cv::saturate_cast<std::uint8_t>(bg_b), cv::saturate_cast<std::uint8_t>(bg_g),
+                     cv::saturate_cast<std::uint8_t>(bg_r)};
+  const FillPixels on_fill{bubble.fill, bg, fill_tolerance()};
+  const auto in_bubble = [&](int y) {
+    const auto* row = bgr.ptr<cv::Vec3b>(y);
+    return on_fill(row[left]) && on_fill(row[right]);
+  };
+  while (out.top > 0 && in_bubble(out.top - 1)) --out.top;
+  while (out.bottom < bgr.rows && in_bubble(out.bottom)) ++out.bottom;
   return out;
 }
 

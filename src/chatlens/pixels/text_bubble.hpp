@@ -28,6 +28,17 @@ struct TextBubble {
 // off the image.
 std::optional<TextBubble> bubble_around_text(const cv::Mat& bgr, IRect local);
 
+// The rows of `bubble` (found under the text of `local`) from the text up
+// and down while its fill shows just inside both of its ends, in its
+// padding, where no glyph of its text reaches: ink on the background right
+// above the bubble (a nickname row drawn close over it) or a message below
+// it are not the bubble's, whatever gap the client leaves.  Local rows, the
+// bottom exclusive; `local`'s own rows at least.
+struct BubbleRows {
+  int top = 0, bottom = 0;
+};
+BubbleRows bubble_rows_around(const cv::Mat& bgr, const TextBubble& bubble, IRect local);
+
 // The bubble an item's rect lies on: the rect lies mostly on a fill, no band
 // of the chat background across it, and bubble_around_text finds the fill.
 // nullopt without an image.

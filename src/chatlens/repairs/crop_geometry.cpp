@@ -8,6 +8,8 @@
 #include "chatlens/intake/clustering.hpp"
 #include "chatlens/layout/columns.hpp"
 #include "chatlens/names/wrapped_text.hpp"
+#include "chatlens/pixels/bubble_rects.hpp"
+#include "chatlens/pixels/text_bubble.hpp"
 #include "chatlens/setup/tuning.hpp"
 #include "chatlens/items/rects.hpp"
 #include "common/pysem/regex.hpp"
@@ -75,6 +77,27 @@ IRect expand_crop_rect(FRect rect, const std::vector<IRect>& bubbles, int img_h,
   return {x1 - pad, oy + top, x2 + pad, oy + bottom};
 }
 
+// The crop kept to the rows of the bubble the line lies on: a band of a few
+// line heights reaches past a short bubble into the nickname row above it
+// or the next message below, and a detected bubble drawn right under a
+// nickname row can take the row in; the crop would read their text as this
+// message's.  A line on no bubble's fill keeps the crop.
+IRect band_within_line_bubble(const cv::Mat& bgr, FRect screen_line, IRect band, FPoint origin) {
+  const int oy = static_cast<int>(origin.y);
+  PseudoItem line_item;
+  line_item.rect = truncated_rect(screen_line);
+  if (!text_on_a_message_bubble(bgr, line_item, origin)) return band;
+  const IRect line = screen_to_local_rect(line_item.rect, origin);
+  const int quarter = (line.x2 - line.x1) / 4;
+  std::optional<TextBubble> bubble = bubble_around_text(bgr, line);
+  if (!bubble) bubble = bubble_around_text(bgr, {line.x1 + quarter, line.y1, line.x2 - quarter, line.y2});
+  if (!bubble) return band;
+  const BubbleRows rows = bubble_rows_around(bgr, *bubble, line);
+  band.y1 = std::max(band.y1, oy + rows.top);
+  band.y2 = std::min(band.y2, oy + rows.bottom);
+  return band;
+}
+
 }  // namespace
 
 bool item_is_thin_ocr_fragment(const PseudoItem& it) {
@@ -104,7 +127,8 @@ IRect expand_message_crop_rect(FRect rect, const cv::Mat& image_bgr, FPoint orig
 
 IRect expand_message_crop_rect(FRect rect, AnalysisContext& ctx, FPoint origin) {
   if (!ctx.has_image()) return expand_crop_rect(rect, {}, 0, origin);
-  return expand_crop_rect(rect, ctx.short_text_bubble_rects(), ctx.image().rows, origin);
+  const IRect crop = expand_crop_rect(rect, ctx.short_text_bubble_rects(), ctx.image().rows, origin);
+  return band_within_line_bubble(ctx.image(), rect, crop, origin);
 }
 
 bool message_seems_truncated(TextView name, FRect rect) {

@@ -16,7 +16,8 @@ bool is_reasonable_single_bubble_crop_rect(FRect rect, double img_w = 0, double 
 bool crop_text_looks_like_multi_message(TextView text);
 // The crop rect (screen pixels) that covers the whole bubble of a line:
 // the short text bubble around it when one is found, else a band of fixed
-// proportions centred on it.
+// proportions centred on it; either kept to the rows of the bubble the line
+// lies on when the screenshot shows one.
 IRect expand_message_crop_rect(FRect rect, const cv::Mat& image_bgr = cv::Mat(), FPoint origin = {0.0, 0.0},
                                double img_w = 0);
 IRect expand_message_crop_rect(FRect rect, AnalysisContext& ctx, FPoint origin);

@@ -20,9 +20,10 @@ namespace kx::chatlens {
 namespace {
 
 // Ink this many glyphs wide before the row's first box or after its last:
-// glyphs the engine lost.  Between two boxes, ink columns this many glyphs
-// wide in all (an "@" is about half a glyph).
-constexpr double kLostEndGlyphs = 0.5;
+// glyphs the engine lost (a narrow Latin capital, "L", "J", "I", is a third
+// of a glyph).  Between two boxes, ink columns this many glyphs wide in all
+// (an "@" is about half a glyph).
+constexpr double kLostEndGlyphs = 0.3;
 constexpr double kLostGapGlyphs = 0.25;
 // Words of one row stand at most this many glyphs apart.
 constexpr double kMaxWordGapGlyphs = 2.0;
@@ -390,6 +391,30 @@ std::vector<std::vector<std::size_t>> twin_rows(const cv::Mat& bgr, const Boxes&
   return twins;
 }
 
+// For each row, the fuller reading of its ink that another row drawn with
+// the same ink was given on the page, its boxes covering all its ink: the
+// engine read one copy of a name whole ("Leo2023王") and lost a glyph of
+// another ("eo2023王"), the shorter reading standing inside the fuller one
+// with at most kMaxLengthGap characters fewer.
+std::vector<std::optional<Text>> fuller_twin_readings(const cv::Mat& bgr, const Boxes& boxes,
+                                                      const std::vector<InkRow>& rows, const PageLook& look) {
+  std::vector<std::optional<Text>> fuller(rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const Text mine = folded(joined_parts(boxes, rows[i]));
+    std::size_t best = 0;
+    for (std::size_t j = 0; j < rows.size(); ++j) {
+      if (i == j || rows[j].uncovered > 0) continue;
+      const Text theirs = joined_parts(boxes, rows[j]);
+      const Text other = folded(theirs);
+      if (other.size() <= std::max(mine.size(), best) || other.size() - mine.size() > kMaxLengthGap) continue;
+      if (mine.empty() || other.find(mine) == Text::npos || !same_ink(bgr, rows[i], rows[j], look)) continue;
+      fuller[i] = theirs;
+      best = other.size();
+    }
+  }
+  return fuller;
+}
+
 // The row's boxes as one box that says `reading`.
 OcrBox whole_row(const Boxes& boxes, const InkRow& row, const Text& reading) {
   return OcrBox{reading, row_score(boxes, row), double(std::min(row.ink.x1, row.boxes.x1)), double(row.boxes.y1),
@@ -424,11 +449,13 @@ Boxes reread_partly_read_nickname_rows(const Boxes& boxes, const cv::Mat& bgr, c
     note_enterprise_rows_by_colour(bgr, Boxes{*replaced[row.parts.front()]});
   };
   const std::vector<std::vector<std::size_t>> twins = twin_rows(bgr, boxes, rows, look);
+  const std::vector<std::optional<Text>> fuller = fuller_twin_readings(bgr, boxes, rows, look);
   for (std::size_t r = 0; r < rows.size(); ++r) {
     const InkRow& row = rows[r];
     if (!reader.may_read()) break;
     if (settled(row)) continue;
-    std::optional<Text> reading = company_apart(bgr, boxes, row);
+    std::optional<Text> reading = fuller[r];
+    if (!reading) reading = company_apart(bgr, boxes, row);
     if (!reading && row.uncovered > 0) reading = whole_reading(reader, boxes, row);
     if (!reading && row.uncovered <= 0) reading = joiners_reading(reader, bgr, boxes, row, look);
     // A twin read the same on the page: two page readings agree, no glyph is otherwise.

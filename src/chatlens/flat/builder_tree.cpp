@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "chatlens/bubbles/fill_short_bubbles.hpp"
+#include "chatlens/bubbles/image_like.hpp"
+#include "chatlens/bubbles/short_bubbles.hpp"
+#include "chatlens/lists/media_blocks.hpp"
 #include "chatlens/items/item_rules.hpp"
 #include "chatlens/look/measure_look.hpp"
 #include "chatlens/flat/coordinates.hpp"
@@ -325,6 +329,13 @@ FlatTree build_ocr_flat_tree(const Dyn& ocr_result, const FlatTreeOptions& opt) 
   ctx.crop_engine = crop_engine;
   ctx.empty_slot_budget = &budget;
   ctx.refine_stats = &tree.refine;
+  const std::vector<IRect> short_bubbles = short_text_bubble_rects_off_nickname_rows(bgr, boxes);
+  int short_bubble_reads = short_bubble_crop_budget(bgr, k::SHORT_BUBBLE_MAX_CROP_OCR);
+  ctx.short_bubbles = &short_bubbles;
+  ctx.short_bubble_reads = &short_bubble_reads;
+  const std::vector<MediaBlock> media_blocks =
+      find_media_blocks(bgr, boxes, bgr.cols, bgr.rows, detect_image_like_rects(bgr));
+  ctx.media_blocks = &media_blocks;
   tree.items = flat_ocr_merge_image_with_duration(flat_ocr_emit_segments(segments, ctx));
   tree.segment_count = static_cast<int>(segments.size());
   tree.sender_mode = caller_predicate ? opt.sender_mode : Text(U"left_col");

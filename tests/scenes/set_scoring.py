@@ -199,15 +199,24 @@ def received_senders(predicted: Sequence[Scored], truth: Sequence[Scored],
     return counts
 
 
-def flat_sender_fates(predicted: Sequence[Scored], truth: Sequence[Scored]) -> Counter:
+def _senders_by_truth(predicted: Sequence[Scored], truths: Sequence[Scored]) -> dict[int, str]:
+    preds = [p for p in predicted]
+    return {j: preds[i].sender for i, j in pair_items(preds, truths)}
+
+
+def flat_sender_fates(predicted: Sequence[Scored], truth: Sequence[Scored],
+                      pseudo: Sequence[Scored] | None = None) -> Counter:
     """Where the received messages whose sender the flat tree missed went, as
     counts a set can show by its totals: paired but with the wrong sender,
-    or unpaired (read as another kind, or with nothing over it)."""
+    or unpaired (read as another kind, or with nothing over it); given the
+    pseudo tree's items (`pseudo`), each says whether that tree named the
+    message's sender right."""
     fates: Counter = Counter()
     for kind in RECEIVED_KINDS:
         preds = [p for p in predicted if p.kind == kind]
         truths = [t for t in truth if t.kind == kind]
         paired = dict((j, i) for i, j in pair_items(preds, truths))
+        pseudo_senders = {} if pseudo is None else _senders_by_truth([p for p in pseudo if p.kind == kind], truths)
         for j, t in enumerate(truths):
             if t.side != "left":
                 continue
@@ -215,9 +224,15 @@ def flat_sender_fates(predicted: Sequence[Scored], truth: Sequence[Scored]) -> C
             if i is None:
                 over = _most_overlapping(t.rect, predicted)
                 went = "nothing over it" if over is None else f"read as {predicted[over].kind}"
-                fates[f"{kind}: missed, {went}{', no sender shown' if not t.sender else ''}"] += 1
+                fate = f"{kind}: missed, {went}{', no sender shown' if not t.sender else ''}"
             elif normalise_text(preds[i].sender) != normalise_text(t.sender):
-                fates[f"{kind}: wrong sender"] += 1
+                fate = f"{kind}: wrong sender"
+            else:
+                continue
+            if pseudo is not None:
+                right = j in pseudo_senders and normalise_text(pseudo_senders[j]) == normalise_text(t.sender)
+                fate += ", the pseudo tree's right" if right else ", the pseudo tree's wrong too"
+            fates[fate] += 1
     return fates
 
 
@@ -410,7 +425,7 @@ def score_rendered(rendered: RenderedScene, rows: str, info: SceneInfo) -> Scene
         flat_predicted = scored_items(flat_meta["items"], flat_meta["mode"])
         for count in received_senders(flat_predicted, truth, flat_misses).values():
             flat.add(count)
-        flat_fates = flat_sender_fates(flat_predicted, truth)
+        flat_fates = flat_sender_fates(flat_predicted, truth, predicted)
     return SceneResult(info, kind, score, senders, flat, text_bubbles_as_pictures(rendered, meta["items"]),
                        misses, extra_items(predicted, truth), flat_misses,
                        item_fates(predicted, truth, unscored_truth(rendered.truth), steps,

@@ -87,7 +87,7 @@ class SegmentEmitter {
     image_texts_ = seg_.image_texts;
     if (has_sender && !contents_.empty() && rows_with_role(contents_, U"voice", true).empty() && !seg_.voice_icon)
       split_left_contents();
-    if (has_sender) take_block_pictures();
+    take_block_pictures(has_sender);
     for (const ImageText& p : image_texts_) picture_print_.push_back(p.first);
     contents_ = flat_ocr_merge_content_rows(contents_);
     dur_rows_ = rows_with_role(contents_, U"video_duration", true);
@@ -97,7 +97,7 @@ class SegmentEmitter {
     if (has_sender && contents_.empty() && !emitted_voice_ && block_pictures_.empty()) empty_slot();
     if (has_sender && !dur_rows_.empty() && !emitted_video_) duration_video(int_sender_bottom());
     for (const ContentRow& row : contents_) content_row(row);
-    emit_block_pictures(first_item);
+    emit_block_pictures(first_item + (has_sender ? 1 : 0));
     if (has_sender && !image_texts_.empty()) leftover_picture();
     if (has_sender && !seg_.contents.empty()) {
       badged_videos(first_item);
@@ -461,23 +461,28 @@ class SegmentEmitter {
     image_texts_.clear();
   }
 
-  // The pictures of the visual blocks in this sender's slot (the received
-  // column, from the nickname down to the next segment), as the
-  // message-list analysis makes them: each takes the lines it holds out of
+  // The pictures of the visual blocks of this segment, as the message-list
+  // analysis makes them, in the received column: under a nickname those in
+  // its slot (from the nickname down to the next segment), in a segment
+  // without one those that hold a line of it (a picture of print the view's
+  // top left without its nickname).  Each takes the lines it holds out of
   // the contents, and its print out of the picture texts.
-  void take_block_pictures() {
+  void take_block_pictures(bool has_sender) {
     if (!ctx_.media_blocks || !ctx_.boxes) return;
     const double reach = page_look().glyph_unit();
     const int bound = next_slot_bottom().value_or(ctx_.bgr.rows);
     for (const MediaBlock& m : *ctx_.media_blocks) {
       const IRect& r = m.rect;
-      if (m.item.kind != U"image" || r.y1 < sb_->y2 - reach || r.y1 >= bound) continue;
-      if (r.x1 < sb_->x1 - reach || r.x1 + r.x2 > ctx_.img_w) continue;  // not in the received column
+      if (m.item.kind != U"image" || r.x1 + r.x2 > ctx_.img_w) continue;  // not in the received column
+      if (has_sender && (r.y1 < sb_->y2 - reach || r.y1 >= bound || r.x1 < sb_->x1 - reach)) continue;
       Boxes lines;
       for (int i : m.used) lines.push_back((*ctx_.boxes)[static_cast<std::size_t>(i)]);
       const auto taken = [&](const OcrBox& b) {
         return std::any_of(lines.begin(), lines.end(), [&](const OcrBox& l) { return l.same_place(b); });
       };
+      if (!has_sender && std::none_of(contents_.begin(), contents_.end(),
+                                      [&](const ContentRow& row) { return taken(std::get<0>(row)); }))
+        continue;
       const auto inside = [&](const OcrBox& b) {
         const double cx = (b.x1 + b.x2) * 0.5, cy = (b.y1 + b.y2) * 0.5;
         return cx >= r.x1 && cx < r.x2 && cy >= r.y1 && cy < r.y2;

@@ -7,6 +7,7 @@ import pytest
 
 import kestrix.chatlens as cl
 from scenes import ChatScene, Picture, Text, Time, render
+from scenes.generator import generate_scene
 from scenes.scoring import perfect_rows
 
 MEMBERS = ("阿强（财务） @ 华远贸易", "刘洋 @ 华远贸易有限公司", "小周 @ 微信")
@@ -51,3 +52,15 @@ def test_every_unread_short_reply_of_a_screen_is_read_in_its_bubble(replies, sca
     got = [(it.kind, it.name.strip().replace("？", "?"), plain(it.extras.get("sender")))
            for it in flat_items(shown, rows)]
     assert got == [("message", reply.replace("？", "?"), plain(member)) for reply, member in zip(replies, senders)]
+
+
+def test_a_picture_the_views_bottom_cuts_under_its_nickname_is_a_picture_of_its_sender():
+    # A drawn scene whose last picture (a meme, its print read as a reply
+    # off the slot's pixels) the view's bottom edge cuts under its nickname.
+    shown = render(generate_scene(3093))
+    truth = [t for t in shown.truth if t.kind == "image" and t.side == "left"][-1]
+    pictures = [it for it in flat_items(shown, perfect_rows(shown)) if it.kind == "image"]
+    assert [plain(it.extras.get("sender")) for it in pictures if it.rect[1] < truth.rect[3] and
+            it.rect[3] > truth.rect[1]] == [plain(truth.sender)]
+    assert not any(it.kind == "message" and truth.rect[1] <= it.rect[1] < truth.rect[3]
+                   for it in flat_items(shown, perfect_rows(shown)))

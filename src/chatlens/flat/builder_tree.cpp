@@ -24,6 +24,7 @@
 #include "chatlens/flat/slots_classify.hpp"
 #include "chatlens/flat/cut_nickname_rows.hpp"
 #include "chatlens/flat/flat_items.hpp"
+#include "chatlens/flat/injected_pictures.hpp"
 #include "chatlens/flat/nickname_heads.hpp"
 #include "chatlens/flat/split_nicknames.hpp"
 #include "chatlens/intake/ocr_parse.hpp"
@@ -336,7 +337,8 @@ FlatTree build_ocr_flat_tree(const Dyn& ocr_result, const FlatTreeOptions& opt) 
   const std::vector<MediaBlock> media_blocks =
       find_media_blocks(bgr, boxes, bgr.cols, bgr.rows, detect_image_like_rects(bgr));
   ctx.media_blocks = &media_blocks;
-  tree.items = flat_ocr_merge_image_with_duration(flat_ocr_emit_segments(segments, ctx));
+  tree.items = flat_ocr_merge_image_with_duration(
+      flat_ocr_with_injected_pictures(flat_ocr_emit_segments(segments, ctx), bgr, boxes, IPoint{ox, oy}, img_w));
   tree.segment_count = static_cast<int>(segments.size());
   tree.sender_mode = caller_predicate ? opt.sender_mode : Text(U"left_col");
   render(tree);

@@ -152,6 +152,7 @@ class SceneResult:
     extras: list[str] = field(default_factory=list)
     flat_sender_misses: list[str] = field(default_factory=list)
     fates: Counter = field(default_factory=Counter)
+    flat_fates: Counter = field(default_factory=Counter)
 
     @property
     def seed(self) -> int:
@@ -196,6 +197,43 @@ def received_senders(predicted: Sequence[Scored], truth: Sequence[Scored],
                               f"{'(missed)' if got is None else repr(got)}")
         counts[kind] = count
     return counts
+
+
+def _senders_by_truth(predicted: Sequence[Scored], truths: Sequence[Scored]) -> dict[int, str]:
+    preds = [p for p in predicted]
+    return {j: preds[i].sender for i, j in pair_items(preds, truths)}
+
+
+def flat_sender_fates(predicted: Sequence[Scored], truth: Sequence[Scored],
+                      pseudo: Sequence[Scored] | None = None) -> Counter:
+    """Where the received messages whose sender the flat tree missed went, as
+    counts a set can show by its totals: paired but with the wrong sender,
+    or unpaired (read as another kind, or with nothing over it); given the
+    pseudo tree's items (`pseudo`), each says whether that tree named the
+    message's sender right."""
+    fates: Counter = Counter()
+    for kind in RECEIVED_KINDS:
+        preds = [p for p in predicted if p.kind == kind]
+        truths = [t for t in truth if t.kind == kind]
+        paired = dict((j, i) for i, j in pair_items(preds, truths))
+        pseudo_senders = {} if pseudo is None else _senders_by_truth([p for p in pseudo if p.kind == kind], truths)
+        for j, t in enumerate(truths):
+            if t.side != "left":
+                continue
+            i = paired.get(j)
+            if i is None:
+                over = _most_overlapping(t.rect, predicted)
+                went = "nothing over it" if over is None else f"read as {predicted[over].kind}"
+                fate = f"{kind}: missed, {went}{', no sender shown' if not t.sender else ''}"
+            elif normalise_text(preds[i].sender) != normalise_text(t.sender):
+                fate = f"{kind}: wrong sender"
+            else:
+                continue
+            if pseudo is not None:
+                right = j in pseudo_senders and normalise_text(pseudo_senders[j]) == normalise_text(t.sender)
+                fate += ", the pseudo tree's right" if right else ", the pseudo tree's wrong too"
+            fates[fate] += 1
+    return fates
 
 
 def extra_items(predicted: Sequence[Scored], truth: Sequence[Scored]) -> list[str]:
@@ -379,6 +417,7 @@ def score_rendered(rendered: RenderedScene, rows: str, info: SceneInfo) -> Scene
     kind = scene_kind(rendered)
     flat = None
     flat_misses: list[str] = []
+    flat_fates: Counter = Counter()
     if kind == "group":
         ocr = (perfect_rows(rendered), 0.0) if rows == "perfect" else engines.page(rendered)
         _text, flat_meta = analyse_scene(rendered, ocr, engines.crop, tree="flat")
@@ -386,10 +425,12 @@ def score_rendered(rendered: RenderedScene, rows: str, info: SceneInfo) -> Scene
         flat_predicted = scored_items(flat_meta["items"], flat_meta["mode"])
         for count in received_senders(flat_predicted, truth, flat_misses).values():
             flat.add(count)
+        flat_fates = flat_sender_fates(flat_predicted, truth, predicted)
     return SceneResult(info, kind, score, senders, flat, text_bubbles_as_pictures(rendered, meta["items"]),
                        misses, extra_items(predicted, truth), flat_misses,
                        item_fates(predicted, truth, unscored_truth(rendered.truth), steps,
-                                  _view_rect(rendered), hidden_rows(meta["items"], meta["mode"])))
+                                  _view_rect(rendered), hidden_rows(meta["items"], meta["mode"])),
+                       flat_fates)
 
 
 def score_seed(seed: int, rows: str = "perfect", profile: str = DEFAULT_PROFILE) -> SceneResult:
@@ -464,8 +505,10 @@ def format_set(name: str, rows: str, results: Sequence[SceneResult], *, details:
     picture_scenes = []
     wrong_mode = []
     fates: Counter = Counter()
+    flat_fates: Counter = Counter()
     for r in results:
         fates.update(r.fates)
+        flat_fates.update(r.flat_fates)
         _tally_scene(total, r)
         _tally_scene(groups["kind of scene"][r.kind], r)
         _tally_scene(groups["scale"][f"{int(round(r.scale * 100))}%"], r)
@@ -498,6 +541,8 @@ def format_set(name: str, rows: str, results: Sequence[SceneResult], *, details:
                  f"{groups['kind of scene']['group'].senders.share:.2f}")
     lines.append(f" flat tree sender on group chats: {flat.share:.2f} ({flat.right}/{flat.total}, "
                  f"{flat_scenes} scenes)")
+    lines.append(" where the flat tree's sender misses went:")
+    lines.extend(f"  {count:4d}  {fate}" for fate, count in sorted(flat_fates.items(), key=lambda kv: (-kv[1], kv[0])))
     lines.append(f" text bubbles read as pictures: {pictures}"
                  + (f" (seeds {', '.join(map(str, picture_scenes))})" if picture_scenes and details else ""))
     lines.append(f" mode guessed wrong: {len(wrong_mode)} scenes"

@@ -10,8 +10,8 @@ import pytest
 from scenes import ChatScene, File, SessionListScene, SessionRow, Text, render
 from scenes.model import AvatarLook
 from scenes.scoring import SceneScore, Scored
-from scenes.set_scoring import (SceneResult, format_set, item_fates, main, received_senders, scene_info,
-                                step_that_dropped,
+from scenes.set_scoring import (SceneResult, flat_sender_fates, format_set, item_fates, main, received_senders,
+                                scene_info, step_that_dropped,
                                 text_bubbles_as_pictures)
 from scenes.style import RECEIVED_STYLE, Palette
 
@@ -99,6 +99,21 @@ def test_misses_are_counted_by_where_they_went():
     assert fates == {"message: wrong text": 1, "message: missed, merged into another message": 1, "image: missed, read as message": 1,
                      "message: missed, nothing over it": 1, "message: wrong side": 1,
                      "extra message: over a image": 1, "extra message: over nothing": 1}
+
+
+def test_the_flat_trees_sender_misses_are_counted_by_where_they_went():
+    truth = [scored("left", "小马", "好", (0, 0, 50, 30)),
+             scored("left", "小马", "嗯", (0, 40, 50, 70)),
+             scored("left", "Amy", "图片", (0, 80, 100, 180), kind="image"),
+             scored("left", "", "行", (0, 200, 50, 230)),
+             scored("left", "Amy", "对", (0, 300, 50, 330)),
+             scored("right", "", "收到", (200, 0, 260, 30))]
+    predicted = [scored("left", "小马", "好", (0, 0, 50, 30)),
+                 scored("left", "Amy", "嗯", (0, 40, 50, 70)),
+                 scored("left", "Amy", "[动画表情]", (0, 80, 40, 120), kind="emoji")]
+    assert flat_sender_fates(predicted, truth) == {"message: wrong sender": 1, "image: missed, read as emoji": 1,
+                                                   "message: missed, nothing over it, no sender shown": 1,
+                                                   "message: missed, nothing over it": 1}
 
 
 @pytest.mark.parametrize("steps, fate", [

@@ -112,6 +112,11 @@ int short_bubble_crop_budget(const cv::Mat& image_bgr, int least) {
   return std::max(least, image_bgr.rows / kRowsPerCrop);
 }
 
+Text read_short_bubble_reply(const cv::Mat& image_bgr, IRect rect, const OcrEnginePtr& ocr_engine) {
+  Text text = read_bubble_crop(image_bgr, rect, ocr_engine);
+  return is_rejected_reading(text) ? Text() : text;
+}
+
 void fill_short_text_bubbles(Items& items, const cv::Mat& image_bgr, const Boxes& boxes, IPoint origin, int img_w,
                              std::vector<IRect>& covered_rects, const std::set<int>& /*used_box_ids*/,
                              const MarkUsed& mark_used, OcrEnginePtr ocr_engine, int max_crop_ocr,
@@ -133,9 +138,9 @@ void fill_short_text_bubbles(Items& items, const cv::Mat& image_bgr, const Boxes
       continue;
     }
     if (near_covered_rect(rect, covered_rects) || readable_item_overlaps(items, rect, origin)) continue;
-    const Text text = read_bubble_crop(image_bgr, rect, ocr_engine);
+    const Text text = read_short_bubble_reply(image_bgr, rect, ocr_engine);
     ++crops;
-    if (text.empty() || is_rejected_reading(text)) continue;
+    if (text.empty()) continue;
     const IRect screen = screen_rect_of(rect, origin);
     const BoxIndices sub = boxes_in_rect_indices(boxes, as_frect(rect));
     if (!settle_with_existing_item(items, rect, text, screen, origin)) {

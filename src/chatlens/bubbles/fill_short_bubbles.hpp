@@ -34,4 +34,9 @@ void fill_short_text_bubbles(Items& items, const cv::Mat& image_bgr, const Boxes
 // The crop OCR budget of one screenshot.
 int short_bubble_crop_budget(const cv::Mat& image_bgr, int least);
 
+// A short bubble's reply as its crop reads (local rect), read once more
+// enlarged when the first reading finds nothing; "" when it reads nothing
+// or reads as a time or a nickname of digits.
+Text read_short_bubble_reply(const cv::Mat& image_bgr, IRect rect, const OcrEnginePtr& ocr_engine);
+
 }  // namespace kx::chatlens

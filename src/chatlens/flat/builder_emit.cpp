@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
+#include "chatlens/bubbles/fill_short_bubbles.hpp"
+#include "chatlens/core/page_look.hpp"
 #include "chatlens/items/item_rules.hpp"
 #include "chatlens/flat/bubble_fill.hpp"
 #include "chatlens/flat/content_merge.hpp"
@@ -84,15 +87,17 @@ class SegmentEmitter {
     image_texts_ = seg_.image_texts;
     if (has_sender && !contents_.empty() && rows_with_role(contents_, U"voice", true).empty() && !seg_.voice_icon)
       split_left_contents();
+    take_block_pictures(has_sender);
     for (const ImageText& p : image_texts_) picture_print_.push_back(p.first);
     contents_ = flat_ocr_merge_content_rows(contents_);
     dur_rows_ = rows_with_role(contents_, U"video_duration", true);
     contents_ = rows_with_role(contents_, U"video_duration", false);
     voice_rows_ = rows_with_role(contents_, U"voice", true);
     voice_message();
-    if (has_sender && contents_.empty() && !emitted_voice_) empty_slot();
+    if (has_sender && contents_.empty() && !emitted_voice_ && block_pictures_.empty()) empty_slot();
     if (has_sender && !dur_rows_.empty() && !emitted_video_) duration_video(int_sender_bottom());
     for (const ContentRow& row : contents_) content_row(row);
+    emit_block_pictures(first_item + (has_sender ? 1 : 0));
     if (has_sender && !image_texts_.empty()) leftover_picture();
     if (has_sender && !seg_.contents.empty()) {
       badged_videos(first_item);
@@ -383,6 +388,11 @@ class SegmentEmitter {
 
     EmptySlot rec{Text(), Text(), IRect{0, 0, 0, 0}};
     const bool may_recover = !ctx_.bgr.empty() && dur_rows_.empty() && caption.empty() && image_texts_.empty() && !meta_next;
+    if (may_recover) {
+      const EmptySlot shared = short_bubble_under_nickname(slot_y1);
+      if (std::get<0>(shared) == U"voice") return slot_voice(shared);
+      if (std::get<0>(shared) == U"message") return items_.push_back(slot_message(std::get<1>(shared), std::get<2>(shared)));
+    }
     std::optional<IRect> block;
     if (dur_rows_.empty() && image_texts_.empty() && !ctx_.bgr.empty()) block = slot_block(slot_y1);
     // A bubble no larger than a sticker, and no sticker, is read whole
@@ -449,6 +459,75 @@ class SegmentEmitter {
       items_.push_back(picture_item({x1, y1, x2, y2}, caption));
     }
     image_texts_.clear();
+  }
+
+  // The pictures of the visual blocks of this segment, as the message-list
+  // analysis makes them, in the received column: under a nickname those in
+  // its slot (from the nickname down to the next segment), in a segment
+  // without one those that hold a line of it (a picture of print the view's
+  // top left without its nickname).  Each takes the lines it holds out of
+  // the contents, and its print out of the picture texts.
+  void take_block_pictures(bool has_sender) {
+    if (!ctx_.media_blocks || !ctx_.boxes) return;
+    const double reach = page_look().glyph_unit();
+    const int bound = next_slot_bottom().value_or(ctx_.bgr.rows);
+    for (const MediaBlock& m : *ctx_.media_blocks) {
+      const IRect& r = m.rect;
+      if (m.item.kind != U"image" || r.x1 + r.x2 > ctx_.img_w) continue;  // not in the received column
+      if (has_sender && (r.y1 < sb_->y2 - reach || r.y1 >= bound || r.x1 < sb_->x1 - reach)) continue;
+      Boxes lines;
+      for (int i : m.used) lines.push_back((*ctx_.boxes)[static_cast<std::size_t>(i)]);
+      const auto taken = [&](const OcrBox& b) {
+        return std::any_of(lines.begin(), lines.end(), [&](const OcrBox& l) { return l.same_place(b); });
+      };
+      if (!has_sender && std::none_of(contents_.begin(), contents_.end(),
+                                      [&](const ContentRow& row) { return taken(std::get<0>(row)); }))
+        continue;
+      const auto inside = [&](const OcrBox& b) {
+        const double cx = (b.x1 + b.x2) * 0.5, cy = (b.y1 + b.y2) * 0.5;
+        return cx >= r.x1 && cx < r.x2 && cy >= r.y1 && cy < r.y2;
+      };
+      std::erase_if(contents_, [&](const ContentRow& row) { return taken(std::get<0>(row)); });
+      std::erase_if(image_texts_, [&](const ImageText& p) { return taken(p.first) || inside(p.first); });
+      block_pictures_.push_back(r);
+    }
+  }
+
+  // The block pictures in reading order among the items of this segment.
+  void emit_block_pictures(std::size_t first_item) {
+    for (const IRect& r : block_pictures_) {
+      const IRect screen = screen_of(r);
+      const auto at = std::find_if(items_.begin() + static_cast<long>(first_item) + 1, items_.end(),
+                                   [&](const PseudoItem& it) { return it.rect.y1 > screen.y1; });
+      items_.insert(at, picture_item(screen, Text()));
+    }
+  }
+
+  // Does a picture or video of the visual blocks meet the rect (local)?
+  bool meets_media_block(IRect r) const {
+    if (!ctx_.media_blocks) return false;
+    return std::any_of(ctx_.media_blocks->begin(), ctx_.media_blocks->end(),
+                       [&](const MediaBlock& m) { return rects_meet(m.rect, r); });
+  }
+
+  // The short bubble right under the nickname (its left edge within a
+  // glyph of the nickname's, its top within a glyph of the nickname's
+  // bottom) that the message-list analysis finds, read as that analysis
+  // reads it, within its budget of reads.
+  EmptySlot short_bubble_under_nickname(int slot_y1) {
+    if (!ctx_.short_bubbles || !ctx_.short_bubble_reads || *ctx_.short_bubble_reads <= 0) return {};
+    const double reach = page_look().glyph_unit();
+    const int bound = next_slot_bottom().value_or(ctx_.bgr.rows);
+    for (const IRect& r : *ctx_.short_bubbles) {
+      if (std::abs(r.x1 - sb_->x1) > reach || std::abs(r.y1 - slot_y1) > reach || r.y2 > bound + reach) continue;
+      if (meets_media_block(r)) continue;
+      --*ctx_.short_bubble_reads;
+      add_counter("extra_ocr_calls", 1);
+      EmptySlot read = flat_ocr_bubble_reading(read_short_bubble_reply(ctx_.bgr, r, ctx_.crop_engine), r);
+      if (!std::get<0>(read).empty()) add_counter("empty_slot_recover", 1);
+      return read;
+    }
+    return {};
   }
 
   // A voice bubble read whole in an empty slot.
@@ -549,6 +628,7 @@ class SegmentEmitter {
   ContentRows contents_, dur_rows_, voice_rows_;
   ImageTexts image_texts_;
   Boxes picture_print_;  // the lines taken for print on a picture
+  std::vector<IRect> block_pictures_;  // the pictures of the visual blocks in this slot (local)
   bool emitted_voice_ = false, emitted_video_ = false;
 };
 

@@ -4,12 +4,14 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include <opencv2/core.hpp>
 
 #include "chatlens/core/ocr_engine.hpp"
 #include "chatlens/flat/builder_walk.hpp"
 #include "chatlens/flat/slots_recover.hpp"
+#include "chatlens/lists/media_blocks.hpp"
 
 namespace kx::chatlens {
 
@@ -22,6 +24,13 @@ struct EmitContext {
   OcrEnginePtr crop_engine;
   OcrBudget* empty_slot_budget = nullptr;
   DynMap* refine_stats = nullptr;  // gains "extra_ocr_calls" and "empty_slot_recover"
+  // The short bubbles the message-list analysis reads (local rects) and
+  // the crop reads of them still allowed.
+  const std::vector<IRect>* short_bubbles = nullptr;
+  int* short_bubble_reads = nullptr;
+  // The pictures and videos the message-list analysis makes of the visual
+  // blocks, their lines indices into `boxes`.
+  const std::vector<MediaBlock>* media_blocks = nullptr;
 };
 
 // The items of all segments in walk order (before the picture+duration merge).

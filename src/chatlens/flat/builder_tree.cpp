@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "chatlens/bubbles/fill_short_bubbles.hpp"
+#include "chatlens/bubbles/image_like.hpp"
+#include "chatlens/bubbles/short_bubbles.hpp"
+#include "chatlens/lists/media_blocks.hpp"
 #include "chatlens/items/item_rules.hpp"
 #include "chatlens/items/rects.hpp"
 #include "chatlens/look/measure_look.hpp"
@@ -21,6 +25,7 @@
 #include "chatlens/flat/slots_classify.hpp"
 #include "chatlens/flat/cut_nickname_rows.hpp"
 #include "chatlens/flat/flat_items.hpp"
+#include "chatlens/flat/injected_pictures.hpp"
 #include "chatlens/flat/nickname_heads.hpp"
 #include "chatlens/flat/split_nicknames.hpp"
 #include "chatlens/intake/ocr_parse.hpp"
@@ -326,7 +331,15 @@ FlatTree build_ocr_flat_tree(const Dyn& ocr_result, const FlatTreeOptions& opt) 
   ctx.crop_engine = crop_engine;
   ctx.empty_slot_budget = &budget;
   ctx.refine_stats = &tree.refine;
-  tree.items = flat_ocr_merge_image_with_duration(flat_ocr_emit_segments(segments, ctx));
+  const std::vector<IRect> short_bubbles = short_text_bubble_rects_off_nickname_rows(bgr, boxes);
+  int short_bubble_reads = short_bubble_crop_budget(bgr, k::SHORT_BUBBLE_MAX_CROP_OCR);
+  ctx.short_bubbles = &short_bubbles;
+  ctx.short_bubble_reads = &short_bubble_reads;
+  const std::vector<MediaBlock> media_blocks =
+      find_media_blocks(bgr, boxes, bgr.cols, bgr.rows, detect_image_like_rects(bgr));
+  ctx.media_blocks = &media_blocks;
+  tree.items = flat_ocr_merge_image_with_duration(
+      flat_ocr_with_injected_pictures(flat_ocr_emit_segments(segments, ctx), bgr, boxes, IPoint{ox, oy}, img_w));
   tree.segment_count = static_cast<int>(segments.size());
   tree.sender_mode = caller_predicate ? opt.sender_mode : Text(U"left_col");
   render(tree);

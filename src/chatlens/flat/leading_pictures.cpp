@@ -1,6 +1,8 @@
 #include "chatlens/flat/leading_pictures.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 #include <optional>
 #include <utility>
 
@@ -69,6 +71,19 @@ PseudoItem media(IRect screen, const std::optional<OcrBox>& badge) {
   return flat_item(flat_ocr_format_video_name(duration), kReferClass, U"video", U"left", screen, std::move(extras));
 }
 
+// The pictures of the visual blocks, as the message-list analysis makes
+// them, that start at the nickname column (within a glyph) and end above
+// the topmost line (within a glyph).
+std::vector<IRect> block_pictures_above(double column, double top_line, const EmitContext& ctx) {
+  std::vector<IRect> out;
+  if (!ctx.media_blocks) return out;
+  const double reach = page_look().glyph_unit();
+  for (const MediaBlock& m : *ctx.media_blocks)
+    if (m.item.kind == U"image" && std::abs(m.rect.x1 - column) <= reach && m.rect.y2 <= top_line + reach)
+      out.push_back(m.rect);
+  return out;
+}
+
 }  // namespace
 
 LeadingPictures flat_ocr_leading_pictures(const FlatSegments& segments, const EmitContext& ctx) {
@@ -77,9 +92,17 @@ LeadingPictures flat_ocr_leading_pictures(const FlatSegments& segments, const Em
   const std::optional<double> column = nickname_column(segments);
   const std::optional<double> top_line = topmost_line(*ctx.boxes);
   if (!column || !top_line) return out;
+  for (const IRect& block : block_pictures_above(*column, *top_line, ctx))
+    out.items.push_back(media({ctx.ox + block.x1, ctx.oy + block.y1, ctx.ox + block.x2, ctx.oy + block.y2}, std::nullopt));
+  const auto emitted = [&](IRect block) {
+    return std::any_of(out.items.begin(), out.items.end(), [&](const PseudoItem& it) {
+      return it.rect.x1 < ctx.ox + block.x2 && it.rect.x2 > ctx.ox + block.x1 && it.rect.y1 < ctx.oy + block.y2 &&
+             it.rect.y2 > ctx.oy + block.y1;
+    });
+  };
   const BgrF chat_bg = chat_background(ctx.bgr);
   for (const IRect& block : flat_ocr_column_blocks(ctx.bgr, *column - kColumnSlackPx, 0.0, *top_line, ctx.img_w)) {
-    if (block.x1 > *column + kColumnSlackPx || !picture_sized(block)) continue;
+    if (block.x1 > *column + kColumnSlackPx || !picture_sized(block) || emitted(block)) continue;
     const Boxes inside = lines_in(block, *ctx.boxes);
     if (inside.size() > 1 || (inside.size() == 1 && !is_badge(inside.front()))) continue;
     // A bubble's flat fill, or words drawn on the background (a nickname

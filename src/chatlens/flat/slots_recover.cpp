@@ -206,6 +206,13 @@ EmptySlot flat_ocr_try_recover_empty_slot(const cv::Mat& bgr, const std::optiona
   return nothing();
 }
 
+EmptySlot flat_ocr_bubble_reading(const Text& raw, IRect block) {
+  if (auto seconds = voice_seconds_of(raw)) return {Text(U"voice"), U"语音 " + *seconds + U"\"", block};
+  const Text text = py::strip(raw);
+  if (text.empty()) return nothing();
+  return {Text(U"message"), text, block};
+}
+
 EmptySlot flat_ocr_read_slot_block(const cv::Mat& bgr, IRect block, const OcrEnginePtr& ocr_engine,
                                    OcrBudget* ocr_budget) {
   if (bgr.empty() || !ocr_engine || !budget_allows(ocr_budget)) return nothing();

@@ -33,6 +33,12 @@ EmptySlot flat_ocr_try_recover_empty_slot(const cv::Mat& bgr, const std::optiona
 EmptySlot flat_ocr_read_slot_block(const cv::Mat& bgr, IRect block, const OcrEnginePtr& ocr_engine,
                                    OcrBudget* ocr_budget);
 
+// A short bubble's reading (the one the message-list analysis reads a
+// short bubble by): a voice bubble's seconds name a voice, other print a
+// reply: ("voice", "语音 N\"", block), ("message", text, block) or ("", "",
+// (0, 0, 0, 0)) for an empty reading.
+EmptySlot flat_ocr_bubble_reading(const py::Text& raw, IRect block);
+
 // A compact, strongly saturated blob that fits a sticker.
 bool flat_ocr_slot_looks_like_emoji(const cv::Mat& bgr, IRect rect);
 // Mean HSV saturation (0..255) of the rect; 0.0 for rects under 6 x 6 px.

@@ -27,6 +27,7 @@
 #include "chatlens/senders/nickname_pixels.hpp"
 #include "chatlens/bubbles/block_classifier.hpp"
 #include "chatlens/lists/cluster_items.hpp"
+#include "chatlens/lists/media_blocks.hpp"
 #include "chatlens/lists/pass_chain.hpp"
 #include "chatlens/media/video_items.hpp"
 #include "chatlens/items/rects.hpp"
@@ -37,8 +38,6 @@ namespace kx::chatlens {
 namespace {
 
 constexpr int kDefaultSide = 400;             // size without an image, a size or any line
-constexpr double kPartOfPictureShare = 0.55;  // a block this small inside a picture is part of it
-constexpr double kRepeatedBlockIou = 0.45;
 
 // The screenshot's size: the image's, else the given size, else the lines'.
 void read_size(const Boxes& boxes, const cv::Mat& image_bgr, const std::optional<FPoint>& image_size, int& img_w,
@@ -58,69 +57,15 @@ void read_size(const Boxes& boxes, const cv::Mat& image_bgr, const std::optional
   img_h = image_size ? static_cast<int>(std::trunc(image_size->y)) : largest(&OcrBox::y2);
 }
 
-// The indices of `subset` (an in-order selection of `hit`'s boxes) in `boxes`.
-BoxIndices indices_of_selection(const BoxIndices& hit, const Boxes& boxes, const Boxes& subset) {
-  BoxIndices out;
-  std::size_t j = 0;
-  for (const OcrBox& s : subset) {
-    while (j < hit.size() && !(boxes[hit[j]] == s)) ++j;
-    if (j == hit.size()) break;
-    out.push_back(hit[j++]);
-  }
-  return out;
-}
-
-bool small_part_of_picture(IRect rect, const std::vector<IRect>& image_like) {
-  const int area = bbox_area(rect);
-  return std::any_of(image_like.begin(), image_like.end(), [&](const IRect& parent) {
-    return rect_contains(to_frect(parent), to_frect(rect)) && area < bbox_area(parent) * kPartOfPictureShare;
-  });
-}
-
-bool repeats_covered(IRect rect, const std::vector<IRect>& covered, double min_iou) {
-  return std::any_of(covered.begin(), covered.end(),
-                     [&](const IRect& c) { return rect_iou_t(to_frect(rect), to_frect(c)) >= min_iou; });
-}
-
-// A picture of print whose block came out short of it (the colour mask of
-// a light page breaks on its lines of print): grown up and down over the
-// rows of its columns that are not the background, up to a picture's
-// height.
-IRect rest_of_printed_picture(const cv::Mat& bgr, IRect rect, int max_h) {
-  const cv::Rect grown =
-      grown_to_own_rows(bgr, page_look(), cv::Rect(rect.x1, rect.y1, rect.x2 - rect.x1, rect.y2 - rect.y1), max_h);
-  return {rect.x1, grown.y, rect.x2, grown.y + grown.height};
-}
-
 // Stage 1: picture and video items from the visual blocks.
 void add_media_items(AnalysisContext& a, Items& items) {
-  const std::vector<IRect>& image_like = a.image_like_rects();
-  const std::vector<IRect> blobs = detect_message_blobs(a.image());
-  const int max_blob_h = max_message_blob_height(a.img_h);
-  const int max_image_h = max_chat_image_height(a.img_h);
-  std::vector<FRect> image_like_f;
-  for (const IRect& r : image_like) image_like_f.push_back(to_frect(r));
-  for (IRect rect : blobs) {
-    if (!allowed_blob_height(to_frect(rect), max_blob_h, max_image_h, image_like_f)) continue;
-    if (small_part_of_picture(rect, image_like)) continue;
-    if (repeats_covered(rect, a.covered_rects, kRepeatedBlockIou)) continue;
-    rect = trim_media_rect_before_text_ocr(rect, a.boxes, a.img_w);
-    BoxIndices hit_ids = boxes_in_rect_indices(a.boxes, to_frect(rect));
-    Boxes hit;
-    for (int i : hit_ids) hit.push_back(a.boxes[i]);
-    PseudoItem it = classify_media_block(rect, hit, a.image(), a.img_w);
-    if (is_printed_picture(it)) {
-      rect = rest_of_printed_picture(a.image(), rect, max_image_h);
-      hit_ids = boxes_in_rect_indices(a.boxes, to_frect(rect));
-    }
-    if (it.kind != U"image" && it.kind != U"video") continue;
-    it.rect = to_abs_rect(rect.x1, rect.y1, rect.x2, rect.y2, a.origin);
-    items.push_back(std::move(it));
+  for (MediaBlock& block : find_media_blocks(a.image(), a.boxes, a.img_w, a.img_h, a.image_like_rects())) {
+    const IRect rect = block.rect;
+    block.item.rect = to_abs_rect(rect.x1, rect.y1, rect.x2, rect.y2, a.origin);
+    items.push_back(std::move(block.item));
     a.media_rects.push_back(rect);
     a.covered_rects.push_back(rect);
-    a.mark_used(is_printed_picture(it) ? hit_ids
-                                       : indices_of_selection(hit_ids, a.boxes,
-                                                              ocr_boxes_to_mark_used_in_shown_media(hit, rect, a.image())));
+    a.mark_used(block.used);
   }
 }
 

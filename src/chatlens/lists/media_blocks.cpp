@@ -1,0 +1,87 @@
+#include "chatlens/lists/media_blocks.hpp"
+
+#include <algorithm>
+
+#include "chatlens/attribution/media_text.hpp"
+#include "chatlens/bubbles/block_classifier.hpp"
+#include "chatlens/bubbles/message_blobs.hpp"
+#include "chatlens/core/page_look.hpp"
+#include "chatlens/items/rects.hpp"
+#include "chatlens/layout/columns.hpp"
+#include "chatlens/media/video_items.hpp"
+#include "chatlens/pixels/own_extent.hpp"
+
+namespace kx::chatlens {
+namespace {
+
+constexpr double kPartOfPictureShare = 0.55;  // a block this small inside a picture is part of it
+constexpr double kRepeatedBlockIou = 0.45;
+
+// The indices of `subset` (an in-order selection of `hit`'s boxes) in `boxes`.
+BoxIndices indices_of_selection(const BoxIndices& hit, const Boxes& boxes, const Boxes& subset) {
+  BoxIndices out;
+  std::size_t j = 0;
+  for (const OcrBox& s : subset) {
+    while (j < hit.size() && !(boxes[hit[j]] == s)) ++j;
+    if (j == hit.size()) break;
+    out.push_back(hit[j++]);
+  }
+  return out;
+}
+
+bool small_part_of_picture(IRect rect, const std::vector<IRect>& image_like) {
+  const int area = bbox_area(rect);
+  return std::any_of(image_like.begin(), image_like.end(), [&](const IRect& parent) {
+    return rect_contains(to_frect(parent), to_frect(rect)) && area < bbox_area(parent) * kPartOfPictureShare;
+  });
+}
+
+bool repeats_covered(IRect rect, const std::vector<MediaBlock>& taken, double min_iou) {
+  return std::any_of(taken.begin(), taken.end(),
+                     [&](const MediaBlock& c) { return rect_iou_t(to_frect(rect), to_frect(c.rect)) >= min_iou; });
+}
+
+// A picture of print whose block came out short of it (the colour mask of
+// a light page breaks on its lines of print): grown up and down over the
+// rows of its columns that are not the background, up to a picture's
+// height.
+IRect rest_of_printed_picture(const cv::Mat& bgr, IRect rect, int max_h) {
+  const cv::Rect grown =
+      grown_to_own_rows(bgr, page_look(), cv::Rect(rect.x1, rect.y1, rect.x2 - rect.x1, rect.y2 - rect.y1), max_h);
+  return {rect.x1, grown.y, rect.x2, grown.y + grown.height};
+}
+
+}  // namespace
+
+std::vector<MediaBlock> find_media_blocks(const cv::Mat& bgr, const Boxes& boxes, int img_w, int img_h,
+                                          const std::vector<IRect>& image_like) {
+  std::vector<MediaBlock> out;
+  if (bgr.empty()) return out;
+  const std::vector<IRect> blobs = detect_message_blobs(bgr);
+  const int max_blob_h = max_message_blob_height(img_h);
+  const int max_image_h = max_chat_image_height(img_h);
+  std::vector<FRect> image_like_f;
+  for (const IRect& r : image_like) image_like_f.push_back(to_frect(r));
+  for (IRect rect : blobs) {
+    if (!allowed_blob_height(to_frect(rect), max_blob_h, max_image_h, image_like_f)) continue;
+    if (small_part_of_picture(rect, image_like)) continue;
+    if (repeats_covered(rect, out, kRepeatedBlockIou)) continue;
+    rect = trim_media_rect_before_text_ocr(rect, boxes, img_w);
+    BoxIndices hit_ids = boxes_in_rect_indices(boxes, to_frect(rect));
+    Boxes hit;
+    for (int i : hit_ids) hit.push_back(boxes[i]);
+    PseudoItem it = classify_media_block(rect, hit, bgr, img_w);
+    if (is_printed_picture(it)) {
+      rect = rest_of_printed_picture(bgr, rect, max_image_h);
+      hit_ids = boxes_in_rect_indices(boxes, to_frect(rect));
+    }
+    if (it.kind != U"image" && it.kind != U"video") continue;
+    BoxIndices used = is_printed_picture(it)
+                          ? hit_ids
+                          : indices_of_selection(hit_ids, boxes, ocr_boxes_to_mark_used_in_shown_media(hit, rect, bgr));
+    out.push_back({std::move(it), rect, std::move(used)});
+  }
+  return out;
+}
+
+}  // namespace kx::chatlens

@@ -7,6 +7,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include "chatlens/core/page_look.hpp"
+#include "chatlens/pixels/bubble_fill.hpp"
 
 namespace kx::chatlens {
 namespace {
@@ -72,6 +73,49 @@ bool view_edge_cuts_line(const cv::Mat& bgr, IRect box, int whole_ink_h) {
 CutEdge view_edge_cutting(const cv::Mat& bgr, IRect rect) {
   if (rect.y1 <= kEdgeReach) return CutEdge::kTop;
   if (rect.y2 >= bgr.rows - kEdgeReach) return CutEdge::kBottom;
+  return CutEdge::kNone;
+}
+
+namespace {
+
+// A bubble's fill shows this far (px at 100 %) left and right of its lines:
+// its padding, and beside a quote's author and quoted lines the quote's
+// indent too.
+constexpr double kBubbleFillReachAt100 = 28.0;
+
+// A row shows a bubble where at least this many px (at 100 %) of it show
+// the bubble's fill: beside a quote panel the fill shows in a strip of
+// little more than this.
+constexpr double kFillShownAt100 = 3.0;
+
+// Does every row [y1, y2) show the bubble's `fill` across `cols`: at least
+// kFillShownAt100 of its pixels (a gap between bubbles shows none; a quote
+// panel has the fill beside it)?
+bool rows_show_fill(const cv::Mat& bgr, int y1, int y2, ColumnSpan cols, const BgrF& fill, const PageLook& look) {
+  const int needed = std::max(1, static_cast<int>(std::lround(look.px(kFillShownAt100))));
+  for (int y = y1; y < y2; ++y) {
+    const cv::Vec3b* row = bgr.ptr<cv::Vec3b>(y);
+    int shown = 0;
+    for (int x = cols.x1; x < cols.x2 && shown < needed; ++x)
+      shown += look.same_colour(row[x][0], row[x][1], row[x][2], fill) ? 1 : 0;
+    if (shown < needed) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+CutEdge bubble_run_into_view_edge(const cv::Mat& bgr, IRect rect, const BgrF& fill) {
+  if (bgr.empty()) return CutEdge::kNone;
+  const int reach = static_cast<int>(std::lround(page_look().px(kBubbleFillReachAt100)));
+  const ColumnSpan cols{std::max(0, rect.x1 - reach), std::min(bgr.cols, rect.x2 + reach)};
+  const int top = std::clamp(rect.y1, 0, bgr.rows), bottom = std::clamp(rect.y2, 0, bgr.rows);
+  if (cols.x2 <= cols.x1 || bottom <= top) return CutEdge::kNone;
+  const PageLook look = look_for(bgr);
+  // A fill of the background's colour shows in the gaps between bubbles too.
+  if (colour_gap(fill, look.background) <= look.colour_tolerance()) return CutEdge::kNone;
+  if (rows_show_fill(bgr, 0, top + 1, cols, fill, look)) return CutEdge::kTop;
+  if (rows_show_fill(bgr, bottom - 1, bgr.rows, cols, fill, look)) return CutEdge::kBottom;
   return CutEdge::kNone;
 }
 

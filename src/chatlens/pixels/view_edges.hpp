@@ -5,6 +5,7 @@
 
 #include <opencv2/core.hpp>
 
+#include "chatlens/core/colour.hpp"
 #include "chatlens/core/records.hpp"
 #include "common/geom.hpp"
 
@@ -14,6 +15,14 @@ namespace kx::chatlens {
 // rect reaches the image's top or bottom row.
 enum class CutEdge { kNone, kTop, kBottom };
 CutEdge view_edge_cutting(const cv::Mat& bgr, IRect rect);
+
+// The edge of the view that cuts the bubble of fill `fill` holding `rect`
+// (local, x2 and y2 exclusive): every row from the rect's top up to the
+// view's top edge, or from its bottom down to the view's bottom edge, shows
+// that fill in the rect's columns widened by a bubble's padding and a
+// quote's indent (beside a quote panel too), so the bubble runs on past
+// that edge.  The top edge is asked first.
+CutEdge bubble_run_into_view_edge(const cv::Mat& bgr, IRect rect, const BgrF& fill);
 
 // Is `rect` (local, x2 and y2 exclusive, clipped to the image) a picture cut
 // by the view's top or bottom edge: it reaches that edge, is wider than a

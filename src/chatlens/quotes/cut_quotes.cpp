@@ -49,7 +49,8 @@ bool shows_quote_panel(const cv::Mat& bgr, IRect local, IRect shown, const BgrF&
 }
 
 bool is_cut_quote(const PseudoItem& it, const cv::Mat& image, FPoint origin) {
-  if (it.kind != U"message" || is_file_message_name(stripped_name(it))) return false;
+  // A cut quote's lines may read as a notice (its panel centred in the view).
+  if ((it.kind != U"message" && it.kind != U"system") || is_file_message_name(stripped_name(it))) return false;
   const IRect local = item_local_rect(it, origin);
   const CutBubble cut = bubble_cut_by_view_edge(image, local, it.side == U"right");
   if (cut.edge == CutEdge::kNone) return false;

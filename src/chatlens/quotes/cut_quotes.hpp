@@ -11,10 +11,10 @@
 
 namespace kx::chatlens {
 
-// Message items whose bubble runs into the view's top or bottom edge and
-// holds a quote block (marked "quote_bar", or a quote panel in the part of
-// the bubble beyond the item's lines) are dropped.  All stay without a
-// screenshot.
+// Message items (and notices read off a bubble) whose bubble runs into the
+// view's top or bottom edge and holds a quote block (marked "quote_bar", or
+// a quote panel in the part of the bubble beyond the item's lines) are
+// dropped.  All stay without a screenshot.
 Items prune_quote_bubbles_cut_by_view_edges(const Items& items, const cv::Mat& image, FPoint origin);
 
 }  // namespace kx::chatlens

@@ -39,6 +39,7 @@
 #include "chatlens/media/voice_merge.hpp"
 #include "chatlens/media/voice_bubbles.hpp"
 #include "chatlens/media/voice_names.hpp"
+#include "chatlens/quotes/cut_quotes.hpp"
 #include "chatlens/setup/patterns.hpp"
 #include "chatlens/text/text_forms.hpp"
 #include "chatlens/merge/bubble_merge.hpp"
@@ -280,6 +281,10 @@ Items fit_voice_duration_lines_to_bubbles(const Items& xs, CleanupInputs& in) {
 
 Items prune_voice_items_cut_by_view_edges(const Items& xs, CleanupInputs& in) {
   return chatlens::prune_voice_items_cut_by_view_edges(xs, in.image, in.origin);
+}
+
+Items prune_quote_bubbles_cut_by_view_edges(const Items& xs, CleanupInputs& in) {
+  return chatlens::prune_quote_bubbles_cut_by_view_edges(xs, in.image, in.origin);
 }
 
 Items prune_file_cards_cut_by_view_edges(const Items& xs, CleanupInputs& in) {

@@ -53,6 +53,7 @@ Items fit_voice_duration_lines_to_bubbles(const Items& xs, CleanupInputs& in);
 // With the screenshot, the sound wave tells a bare duration from a reply of one number.
 Items reclassify_voice_message_items(const Items& xs, CleanupInputs& in);
 Items prune_voice_items_cut_by_view_edges(const Items& xs, CleanupInputs& in);
+Items prune_quote_bubbles_cut_by_view_edges(const Items& xs, CleanupInputs& in);
 Items prune_file_cards_cut_by_view_edges(const Items& xs, CleanupInputs& in);
 Items clear_senders_under_unread_nickname_rows(const Items& xs, CleanupInputs& in);
 // With the screenshot, a duration beside its sound wave is a whole voice

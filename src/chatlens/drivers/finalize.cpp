@@ -74,6 +74,7 @@ constexpr CleanupStep kFinalizeSteps[] = {
     {"_apply_left_sender_segmentation", steps::apply_left_sender_segmentation},
     {"_clean_message_item_names", steps::clean_message_item_names},
     {"_prune_voice_items_cut_by_view_edges", steps::prune_voice_items_cut_by_view_edges},
+    {"_prune_quote_bubbles_cut_by_view_edges", steps::prune_quote_bubbles_cut_by_view_edges},
     {"_prune_file_cards_cut_by_view_edges", steps::prune_file_cards_cut_by_view_edges},
     {"_clear_senders_under_unread_nickname_rows", steps::clear_senders_under_unread_nickname_rows},
 };

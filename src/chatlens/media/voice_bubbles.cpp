@@ -2,9 +2,12 @@
 
 #include "chatlens/cropocr/crop_ocr.hpp"
 #include "chatlens/items/rects.hpp"
+#include "chatlens/layout/avatars.hpp"
+#include "chatlens/pixels/bubble_fill.hpp"
 #include "chatlens/media/voice_names.hpp"
 #include "chatlens/names/text_predicates.hpp"
 #include "chatlens/pixels/bubble_rects.hpp"
+#include "chatlens/pixels/view_edges.hpp"
 #include "chatlens/pixels/voice_wave.hpp"
 #include "chatlens/text/text_forms.hpp"
 #include "common/pysem/regex.hpp"
@@ -13,6 +16,12 @@ namespace kx::chatlens {
 namespace {
 
 constexpr double kLabelPadLines = 0.3;  // the label's crop reaches this far past its ink
+// A voice bubble's transcript starts within this many glyph heights under
+// it (its bubble's padding and the short gap above it).
+constexpr double kTranscriptGapGlyphs = 1.5;
+// The avatar column beside a bubble's top that shows at least this share of
+// the chat background holds no avatar.
+constexpr double kBesideAvatarBackgroundShare = 0.9;
 
 bool may_be_voice_label(const PseudoItem& it) { return kind_is_any(it, {U"message", U"voice", U"unknown"}); }
 
@@ -68,11 +77,80 @@ Items fit_voice_duration_lines_to_bubbles(const Items& items, const cv::Mat& ima
   return out;
 }
 
+namespace {
+
+// Does the view show avatars in the column on the item's side, and only
+// the chat background in that column beside the item's top, where a
+// message's own avatar would stand (cut by the view's bottom edge or not)?
+bool lacks_own_avatar(const PseudoItem& it, IRect local, const cv::Mat& image) {
+  const PageLook& look = page_look();
+  const std::optional<ColumnSpan>& column = it.side == U"right" ? look.right_avatars : look.left_avatars;
+  if (!column || !look.avatar_side || *look.avatar_side <= 0) return false;
+  // The avatar stands level with the bubble's top, a padding above its lines.
+  const int y1 = std::max(0, local.y1 - static_cast<int>(look.glyph_unit() / 2));
+  const int y2 = std::min(image.rows, local.y1 + *look.avatar_side / 2);
+  if (y2 <= y1) return false;
+  const cv::Rect beside(column->x1, y1, column->x2 - column->x1, y2 - y1);
+  return background_share(image, beside, look) >= kBesideAvatarBackgroundShare;
+}
+
+// The top row of the bubble right under the voice bubble `voice` (local):
+// past the gap of the chat background under it, the first row within
+// kTranscriptGapGlyphs glyphs that shows the voice bubble's fill in its
+// columns.
+std::optional<int> bubble_top_under(const cv::Mat& image, IRect voice, const BgrF& fill) {
+  const int reach = voice.y2 + static_cast<int>(kTranscriptGapGlyphs * page_look().glyph_unit());
+  int y = std::max(0, voice.y2);
+  while (y < std::min(reach, image.rows) && rows_show_fill(image, y, y + 1, voice.x1, voice.x2, fill)) ++y;
+  for (; y < std::min(reach, image.rows); ++y)
+    if (rows_show_fill(image, y, y + 1, voice.x1, voice.x2, fill)) return y;
+  return std::nullopt;
+}
+
+// The rows from which the voice item's transcript runs on past the view's
+// bottom edge: a bubble right under it (see bubble_top_under) on its side,
+// cut by that edge, with no avatar of its own where the view shows avatars.
+std::optional<int> cut_transcript_top(const PseudoItem& v, const cv::Mat& image, FPoint origin) {
+  const IRect voice = item_local_rect(v, origin);
+  const bool own = v.side == U"right";
+  const CutBubble bubble = bubble_cut_by_view_edge(image, voice, own);
+  const auto top = bubble_top_under(image, voice, bubble.fill);
+  if (!top) return std::nullopt;
+  // A probe a glyph wide inside the bubble's column edge, half a glyph
+  // under its top: transcript and voice bubble share that edge.
+  const int glyph = static_cast<int>(page_look().glyph_unit());
+  const int y = std::min(image.rows - 1, *top + glyph / 2);
+  const IRect probe = own ? IRect{voice.x2 - 2 * glyph, y, voice.x2 - glyph, y + 1}
+                          : IRect{voice.x1 + glyph, y, voice.x1 + 2 * glyph, y + 1};
+  if (bubble_cut_by_view_edge(image, probe, own).edge != CutEdge::kBottom) return std::nullopt;
+  if (!lacks_own_avatar(v, IRect{voice.x1, *top, voice.x2, image.rows}, image)) return std::nullopt;
+  return top;
+}
+
+}  // namespace
+
 Items prune_voice_items_cut_by_view_edges(const Items& items, const cv::Mat& image, FPoint origin) {
   if (image.empty()) return items;
   const auto touches_edge = [&image](IRect local) { return local.y1 <= 0 || local.y2 >= image.rows; };
+  std::vector<bool> cut(items.size(), false);
+  for (std::size_t v = 0; v < items.size(); ++v) {
+    if (items[v].kind != U"voice") continue;
+    const auto top = cut_transcript_top(items[v], image, origin);
+    if (!top) continue;
+    cut[v] = true;
+    // What was read of the transcript: the messages on its side in its rows.
+    const IRect voice = item_local_rect(items[v], origin);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      const IRect local = item_local_rect(items[i], origin);
+      if (items[i].kind == U"message" && items[i].side == items[v].side && local.y1 >= voice.y2 &&
+          local.y2 > *top && local.x1 < voice.x2 && local.x2 > voice.x1)
+        cut[i] = true;
+    }
+  }
   Items out;
-  for (const PseudoItem& it : items) {
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const PseudoItem& it = items[i];
+    if (cut[i]) continue;
     if (it.kind == U"voice" && touches_edge(item_local_rect(it, origin))) continue;
     if (may_be_voice_label(it)) {
       const auto bubble = voice_bubble_of_duration_line(it, image, origin);

@@ -23,7 +23,10 @@ Items fit_voice_duration_lines_to_bubbles(const Items& items, const cv::Mat& ima
                                           const OcrEnginePtr& engine = nullptr);
 // A voice bubble that runs into the view's top or bottom edge is cut by it,
 // no whole voice message: a voice item touching the edge is dropped, and so
-// is a duration line there beside a sound wave.
+// is a duration line there beside a sound wave; so is a voice item whose
+// transcript the bottom edge cuts, with the transcript's message (a bubble
+// right under it on its side that runs on past the edge, without an avatar
+// of its own where the view shows avatars).
 Items prune_voice_items_cut_by_view_edges(const Items& items, const cv::Mat& image, FPoint origin);
 
 }  // namespace kx::chatlens

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include <opencv2/imgproc.hpp>
 
 #include "chatlens/core/page_look.hpp"
 #include "chatlens/items/rects.hpp"
+#include "chatlens/pixels/bubble_fill.hpp"
 
 namespace kx::chatlens {
 namespace {
@@ -74,6 +76,125 @@ CutEdge view_edge_cutting(const cv::Mat& bgr, IRect rect) {
   if (rect.y1 <= kEdgeReach) return CutEdge::kTop;
   if (rect.y2 >= bgr.rows - kEdgeReach) return CutEdge::kBottom;
   return CutEdge::kNone;
+}
+
+namespace {
+
+// A bubble's fill shows this far (px at 100 %) left and right of its lines:
+// its padding, and beside a quote's author and quoted lines the quote's
+// indent too.
+constexpr double kBubbleFillReachAt100 = 28.0;
+
+// A row shows a bubble where at least this many px (at 100 %) of it show
+// the bubble's fill: beside a quote panel the fill shows in a strip of
+// little more than this.
+constexpr double kFillShownAt100 = 3.0;
+
+// Does every row [y1, y2) show the bubble's `fill` across `cols`: at least
+// kFillShownAt100 of its pixels (a gap between bubbles shows none; a quote
+// panel has the fill beside it)?
+bool rows_show_fill_in(const cv::Mat& bgr, int y1, int y2, ColumnSpan cols, const BgrF& fill, const PageLook& look) {
+  const int needed = std::max(1, static_cast<int>(std::lround(look.px(kFillShownAt100))));
+  for (int y = y1; y < y2; ++y) {
+    const cv::Vec3b* row = bgr.ptr<cv::Vec3b>(y);
+    int shown = 0;
+    for (int x = cols.x1; x < cols.x2 && shown < needed; ++x)
+      shown += look.same_colour(row[x][0], row[x][1], row[x][2], fill) ? 1 : 0;
+    if (shown < needed) return false;
+  }
+  return true;
+}
+
+// A bubble's anti-aliased rim is this wide (px at 100 %); its fill shows
+// inside it.
+constexpr double kBubbleRimAt100 = 2.0;
+
+// The row's colour over the columns [x1, x2): the median of each channel.
+cv::Vec3b row_median(const cv::Mat& bgr, int y, int x1, int x2) {
+  const cv::Vec3b* row = bgr.ptr<cv::Vec3b>(y);
+  cv::Vec3b out;
+  std::vector<std::uint8_t> values(static_cast<std::size_t>(x2 - x1));
+  for (int c = 0; c < 3; ++c) {
+    for (int x = x1; x < x2; ++x) values[static_cast<std::size_t>(x - x1)] = row[x][c];
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    out[c] = values[values.size() / 2];
+  }
+  return out;
+}
+
+// The per-channel median of `pixels` (not empty).
+cv::Vec3b median_colour(std::vector<cv::Vec3b> pixels) {
+  cv::Vec3b out;
+  for (int c = 0; c < 3; ++c) {
+    const auto mid = pixels.begin() + static_cast<std::ptrdiff_t>(pixels.size() / 2);
+    std::nth_element(pixels.begin(), mid, pixels.end(), [c](const cv::Vec3b& l, const cv::Vec3b& r) { return l[c] < r[c]; });
+    out[c] = (*mid)[c];
+  }
+  return out;
+}
+
+// The bubble's fill beside the item's lines: on rows a quarter, half and
+// three quarters down them (a tail's tip on one of them is outvoted), the
+// pixels just inside the bubble's left edge (where a walk left from the
+// lines meets the chat background; an item as wide as its bubble starts
+// there), past its anti-aliased rim; at the view's left edge, the colour of
+// the item's own rows.
+BgrF fill_beside_lines(const cv::Mat& bgr, IRect local, const PageLook& look) {
+  const BackgroundPixels on_background(look);
+  const int y1 = std::max(0, local.y1), y2 = std::min(bgr.rows, local.y2);
+  const int x1 = std::max(0, local.x1), x2 = std::min(bgr.cols, local.x2);
+  const int rim = std::max(1, static_cast<int>(std::lround(look.px(kBubbleRimAt100))));
+  std::vector<cv::Vec3b> inside;
+  bool at_view_edge = false;
+  for (int quarter = 1; quarter <= 3; ++quarter) {
+    const cv::Vec3b* row = bgr.ptr<cv::Vec3b>(y1 + (y2 - y1) * quarter / 4);
+    int edge = x1;
+    while (edge > 0 && !on_background(row[edge - 1])) --edge;
+    at_view_edge = at_view_edge || edge == 0;
+    inside.insert(inside.end(), row + std::min(x2, edge + rim), row + std::min(x2, edge + 2 * rim));
+  }
+  if (at_view_edge || inside.empty()) {
+    inside.clear();
+    for (int r = y1; r < y2; ++r) inside.push_back(row_median(bgr, r, x1, x2));
+  }
+  const cv::Vec3b f = median_colour(std::move(inside));
+  return BgrF{float(f[0]), float(f[1]), float(f[2])};
+}
+
+// Does the bubble of `fill` holding `local` run on past the view's top or
+// bottom edge (see bubble_cut_by_view_edge)?
+CutEdge bubble_run_into_view_edge(const cv::Mat& bgr, IRect local, const BgrF& fill, const PageLook& look) {
+  const int reach = static_cast<int>(std::lround(look.px(kBubbleFillReachAt100)));
+  const ColumnSpan cols{std::max(0, local.x1 - reach), std::min(bgr.cols, local.x2 + reach)};
+  const int top = std::clamp(local.y1, 0, bgr.rows), bottom = std::clamp(local.y2, 0, bgr.rows);
+  if (cols.x2 <= cols.x1 || bottom <= top) return CutEdge::kNone;
+  // A fill of the background's colour shows in the gaps between bubbles too.
+  if (colour_gap(fill, look.background) <= look.colour_tolerance()) return CutEdge::kNone;
+  if (rows_show_fill_in(bgr, 0, top + 1, cols, fill, look)) return CutEdge::kTop;
+  if (rows_show_fill_in(bgr, bottom - 1, bgr.rows, cols, fill, look)) return CutEdge::kBottom;
+  return CutEdge::kNone;
+}
+
+}  // namespace
+
+bool rows_show_fill(const cv::Mat& bgr, int y1, int y2, int x1, int x2, const BgrF& fill) {
+  if (bgr.empty()) return false;
+  const ColumnSpan cols{std::max(0, x1), std::min(bgr.cols, x2)};
+  if (cols.x2 <= cols.x1) return false;
+  return rows_show_fill_in(bgr, std::max(0, y1), std::min(bgr.rows, y2), cols, fill, look_for(bgr));
+}
+
+CutBubble bubble_cut_by_view_edge(const cv::Mat& bgr, IRect local, bool own) {
+  if (bgr.empty() || std::max(0, local.x1) >= std::min(bgr.cols, local.x2) ||
+      std::max(0, local.y1) >= std::min(bgr.rows, local.y2))
+    return {};
+  const PageLook look = look_for(bgr);
+  BgrF fill = fill_beside_lines(bgr, local, look);
+  // Beside a quote's author line the walk may stop at a panel of the
+  // background's colour: the look's fill of the item's side then stands in.
+  const std::optional<BgrF>& side_fill = own ? look.own_fill : look.received_fill;
+  if (colour_gap(fill, look.background) <= look.colour_tolerance() && side_fill) fill = *side_fill;
+  return {bubble_run_into_view_edge(bgr, local, fill, look), fill};
 }
 
 bool is_picture_cut_by_view_edge(const cv::Mat& bgr, IRect rect) {

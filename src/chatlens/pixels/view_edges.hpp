@@ -5,6 +5,7 @@
 
 #include <opencv2/core.hpp>
 
+#include "chatlens/core/colour.hpp"
 #include "chatlens/core/records.hpp"
 #include "common/geom.hpp"
 
@@ -14,6 +15,28 @@ namespace kx::chatlens {
 // rect reaches the image's top or bottom row.
 enum class CutEdge { kNone, kTop, kBottom };
 CutEdge view_edge_cutting(const cv::Mat& bgr, IRect rect);
+
+// Does every row [y1, y2) show `fill` in the columns [x1, x2): at least a
+// few px at 100 % of it (a gap between bubbles shows none, a quote panel
+// has the fill beside it)?  False without a screenshot.
+bool rows_show_fill(const cv::Mat& bgr, int y1, int y2, int x1, int x2, const BgrF& fill);
+
+// A bubble that the view's edge cuts: the edge, and the fill it was told by.
+struct CutBubble {
+  CutEdge edge = CutEdge::kNone;
+  BgrF fill;
+};
+
+// The edge of the view that cuts the bubble holding the lines at `local`
+// (x2 and y2 exclusive), `own` for the own column: the bubble's fill is read
+// just inside its left edge on the lines' middle row (the look's fill of
+// the side where that shows only the background's colour, as beside a
+// quote's author line on a pale panel), and every row from the lines up
+// to the view's top edge, or down to its bottom edge, shows that fill in
+// their columns widened by a bubble's padding and a quote's indent (beside
+// a quote panel too): the bubble runs on past that edge.  The top edge is
+// asked first; kNone without a screenshot.
+CutBubble bubble_cut_by_view_edge(const cv::Mat& bgr, IRect local, bool own);
 
 // Is `rect` (local, x2 and y2 exclusive, clipped to the image) a picture cut
 // by the view's top or bottom edge: it reaches that edge, is wider than a

@@ -1,0 +1,99 @@
+"""Quote bubbles and voice transcripts the view's edge cuts: a quote whose
+author and quoted lines or whose reply the edge cuts is no message, though
+the lines that show are whole; a voice bubble whose transcript the bottom
+edge cuts is no voice item, and the transcript's lines no message.  The
+messages around them stay."""
+from __future__ import annotations
+
+from dataclasses import replace
+
+import pytest
+
+import kestrix.chatlens as cl
+from scenes import ChatScene, Quote, Text, Voice, render
+from scenes.chat import page_height
+from scenes.scoring import perfect_rows, scored_items, scored_truth
+
+SENDER = "王芳 @ 微信"
+QUOTED = "这批货下午三点前可以出库吗，仓库那边说还要再等一下"
+REPLY = "好的，我跟仓库确认一下"
+TRANSCRIPT = "明天早上九点在会议室见"
+
+
+def _items(shown, rows, engine):
+    _text, meta = cl.build_pseudo_tree(shown.image, rows, origin=shown.origin, ocr_engine=engine)
+    return scored_items(meta["items"], meta["mode"])
+
+
+def _line(whole, text):
+    return next(b.rect for b in whole.text_boxes if b.text == text)
+
+
+def _quote_scene(scale, edge, side):
+    """A quote bubble between two messages, seen with the view's top edge
+    through its quoted text (its reply whole) or its bottom edge through the
+    reply's line (its quote block whole)."""
+    quote = Quote(side, REPLY, quoted_author="李雷", quoted_text=QUOTED, sender=SENDER if side == "left" else None)
+    entries = (Text("left", "价格没问题，明天下单", sender=SENDER), quote, Text("right", "收到"))
+    if edge == "bottom":
+        entries = entries[:2]
+    else:
+        entries = entries[1:]
+    base = ChatScene(entries=entries, width=int(560 * scale), scale=scale)
+    whole = render(base)
+    if edge == "bottom":
+        reply = _line(whole, REPLY)
+        return render(replace(base, height=(reply[1] + reply[3]) // 2, scroll=0))
+    quoted = _line(whole, next(b.text for b in whole.text_boxes if b.text and b.text in QUOTED))
+    top = (quoted[1] + quoted[3]) // 2
+    return render(replace(base, height=page_height(base) - top, scroll=top))
+
+
+# (scale, edge that cuts the quote, side of the quote)
+CUT_QUOTES = [(1.0, "top", "left"), (2.0, "top", "right"), (1.5, "bottom", "left"), (2.5, "bottom", "left")]
+
+
+@pytest.mark.parametrize("scale, edge, side", CUT_QUOTES)
+def test_a_quote_the_edge_cuts_is_no_message(scale, edge, side, scene_ocr, ocr_engine):
+    shown = _quote_scene(scale, edge, side)
+    truth = scored_truth(shown.truth)
+    assert not any(REPLY in t.text for t in truth)
+    expected = sorted(t.text for t in truth if t.kind == "message")
+    for rows in (perfect_rows(shown), scene_ocr(shown)[0]):
+        items = _items(shown, rows, ocr_engine)
+        assert not any(REPLY in it.text or "李雷" in it.text for it in items)
+        assert sorted(it.text.strip() for it in items if it.kind == "message") == expected
+
+
+def _transcript_scene(scale, cut_share):
+    """A voice bubble with its transcript, the view's bottom edge through the
+    transcript's bubble `cut_share` of the way down from its first line's top
+    (1.0 and more: past its first line, through the completion mark), with
+    the message above it and avatars beside each message."""
+    entries = (Text("left", "价格没问题，明天下单", sender=None), Voice("left", 12, transcript=TRANSCRIPT))
+    base = ChatScene(entries=entries, width=int(560 * scale), scale=scale, avatars=True)
+    whole = render(base)
+    line = _line(whole, TRANSCRIPT)
+    bottom = line[1] + round((line[3] - line[1]) * cut_share)
+    return render(replace(base, height=bottom, scroll=0))
+
+
+@pytest.mark.parametrize("scale, cut_share", [(1.0, 1.6), (2.0, 1.4), (1.5, 0.5)])
+def test_a_voice_whose_transcript_the_bottom_edge_cuts_is_no_item(scale, cut_share, scene_ocr, ocr_engine):
+    shown = _transcript_scene(scale, cut_share)
+    truth = scored_truth(shown.truth)
+    assert not any(t.kind == "voice" for t in truth)
+    for rows in (perfect_rows(shown), scene_ocr(shown)[0]):
+        items = _items(shown, rows, ocr_engine)
+        assert not any(it.kind == "voice" or TRANSCRIPT in it.text for it in items)
+        assert [it.text.strip() for it in items if it.kind == "message"] == ["价格没问题，明天下单"]
+
+
+@pytest.mark.parametrize("scale", [1.0, 2.0])
+def test_a_voice_whose_transcript_shows_whole_stays_a_voice(scale, scene_ocr, ocr_engine):
+    entries = (Text("left", "价格没问题，明天下单"), Voice("left", 12, transcript=TRANSCRIPT),
+               Text("right", "收到"))
+    shown = render(ChatScene(entries=entries, width=int(560 * scale), scale=scale, avatars=True))
+    for rows in (perfect_rows(shown), scene_ocr(shown)[0]):
+        voices = [it for it in _items(shown, rows, ocr_engine) if it.kind == "voice"]
+        assert len(voices) == 1 and TRANSCRIPT in voices[0].text

@@ -19,6 +19,10 @@ client's default colours; tests that pin a seed's scene ask for it.
 "zenhei" is the wide draw in a third face, WenQuanYi Zen Hei, whose small
 sizes an OCR engine reads less surely: a seed's scene as the wide draw has
 it, in that face.
+"pictures" is the wide draw with more pictures, now and then in plainer
+looks (one flat colour or a gradient, cut-out stickers, big emoji faces)
+or at the client's size limits (thumbnails of 40-80 px, panoramas, long
+screenshots).
 
 Three seed sets serve the analyser's tuning and its check: `gen-tune` and
 `gen-study` are studied scene by scene (the second one fresh, to find the
@@ -32,7 +36,7 @@ from dataclasses import replace
 
 from .model import Scene
 
-from .random_chats import CLASSIC_CHATS, WIDE_CHATS, ChatProfile, random_chat
+from .random_chats import CLASSIC_CHATS, PICTURE_CHATS, WIDE_CHATS, ChatProfile, random_chat
 from .random_looks import zenhei_look
 from .random_sessions import CLASSIC_SESSIONS, WIDE_SESSIONS, SessionProfile, random_session_list
 
@@ -48,6 +52,7 @@ PROFILES: dict[str, tuple[ChatProfile, SessionProfile]] = {
     "wide": (WIDE_CHATS, WIDE_SESSIONS),
     "classic": (CLASSIC_CHATS, CLASSIC_SESSIONS),
     "zenhei": (replace(WIDE_CHATS, look=zenhei_look), replace(WIDE_SESSIONS, look=zenhei_look)),
+    "pictures": (PICTURE_CHATS, WIDE_SESSIONS),
 }
 DEFAULT_PROFILE = "wide"
 

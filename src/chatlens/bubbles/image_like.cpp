@@ -16,6 +16,7 @@
 #include "chatlens/pixels/own_extent.hpp"
 #include "chatlens/core/page_look.hpp"
 #include "chatlens/pixels/view_edges.hpp"
+#include "chatlens/bubbles/cutout_blocks.hpp"
 #include "chatlens/bubbles/mask_boxes.hpp"
 #include "chatlens/core/analysis_scope.hpp"
 #include "chatlens/bubbles/rect_lists.hpp"
@@ -159,11 +160,14 @@ bool has_picture_height(const cv::Mat& bgr, const cv::Rect& b) {
 }
 
 // The size, shape and colour tests of one textured region, in order.
-bool is_image_like_box(const cv::Mat& bgr, const PageLook& look, const cv::Rect& b) {
+// The size, shape and colour tests of one textured region, in order.  A
+// small near-square may be an avatar the tile finder missed, unless the
+// region's place rules that out (`off_avatars`).
+bool is_image_like_box(const cv::Mat& bgr, const PageLook& look, const cv::Rect& b, bool off_avatars = false) {
   const int w = bgr.cols;
   if (b.width < page_look().px(kMinWidthAt100) || !has_picture_height(bgr, b)) return false;
   if (b.width > kMaxWidthShare * w) return false;
-  if (is_small_near_square(b.width, b.height, look)) return false;
+  if (!off_avatars && is_small_near_square(b.width, b.height, look)) return false;
   const auto st = patch_stats(bgr, b.x, b.y, b.x + b.width, b.y + b.height);
   if (st.at("std") < kMinTextureStd && mostly_shows_fills(bgr(b), look)) return false;
   return !is_green_block(st) && !is_flat_white_block(st);
@@ -482,6 +486,18 @@ void clear_avatar_tiles(cv::Mat& mask, const cv::Mat& bgr) {
   }
 }
 
+bool knows_message_columns(const PageLook& look) { return look.left_column_x || look.right_column_x; }
+
+// Where avatars stand: wholly left of the received bubbles' edge or right
+// of the own bubbles' edge; where neither edge was measured, on an avatar
+// tile.  A block within the message columns is no avatar, whatever the
+// tile finder took it for (a sticker is as square as an avatar).
+bool stands_where_avatars_do(const IRect& r, const std::vector<IRect>& tiles, const PageLook& look, int slack) {
+  if (!knows_message_columns(look)) return lies_on_avatar_tile(r, tiles);
+  return (look.left_column_x && r.x2 <= *look.left_column_x + slack) ||
+         (look.right_column_x && r.x1 >= *look.right_column_x - slack);
+}
+
 // The texture mask remembered for the screenshot (a copy, to be cleared
 // in), or one worked out now.
 cv::Mat remembered_texture_mask(const cv::Mat& bgr) {
@@ -535,6 +551,20 @@ std::vector<IRect> detect_image_like_rects(const cv::Mat& bgr) {
   if (bgr.empty()) return {};
   require_bgr_image(bgr, "bgr");
   return detect_once<std::vector<IRect>>("image_like_rects", bgr, [&] { return detect_uncached(bgr); });
+}
+
+std::vector<IRect> pictures_drawn_on_background(const cv::Mat& bgr) {
+  if (bgr.empty()) return {};
+  const PageLook look = look_for(bgr);
+  const std::vector<IRect> tiles = find_avatar_tiles(bgr);
+  const int slack = static_cast<int>(std::lround(look.px(kAvatarTopSlackAt100)));
+  std::vector<IRect> out;
+  for (const cv::Rect& b : cutout_block_boxes(bgr, look)) {
+    const IRect r{b.x, b.y, b.x + b.width, b.y + b.height};
+    if (stands_where_avatars_do(r, tiles, look, slack)) continue;
+    if (is_image_like_box(bgr, look, b, knows_message_columns(look))) out.push_back(r);
+  }
+  return out;
 }
 
 std::vector<IRect> merge_rects(const std::vector<IRect>& rects, int y_gap, double x_overlap_ratio,

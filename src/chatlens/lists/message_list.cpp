@@ -11,6 +11,7 @@
 #include "chatlens/attribution/dedupe.hpp"
 #include "chatlens/attribution/media_text.hpp"
 #include "chatlens/bubbles/fill_short_bubbles.hpp"
+#include "chatlens/bubbles/image_like.hpp"
 #include "chatlens/bubbles/message_blobs.hpp"
 #include "chatlens/intake/region_boxes.hpp"
 #include "chatlens/pixels/view_edges.hpp"
@@ -92,36 +93,53 @@ IRect rest_of_printed_picture(const cv::Mat& bgr, IRect rect, int max_h) {
   return {rect.x1, grown.y, rect.x2, grown.y + grown.height};
 }
 
-// Stage 1: picture and video items from the visual blocks.
+// The block at `rect` as a picture or video item, when it reads as one.  A
+// block drawn straight on the background (`drawn_on_background`) counts
+// only where the engine read no line on it.
+void add_media_item(AnalysisContext& a, Items& items, IRect rect, const std::vector<IRect>& image_like,
+                    bool drawn_on_background) {
+  if (small_part_of_picture(rect, image_like)) return;
+  if (repeats_covered(rect, a.covered_rects, kRepeatedBlockIou)) return;
+  rect = trim_media_rect_before_text_ocr(rect, a.boxes, a.img_w);
+  BoxIndices hit_ids = boxes_in_rect_indices(a.boxes, to_frect(rect));
+  if (drawn_on_background && !hit_ids.empty()) return;
+  Boxes hit;
+  for (int i : hit_ids) hit.push_back(a.boxes[i]);
+  PseudoItem it = classify_media_block(rect, hit, a.image(), a.img_w);
+  if (is_printed_picture(it)) {
+    rect = rest_of_printed_picture(a.image(), rect, max_chat_image_height(a.img_h));
+    hit_ids = boxes_in_rect_indices(a.boxes, to_frect(rect));
+  }
+  if (it.kind != U"image" && it.kind != U"video") return;
+  it.rect = to_abs_rect(rect.x1, rect.y1, rect.x2, rect.y2, a.origin);
+  items.push_back(std::move(it));
+  a.media_rects.push_back(rect);
+  a.covered_rects.push_back(rect);
+  a.mark_used(is_printed_picture(it) ? hit_ids
+                                     : indices_of_selection(hit_ids, a.boxes,
+                                                            ocr_boxes_to_mark_used_in_shown_media(hit, rect, a.image())));
+}
+
+// Does the rect overlap a media item found so far?
+bool overlaps_media_rects(IRect rect, const std::vector<IRect>& media_rects) {
+  return std::any_of(media_rects.begin(), media_rects.end(), [&](const IRect& m) {
+    return std::min(m.x2, rect.x2) > std::max(m.x1, rect.x1) && std::min(m.y2, rect.y2) > std::max(m.y1, rect.y1);
+  });
+}
+
+// Stage 1: picture and video items from the visual blocks, then from the
+// pictures drawn straight on the background that no block gave.
 void add_media_items(AnalysisContext& a, Items& items) {
   const std::vector<IRect>& image_like = a.image_like_rects();
-  const std::vector<IRect> blobs = detect_message_blobs(a.image());
   const int max_blob_h = max_message_blob_height(a.img_h);
   const int max_image_h = max_chat_image_height(a.img_h);
   std::vector<FRect> image_like_f;
   for (const IRect& r : image_like) image_like_f.push_back(to_frect(r));
-  for (IRect rect : blobs) {
-    if (!allowed_blob_height(to_frect(rect), max_blob_h, max_image_h, image_like_f)) continue;
-    if (small_part_of_picture(rect, image_like)) continue;
-    if (repeats_covered(rect, a.covered_rects, kRepeatedBlockIou)) continue;
-    rect = trim_media_rect_before_text_ocr(rect, a.boxes, a.img_w);
-    BoxIndices hit_ids = boxes_in_rect_indices(a.boxes, to_frect(rect));
-    Boxes hit;
-    for (int i : hit_ids) hit.push_back(a.boxes[i]);
-    PseudoItem it = classify_media_block(rect, hit, a.image(), a.img_w);
-    if (is_printed_picture(it)) {
-      rect = rest_of_printed_picture(a.image(), rect, max_image_h);
-      hit_ids = boxes_in_rect_indices(a.boxes, to_frect(rect));
-    }
-    if (it.kind != U"image" && it.kind != U"video") continue;
-    it.rect = to_abs_rect(rect.x1, rect.y1, rect.x2, rect.y2, a.origin);
-    items.push_back(std::move(it));
-    a.media_rects.push_back(rect);
-    a.covered_rects.push_back(rect);
-    a.mark_used(is_printed_picture(it) ? hit_ids
-                                       : indices_of_selection(hit_ids, a.boxes,
-                                                              ocr_boxes_to_mark_used_in_shown_media(hit, rect, a.image())));
-  }
+  for (const IRect& rect : detect_message_blobs(a.image()))
+    if (allowed_blob_height(to_frect(rect), max_blob_h, max_image_h, image_like_f))
+      add_media_item(a, items, rect, image_like, false);
+  for (const IRect& rect : pictures_drawn_on_background(a.image()))
+    if (!overlaps_media_rects(rect, a.media_rects)) add_media_item(a, items, rect, image_like, true);
 }
 
 // The wrapped lines of an own wide bubble that end left of the middle go

@@ -9,7 +9,6 @@
 #include "chatlens/pixels/background.hpp"
 #include "chatlens/pixels/bubble_fill.hpp"
 #include "chatlens/bubbles/count_badge.hpp"
-#include "chatlens/bubbles/cutout_blocks.hpp"
 #include "chatlens/intake/region_boxes.hpp"
 #include "chatlens/geometry/file_messages.hpp"
 #include "chatlens/intake/clustering.hpp"
@@ -341,17 +340,8 @@ bool lies_on_foreign_sheet(const Block& blk) {
          !holds_quote_reply(blk);
 }
 
-// Within an analysis, a block that the engine read nothing on, drawn
-// straight on the background with few colours of texture (a sticker's
-// figure, a big emoji, a picture of one flat colour or a gradient).
-bool is_cutout_picture(const Block& blk) {
-  if (!blk.has_image() || !blk.core.empty()) return false;
-  const cv::Rect rect(blk.rect.x1, blk.rect.y1, blk.rect.x2 - blk.rect.x1, blk.rect.y2 - blk.rect.y1);
-  return is_cutout_block(*blk.bgr, rect, page_look()) && !holds_quote_reply(blk);
-}
-
 bool is_picture_candidate(const Block& blk, double density) {
-  if (is_textless_picture(blk) || is_lettered_picture(blk) || is_cutout_picture(blk)) return true;
+  if (is_textless_picture(blk) || is_lettered_picture(blk)) return true;
   if (is_text_line_bubble_shape(blk.w, blk.h)) return false;
   if (holds_quote_reply(blk)) return false;
   if (looks_pictorial(blk, density)) return true;
@@ -363,7 +353,7 @@ bool is_picture_block(const Block& blk, double density) {
   if (!is_picture_candidate(blk, density)) return false;
   const bool wide_bar = blk.w >= kWideBarMinWidth && blk.h >= kWideBarMinHeight && blk.h <= kWideBarMaxHeight &&
                         blk.w / std::max(1.0, static_cast<double>(blk.h)) >= kWideBarMinRatio;
-  if (wide_bar && !is_textless_picture(blk) && !is_cutout_picture(blk)) return false;
+  if (wide_bar && !is_textless_picture(blk)) return false;
   return blk.text.empty() || static_cast<long>(blk.text.size()) <= kPictureMaxChars ||
          is_picture_word(py::strip(blk.text)) || density < kPictureMaxDensity;
 }
@@ -413,6 +403,10 @@ bool holds_small_print(IRect rect, const Boxes& lines, const cv::Mat& bgr) {
 
 bool is_printed_picture(const PseudoItem& it) {
   return it.kind == U"image" && it.extras.get_text("detector") == kPrintedPictureDetector;
+}
+
+PseudoItem picture_block_item(IRect rect, const cv::Mat& bgr, int img_w) {
+  return picture_item(read_block(rect, {}, bgr, img_w));
 }
 
 PseudoItem classify_message_block(IRect rect, const Boxes& ocr_boxes, const cv::Mat& bgr, int img_w) {

@@ -106,6 +106,10 @@ void add_media_item(AnalysisContext& a, Items& items, IRect rect, const std::vec
   Boxes hit;
   for (int i : hit_ids) hit.push_back(a.boxes[i]);
   PseudoItem it = classify_media_block(rect, hit, a.image(), a.img_w);
+  // A block drawn on the background reads as a picture even where it
+  // shows less spread than a photo (a flat colour, a sticker's figure).
+  if (drawn_on_background && it.kind != U"image" && it.kind != U"video")
+    it = picture_block_item(rect, a.image(), a.img_w);
   if (is_printed_picture(it)) {
     rect = rest_of_printed_picture(a.image(), rect, max_chat_image_height(a.img_h));
     hit_ids = boxes_in_rect_indices(a.boxes, to_frect(rect));

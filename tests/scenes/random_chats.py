@@ -567,6 +567,8 @@ EMOJI_SIDES = (48, 110)
 TINY_PICTURE_SIDES = (40, 80)
 PANORAMA_WIDTHS, PANORAMA_HEIGHTS = (240, 300), (40, 60)
 TALL_PICTURE_WIDTHS, TALL_PICTURE_HEIGHTS = (40, 70), (240, 300)
+CLOSE_NICKNAME_SHARE = 0.5
+CLOSE_NICKNAME_GAPS = (0, 2)       # px at 100 %: the client's usual gap is 4 px
 
 
 def _plain_picture(picture: Picture, rng: random.Random) -> Picture:
@@ -603,7 +605,18 @@ def _pictures_message(rng: random.Random, kind: str, speaker: _Speaker, width: i
             for e in entries]
 
 
-PICTURE_CHATS = replace(WIDE_CHATS, message=_pictures_message, weights=PICTURES_ENTRY_WEIGHTS)
+def _pictures_dress(rng: random.Random) -> dict[str, Any]:
+    """The wide draw's dress, its nickname rows now and then drawn closer
+    to the message under them than the client's usual gap (px at 100 %),
+    in a draw of its own."""
+    dress = _wide_dress(rng)
+    own = _own_draw(rng, "nickname-gap")
+    if own.random() < CLOSE_NICKNAME_SHARE:
+        dress["spacing"] = replace(dress["spacing"], nickname_gap=own.randint(*CLOSE_NICKNAME_GAPS))
+    return dress
+
+
+PICTURE_CHATS = replace(WIDE_CHATS, dress=_pictures_dress, message=_pictures_message, weights=PICTURES_ENTRY_WEIGHTS)
 
 
 def _fits(entry: Entry, width: int, m: Look) -> bool:

@@ -45,6 +45,10 @@ constexpr double kMinHeightAt100 = 44.0;
 // the client's smallest landscape thumbnails stand this high.
 constexpr double kMinLowPictureAt100 = 34.0;
 constexpr double kMinWidthAt100 = 48.0;   // px at 100 %: the narrowest picture
+// px at 100 %: the narrowest picture that shows little of the chat's fills
+// (a long screenshot, a small thumbnail), wider than a quote's or a
+// scroll's bar.
+constexpr double kMinNarrowWidthAt100 = 32.0;
 constexpr int kMinCutHeight = 20;    // px of a picture cut by the view's edge that still count
 constexpr double kMaxWidthShare = 0.75;
 constexpr int kNearSquareSide = 72;   // px, in a screenshot of no measured look
@@ -84,6 +88,9 @@ constexpr double kMaxInnerBandAt100 = 40.0;
 constexpr double kMinBubbleEdgeShare = 0.8;
 // How far, in px at 100 %, an avatar's top may stand off its message's top.
 constexpr double kAvatarTopSlackAt100 = 4.0;
+// How far, in px at 100 %, a block may reach past a message column's edge
+// and still stand within the column.
+constexpr double kColumnSlackAt100 = 4.0;
 constexpr double kMaxFlatMargin = 60.0;   // px at 100 %: the highest flat foot or head a picture's texture leaves
 // A row of a picture or a bubble runs off the background for at least this
 // many glyphs on end; a row of a line of text leaves the background for a
@@ -160,13 +167,47 @@ bool has_picture_height(const cv::Mat& bgr, const cv::Rect& b) {
 }
 
 // The size, shape and colour tests of one textured region, in order.
+int avatar_slack(const PageLook& look) { return static_cast<int>(std::lround(look.px(kColumnSlackAt100))); }
+
+// Does the look know where avatars stand or where the message columns end?
+bool knows_message_columns(const PageLook& look) {
+  return look.left_column_x || look.right_column_x || look.left_avatars || look.right_avatars;
+}
+
+bool overlaps_span(const IRect& r, const std::optional<ColumnSpan>& span) {
+  return span && std::min(r.x2, span->x2) > std::max(r.x1, span->x1);
+}
+
+// Where avatars stand: across the columns of the avatar tiles, wholly left
+// of the received bubbles' edge or right of the own bubbles' edge; where
+// the look knows none of them, on an avatar tile.  A block within the
+// message columns is no avatar, whatever the tile finder took it for (a
+// sticker is as square as an avatar).
+bool stands_where_avatars_do(const IRect& r, const std::vector<IRect>& tiles, const PageLook& look, int slack) {
+  if (!knows_message_columns(look)) return lies_on_avatar_tile(r, tiles);
+  return overlaps_span(r, look.left_avatars) || overlaps_span(r, look.right_avatars) ||
+         (look.left_column_x && r.x2 <= *look.left_column_x + slack) ||
+         (look.right_column_x && r.x1 >= *look.right_column_x - slack);
+}
+
+// Is the block wide enough for a picture: the narrowest picture's width,
+// or, within an analysis, a narrower one that shows little of the chat's
+// fills (a long screenshot, a small thumbnail; a short bubble shows its
+// fill)?
+bool has_picture_width(const cv::Mat& bgr, const PageLook& look, const cv::Rect& b) {
+  if (b.width >= look.px(kMinWidthAt100)) return true;
+  return look.measured && b.width >= look.px(kMinNarrowWidthAt100) && !mostly_shows_fills(bgr(b), look);
+}
+
 // The size, shape and colour tests of one textured region, in order.  A
-// small near-square may be an avatar the tile finder missed, unless the
-// region's place rules that out (`off_avatars`).
-bool is_image_like_box(const cv::Mat& bgr, const PageLook& look, const cv::Rect& b, bool off_avatars = false) {
+// small near-square may be an avatar the tile finder missed, unless it
+// stands within the message columns.
+bool is_image_like_box(const cv::Mat& bgr, const PageLook& look, const cv::Rect& b) {
   const int w = bgr.cols;
-  if (b.width < page_look().px(kMinWidthAt100) || !has_picture_height(bgr, b)) return false;
+  if (!has_picture_width(bgr, look, b) || !has_picture_height(bgr, b)) return false;
   if (b.width > kMaxWidthShare * w) return false;
+  const IRect r{b.x, b.y, b.x + b.width, b.y + b.height};
+  const bool off_avatars = knows_message_columns(look) && !stands_where_avatars_do(r, {}, look, avatar_slack(look));
   if (!off_avatars && is_small_near_square(b.width, b.height, look)) return false;
   const auto st = patch_stats(bgr, b.x, b.y, b.x + b.width, b.y + b.height);
   if (st.at("std") < kMinTextureStd && mostly_shows_fills(bgr(b), look)) return false;
@@ -486,18 +527,6 @@ void clear_avatar_tiles(cv::Mat& mask, const cv::Mat& bgr) {
   }
 }
 
-bool knows_message_columns(const PageLook& look) { return look.left_column_x || look.right_column_x; }
-
-// Where avatars stand: wholly left of the received bubbles' edge or right
-// of the own bubbles' edge; where neither edge was measured, on an avatar
-// tile.  A block within the message columns is no avatar, whatever the
-// tile finder took it for (a sticker is as square as an avatar).
-bool stands_where_avatars_do(const IRect& r, const std::vector<IRect>& tiles, const PageLook& look, int slack) {
-  if (!knows_message_columns(look)) return lies_on_avatar_tile(r, tiles);
-  return (look.left_column_x && r.x2 <= *look.left_column_x + slack) ||
-         (look.right_column_x && r.x1 >= *look.right_column_x - slack);
-}
-
 // The texture mask remembered for the screenshot (a copy, to be cleared
 // in), or one worked out now.
 cv::Mat remembered_texture_mask(const cv::Mat& bgr) {
@@ -557,12 +586,11 @@ std::vector<IRect> pictures_drawn_on_background(const cv::Mat& bgr) {
   if (bgr.empty()) return {};
   const PageLook look = look_for(bgr);
   const std::vector<IRect> tiles = find_avatar_tiles(bgr);
-  const int slack = static_cast<int>(std::lround(look.px(kAvatarTopSlackAt100)));
   std::vector<IRect> out;
   for (const cv::Rect& b : cutout_block_boxes(bgr, look)) {
     const IRect r{b.x, b.y, b.x + b.width, b.y + b.height};
-    if (stands_where_avatars_do(r, tiles, look, slack)) continue;
-    if (is_image_like_box(bgr, look, b, knows_message_columns(look))) out.push_back(r);
+    if (stands_where_avatars_do(r, tiles, look, avatar_slack(look))) continue;
+    if (is_image_like_box(bgr, look, b)) out.push_back(r);
   }
   return out;
 }

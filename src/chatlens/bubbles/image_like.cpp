@@ -201,8 +201,10 @@ bool has_picture_width(const cv::Mat& bgr, const PageLook& look, const cv::Rect&
 
 // The size, shape and colour tests of one textured region, in order.  A
 // small near-square may be an avatar the tile finder missed, unless it
-// stands within the message columns.
-bool is_image_like_box(const cv::Mat& bgr, const PageLook& look, const cv::Rect& b) {
+// stands within the message columns.  A block drawn on the background
+// (`drawn_on_background`: most of its pixels in none of the chat's fills)
+// is no green bubble nor white area, whatever its mean colour.
+bool is_image_like_box(const cv::Mat& bgr, const PageLook& look, const cv::Rect& b, bool drawn_on_background = false) {
   const int w = bgr.cols;
   if (!has_picture_width(bgr, look, b) || !has_picture_height(bgr, b)) return false;
   if (b.width > kMaxWidthShare * w) return false;
@@ -211,7 +213,7 @@ bool is_image_like_box(const cv::Mat& bgr, const PageLook& look, const cv::Rect&
   if (!off_avatars && is_small_near_square(b.width, b.height, look)) return false;
   const auto st = patch_stats(bgr, b.x, b.y, b.x + b.width, b.y + b.height);
   if (st.at("std") < kMinTextureStd && mostly_shows_fills(bgr(b), look)) return false;
-  return !is_green_block(st) && !is_flat_white_block(st);
+  return drawn_on_background || (!is_green_block(st) && !is_flat_white_block(st));
 }
 
 int min_near_background_gap() {
@@ -590,7 +592,7 @@ std::vector<IRect> pictures_drawn_on_background(const cv::Mat& bgr) {
   for (const cv::Rect& b : cutout_block_boxes(bgr, look)) {
     const IRect r{b.x, b.y, b.x + b.width, b.y + b.height};
     if (stands_where_avatars_do(r, tiles, look, avatar_slack(look))) continue;
-    if (is_image_like_box(bgr, look, b)) out.push_back(r);
+    if (is_image_like_box(bgr, look, b, true)) out.push_back(r);
   }
   return out;
 }

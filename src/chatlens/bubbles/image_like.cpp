@@ -178,16 +178,28 @@ bool overlaps_span(const IRect& r, const std::optional<ColumnSpan>& span) {
   return span && std::min(r.x2, span->x2) > std::max(r.x1, span->x1);
 }
 
+// Does the block stand within its side's message column by that column's
+// measured edge (the received bubbles' left edge for a block in the left
+// half of the view, the own bubbles' right edge in the right half)?
+bool within_own_side_column(const IRect& r, const PageLook& look, int img_w, int slack) {
+  if (r.x1 + r.x2 < img_w) return look.left_column_x && r.x1 >= *look.left_column_x - slack;
+  return look.right_column_x && r.x2 <= *look.right_column_x + slack;
+}
+
 // Where avatars stand: across the columns of the avatar tiles, wholly left
-// of the received bubbles' edge or right of the own bubbles' edge; where
-// the look knows none of them, on an avatar tile.  A block within the
-// message columns is no avatar, whatever the tile finder took it for (a
-// sticker is as square as an avatar).
-bool stands_where_avatars_do(const IRect& r, const std::vector<IRect>& tiles, const PageLook& look, int slack) {
+// of the received bubbles' edge or right of the own bubbles' edge, or on
+// an avatar tile that its side's column edge does not put within the
+// column; where the look knows none of them, on an avatar tile.  A block
+// within the message columns is no avatar, whatever the tile finder took
+// it for (a sticker is as square as an avatar).
+bool stands_where_avatars_do(const IRect& r, const std::vector<IRect>& tiles, const PageLook& look, int img_w,
+                             int slack) {
   if (!knows_message_columns(look)) return lies_on_avatar_tile(r, tiles);
-  return overlaps_span(r, look.left_avatars) || overlaps_span(r, look.right_avatars) ||
-         (look.left_column_x && r.x2 <= *look.left_column_x + slack) ||
-         (look.right_column_x && r.x1 >= *look.right_column_x - slack);
+  if (overlaps_span(r, look.left_avatars) || overlaps_span(r, look.right_avatars) ||
+      (look.left_column_x && r.x2 <= *look.left_column_x + slack) ||
+      (look.right_column_x && r.x1 >= *look.right_column_x - slack))
+    return true;
+  return lies_on_avatar_tile(r, tiles) && !within_own_side_column(r, look, img_w, slack);
 }
 
 // Is the block wide enough for a picture: the narrowest picture's width,
@@ -209,7 +221,7 @@ bool is_image_like_box(const cv::Mat& bgr, const PageLook& look, const cv::Rect&
   if (!has_picture_width(bgr, look, b) || !has_picture_height(bgr, b)) return false;
   if (b.width > kMaxWidthShare * w) return false;
   const IRect r{b.x, b.y, b.x + b.width, b.y + b.height};
-  const bool off_avatars = knows_message_columns(look) && !stands_where_avatars_do(r, {}, look, avatar_slack(look));
+  const bool off_avatars = knows_message_columns(look) && !stands_where_avatars_do(r, {}, look, w, avatar_slack(look));
   if (!off_avatars && is_small_near_square(b.width, b.height, look)) return false;
   const auto st = patch_stats(bgr, b.x, b.y, b.x + b.width, b.y + b.height);
   if (st.at("std") < kMinTextureStd && mostly_shows_fills(bgr(b), look)) return false;
@@ -591,7 +603,7 @@ std::vector<IRect> pictures_drawn_on_background(const cv::Mat& bgr) {
   std::vector<IRect> out;
   for (const cv::Rect& b : cutout_block_boxes(bgr, look)) {
     const IRect r{b.x, b.y, b.x + b.width, b.y + b.height};
-    if (stands_where_avatars_do(r, tiles, look, avatar_slack(look))) continue;
+    if (stands_where_avatars_do(r, tiles, look, bgr.cols, avatar_slack(look))) continue;
     if (is_image_like_box(bgr, look, b, true)) out.push_back(r);
   }
   return out;

@@ -13,7 +13,7 @@ import pytest
 import kestrix.chatlens as cl
 from scenes import Picture, Text, render
 from scenes.generator import generate_scene
-from scenes.scoring import perfect_rows
+from scenes.scoring import iou, perfect_rows
 
 # (look of the wide draw's scene of seed, the picture): a private chat at
 # 100 % without avatars, a group chat at 175 % with avatars of 24-35 px, a
@@ -30,15 +30,6 @@ PICTURES = [
 ]
 
 
-def _iou(a, b):
-    w = min(a[2], b[2]) - max(a[0], b[0])
-    h = min(a[3], b[3]) - max(a[1], b[1])
-    if w <= 0 or h <= 0:
-        return 0.0
-    inter = w * h
-    return inter / ((a[2] - a[0]) * (a[3] - a[1]) + (b[2] - b[0]) * (b[3] - b[1]) - inter)
-
-
 @pytest.mark.parametrize("seed, picture", PICTURES)
 def test_a_picture_drawn_on_the_background_is_one_picture(seed, picture):
     base = generate_scene(seed, "wide")
@@ -53,6 +44,6 @@ def test_a_picture_drawn_on_the_background_is_one_picture(seed, picture):
     images = [it for it in items if it.kind in ("image", "video", "media", "unknown")]
     (truth,) = shown.of_kind("image")
     assert [it.kind for it in images] == ["image"]
-    assert _iou(images[0].rect, truth.rect) >= 0.5, (images[0].rect, truth.rect)
+    assert iou(images[0].rect, truth.rect) >= 0.5, (images[0].rect, truth.rect)
     assert images[0].side == picture.side
     assert len([it for it in items if it.kind == "message"]) == 3

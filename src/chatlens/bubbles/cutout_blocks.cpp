@@ -53,15 +53,6 @@ double ring_background_share(const cv::Mat& bgr, cv::Rect rect, const PageLook& 
   return total == 0 ? 1.0 : static_cast<double>(on_background) / static_cast<double>(total);
 }
 
-double own_pixel_share(const cv::Mat& bgr, cv::Rect rect, const PageLook& look) {
-  long own = 0;
-  for (int y = rect.y; y < rect.y + rect.height; ++y) {
-    const auto* p = bgr.ptr<cv::Vec3b>(y);
-    for (int x = rect.x; x < rect.x + rect.width; ++x) own += fill_of(p[x], look) == Fill::kNone;
-  }
-  return rect.area() > 0 ? static_cast<double>(own) / static_cast<double>(rect.area()) : 0.0;
-}
-
 // A 0/255 mask of the pixels off the background.
 cv::Mat off_background_mask(const cv::Mat& bgr, const PageLook& look) {
   cv::Mat off;
@@ -74,7 +65,7 @@ cv::Mat off_background_mask(const cv::Mat& bgr, const PageLook& look) {
 bool is_cutout_block(const cv::Mat& bgr, cv::Rect rect, const PageLook& look) {
   rect &= cv::Rect(0, 0, bgr.cols, bgr.rows);
   if (!look.measured || rect.area() <= 0) return false;
-  return own_pixel_share(bgr, rect, look) >= kMinOwnPixelShare &&
+  return 1.0 - fill_share(bgr, rect, look) >= kMinOwnPixelShare &&
          ring_background_share(bgr, rect, look) >= kMinRingBackgroundShare;
 }
 

@@ -30,6 +30,7 @@
 #include "chatlens/lists/cluster_items.hpp"
 #include "chatlens/lists/pass_chain.hpp"
 #include "chatlens/media/video_items.hpp"
+#include "chatlens/quotes/bar_tests.hpp"
 #include "chatlens/items/rects.hpp"
 #include "chatlens/pixels/bubble_fill.hpp"
 #include "chatlens/pixels/own_extent.hpp"
@@ -95,14 +96,15 @@ IRect rest_of_printed_picture(const cv::Mat& bgr, IRect rect, int max_h) {
 
 // The block at `rect` as a picture or video item, when it reads as one.  A
 // block drawn straight on the background (`drawn_on_background`) counts
-// only where the engine read no line on it.
+// only where the engine read no line on it and it holds no quote panel (a
+// quote bubble whose lines the engine missed).
 void add_media_item(AnalysisContext& a, Items& items, IRect rect, const std::vector<IRect>& image_like,
                     bool drawn_on_background) {
   if (small_part_of_picture(rect, image_like)) return;
   if (repeats_covered(rect, a.covered_rects, kRepeatedBlockIou)) return;
   rect = trim_media_rect_before_text_ocr(rect, a.boxes, a.img_w);
   BoxIndices hit_ids = boxes_in_rect_indices(a.boxes, to_frect(rect));
-  if (drawn_on_background && !hit_ids.empty()) return;
+  if (drawn_on_background && (!hit_ids.empty() || rect_holds_quote_part(a.image(), rect, {}))) return;
   Boxes hit;
   for (int i : hit_ids) hit.push_back(a.boxes[i]);
   PseudoItem it = classify_media_block(rect, hit, a.image(), a.img_w);

@@ -165,7 +165,9 @@ class Quote:
 
 STICKER_CONTENTS = ("sticker", "cutout_sticker", "emoji")
 PICTURE_CONTENTS = ("photo", "document", "screenshot", "sticker", "text_page", "table_page", "chat_screen", "meme",
-                    "big_print", "flat", "cutout_sticker", "emoji")
+                    "big_print")
+# The plainer contents only the pictures draw shows (see `random_chats`).
+PLAIN_PICTURE_CONTENTS = ("flat", "cutout_sticker", "emoji")
 
 
 @dataclass(frozen=True)
@@ -200,8 +202,8 @@ class Picture:
 
     def __post_init__(self) -> None:
         _check_media(self)
-        if self.content not in PICTURE_CONTENTS:
-            raise ValueError(f"content must be one of {PICTURE_CONTENTS}, not {self.content!r}")
+        if self.content not in PICTURE_CONTENTS + PLAIN_PICTURE_CONTENTS:
+            raise ValueError(f"content must be one of {PICTURE_CONTENTS + PLAIN_PICTURE_CONTENTS}, not {self.content!r}")
         if self.content in STICKER_CONTENTS and self.caption:
             raise ValueError("a sticker carries no caption")
         if self.content in STICKER_CONTENTS and self.border:

@@ -223,7 +223,8 @@ def cutout_sticker(w: int, h: int, seed: int) -> Image.Image:
     draw = ImageDraw.Draw(art)
     halo = max(2, min(w, h) // 16)
     margin = halo + 2
-    parts = [(margin + cx, margin + cy, rx, ry) for cx, cy, rx, ry in _figure_parts(rng, w - 2 * margin, h - 2 * margin)]
+    parts = [(margin + cx, margin + cy, rx, ry)
+             for cx, cy, rx, ry in _figure_parts(rng, w - 2 * margin, h - 2 * margin)]
     for cx, cy, rx, ry in parts:
         draw.ellipse((cx - rx - halo, cy - ry - halo + 1, cx + rx + halo + 1, cy + ry + halo + 2), fill=STICKER_SHADOW)
     for cx, cy, rx, ry in parts:
@@ -235,7 +236,8 @@ def cutout_sticker(w: int, h: int, seed: int) -> Image.Image:
     eye = max(1, int(hr / 5))
     for dx in (-hr / 2.5, hr / 2.5):
         draw.ellipse((hx + dx - eye, hy - eye, hx + dx + eye, hy + eye), fill=STICKER_OUTLINE + (255,))
-    draw.arc((hx - hr / 3, hy, hx + hr / 3, hy + hr / 2), 20, 160, fill=STICKER_OUTLINE + (255,), width=max(1, eye // 2))
+    draw.arc((hx - hr / 3, hy, hx + hr / 3, hy + hr / 2), 20, 160, fill=STICKER_OUTLINE + (255,),
+             width=max(1, eye // 2))
     return art
 
 

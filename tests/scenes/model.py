@@ -202,8 +202,9 @@ class Picture:
 
     def __post_init__(self) -> None:
         _check_media(self)
-        if self.content not in PICTURE_CONTENTS + PLAIN_PICTURE_CONTENTS:
-            raise ValueError(f"content must be one of {PICTURE_CONTENTS + PLAIN_PICTURE_CONTENTS}, not {self.content!r}")
+        contents = PICTURE_CONTENTS + PLAIN_PICTURE_CONTENTS
+        if self.content not in contents:
+            raise ValueError(f"content must be one of {contents}, not {self.content!r}")
         if self.content in STICKER_CONTENTS and self.caption:
             raise ValueError("a sticker carries no caption")
         if self.content in STICKER_CONTENTS and self.border:

@@ -179,3 +179,85 @@ def sticker(w: int, h: int, seed: int) -> Image.Image:
     for cx in (w // 2 - s // 4, w // 2 + s // 4):
         draw.ellipse((cx - eye, cy - eye // 2, cx + eye, cy + eye // 2), fill=cheek)
     return art
+
+
+# --- the pictures draw's plainer looks ----------------------------------------------
+FLAT_TONES = ((52, 120, 200), (230, 90, 60), (40, 40, 48), (250, 214, 80), (120, 180, 110), (150, 110, 200),
+              (200, 200, 205), (90, 160, 170), (245, 170, 190), (20, 20, 20))
+FLAT_GRAIN = 1.5               # a flat picture's grain (standard deviation, levels)
+STICKER_HALO = (255, 255, 255)   # the white cut line round a cut-out sticker
+STICKER_SHADOW = (0, 0, 0, 60)   # the faint shadow under that cut line
+EMOJI_FACE = (255, 200, 40)
+EMOJI_INK = (110, 60, 20)
+
+
+def flat_tone(w: int, h: int, seed: int) -> Image.Image:
+    """A picture of one flat colour, or a gradient from one colour to another
+    across, down or corner to corner, with a level or two of grain."""
+    rng = np.random.default_rng(seed)
+    a = np.array(_pick(rng, FLAT_TONES), np.float32)
+    b = np.array(_pick(rng, FLAT_TONES), np.float32) if rng.random() < 0.6 else a
+    ys, xs = np.mgrid[0:h, 0:w].astype(np.float32)
+    way = int(rng.integers(3))
+    t = (xs / max(1, w - 1), ys / max(1, h - 1), (xs + ys) / max(1, w + h - 2))[way]
+    arr = a + (b - a) * t[..., None]
+    arr += rng.normal(0.0, FLAT_GRAIN, size=arr.shape)
+    return Image.fromarray(np.clip(arr, 0, 255).astype(np.uint8), "RGB")
+
+
+def _figure_parts(rng: np.random.Generator, w: int, h: int) -> list[tuple[float, float, float, float]]:
+    """An irregular figure: a body, a head and two arms, as ellipses (centre x
+    and y, radius across and down) in a box `w` by `h`."""
+    s = min(w, h)
+    parts = [(w * 0.5, h * 0.62, s * 0.34, s * 0.3), (w * 0.5, h * 0.3, s * 0.24, s * 0.22),
+             (w * 0.2, h * 0.58, s * 0.1, s * 0.16), (w * 0.8, h * 0.55, s * 0.1, s * 0.16)]
+    return [(cx + rng.uniform(-0.03, 0.03) * s, cy, rx, ry) for cx, cy, rx, ry in parts]
+
+
+def cutout_sticker(w: int, h: int, seed: int) -> Image.Image:
+    """A cut-out cartoon figure, as sticker packs draw them: coloured body
+    parts inside a white cut line with a faint shadow, on a transparent
+    ground (RGBA)."""
+    rng = np.random.default_rng(seed)
+    art = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(art)
+    halo = max(2, min(w, h) // 16)
+    margin = halo + 2
+    parts = [(margin + cx, margin + cy, rx, ry)
+             for cx, cy, rx, ry in _figure_parts(rng, w - 2 * margin, h - 2 * margin)]
+    for cx, cy, rx, ry in parts:
+        draw.ellipse((cx - rx - halo, cy - ry - halo + 1, cx + rx + halo + 1, cy + ry + halo + 2), fill=STICKER_SHADOW)
+    for cx, cy, rx, ry in parts:
+        draw.ellipse((cx - rx - halo, cy - ry - halo, cx + rx + halo, cy + ry + halo), fill=STICKER_HALO + (255,))
+    colours = [_pick(rng, STICKER_COLOURS[:-1]) + (255,) for _ in range(2)]
+    for index, (cx, cy, rx, ry) in enumerate(parts):
+        draw.ellipse((cx - rx, cy - ry, cx + rx, cy + ry), fill=colours[index == 1])
+    hx, hy, hr = parts[1][0], parts[1][1], parts[1][2]
+    eye = max(1, int(hr / 5))
+    for dx in (-hr / 2.5, hr / 2.5):
+        draw.ellipse((hx + dx - eye, hy - eye, hx + dx + eye, hy + eye), fill=STICKER_OUTLINE + (255,))
+    draw.arc((hx - hr / 3, hy, hx + hr / 3, hy + hr / 2), 20, 160, fill=STICKER_OUTLINE + (255,),
+             width=max(1, eye // 2))
+    return art
+
+
+def emoji_sticker(w: int, h: int, seed: int) -> Image.Image:
+    """A round yellow face with no outline on a transparent ground (RGBA):
+    the client's big emoji."""
+    rng = np.random.default_rng(seed)
+    art = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(art)
+    s = min(w, h)
+    draw.ellipse(((w - s) / 2 + 1, (h - s) / 2 + 1, (w + s) / 2 - 2, (h + s) / 2 - 2), fill=EMOJI_FACE + (255,))
+    eye = max(2, s // 12)
+    for dx in (-s / 6, s / 6):
+        cx, cy = w / 2 + dx, h / 2 - s / 10
+        draw.ellipse((cx - eye, cy - eye * 1.4, cx + eye, cy + eye * 1.4), fill=EMOJI_INK + (255,))
+    mouth = s / 4
+    if rng.random() < 0.5:
+        draw.arc((w / 2 - mouth, h / 2 - mouth / 3, w / 2 + mouth, h / 2 + mouth), 20, 160,
+                 fill=EMOJI_INK + (255,), width=max(2, s // 24))
+    else:
+        draw.ellipse((w / 2 - mouth / 2, h / 2 + s / 12, w / 2 + mouth / 2, h / 2 + s / 12 + mouth),
+                     fill=(200, 50, 60, 255))
+    return art

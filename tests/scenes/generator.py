@@ -22,6 +22,10 @@ it, in that face.
 "nicknames" draws crowded group chats: mostly at 100 %, nickname rows in a
 light grey on a near-white background, often JPEG, nicknames of letters,
 digits and CJK run together or long, one member's messages in a row.
+"pictures" is the wide draw with more pictures, now and then in plainer
+looks (one flat colour or a gradient, cut-out stickers, big emoji faces)
+or at the client's size limits (thumbnails of 40-80 px, panoramas, long
+screenshots).
 
 Three seed sets serve the analyser's tuning and its check: `gen-tune` and
 `gen-study` are studied scene by scene (the second one fresh, to find the
@@ -35,7 +39,7 @@ from dataclasses import replace
 
 from .model import Scene
 
-from .random_chats import CLASSIC_CHATS, NICKNAME_CHATS, WIDE_CHATS, ChatProfile, random_chat
+from .random_chats import CLASSIC_CHATS, NICKNAME_CHATS, PICTURE_CHATS, WIDE_CHATS, ChatProfile, random_chat
 from .random_looks import zenhei_look
 from .random_sessions import CLASSIC_SESSIONS, WIDE_SESSIONS, SessionProfile, random_session_list
 
@@ -52,6 +56,7 @@ PROFILES: dict[str, tuple[ChatProfile, SessionProfile]] = {
     "classic": (CLASSIC_CHATS, CLASSIC_SESSIONS),
     "zenhei": (replace(WIDE_CHATS, look=zenhei_look), replace(WIDE_SESSIONS, look=zenhei_look)),
     "nicknames": (NICKNAME_CHATS, WIDE_SESSIONS),
+    "pictures": (PICTURE_CHATS, WIDE_SESSIONS),
 }
 DEFAULT_PROFILE = "wide"
 
@@ -85,7 +90,7 @@ def is_session_list_seed(seed: int) -> bool:
 
 
 def generate_scene(seed: int, profile: str = DEFAULT_PROFILE) -> Scene:
-    """The scene of `seed` in `profile` ("wide", "classic" or "zenhei"): a chat or a
+    """The scene of `seed` in `profile` (a key of PROFILES): a chat or a
     session list, its look and content drawn at random."""
     try:
         chats, sessions = PROFILES[profile]

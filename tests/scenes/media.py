@@ -11,7 +11,7 @@ from .bubbles import Block, bubble_max_text_width, collapse_blanks, draw_bubble_
 from .canvas import Canvas
 from .look import Look
 from .model import File, Picture, Truth, Video, Voice
-from .flat_pictures import app_screenshot, document_page, sticker
+from .flat_pictures import app_screenshot, cutout_sticker, document_page, emoji_sticker, flat_tone, sticker
 from .lettered_pictures import LETTERED_PICTURES
 from .photos import photo_colour, photo_texture, rounded_mask
 from .style import RGB
@@ -52,6 +52,7 @@ COMPACT_BADGE = (11, 4, 3, 1)  # font, inset, padding across and down: px at 100
 PICTURE_BORDER = (222, 222, 222)  # the thin frame round a light picture
 PICTURE_BORDER_WIDTH = 1       # px at 100 %
 FLAT_PICTURES = {"document": document_page, "screenshot": app_screenshot}
+STICKERS = {"sticker": sticker, "cutout_sticker": cutout_sticker, "emoji": emoji_sticker}
 
 _FILE_ICONS: dict[str, tuple[RGB, str]] = {
     "doc": ((43, 87, 154), "W"), "docx": ((43, 87, 154), "W"),
@@ -94,8 +95,10 @@ def _record_overlay_text(canvas: Canvas, x: int, y: int, text: str, size: int) -
 def _picture_image(entry: Picture, w: int, h: int, m: Look) -> tuple[Image.Image, tuple]:
     """The picture's pixels (RGB, or RGBA for a sticker: transparent around
     it) and the lines of text it holds, (text, rect in the picture)."""
-    if entry.content == "sticker":
-        return sticker(w, h, entry.seed), ()
+    if entry.content in STICKERS:
+        return STICKERS[entry.content](w, h, entry.seed), ()
+    if entry.content == "flat":
+        return flat_tone(w, h, entry.seed), ()
     if entry.content in LETTERED_PICTURES:
         lettered = LETTERED_PICTURES[entry.content](w, h, entry.seed, m)
         return lettered.image, lettered.lines

@@ -163,8 +163,11 @@ class Quote:
             raise ValueError(f"a quoted picture's quoted text is {QUOTED_PICTURE_TEXT!r}")
 
 
+STICKER_CONTENTS = ("sticker", "cutout_sticker", "emoji")
 PICTURE_CONTENTS = ("photo", "document", "screenshot", "sticker", "text_page", "table_page", "chat_screen", "meme",
                     "big_print")
+# The plainer contents only the pictures draw shows (see `random_chats`).
+PLAIN_PICTURE_CONTENTS = ("flat", "cutout_sticker", "emoji")
 
 
 @dataclass(frozen=True)
@@ -177,7 +180,10 @@ class Picture:
     background, without a frame ("sticker"); or one that holds lines a
     reader reads: a page of text ("text_page"), a table ("table_page"), a
     phone's chat screen ("chat_screen"), a photo with a big caption
-    ("meme"), a flat card of a line or two of big print ("big_print").
+    ("meme"), a flat card of a line or two of big print ("big_print"); a
+    picture of one flat colour or a smooth gradient ("flat"); a cut-out
+    cartoon figure in a white cut line ("cutout_sticker") or a big round
+    emoji face ("emoji"), both on a transparent ground like a sticker.
     `caption` is text printed
     inside the picture near its bottom edge (a product photo's price or a
     watermark); it belongs to the picture, not to any message.  `border`:
@@ -196,11 +202,12 @@ class Picture:
 
     def __post_init__(self) -> None:
         _check_media(self)
-        if self.content not in PICTURE_CONTENTS:
-            raise ValueError(f"content must be one of {PICTURE_CONTENTS}, not {self.content!r}")
-        if self.content == "sticker" and self.caption:
+        contents = PICTURE_CONTENTS + PLAIN_PICTURE_CONTENTS
+        if self.content not in contents:
+            raise ValueError(f"content must be one of {contents}, not {self.content!r}")
+        if self.content in STICKER_CONTENTS and self.caption:
             raise ValueError("a sticker carries no caption")
-        if self.content == "sticker" and self.border:
+        if self.content in STICKER_CONTENTS and self.border:
             raise ValueError("a sticker has no frame")
 
 

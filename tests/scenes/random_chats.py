@@ -21,8 +21,8 @@ from . import vocabulary as vocab
 from .bubbles import quoted_text_lines
 from .chat import entry_block, page_height
 from .look import Look
-from .model import (AvatarLook, ChatScene, Entry, File, Notice, Picture, Quote, Text, Time, Video,
-                    Voice)
+from .model import (STICKER_CONTENTS, AvatarLook, ChatScene, Entry, File, Notice, Picture, Quote, Text, Time,
+                    Video, Voice)
 from .random_looks import (WINDOW_HEIGHTS, is_green, jpeg_quality, random_look, wide_look, wide_palette,
                            wide_shape, wide_spacing, wide_window)
 from .style import THEMES
@@ -645,6 +645,71 @@ def _nickname_dress(rng: random.Random) -> dict[str, Any]:
 
 NICKNAME_CHATS = replace(WIDE_CHATS, look=_nickname_look, cast=_nickname_cast, dress=_nickname_dress,
                          group_share=NICKNAME_GROUP_SHARE, same_speaker=NICKNAME_SAME_SPEAKER_SHARE)
+
+
+# --- the pictures draw -------------------------------------------------------------
+# The wide draw with more pictures, now and then in a plainer look or at a
+# size by the client's limits that the wide draw's pictures lack (see
+# `_plain_picture`).  A profile of its own: the wide draw's scenes stay as
+# they are.
+PICTURES_ENTRY_WEIGHTS = {**WIDE_ENTRY_WEIGHTS, "picture": 14, "sticker": 6}
+PLAIN_PICTURE_SHARE = 0.6
+PLAIN_LOOK_WEIGHTS = {"flat": 3, "cutout_sticker": 3, "emoji": 2, "tiny": 2, "panorama": 2, "tall": 2}
+CUTOUT_STICKER_SIDES = (60, 140)   # px at 100 %
+EMOJI_SIDES = (48, 110)
+TINY_PICTURE_SIDES = (40, 80)
+PANORAMA_WIDTHS, PANORAMA_HEIGHTS = (240, 300), (40, 60)
+TALL_PICTURE_WIDTHS, TALL_PICTURE_HEIGHTS = (40, 70), (240, 300)
+CLOSE_NICKNAME_SHARE = 0.5
+CLOSE_NICKNAME_GAPS = (0, 2)       # px at 100 %: the client's usual gap is 4 px
+
+
+def _plain_picture(picture: Picture, rng: random.Random) -> Picture:
+    """The picture in one of the looks the wide draw lacks: one flat colour
+    or a gradient, a cut-out sticker in a white cut line, a big emoji face,
+    a thumbnail of 40-80 px, a panorama or a long screenshot at the size
+    limits."""
+    looks, weights = zip(*PLAIN_LOOK_WEIGHTS.items())
+    look = rng.choices(looks, weights)[0]
+    plain = replace(picture, caption="", border=False)
+    if look == "flat":
+        return replace(plain, content="flat")
+    if look in ("cutout_sticker", "emoji"):
+        side_px = rng.randint(*(CUTOUT_STICKER_SIDES if look == "cutout_sticker" else EMOJI_SIDES))
+        return replace(plain, content=look, w=side_px, h=side_px)
+    content = "photo" if picture.content in STICKER_CONTENTS else picture.content
+    if content not in ("photo", "document", "screenshot", "flat"):
+        content = "photo"
+    if look == "tiny":
+        return replace(plain, content=content, w=rng.randint(*TINY_PICTURE_SIDES), h=rng.randint(*TINY_PICTURE_SIDES))
+    if look == "panorama":
+        return replace(plain, content=content, w=rng.randint(*PANORAMA_WIDTHS), h=rng.randint(*PANORAMA_HEIGHTS))
+    return replace(plain, content=content, w=rng.randint(*TALL_PICTURE_WIDTHS), h=rng.randint(*TALL_PICTURE_HEIGHTS))
+
+
+def _pictures_message(rng: random.Random, kind: str, speaker: _Speaker, width: int, m: Look) -> list[Entry]:
+    """The wide draw's message; its pictures now and then in a plain look,
+    drawn apart from the scene's own draw."""
+    entries = _wide_message(rng, kind, speaker, width, m)
+    if kind not in ("picture", "sticker"):
+        return entries
+    own = _own_draw(rng, "plain-picture")
+    return [_plain_picture(e, own) if isinstance(e, Picture) and own.random() < PLAIN_PICTURE_SHARE else e
+            for e in entries]
+
+
+def _pictures_dress(rng: random.Random) -> dict[str, Any]:
+    """The wide draw's dress, its nickname rows now and then drawn closer
+    to the message under them than the client's usual gap (px at 100 %),
+    in a draw of its own."""
+    dress = _wide_dress(rng)
+    own = _own_draw(rng, "nickname-gap")
+    if own.random() < CLOSE_NICKNAME_SHARE:
+        dress["spacing"] = replace(dress["spacing"], nickname_gap=own.randint(*CLOSE_NICKNAME_GAPS))
+    return dress
+
+
+PICTURE_CHATS = replace(WIDE_CHATS, dress=_pictures_dress, message=_pictures_message, weights=PICTURES_ENTRY_WEIGHTS)
 
 
 def _fits(entry: Entry, width: int, m: Look) -> bool:

@@ -138,6 +138,16 @@ def overlap(a: tuple[int, int, int, int], b: tuple[int, int, int, int]) -> float
     return w * h / max(1, smaller)
 
 
+def iou(a: tuple[int, int, int, int], b: tuple[int, int, int, int]) -> float:
+    """Intersection over union (0 when apart)."""
+    w = min(a[2], b[2]) - max(a[0], b[0])
+    h = min(a[3], b[3]) - max(a[1], b[1])
+    if w <= 0 or h <= 0:
+        return 0.0
+    inter = w * h
+    return inter / max(1, (a[2] - a[0]) * (a[3] - a[1]) + (b[2] - b[0]) * (b[3] - b[1]) - inter)
+
+
 def is_correct(pred: Scored, truth: Scored) -> bool:
     return (pred.side == truth.side and normalise_text(pred.sender) == normalise_text(truth.sender)
             and texts_agree(pred.text, truth.text))

@@ -404,6 +404,10 @@ bool is_printed_picture(const PseudoItem& it) {
   return it.kind == U"image" && it.extras.get_text("detector") == kPrintedPictureDetector;
 }
 
+PseudoItem picture_block_item(IRect rect, const cv::Mat& bgr, int img_w) {
+  return picture_item(read_block(rect, {}, bgr, img_w));
+}
+
 PseudoItem classify_message_block(IRect rect, const Boxes& ocr_boxes, const cv::Mat& bgr, int img_w) {
   const Block blk = read_block(rect, ocr_boxes, bgr, img_w);
   const Text& text = blk.text;

@@ -15,6 +15,11 @@ namespace kx::chatlens {
 // `bgr` empty means no image.
 PseudoItem classify_message_block(IRect rect, const Boxes& ocr_boxes, const cv::Mat& bgr, int img_w);
 
+// The block, which the engine read no line on, as the picture item
+// classify_message_block makes of a picture (its side, class and count
+// badge); its rect is left for the caller to fill.
+PseudoItem picture_block_item(IRect rect, const cv::Mat& bgr, int img_w);
+
 // Within an analysis, does the block hold several lines of small print: a
 // picture of a page, a table or a screen, whatever fill its sheet shows?
 // The ink of its lines of CJK glyphs (the block's OCR lines, local pixels)

@@ -16,6 +16,7 @@
 #include "chatlens/pixels/own_extent.hpp"
 #include "chatlens/core/page_look.hpp"
 #include "chatlens/pixels/view_edges.hpp"
+#include "chatlens/bubbles/cutout_blocks.hpp"
 #include "chatlens/bubbles/mask_boxes.hpp"
 #include "chatlens/core/analysis_scope.hpp"
 #include "chatlens/bubbles/rect_lists.hpp"
@@ -44,6 +45,10 @@ constexpr double kMinHeightAt100 = 44.0;
 // the client's smallest landscape thumbnails stand this high.
 constexpr double kMinLowPictureAt100 = 34.0;
 constexpr double kMinWidthAt100 = 48.0;   // px at 100 %: the narrowest picture
+// px at 100 %: the narrowest picture that shows little of the chat's fills
+// (a long screenshot, a small thumbnail), wider than a quote's or a
+// scroll's bar.
+constexpr double kMinNarrowWidthAt100 = 32.0;
 constexpr int kMinCutHeight = 20;    // px of a picture cut by the view's edge that still count
 constexpr double kMaxWidthShare = 0.75;
 constexpr int kNearSquareSide = 72;   // px, in a screenshot of no measured look
@@ -83,6 +88,9 @@ constexpr double kMaxInnerBandAt100 = 40.0;
 constexpr double kMinBubbleEdgeShare = 0.8;
 // How far, in px at 100 %, an avatar's top may stand off its message's top.
 constexpr double kAvatarTopSlackAt100 = 4.0;
+// How far, in px at 100 %, a block may reach past a message column's edge
+// and still stand within the column.
+constexpr double kColumnSlackAt100 = 4.0;
 constexpr double kMaxFlatMargin = 60.0;   // px at 100 %: the highest flat foot or head a picture's texture leaves
 // A row of a picture or a bubble runs off the background for at least this
 // many glyphs on end; a row of a line of text leaves the background for a
@@ -159,14 +167,65 @@ bool has_picture_height(const cv::Mat& bgr, const cv::Rect& b) {
 }
 
 // The size, shape and colour tests of one textured region, in order.
-bool is_image_like_box(const cv::Mat& bgr, const PageLook& look, const cv::Rect& b) {
+int avatar_slack(const PageLook& look) { return static_cast<int>(std::lround(look.px(kColumnSlackAt100))); }
+
+// Does the look know where avatars stand or where the message columns end?
+bool knows_message_columns(const PageLook& look) {
+  return look.left_column_x || look.right_column_x || look.left_avatars || look.right_avatars;
+}
+
+bool overlaps_span(const IRect& r, const std::optional<ColumnSpan>& span) {
+  return span && std::min(r.x2, span->x2) > std::max(r.x1, span->x1);
+}
+
+// Does the block stand within its side's message column by that column's
+// measured edge (the received bubbles' left edge for a block in the left
+// half of the view, the own bubbles' right edge in the right half)?
+bool within_own_side_column(const IRect& r, const PageLook& look, int img_w, int slack) {
+  if (r.x1 + r.x2 < img_w) return look.left_column_x && r.x1 >= *look.left_column_x - slack;
+  return look.right_column_x && r.x2 <= *look.right_column_x + slack;
+}
+
+// Where avatars stand: across the columns of the avatar tiles, wholly left
+// of the received bubbles' edge or right of the own bubbles' edge, or on
+// an avatar tile that its side's column edge does not put within the
+// column; where the look knows none of them, on an avatar tile.  A block
+// within the message columns is no avatar, whatever the tile finder took
+// it for (a sticker is as square as an avatar).
+bool stands_where_avatars_do(const IRect& r, const std::vector<IRect>& tiles, const PageLook& look, int img_w,
+                             int slack) {
+  if (!knows_message_columns(look)) return lies_on_avatar_tile(r, tiles);
+  if (overlaps_span(r, look.left_avatars) || overlaps_span(r, look.right_avatars) ||
+      (look.left_column_x && r.x2 <= *look.left_column_x + slack) ||
+      (look.right_column_x && r.x1 >= *look.right_column_x - slack))
+    return true;
+  return lies_on_avatar_tile(r, tiles) && !within_own_side_column(r, look, img_w, slack);
+}
+
+// Is the block wide enough for a picture: the narrowest picture's width,
+// or, within an analysis, a narrower one that shows little of the chat's
+// fills (a long screenshot, a small thumbnail; a short bubble shows its
+// fill)?
+bool has_picture_width(const cv::Mat& bgr, const PageLook& look, const cv::Rect& b) {
+  if (b.width >= look.px(kMinWidthAt100)) return true;
+  return look.measured && b.width >= look.px(kMinNarrowWidthAt100) && !mostly_shows_fills(bgr(b), look);
+}
+
+// The size, shape and colour tests of one textured region, in order.  A
+// small near-square may be an avatar the tile finder missed, unless it
+// stands within the message columns.  A block drawn on the background
+// (`drawn_on_background`: most of its pixels in none of the chat's fills)
+// is no green bubble nor white area, whatever its mean colour.
+bool is_image_like_box(const cv::Mat& bgr, const PageLook& look, const cv::Rect& b, bool drawn_on_background = false) {
   const int w = bgr.cols;
-  if (b.width < page_look().px(kMinWidthAt100) || !has_picture_height(bgr, b)) return false;
+  if (!has_picture_width(bgr, look, b) || !has_picture_height(bgr, b)) return false;
   if (b.width > kMaxWidthShare * w) return false;
-  if (is_small_near_square(b.width, b.height, look)) return false;
+  const IRect r{b.x, b.y, b.x + b.width, b.y + b.height};
+  const bool off_avatars = knows_message_columns(look) && !stands_where_avatars_do(r, {}, look, w, avatar_slack(look));
+  if (!off_avatars && is_small_near_square(b.width, b.height, look)) return false;
   const auto st = patch_stats(bgr, b.x, b.y, b.x + b.width, b.y + b.height);
   if (st.at("std") < kMinTextureStd && mostly_shows_fills(bgr(b), look)) return false;
-  return !is_green_block(st) && !is_flat_white_block(st);
+  return drawn_on_background || (!is_green_block(st) && !is_flat_white_block(st));
 }
 
 int min_near_background_gap() {
@@ -535,6 +594,19 @@ std::vector<IRect> detect_image_like_rects(const cv::Mat& bgr) {
   if (bgr.empty()) return {};
   require_bgr_image(bgr, "bgr");
   return detect_once<std::vector<IRect>>("image_like_rects", bgr, [&] { return detect_uncached(bgr); });
+}
+
+std::vector<IRect> pictures_drawn_on_background(const cv::Mat& bgr) {
+  if (bgr.empty()) return {};
+  const PageLook look = look_for(bgr);
+  const std::vector<IRect> tiles = find_avatar_tiles(bgr);
+  std::vector<IRect> out;
+  for (const cv::Rect& b : cutout_block_boxes(bgr, look)) {
+    const IRect r{b.x, b.y, b.x + b.width, b.y + b.height};
+    if (stands_where_avatars_do(r, tiles, look, bgr.cols, avatar_slack(look))) continue;
+    if (is_image_like_box(bgr, look, b, true)) out.push_back(r);
+  }
+  return out;
 }
 
 std::vector<IRect> merge_rects(const std::vector<IRect>& rects, int y_gap, double x_overlap_ratio,

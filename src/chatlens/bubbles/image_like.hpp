@@ -19,6 +19,15 @@ namespace kx::chatlens {
 // without an image.  Repeated calls on the same pixels share one detection.
 std::vector<IRect> detect_image_like_rects(const cv::Mat& bgr);
 
+// Pictures drawn straight on the background, with few colours of texture
+// (bubbles/cutout_blocks.hpp: a sticker, a big emoji, a picture of one flat
+// colour), that pass the size and colour tests of detect_image_like_rects
+// and stand within the message columns (an avatar is such a block too).
+// Local rects; empty without an image or a measured look.  A text bubble
+// whose fill the look does not tell (a JPEG copy's) can be such a block:
+// the caller keeps those the engine read no line on.
+std::vector<IRect> pictures_drawn_on_background(const cv::Mat& bgr);
+
 // The variance map detect_image_like_rects starts from, in `stripes` parts
 // to work out side by side (bubbles/texture_map.hpp).
 VarianceStripes image_texture_variance_stripes(const cv::Mat& bgr, int stripes);

@@ -1,15 +1,18 @@
 #include "chatlens/lists/media_blocks.hpp"
 
 #include <algorithm>
+#include <optional>
 
 #include "chatlens/attribution/media_text.hpp"
 #include "chatlens/bubbles/block_classifier.hpp"
+#include "chatlens/bubbles/image_like.hpp"
 #include "chatlens/bubbles/message_blobs.hpp"
 #include "chatlens/core/page_look.hpp"
 #include "chatlens/items/rects.hpp"
 #include "chatlens/layout/columns.hpp"
 #include "chatlens/media/video_items.hpp"
 #include "chatlens/pixels/own_extent.hpp"
+#include "chatlens/quotes/bar_tests.hpp"
 
 namespace kx::chatlens {
 namespace {
@@ -51,36 +54,61 @@ IRect rest_of_printed_picture(const cv::Mat& bgr, IRect rect, int max_h) {
   return {rect.x1, grown.y, rect.x2, grown.y + grown.height};
 }
 
+// Does the rect overlap a block taken so far?
+bool overlaps_taken(IRect rect, const std::vector<MediaBlock>& taken) {
+  return std::any_of(taken.begin(), taken.end(), [&](const MediaBlock& m) {
+    return std::min(m.rect.x2, rect.x2) > std::max(m.rect.x1, rect.x1) &&
+           std::min(m.rect.y2, rect.y2) > std::max(m.rect.y1, rect.y1);
+  });
+}
+
+// The block at `rect` as a picture or video, when it reads as one.  A block
+// drawn straight on the background (`drawn_on_background`) counts only
+// where the engine read no line on it and it holds no quote panel (a quote
+// bubble whose lines the engine missed), and reads as a picture even where
+// it shows less spread than a photo (a flat colour, a sticker's figure).
+std::optional<MediaBlock> media_block(const cv::Mat& bgr, const Boxes& boxes, int img_w, int img_h, IRect rect,
+                                      const std::vector<IRect>& image_like, const std::vector<MediaBlock>& taken,
+                                      bool drawn_on_background) {
+  if (small_part_of_picture(rect, image_like)) return std::nullopt;
+  if (repeats_covered(rect, taken, kRepeatedBlockIou)) return std::nullopt;
+  rect = trim_media_rect_before_text_ocr(rect, boxes, img_w);
+  BoxIndices hit_ids = boxes_in_rect_indices(boxes, to_frect(rect));
+  if (drawn_on_background && (!hit_ids.empty() || rect_holds_quote_part(bgr, rect, {}))) return std::nullopt;
+  Boxes hit;
+  for (int i : hit_ids) hit.push_back(boxes[i]);
+  PseudoItem it = classify_media_block(rect, hit, bgr, img_w);
+  if (drawn_on_background && it.kind != U"image" && it.kind != U"video") it = picture_block_item(rect, bgr, img_w);
+  if (is_printed_picture(it)) {
+    rect = rest_of_printed_picture(bgr, rect, max_chat_image_height(img_h));
+    hit_ids = boxes_in_rect_indices(boxes, to_frect(rect));
+  }
+  if (it.kind != U"image" && it.kind != U"video") return std::nullopt;
+  BoxIndices used = is_printed_picture(it)
+                        ? hit_ids
+                        : indices_of_selection(hit_ids, boxes, ocr_boxes_to_mark_used_in_shown_media(hit, rect, bgr));
+  return MediaBlock{std::move(it), rect, std::move(used)};
+}
+
 }  // namespace
 
 std::vector<MediaBlock> find_media_blocks(const cv::Mat& bgr, const Boxes& boxes, int img_w, int img_h,
                                           const std::vector<IRect>& image_like) {
   std::vector<MediaBlock> out;
   if (bgr.empty()) return out;
-  const std::vector<IRect> blobs = detect_message_blobs(bgr);
   const int max_blob_h = max_message_blob_height(img_h);
   const int max_image_h = max_chat_image_height(img_h);
   std::vector<FRect> image_like_f;
   for (const IRect& r : image_like) image_like_f.push_back(to_frect(r));
-  for (IRect rect : blobs) {
-    if (!allowed_blob_height(to_frect(rect), max_blob_h, max_image_h, image_like_f)) continue;
-    if (small_part_of_picture(rect, image_like)) continue;
-    if (repeats_covered(rect, out, kRepeatedBlockIou)) continue;
-    rect = trim_media_rect_before_text_ocr(rect, boxes, img_w);
-    BoxIndices hit_ids = boxes_in_rect_indices(boxes, to_frect(rect));
-    Boxes hit;
-    for (int i : hit_ids) hit.push_back(boxes[i]);
-    PseudoItem it = classify_media_block(rect, hit, bgr, img_w);
-    if (is_printed_picture(it)) {
-      rect = rest_of_printed_picture(bgr, rect, max_image_h);
-      hit_ids = boxes_in_rect_indices(boxes, to_frect(rect));
-    }
-    if (it.kind != U"image" && it.kind != U"video") continue;
-    BoxIndices used = is_printed_picture(it)
-                          ? hit_ids
-                          : indices_of_selection(hit_ids, boxes, ocr_boxes_to_mark_used_in_shown_media(hit, rect, bgr));
-    out.push_back({std::move(it), rect, std::move(used)});
-  }
+  const auto take = [&](IRect rect, bool drawn_on_background) {
+    if (auto block = media_block(bgr, boxes, img_w, img_h, rect, image_like, out, drawn_on_background))
+      out.push_back(std::move(*block));
+  };
+  for (const IRect& rect : detect_message_blobs(bgr))
+    if (allowed_blob_height(to_frect(rect), max_blob_h, max_image_h, image_like_f)) take(rect, false);
+  // Then the pictures drawn straight on the background that no block gave.
+  for (const IRect& rect : pictures_drawn_on_background(bgr))
+    if (!overlaps_taken(rect, out)) take(rect, true);
   return out;
 }
 

@@ -1,7 +1,9 @@
 // The pictures and videos a message-list screenshot shows as visual blocks:
 // each block of a bubble's or a picture's pixels that is no small part of
 // a larger picture and repeats no block taken before, named by the block
-// classifier, a picture of print grown over its rows.  The message-list
+// classifier, a picture of print grown over its rows; then the pictures
+// drawn straight on the background (a sticker's cut-out figure, an emoji,
+// a flat colour) that no block gave.  The message-list
 // analysis makes its media items from them; the flat tree takes its
 // pictures from the same answer.
 #pragma once
@@ -21,7 +23,8 @@ struct MediaBlock {
   BoxIndices used;  // the lines of `boxes` the block's item takes
 };
 
-// In (y1, x1) order of the blocks; empty without an image.  `image_like` is
+// The blocks in (y1, x1) order, then the pictures drawn on the background
+// in theirs; empty without an image.  `image_like` is
 // the screenshot's texture rects (bubbles/image_like.hpp).
 std::vector<MediaBlock> find_media_blocks(const cv::Mat& bgr, const Boxes& boxes, int img_w, int img_h,
                                           const std::vector<IRect>& image_like);

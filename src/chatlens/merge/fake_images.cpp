@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "chatlens/merge/false_tails.hpp"
+#include "chatlens/pixels/bubble_fill.hpp"
 #include "chatlens/pixels/view_edges.hpp"
 #include "chatlens/items/line_geometry.hpp"
 #include "chatlens/merge/tail_reading.hpp"
@@ -14,9 +15,24 @@
 namespace kx::chatlens {
 namespace {
 
+// Share of its pixels, at most, that a panorama shows of the background or
+// a bubble's fill (a text bubble's line leaves most of its own pixels on
+// its fill).
+constexpr double kMaxStripFillShare = 0.5;
+
 bool is_text_line_picture(const PseudoItem& it) {
   if (it.kind != U"image" || (it.side != U"left" && it.side != U"right")) return false;
   return is_text_line_bubble_shape(std::max(1, it.rect.x2 - it.rect.x1), std::max(1, it.rect.y2 - it.rect.y1));
+}
+
+// Within an analysis, does a low wide block that reads as nothing show
+// little of the chat's fills: a panorama, no text bubble (a bubble shows
+// its fill round its line)?
+bool is_unread_picture_strip(const cv::Mat& image_bgr, IRect local) {
+  const PageLook& look = page_look();
+  if (!look.measured || image_bgr.empty()) return false;
+  const cv::Rect r(local.x1, local.y1, local.x2 - local.x1, local.y2 - local.y1);
+  return fill_share(image_bgr, r, look) < kMaxStripFillShare;
 }
 
 PseudoItem as_text_message(const PseudoItem& it, const py::Text& text) {
@@ -50,6 +66,10 @@ Items demote_text_line_fake_images(const Items& items, const Boxes& boxes, FPoin
       continue;
     }
     const py::Text text = fix_message_body_ocr(reading.text);
+    if (text.empty() && is_unread_picture_strip(image_bgr, item_local_rect(it, origin))) {
+      out.push_back(it);
+      continue;
+    }
     if (text.empty() || text == U"图片" || text == U"[图片]") continue;
     if (!out.empty()) {
       PseudoItem as_tail = it;

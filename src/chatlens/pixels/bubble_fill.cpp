@@ -64,6 +64,17 @@ double background_share(const cv::Mat& bgr, cv::Rect r, const PageLook& look) {
   return static_cast<double>(count) / r.area();
 }
 
+double fill_share(const cv::Mat& bgr, cv::Rect r, const PageLook& look) {
+  r &= cv::Rect(0, 0, bgr.cols, bgr.rows);
+  if (r.area() <= 0) return 0.0;
+  int count = 0;
+  for (int y = r.y; y < r.y + r.height; ++y) {
+    const auto* row = bgr.ptr<cv::Vec3b>(y);
+    for (int x = r.x; x < r.x + r.width; ++x) count += fill_of(row[x], look) != Fill::kNone ? 1 : 0;
+  }
+  return static_cast<double>(count) / r.area();
+}
+
 bool is_fill_edge_blend(const cv::Vec3b& p, const BgrF& fill, const PageLook& look) {
   const BgrF& bg = look.background;
   const float db = bg.b - fill.b, dg = bg.g - fill.g, dr = bg.r - fill.r;

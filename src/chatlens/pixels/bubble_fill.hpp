@@ -48,6 +48,10 @@ class BackgroundPixels {
 // left) that show the chat background.
 double background_share(const cv::Mat& bgr, cv::Rect r, const PageLook& look);
 
+// The share of the pixels of `r` (clipped to the image; 0 when nothing is
+// left) that show the background or a bubble's fill.
+double fill_share(const cv::Mat& bgr, cv::Rect r, const PageLook& look);
+
 // Is the pixel the chat background?
 inline bool is_background_pixel(const cv::Vec3b& p, const PageLook& look) { return BackgroundPixels(look)(p); }
 

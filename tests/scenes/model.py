@@ -164,7 +164,7 @@ class Quote:
 
 
 PICTURE_CONTENTS = ("photo", "document", "screenshot", "sticker", "text_page", "table_page", "chat_screen", "meme",
-                    "big_print")
+                    "big_print", "light_sheet")
 
 
 @dataclass(frozen=True)
@@ -177,7 +177,8 @@ class Picture:
     background, without a frame ("sticker"); or one that holds lines a
     reader reads: a page of text ("text_page"), a table ("table_page"), a
     phone's chat screen ("chat_screen"), a photo with a big caption
-    ("meme"), a flat card of a line or two of big print ("big_print").
+    ("meme"), a flat card of a line or two of big print ("big_print"), a
+    light sheet of a few lines at the body's size ("light_sheet").
     `caption` is text printed
     inside the picture near its bottom edge (a product photo's price or a
     watermark); it belongs to the picture, not to any message.  `border`:

@@ -410,10 +410,6 @@ bool holds_small_print(IRect rect, const Boxes& lines, const cv::Mat& bgr) {
   return !(body_line && rect_holds_quote_part(bgr, rect, lines));
 }
 
-bool is_printed_picture(const PseudoItem& it) {
-  return it.kind == U"image" && it.extras.get_text("detector") == kPrintedPictureDetector;
-}
-
 PseudoItem classify_message_block(IRect rect, const Boxes& ocr_boxes, const cv::Mat& bgr, int img_w) {
   const Block blk = read_block(rect, ocr_boxes, bgr, img_w);
   const Text& text = blk.text;

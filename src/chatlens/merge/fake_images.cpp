@@ -1,6 +1,7 @@
 // One-line text bubbles that the picture detection took for pictures.
 #include <algorithm>
 
+#include "chatlens/items/item_kinds.hpp"
 #include "chatlens/merge/false_tails.hpp"
 #include "chatlens/pixels/view_edges.hpp"
 #include "chatlens/items/line_geometry.hpp"
@@ -14,8 +15,9 @@
 namespace kx::chatlens {
 namespace {
 
+// A picture of print keeps its lines, however like a line of text its shape.
 bool is_text_line_picture(const PseudoItem& it) {
-  if (it.kind != U"image" || (it.side != U"left" && it.side != U"right")) return false;
+  if (it.kind != U"image" || (it.side != U"left" && it.side != U"right") || is_printed_picture(it)) return false;
   return is_text_line_bubble_shape(std::max(1, it.rect.x2 - it.rect.x1), std::max(1, it.rect.y2 - it.rect.y1));
 }
 

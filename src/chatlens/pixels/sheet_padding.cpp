@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
+#include <cstdio>
 
 #include "chatlens/core/page_look.hpp"
 #include "chatlens/pixels/bubble_fill.hpp"
 #include "chatlens/pixels/colour_counts.hpp"
 #include "chatlens/pixels/colour_masks.hpp"
+#include "chatlens/pixels/voice_wave.hpp"
 
 namespace kx::chatlens {
 namespace {
@@ -24,8 +26,10 @@ constexpr double kMinSheetShare = 0.4;   // of the lines' pixels on the sheet's 
 // tail beside a line covers more of them than the rest).
 constexpr double kBlankColumnShare = 0.75;
 constexpr double kBackgroundColumnShare = 0.25;
+constexpr float kInkLightnessShare = 0.75f;  // of the background's lightness, at the most: a pixel of print
 constexpr int kInkMinPixels = 2;          // off the sheet in a column of ink (a JPEG's stray pixel is one)
 constexpr double kFrameAt100 = 3.0;       // px at 100 %: a picture's frame or a bubble's blended edge, at most
+constexpr double kCornerAt100 = 8.0;      // px at 100 %: a bubble's or a picture's rounded corner, at most
 constexpr double kGroundAt100 = 4.0;      // px at 100 %: the least ground round a cut-out of a bubble or a card
 // The summed distance of the sheet from the chat background, in the look's
 // colour tolerances, below which no sheet stands apart from it.
@@ -33,7 +37,6 @@ constexpr float kMinSheetContrast = 0.5f;
 // Glyph heights of bare sheet within a line's row: a receipt's or a
 // table's columns, never the blank between a bubble's words.
 constexpr double kInnerBlankGlyphs = 3.0;
-constexpr double kOneRowGlyphs = 2.0;     // glyph heights: a band lower than this holds one row of print
 constexpr int kMinLineRows = 4;
 // A text bubble pads its lines by 6 px and more at 100 %; a line nearer
 // its sheet's edge than this is flush with it.
@@ -47,17 +50,26 @@ constexpr double kLopsidedGlyphs = 1.5;
 constexpr float kNeutralTolerances = 2.f;
 constexpr float kLightSheetShare = 0.9f;  // of the background's lightness, at the least: a light sheet
 
-cv::Rect lines_rect(const cv::Mat& bgr, IRect rect, const Boxes& boxes) {
-  cv::Rect out;
+// The rects of the OCR lines inside `rect` that read some text, clipped to
+// the image.
+std::vector<cv::Rect> line_rects(const cv::Mat& bgr, IRect rect, const Boxes& boxes) {
+  std::vector<cv::Rect> out;
   for (const OcrBox& b : boxes) {
     const bool inside = rect.x1 <= b.cx() && b.cx() < rect.x2 && rect.y1 <= b.cy() && b.cy() < rect.y2;
     if (!inside || py::strip(b.text).empty()) continue;
-    const cv::Rect line(static_cast<int>(b.x1), static_cast<int>(b.y1),
-                        static_cast<int>(std::ceil(b.x2)) - static_cast<int>(b.x1),
-                        static_cast<int>(std::ceil(b.y2)) - static_cast<int>(b.y1));
-    out = out.area() > 0 ? (out | line) : line;
+    const cv::Rect line = cv::Rect(static_cast<int>(b.x1), static_cast<int>(b.y1),
+                                   static_cast<int>(std::ceil(b.x2)) - static_cast<int>(b.x1),
+                                   static_cast<int>(std::ceil(b.y2)) - static_cast<int>(b.y1)) &
+                          cv::Rect(0, 0, bgr.cols, bgr.rows);
+    if (line.width >= kMinLineRows && line.height >= kMinLineRows) out.push_back(line);
   }
-  return out & cv::Rect(0, 0, bgr.cols, bgr.rows);
+  return out;
+}
+
+cv::Rect union_of(const std::vector<cv::Rect>& rects) {
+  cv::Rect out = rects.front();
+  for (const cv::Rect& r : rects) out |= r;
+  return out;
 }
 
 cv::Vec3b most_frequent_colour(const cv::Mat& patch) {
@@ -89,6 +101,10 @@ double share_on(const cv::Mat& patch, const OnSheet& on_sheet) {
   return static_cast<double>(on) / std::max(1, patch.rows * patch.cols);
 }
 
+BgrF pixel_colour(const cv::Vec3b& p) {
+  return {static_cast<float>(p[0]), static_cast<float>(p[1]), static_cast<float>(p[2])};
+}
+
 // How one column of the lines' band shows: blank sheet, the chat
 // background beside the sheet, or something else (ink, a frame, an icon,
 // the ground round the sheet).
@@ -112,13 +128,13 @@ struct ColumnReader {
     if (background >= kBackgroundColumnShare * band.height) return Column::kBackground;
     return Column::kOther;
   }
-  // Does the column hold print: a pixel further off the sheet than the
-  // background is (a bubble's edge blended into the background, a JPEG's
-  // ringing round it, lie between the two)?
+  // Does the column hold print: a pixel well darker than the chat
+  // background (a bubble's edge blended into the background, a JPEG's
+  // ringing round it, a bubble's fill round a quote's panel are lighter)?
   bool holds_ink(int x) const {
-    const int reach = colour_distance(on_sheet.background, on_sheet.sheet) + 2 * on_sheet.tolerance;
+    const float darkest = kInkLightnessShare * lightness(pixel_colour(on_sheet.background));
     for (int y = band.y; y < band.y + band.height; ++y)
-      if (colour_distance(bgr.at<cv::Vec3b>(y, x), on_sheet.sheet) > reach) return true;
+      if (lightness(pixel_colour(bgr.at<cv::Vec3b>(y, x))) < darkest) return true;
     return false;
   }
   int off_sheet(int x) const {
@@ -157,15 +173,18 @@ int widest_inner_blank(const ColumnReader& read, int ink_x1, int ink_x2) {
   return widest;
 }
 
-// Does a ground of one flat colour of its own, at least `min_w` columns
-// wide, ring the sheet from column `x` in direction `step` out to the chat
-// background or the screenshot's edge: a picture of a bubble or a card on
-// the ground it was cut from?  A bubble's fill round a panel is no ground.
+// Does a ground of one flat colour of its own, darker than the sheet and
+// at least `min_w` columns wide, ring the sheet from column `x` in
+// direction `step` out to the chat background or the screenshot's edge: a
+// picture of a bubble or a card on the ground it was cut from?  A bubble's
+// fill round a quote's panel, lighter than the panel or the fill the look
+// measured, is no ground.
 bool ringed_by_ground(const ColumnReader& read, int x, int step, int min_w, const PageLook& look) {
   const float tolerance = look.colour_tolerance();
   const std::optional<cv::Vec3b> ground = read.flat_colour(x, tolerance);
   if (!ground || is_bubble_fill(*ground, look) ||
-      colour_gap((*ground)[0], (*ground)[1], (*ground)[2], look.background) <= tolerance)
+      colour_gap((*ground)[0], (*ground)[1], (*ground)[2], look.background) <= tolerance ||
+      lightness(pixel_colour(*ground)) >= lightness(pixel_colour(read.on_sheet.sheet)))
     return false;
   int w = 0;
   for (; read.inside(x) && read(x) != Column::kBackground; x += step, ++w) {
@@ -211,11 +230,38 @@ bool runs_past_view(const ColumnReader& read, int x) {
   return runs_to(read.band.y - 1, -1) || runs_to(read.band.y + read.band.height, +1);
 }
 
+// Does one of the OCR lines inside `rect` stand beside a voice bubble's
+// sound wave?  Its icon is no print, and its bubble's length goes with
+// the voice's, not with its text.
+bool beside_voice_wave(const cv::Mat& bgr, IRect rect, const Boxes& boxes) {
+  return std::any_of(boxes.begin(), boxes.end(), [&](const OcrBox& b) {
+    const bool inside = rect.x1 <= b.cx() && b.cx() < rect.x2 && rect.y1 <= b.cy() && b.cy() < rect.y2;
+    return inside && voice_bubble_with_wave(bgr, {static_cast<int>(b.x1), static_cast<int>(b.y1),
+                                                  static_cast<int>(std::ceil(b.x2)), static_cast<int>(std::ceil(b.y2))});
+  });
+}
+
+// Does the sheet hold more print above or below the lines' band, in
+// [x1, x2) (its corners left out): the other lines of a bubble the block
+// holds one line of, a quote's panel over a short reply?  Rows are read up
+// and down while column `probe` (blank beside the ink) stays on the sheet.
+bool sheet_holds_more_print(const ColumnReader& read, int probe, int x1, int x2) {
+  if (!read.inside(probe) || x1 >= x2) return false;
+  const auto print_on = [&](int y, int step) {
+    for (; y >= 0 && y < read.bgr.rows && read.on_sheet(read.bgr.at<cv::Vec3b>(y, probe)); y += step) {
+      int off = 0;
+      for (int x = x1; x < x2; ++x) off += !read.on_sheet(read.bgr.at<cv::Vec3b>(y, x));
+      if (off >= kInkMinPixels) return true;
+    }
+    return false;
+  };
+  return print_on(read.band.y - 1, -1) || print_on(read.band.y + read.band.height, +1);
+}
+
 bool is_light_neutral(const cv::Vec3b& c, const PageLook& look) {
-  const BgrF colour{static_cast<float>(c[0]), static_cast<float>(c[1]), static_cast<float>(c[2])};
   const int spread = std::max({c[0], c[1], c[2]}) - std::min({c[0], c[1], c[2]});
   return spread <= kNeutralTolerances * look.colour_tolerance() &&
-         lightness(colour) >= kLightSheetShare * lightness(look.background);
+         lightness(pixel_colour(c)) >= kLightSheetShare * lightness(look.background);
 }
 
 cv::Vec3b as_pixel(const BgrF& c) {
@@ -227,8 +273,9 @@ cv::Vec3b as_pixel(const BgrF& c) {
 
 std::optional<SheetInsets> lines_insets_on_sheet(const cv::Mat& bgr, IRect rect, const Boxes& boxes) {
   if (bgr.empty() || bgr.type() != CV_8UC3) return std::nullopt;
-  const cv::Rect band = lines_rect(bgr, rect, boxes);
-  if (band.width < kMinLineRows || band.height < kMinLineRows) return std::nullopt;
+  const std::vector<cv::Rect> lines = line_rects(bgr, rect, boxes);
+  if (lines.empty()) return std::nullopt;
+  const cv::Rect band = union_of(lines);
   const PageLook look = look_for(bgr);
   const float tolerance = look.colour_tolerance();
   const cv::Vec3b sheet = most_frequent_colour(bgr(band));
@@ -237,23 +284,44 @@ std::optional<SheetInsets> lines_insets_on_sheet(const cv::Mat& bgr, IRect rect,
     return std::nullopt;
   const OnSheet on_sheet{sheet, as_pixel(look.background), kSheetTolerances * tolerance};
   if (share_on(bgr(band), on_sheet) < kMinSheetShare) return std::nullopt;
-  const ColumnReader read{bgr, band, on_sheet, BackgroundPixels(look)};
-  const auto [ink_x1, ink_x2] = ink_columns(read);
-  if (ink_x1 >= ink_x2) return std::nullopt;
   const int frame = std::max(1, static_cast<int>(std::lround(look.px(kFrameAt100))));
   const int ground_w = std::max(2, static_cast<int>(std::lround(look.px(kGroundAt100))));
   SheetInsets out;
   out.sheet = sheet;
-  const Side left = blank_beside(read, ink_x1 - 1, -1, frame, ground_w, look);
-  const Side right = blank_beside(read, ink_x2, +1, frame, ground_w, look);
-  out.left = left.blank;
-  out.right = right.blank;
-  out.ringed = left.ringed || right.ringed;
-  // Gaps within a row: a block of several rows (a voice and its
-  // transcript, a quote) may leave bare columns that no one row does.
-  if (band.height < kOneRowGlyphs * look.glyph_unit())
-    out.inner_blank = std::max({widest_inner_blank(read, ink_x1, ink_x2), left.blank_to_ink, right.blank_to_ink});
-  out.cut = runs_past_view(read, ink_x1 - 1) || runs_past_view(read, ink_x2);
+  // Each line on its own rows: the sheet's edges it meets, the gaps within
+  // its row.  The lines lie on one sheet where they meet the same edges.
+  int ink_x1 = bgr.cols, ink_x2 = -1;
+  std::vector<int> lefts, rights;
+  for (const cv::Rect& line : lines) {
+    const ColumnReader read{bgr, line, on_sheet, BackgroundPixels(look)};
+    const auto [x1, x2] = ink_columns(read);
+    if (x1 >= x2) continue;
+    ink_x1 = std::min(ink_x1, x1);
+    ink_x2 = std::max(ink_x2, x2);
+    const Side left = blank_beside(read, x1 - 1, -1, frame, ground_w, look);
+    const Side right = blank_beside(read, x2, +1, frame, ground_w, look);
+    if (left.blank) lefts.push_back(x1 - *left.blank);
+    if (right.blank) rights.push_back(x2 + *right.blank);
+    out.ringed = out.ringed || left.ringed || right.ringed;
+    out.inner_blank = std::max({out.inner_blank, widest_inner_blank(read, x1, x2), left.blank_to_ink,
+                                right.blank_to_ink});
+    out.cut = out.cut || runs_past_view(read, x1 - 1) || runs_past_view(read, x2);
+  }
+  if (ink_x1 >= ink_x2) return std::nullopt;
+  const auto one_edge = [frame](const std::vector<int>& edges) -> std::optional<int> {
+    if (edges.empty()) return std::nullopt;
+    const auto [lo, hi] = std::minmax_element(edges.begin(), edges.end());
+    if (*hi - *lo > frame) return std::nullopt;
+    return *lo;
+  };
+  const std::optional<int> sheet_x1 = one_edge(lefts), sheet_x2 = one_edge(rights);
+  if (sheet_x1) out.left = ink_x1 - *sheet_x1;
+  if (sheet_x2) out.right = *sheet_x2 - ink_x2;
+  if (sheet_x1 && sheet_x2) {
+    const ColumnReader read{bgr, band, on_sheet, BackgroundPixels(look)};
+    const int corner = static_cast<int>(std::lround(look.px(kCornerAt100)));
+    out.more_print = sheet_holds_more_print(read, ink_x1 - 1 - *out.left / 2, *sheet_x1 + corner, *sheet_x2 - corner);
+  }
   return out;
 }
 
@@ -261,12 +329,17 @@ bool lines_stand_off_bubble_padding(const cv::Mat& bgr, IRect rect, const Boxes&
   const PageLook& look = page_look();
   if (!look.measured) return false;
   const std::optional<SheetInsets> insets = lines_insets_on_sheet(bgr, rect, boxes);
-  if (!insets || fill_of(insets->sheet, look) == Fill::kOwn || !is_light_neutral(insets->sheet, look)) return false;
+  if (std::getenv("KX_SHEET_DEBUG") && insets) std::fprintf(stderr, "SHEET %d,%d,%d,%d sheet %d,%d,%d L %d R %d cut %d ringed %d inner %d neutral %d fill %d glyph %.1f\n", rect.x1, rect.y1, rect.x2, rect.y2,
+      insets->sheet[0], insets->sheet[1], insets->sheet[2], insets->left.value_or(-1), insets->right.value_or(-1), insets->cut, insets->ringed, insets->inner_blank,
+      is_light_neutral(insets->sheet, look), static_cast<int>(fill_of(insets->sheet, look)), look.glyph_unit());
+  if (!insets || fill_of(insets->sheet, look) == Fill::kOwn || !is_light_neutral(insets->sheet, look) ||
+      beside_voice_wave(bgr, rect, boxes))
+    return false;
   if (insets->ringed || insets->inner_blank > kInnerBlankGlyphs * look.glyph_unit()) return true;
   const double flush = look.px(kFlushAt100);
   const auto is_flush = [flush](const std::optional<int>& blank) { return blank && *blank < flush; };
   if (is_flush(insets->left) || is_flush(insets->right)) return true;
-  return !insets->cut && insets->left && insets->right &&
+  return !insets->cut && !insets->more_print && insets->left && insets->right &&
          std::abs(*insets->left - *insets->right) > kLopsidedGlyphs * look.glyph_unit();
 }
 

@@ -17,15 +17,18 @@
 namespace kx::chatlens {
 
 // How far the ink of the OCR lines inside `rect` (local) keeps from the
-// left and right edges of the flat sheet it lies on, on the lines' rows:
-// the blank columns from the ink to the chat background beside the sheet
-// (a bubble's tail beside a line leaves most of its column background), or
-// to a thin frame before it.  A side whose walk meets the screenshot's
-// edge or other ink (an icon, more print) is unknown.  nullopt where the
-// lines lie on no sheet of one colour apart from the chat background.
+// left and right edges of the flat sheet it lies on: each line on its own
+// rows walks the blank columns from its ink to the chat background beside
+// the sheet (a bubble's tail beside a line leaves most of its column
+// background), or to a thin frame before it.  A side whose walk meets the
+// screenshot's edge or other ink (an icon, more print), or whose lines
+// meet the sheet's edge at different columns (no one sheet), is unknown.
+// nullopt where the lines lie on no sheet of one colour apart from the
+// chat background.
 struct SheetInsets {
   std::optional<int> left, right;  // px
   bool cut = false;                // the sheet runs on past the view's top or bottom edge
+  bool more_print = false;         // the sheet holds more print above or below the lines (both sides known)
   bool ringed = false;             // a ground of another flat colour rings the sheet (a cut-out of a bubble)
   int inner_blank = 0;             // px: the widest bare gap within the lines' rows or from them to other print
   cv::Vec3b sheet;                 // blue, green, red
@@ -36,8 +39,8 @@ std::optional<SheetInsets> lines_insets_on_sheet(const cv::Mat& bgr, IRect rect,
 // sheet (white, near white, light grey, the received bubbles' fill) but
 // not as a bubble's lines stand: flush with one of its edges, with much
 // more blank on one side of the widest line than on the other (not told
-// where the view cuts the sheet: a bubble's last line may be the one in
-// view), parted within their rows by a gap of several glyphs, or on a
+// where the view cuts the sheet or the sheet holds more print: a bubble's
+// last line may be the one in view or the block's), parted within their rows by a gap of several glyphs, or on a
 // sheet that a ground of another flat colour rings?  False outside an analysis and on an own bubble's fill.
 bool lines_stand_off_bubble_padding(const cv::Mat& bgr, IRect rect, const Boxes& boxes);
 

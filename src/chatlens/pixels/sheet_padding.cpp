@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
-#include <cstdio>
 
 #include "chatlens/core/page_look.hpp"
 #include "chatlens/pixels/bubble_fill.hpp"
@@ -30,7 +29,7 @@ constexpr float kInkLightnessShare = 0.75f;  // of the background's lightness, a
 constexpr int kInkMinPixels = 2;          // off the sheet in a column of ink (a JPEG's stray pixel is one)
 constexpr double kFrameAt100 = 3.0;       // px at 100 %: a picture's frame or a bubble's blended edge, at most
 constexpr double kCornerAt100 = 8.0;      // px at 100 %: a bubble's or a picture's rounded corner, at most
-constexpr double kGroundAt100 = 4.0;      // px at 100 %: the least ground round a cut-out of a bubble or a card
+constexpr double kGroundAt100 = 8.0;      // px at 100 %: the least ground round a cut-out of a bubble or a card
 // The summed distance of the sheet from the chat background, in the look's
 // colour tolerances, below which no sheet stands apart from it.
 constexpr float kMinSheetContrast = 0.5f;
@@ -44,10 +43,11 @@ constexpr double kFlushAt100 = 4.0;
 // Glyph heights one side of the widest line may show more blank than the
 // other: a full-width stop or a short reply under the bubble's least
 // width ends a glyph or so short of the padding.
-constexpr double kLopsidedGlyphs = 1.5;
+constexpr double kLopsidedGlyphs = 3.0;
 // A white or grey sheet: its channels lie within this many colour
 // tolerances of each other.
 constexpr float kNeutralTolerances = 2.f;
+constexpr int kCuesOnReceivedFill = 2;   // cues a sheet in the received bubbles' fill needs
 constexpr float kLightSheetShare = 0.9f;  // of the background's lightness, at the least: a light sheet
 
 // The rects of the OCR lines inside `rect` that read some text, clipped to
@@ -83,14 +83,7 @@ cv::Vec3b most_frequent_colour(const cv::Mat& patch) {
 
 // A pixel on the sheet: within the tolerance of its colour and nearer it
 // than the chat background (a light grey sheet may lie a few levels off it).
-struct OnSheet {
-  cv::Vec3b sheet, background;
-  float tolerance;
-  bool operator()(const cv::Vec3b& p) const {
-    const int to_sheet = colour_distance(p, sheet);
-    return to_sheet <= tolerance && to_sheet < colour_distance(p, background);
-  }
-};
+using OnSheet = FillPixels;
 
 double share_on(const cv::Mat& patch, const OnSheet& on_sheet) {
   int on = 0;
@@ -184,7 +177,7 @@ bool ringed_by_ground(const ColumnReader& read, int x, int step, int min_w, cons
   const std::optional<cv::Vec3b> ground = read.flat_colour(x, tolerance);
   if (!ground || is_bubble_fill(*ground, look) ||
       colour_gap((*ground)[0], (*ground)[1], (*ground)[2], look.background) <= tolerance ||
-      lightness(pixel_colour(*ground)) >= lightness(pixel_colour(read.on_sheet.sheet)))
+      lightness(pixel_colour(*ground)) >= lightness(pixel_colour(read.on_sheet.fill)))
     return false;
   int w = 0;
   for (; read.inside(x) && read(x) != Column::kBackground; x += step, ++w) {
@@ -329,18 +322,18 @@ bool lines_stand_off_bubble_padding(const cv::Mat& bgr, IRect rect, const Boxes&
   const PageLook& look = page_look();
   if (!look.measured) return false;
   const std::optional<SheetInsets> insets = lines_insets_on_sheet(bgr, rect, boxes);
-  if (std::getenv("KX_SHEET_DEBUG") && insets) std::fprintf(stderr, "SHEET %d,%d,%d,%d sheet %d,%d,%d L %d R %d cut %d ringed %d inner %d neutral %d fill %d glyph %.1f\n", rect.x1, rect.y1, rect.x2, rect.y2,
-      insets->sheet[0], insets->sheet[1], insets->sheet[2], insets->left.value_or(-1), insets->right.value_or(-1), insets->cut, insets->ringed, insets->inner_blank,
-      is_light_neutral(insets->sheet, look), static_cast<int>(fill_of(insets->sheet, look)), look.glyph_unit());
-  if (!insets || fill_of(insets->sheet, look) == Fill::kOwn || !is_light_neutral(insets->sheet, look) ||
-      beside_voice_wave(bgr, rect, boxes))
-    return false;
-  if (insets->ringed || insets->inner_blank > kInnerBlankGlyphs * look.glyph_unit()) return true;
+  if (!insets || !is_light_neutral(insets->sheet, look) || beside_voice_wave(bgr, rect, boxes)) return false;
+  const Fill fill = fill_of(insets->sheet, look);
+  if (fill == Fill::kOwn) return false;
   const double flush = look.px(kFlushAt100);
   const auto is_flush = [flush](const std::optional<int>& blank) { return blank && *blank < flush; };
-  if (is_flush(insets->left) || is_flush(insets->right)) return true;
-  return !insets->cut && !insets->more_print && insets->left && insets->right &&
-         std::abs(*insets->left - *insets->right) > kLopsidedGlyphs * look.glyph_unit();
+  const bool lopsided = !insets->cut && !insets->more_print && insets->left && insets->right &&
+                        std::abs(*insets->left - *insets->right) > kLopsidedGlyphs * look.glyph_unit();
+  const int cues = insets->ringed + (insets->inner_blank > kInnerBlankGlyphs * look.glyph_unit()) +
+                   (is_flush(insets->left) || is_flush(insets->right)) + lopsided;
+  // On the received bubbles' own fill one cue is too little: other clients
+  // pad or fill their bubbles otherwise.
+  return cues >= (fill == Fill::kReceived ? kCuesOnReceivedFill : 1);
 }
 
 }  // namespace kx::chatlens

@@ -189,6 +189,7 @@ bool ringed_by_ground(const ColumnReader& read, int x, int step, int min_w, cons
 
 struct Side {
   std::optional<int> blank;  // px of blank sheet from the ink to the sheet's edge
+  bool in_bubble = false;    // a bubble's fill lies round the sheet there: a quote's panel
   bool ringed = false;       // a ground of its own rings the sheet there
   int blank_to_ink = 0;      // px of blank sheet from the ink to other print on its rows
 };
@@ -208,7 +209,11 @@ Side blank_beside(const ColumnReader& read, int start, int step, int frame, int 
     if (!read.inside(at)) return {};
     if (read(at) == Column::kBackground) return {blank, false};
   }
-  return {std::nullopt, ringed_by_ground(read, x, step, ground_w, look), read.holds_ink(x) ? blank : 0};
+  for (int d = 0; d <= frame && read.inside(x + step * d); ++d) {
+    const std::optional<cv::Vec3b> beyond = read.flat_colour(x + step * d, look.colour_tolerance());
+    if (beyond && is_bubble_fill(*beyond, look)) return {std::nullopt, true};
+  }
+  return {std::nullopt, false, ringed_by_ground(read, x, step, ground_w, look), read.holds_ink(x) ? blank : 0};
 }
 
 // Does the sheet run on from the lines' band to the screenshot's top or
@@ -296,6 +301,7 @@ std::optional<SheetInsets> lines_insets_on_sheet(const cv::Mat& bgr, IRect rect,
     if (left.blank) lefts.push_back(x1 - *left.blank);
     if (right.blank) rights.push_back(x2 + *right.blank);
     out.ringed = out.ringed || left.ringed || right.ringed;
+    out.in_bubble = out.in_bubble || left.in_bubble || right.in_bubble;
     out.inner_blank = std::max({out.inner_blank, widest_inner_blank(read, x1, x2), left.blank_to_ink,
                                 right.blank_to_ink});
     out.cut = out.cut || runs_past_view(read, x1 - 1) || runs_past_view(read, x2);
@@ -322,7 +328,8 @@ bool lines_stand_off_bubble_padding(const cv::Mat& bgr, IRect rect, const Boxes&
   const PageLook& look = page_look();
   if (!look.measured) return false;
   const std::optional<SheetInsets> insets = lines_insets_on_sheet(bgr, rect, boxes);
-  if (!insets || !is_light_neutral(insets->sheet, look) || beside_voice_wave(bgr, rect, boxes)) return false;
+  if (!insets || insets->in_bubble || !is_light_neutral(insets->sheet, look) || beside_voice_wave(bgr, rect, boxes))
+    return false;
   const Fill fill = fill_of(insets->sheet, look);
   if (fill == Fill::kOwn) return false;
   const double flush = look.px(kFlushAt100);

@@ -29,6 +29,7 @@ struct SheetInsets {
   std::optional<int> left, right;  // px
   bool cut = false;                // the sheet runs on past the view's top or bottom edge
   bool more_print = false;         // the sheet holds more print above or below the lines (both sides known)
+  bool in_bubble = false;          // a bubble's fill lies round the sheet (a quote's panel)
   bool ringed = false;             // a ground of another flat colour rings the sheet (a cut-out of a bubble)
   int inner_blank = 0;             // px: the widest bare gap within the lines' rows or from them to other print
   cv::Vec3b sheet;                 // blue, green, red
@@ -40,8 +41,11 @@ std::optional<SheetInsets> lines_insets_on_sheet(const cv::Mat& bgr, IRect rect,
 // not as a bubble's lines stand: flush with one of its edges, with much
 // more blank on one side of the widest line than on the other (not told
 // where the view cuts the sheet or the sheet holds more print: a bubble's
-// last line may be the one in view or the block's), parted within their rows by a gap of several glyphs, or on a
-// sheet that a ground of another flat colour rings?  False outside an analysis and on an own bubble's fill.
+// last line may be the one in view or the block's), parted within their
+// rows by a gap of several glyphs, or on a sheet that a ground of another
+// flat colour rings?  A sheet in the received bubbles' fill needs two of
+// these; a sheet a bubble's fill rings is a quote's panel, none of them.
+// False outside an analysis and on an own bubble's fill.
 bool lines_stand_off_bubble_padding(const cv::Mat& bgr, IRect rect, const Boxes& boxes);
 
 }  // namespace kx::chatlens

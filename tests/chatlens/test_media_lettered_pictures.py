@@ -7,7 +7,7 @@ from __future__ import annotations
 import pytest
 
 import kestrix.chatlens as cl
-from scenes import ChatScene, Picture, Text, Video, render
+from scenes import ChatScene, Picture, Quote, Text, Video, Voice, render
 from scenes.scoring import perfect_rows
 
 
@@ -111,11 +111,55 @@ CARDS = [
 ]
 
 
+def a_lettered_picture_comes_out_as_one_picture(picture: Picture, scale: float) -> None:
+    """The picture between the chat's two lines holds print of its own and
+    comes out as one picture beside the two messages alone."""
+    scene = ChatScene(width=560, scale=scale, entries=(
+        Text("left", "那我明天早上去前台取"), picture, Text("right", "可以，仓库已经在备货了")))
+    shown, items = analysed(scene)
+    assert len(shown.text_boxes) >= 2 + 1, "the picture holds its print"
+    the_one_picture_beside_the_chat_lines(shown, items)
+
+
 @pytest.mark.parametrize("width, height, scale, side, seed", CARDS)
 def test_a_card_of_big_print_on_a_sheet_of_no_chat_fill_is_one_picture(width, height, scale, side, seed):
-    scene = ChatScene(width=560, scale=scale, entries=(
-        Text("left", "那我明天早上去前台取"), Picture(side, width, height, seed=seed, content="big_print"),
-        Text("right", "可以，仓库已经在备货了")))
+    a_lettered_picture_comes_out_as_one_picture(Picture(side, width, height, seed=seed, content="big_print"), scale)
+
+
+# (width, height, scale, side, seed): light neutral sheets holding a line
+# or a few of print at the body's size, in shapes no text bubble takes: a
+# receipt whose numbers stand far right of their words, a card under a
+# title bar whose lines keep more blank on one side than on the other, a
+# photo with a light band of print flush with its edge; several scales,
+# both sides.
+LIGHT_SHEETS = [
+    (200, 60, 1.0, "left", 1),
+    (160, 90, 2.0, "left", 1),
+    (220, 80, 1.5, "left", 36),
+    (180, 70, 1.25, "right", 24),
+    (200, 60, 1.0, "left", 3),
+    (180, 70, 1.25, "right", 7),
+    (160, 90, 2.0, "left", 2),
+]
+
+
+@pytest.mark.parametrize("width, height, scale, side, seed", LIGHT_SHEETS)
+def test_a_light_sheet_of_body_size_print_not_set_as_a_bubble_is_one_picture(width, height, scale, side, seed):
+    a_lettered_picture_comes_out_as_one_picture(Picture(side, width, height, seed=seed, content="light_sheet"), scale)
+
+
+def test_bubbles_beside_light_sheets_keep_their_kinds():
+    """A one-glyph reply, a short reply under a quoted picture (its bubble
+    as wide as the quote), a voice with its transcript and a wrapped
+    bubble whose last line is short stand on light fills with more blank
+    on one side of a line than on the other: they stay what they are."""
+    wrapped = "我要核对一下第三季度华东区的数据，预计两到三天可以上线，还有华南区的退货明细也一起发我"
+    scene = ChatScene(width=560, scale=1.5, entries=(
+        Text("left", "好"), Quote("left", "？", quoted_author="李明", quoted_text="图片", quoted_picture=True,
+                                  picture_seed=3),
+        Voice("left", 3, transcript="样品今天能寄出吗"), Text("left", wrapped),
+        Picture("left", 220, 80, seed=1, content="light_sheet"), Text("right", "收到")))
     shown, items = analysed(scene)
-    assert len(shown.text_boxes) >= 2 + 1, "the card holds its print"
-    the_one_picture_beside_the_chat_lines(shown, items)
+    kinds = [it.kind for it in items if it.kind in ("message", "voice", "image")]
+    assert kinds == ["message", "message", "voice", "message", "image", "message"]
+    assert [it.name.replace(" ", "") for it in items if it.kind == "message"][0] == "好"

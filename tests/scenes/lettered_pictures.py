@@ -1,5 +1,6 @@
 """Pictures that hold readable text: a page of a document, a table, a phone's
-chat screen, a meme with a big caption and a flat card of big print.
+chat screen, a meme with a big caption, a flat card of big print and a
+light sheet of a few lines at the body's size.
 
 Unlike the word bars of `flat_pictures`, their lines are glyphs a reader
 reads: each maker returns the picture and the lines drawn in it (the text
@@ -45,6 +46,29 @@ CARD_SHEETS = ((255, 255, 255), (250, 250, 250), (242, 242, 242), (232, 243, 255
 CARD_WORDS = ("SALE 50%", "Total: 128.00", "Order #20931", "Wi-Fi kx-guest", "OK", "PASS", "No. 3", "Room 1204",
               "ID 88310274", "v2.4.1", "HELLO", "Tel 021-5566", "门票", "已付款", "¥ 299", "提货码 8842")
 CARD_BAND_SHARE = 0.3          # a caption band's height over the card's, under a photo
+# A light neutral sheet holding a line or a few of print at the body's size:
+# a note card, a receipt, a slide, a cut-out of a document or a web page, a
+# screenshot of one chat bubble, a photo with a light band of text at its
+# edge.  Its lines do not stand at a bubble's padding from its edges: flush
+# with them or far off, on a sheet often wider than they need.
+SHEET_FORMS = ("note", "titled", "receipt", "bubble_shot", "edge_band")
+SHEET_TONES = ((255, 255, 255), (252, 252, 252), (248, 248, 248), (245, 245, 245), (240, 240, 240),
+               (236, 236, 236), (250, 249, 246))
+SHEET_FONTS = (13, 15)         # px at 100 %: the body's size (14)
+SHEET_FLUSH = (0, 3)           # px at 100 %: a line's inset when it starts at the sheet's edge
+SHEET_FAR = (22, 40)           # px at 100 %: a line's inset when it starts far off the edge
+SHEET_FLUSH_SHARE = 0.5
+SHEET_LINES = (1, 3)
+SHEET_FRAME_SHARE = 0.4        # a thin grey frame or a shadow along the sheet's edge
+SHEET_FRAMES = ((214, 214, 214), (200, 200, 200), (225, 225, 225))
+SHEET_SHADOW = (190, 190, 190)
+SHEET_HEADERS = ((242, 242, 242), (24, 144, 255), (7, 193, 96), (250, 140, 22), (64, 64, 64))
+SHEET_ACCENT_INKS = ((24, 110, 220), (210, 50, 40), (120, 120, 120))
+SHEET_ACCENT_SHARE = 0.35      # of the lines: in an accent ink (a link, a price, a grey note)
+SHEET_WORDS = ("合计", "实付", "数量", "单号", "运费", "优惠", "税额", "小计")
+SHOT_BACKS = ((237, 237, 237), (245, 245, 245), (232, 232, 232))
+SHOT_BUBBLES = ((255, 255, 255), (149, 236, 105), (169, 234, 122))
+EDGE_BAND_SHARE = (0.3, 0.5)   # a light band's height over the photo's
 
 
 @dataclass(frozen=True)
@@ -234,5 +258,115 @@ def big_print(w: int, h: int, seed: int, m: Look) -> Lettered:
     return Lettered(card, tuple(lines))
 
 
+def _sheet_inset(rng: np.random.Generator, m: Look) -> int:
+    """Where a sheet's line starts: flush with its edge or far off it."""
+    span = SHEET_FLUSH if rng.random() < SHEET_FLUSH_SHARE else SHEET_FAR
+    return m.px(int(rng.integers(span[0], span[1] + 1)))
+
+
+def _sheet_ink(rng: np.random.Generator) -> RGB:
+    return _pick(rng, SHEET_ACCENT_INKS) if rng.random() < SHEET_ACCENT_SHARE else _pick(rng, TEXT_INKS)
+
+
+def _sheet_lines(draw: ImageDraw.ImageDraw, rng: np.random.Generator, box: Rect, size: int, m: Look,
+                 bounds: tuple[int, int], lines: list[tuple[str, Rect]], receipt: bool = False) -> None:
+    """A line or a few of body-size print down `box` (x1, y1, x2, y2) from
+    an inset of their own; a receipt's lines end in a number at the right."""
+    x1, y1, x2, y2 = box
+    pitch = int(size * PAGE_PITCH)
+    inset = _sheet_inset(rng, m)
+    room = y2 - y1 - m.line_box_height(size)
+    y = y1 + int(rng.integers(0, max(1, min(pitch // 2, room + 1))))
+    for _ in range(int(rng.integers(SHEET_LINES[0], SHEET_LINES[1] + 1))):
+        if y + m.line_box_height(size) > y2:
+            break
+        ink = _sheet_ink(rng)
+        if receipt:
+            word = _pick(rng, SHEET_WORDS)
+            number = f"{int(rng.integers(1, 999))}.{int(rng.integers(0, 100)):02d}"
+            right = x2 - inset - m.text_width(number, size)
+            if right > x1 + inset + m.text_width(word, size) + size:
+                _write(draw, x1 + inset, y, word, size, ink, m, bounds, lines)
+                _write(draw, right, y, number, size, ink, m, bounds, lines)
+        else:
+            pool = vocab.SENTENCES + vocab.CLAUSES + CARD_WORDS
+            line = _fitting(_pick(rng, pool), size, x2 - x1 - inset, m)
+            if line:
+                _write(draw, x1 + inset, y, line, size, ink, m, bounds, lines)
+        y += pitch
+
+
+def _sheet_edge(draw: ImageDraw.ImageDraw, rng: np.random.Generator, w: int, h: int) -> None:
+    """Now and then a thin grey frame or a shadow along the sheet's edge."""
+    if rng.random() >= SHEET_FRAME_SHARE:
+        return
+    if rng.random() < 0.6:
+        draw.rectangle((0, 0, w - 1, h - 1), outline=_pick(rng, SHEET_FRAMES))
+    else:
+        draw.line((0, h - 1, w - 1, h - 1), fill=SHEET_SHADOW)
+        draw.line((w - 1, 0, w - 1, h - 1), fill=SHEET_SHADOW)
+
+
+def _bubble_shot(sheet: Image.Image, draw: ImageDraw.ImageDraw, rng: np.random.Generator, size: int, m: Look,
+                 lines: list[tuple[str, Rect]]) -> bool:
+    """A screenshot of one chat bubble: a line or two on a rounded bubble
+    on a phone's grey ground, cut round it with a margin of the ground.
+    False, drawing nothing, where not one line fits."""
+    w, h = sheet.size
+    pad = max(2, size * 2 // 3)
+    margin = max(2, int(w * MARGIN_SHARE))
+    pitch = int(size * PAGE_PITCH)
+    fits = (h - 2 - 2 * pad - m.line_box_height(size)) // pitch + 1
+    wrapped = m.wrap(_pick(rng, vocab.SENTENCES), size, w - 2 * margin - 2 * pad)[:min(2, fits)]
+    if not wrapped:
+        return False
+    box_h = (len(wrapped) - 1) * pitch + m.line_box_height(size) + 2 * pad
+    draw.rectangle((0, 0, w - 1, h - 1), fill=_pick(rng, SHOT_BACKS))
+    fill = _pick(rng, SHOT_BUBBLES)
+    bw = max(m.text_width(line, size) for line in wrapped) + 2 * pad
+    x = margin if rng.random() < 0.5 else w - margin - bw
+    y = (h - box_h) // 2
+    draw.rounded_rectangle((x, y, x + bw - 1, y + box_h - 1), max(1, pad // 2), fill=fill)
+    for i, line in enumerate(wrapped):
+        _write(draw, x + pad, y + pad + i * pitch, line, size, PHONE_INK, m, (w, h), lines)
+    return True
+
+
+def light_sheet(w: int, h: int, seed: int, m: Look) -> Lettered:
+    """A light neutral sheet (white, near-white, light grey) holding a line
+    or a few of print at the body's size: a note, a card under a title bar
+    or a coloured header strip, a receipt, a screenshot of one chat bubble,
+    or a photo with a light band of print at its top or bottom edge."""
+    rng = np.random.default_rng(seed)
+    form = _pick(rng, SHEET_FORMS)
+    sheet = Image.new("RGB", (w, h), _pick(rng, SHEET_TONES))
+    draw = ImageDraw.Draw(sheet)
+    size = max(7, m.px(int(rng.integers(SHEET_FONTS[0], SHEET_FONTS[1] + 1))))
+    lines: list[tuple[str, Rect]] = []
+    box: Rect = (0, 0, w, h)
+    line_h = m.line_box_height(size)
+    bar_h = line_h + 2 * max(2, size // 2)
+    if form == "bubble_shot" and _bubble_shot(sheet, draw, rng, size, m, lines):
+        return Lettered(sheet, tuple(lines))
+    if form == "titled" and h >= bar_h + 2 * line_h:
+        header = _pick(rng, SHEET_HEADERS)
+        draw.rectangle((0, 0, w - 1, bar_h - 1), fill=header)
+        on_bar = (255, 255, 255) if sum(header) < 600 else PHONE_INK
+        title = _fitting(_pick(rng, vocab.GROUP_TITLES + vocab.FILE_STEMS), size, w - 2 * max(2, size // 2), m)
+        if title:
+            _write(draw, max(2, size // 2), (bar_h - m.line_box_height(size)) // 2, title, size, on_bar, m, (w, h),
+                   lines)
+        box = (0, bar_h + max(1, size // 3), w, h)
+    if form == "edge_band" and h >= 3 * line_h:
+        band = max(line_h + 2, int(h * rng.uniform(*EDGE_BAND_SHARE)))
+        at_top = rng.random() < 0.5
+        photo_top = band if at_top else 0
+        sheet.paste(photo_texture(w, h - band, seed), (0, photo_top))
+        box = (0, 0, w, band) if at_top else (0, h - band, w, h)
+    _sheet_lines(draw, rng, box, size, m, (w, h), lines, receipt=form == "receipt")
+    _sheet_edge(draw, rng, w, h)
+    return Lettered(sheet, tuple(lines))
+
+
 LETTERED_PICTURES = {"text_page": text_page, "table_page": table_page, "chat_screen": chat_screen, "meme": meme,
-                     "big_print": big_print}
+                     "big_print": big_print, "light_sheet": light_sheet}

@@ -165,7 +165,7 @@ class Quote:
 
 STICKER_CONTENTS = ("sticker", "cutout_sticker", "emoji")
 PICTURE_CONTENTS = ("photo", "document", "screenshot", "sticker", "text_page", "table_page", "chat_screen", "meme",
-                    "big_print")
+                    "big_print", "light_sheet")
 # The plainer contents only the pictures draw shows (see `random_chats`).
 PLAIN_PICTURE_CONTENTS = ("flat", "cutout_sticker", "emoji")
 
@@ -180,7 +180,8 @@ class Picture:
     background, without a frame ("sticker"); or one that holds lines a
     reader reads: a page of text ("text_page"), a table ("table_page"), a
     phone's chat screen ("chat_screen"), a photo with a big caption
-    ("meme"), a flat card of a line or two of big print ("big_print"); a
+    ("meme"), a flat card of a line or two of big print ("big_print"), a
+    light sheet of a few lines at the body's size ("light_sheet"); a
     picture of one flat colour or a smooth gradient ("flat"); a cut-out
     cartoon figure in a white cut line ("cutout_sticker") or a big round
     emoji face ("emoji"), both on a transparent ground like a sticker.

@@ -71,6 +71,12 @@ LETTERED_SALT = 104729           # parts the lettering's draw from the variant's
 # Of the pictures left unlettered, those drawn as a flat card of big print.
 BIG_PRINT_SHARE = 0.15
 BIG_PRINT_SALT = 130363         # parts the card's draw from the lettering's
+# Of the pictures left without lettering or big print, those drawn as a
+# light sheet of a few lines at the body's size, at a size of their own.
+LIGHT_SHEET_SHARE = 0.4
+LIGHT_SHEET_SALT = 155893        # parts the sheet's draw from the card's
+LIGHT_SHEET_WIDTHS = (100, 260)  # px at 100 %
+LIGHT_SHEET_HEIGHTS = (36, 150)
 LETTERED_CONTENTS = {"document": ("text_page", "table_page"), "screenshot": ("chat_screen",), "photo": ("meme",)}
 LONG_PICTURE_SHORT_SIDES = (50, 90)   # px at 100 %: a panorama's or a long screenshot's short side
 LONG_PICTURE_LONG_SIDES = (220, 300)
@@ -348,8 +354,18 @@ def _big_printed(picture: Picture) -> Picture:
     """Now and then a flat card of a line or two of big print in place of
     the picture's content, drawn from its own seed."""
     if random.Random(picture.seed * BIG_PRINT_SALT).random() >= BIG_PRINT_SHARE:
-        return picture
+        return _light_sheeted(picture)
     return dataclasses.replace(picture, content="big_print")
+
+
+def _light_sheeted(picture: Picture) -> Picture:
+    """Now and then a light sheet of a few lines at the body's size in place
+    of the picture, at a sheet's size, drawn from its own seed."""
+    rng = random.Random(picture.seed * LIGHT_SHEET_SALT)
+    if rng.random() >= LIGHT_SHEET_SHARE:
+        return picture
+    return dataclasses.replace(picture, content="light_sheet", w=rng.randint(*LIGHT_SHEET_WIDTHS),
+                               h=rng.randint(*LIGHT_SHEET_HEIGHTS), border=False)
 
 
 def _video_size(rng: random.Random) -> tuple[int, int]:

@@ -20,6 +20,7 @@
 #include "chatlens/items/item_kinds.hpp"
 #include "chatlens/pixels/flat_fill.hpp"
 #include "chatlens/pixels/play_icon.hpp"
+#include "chatlens/pixels/sheet_padding.hpp"
 #include "chatlens/items/line_geometry.hpp"
 #include "chatlens/senders/apply_sender.hpp"
 #include "chatlens/geometry/picture_tests.hpp"
@@ -339,6 +340,14 @@ bool lies_on_foreign_sheet(const Block& blk) {
          !holds_quote_reply(blk);
 }
 
+// Within an analysis, lines on a light neutral sheet that do not stand at
+// a bubble's padding from its edges: a note, a receipt or a cut-out of a
+// page, no text bubble (a quote's panel excepted).
+bool lies_on_unpadded_sheet(const Block& blk) {
+  return blk.has_image() && !blk.core.empty() && lines_stand_off_bubble_padding(*blk.bgr, blk.rect, blk.core) &&
+         !holds_quote_reply(blk);
+}
+
 bool is_picture_candidate(const Block& blk, double density) {
   if (is_textless_picture(blk) || is_lettered_picture(blk)) return true;
   if (is_text_line_bubble_shape(blk.w, blk.h)) return false;
@@ -400,10 +409,6 @@ bool holds_small_print(IRect rect, const Boxes& lines, const cv::Mat& bgr) {
   return !(body_line && rect_holds_quote_part(bgr, rect, lines));
 }
 
-bool is_printed_picture(const PseudoItem& it) {
-  return it.kind == U"image" && it.extras.get_text("detector") == kPrintedPictureDetector;
-}
-
 PseudoItem picture_block_item(IRect rect, const cv::Mat& bgr, int img_w) {
   return picture_item(read_block(rect, {}, bgr, img_w));
 }
@@ -433,7 +438,7 @@ PseudoItem classify_message_block(IRect rect, const Boxes& ocr_boxes, const cv::
   const VideoMeasures vm = video_measures(blk);
   if (is_video_block(blk, vm, signals, max_h))
     return bubble_item(blk, U"video", kMediaClass, video_name(blk, vm), blk.count_extras());
-  if (holds_small_print(blk) || lies_on_foreign_sheet(blk)) {
+  if (holds_small_print(blk) || lies_on_foreign_sheet(blk) || lies_on_unpadded_sheet(blk)) {
     // The print's numbers are the picture's, no count badge.
     DynMap extras;
     extras.set("detector", Text(kPrintedPictureDetector));

@@ -8,6 +8,7 @@
 #include <opencv2/core.hpp>
 
 #include "chatlens/core/records.hpp"
+#include "chatlens/items/item_kinds.hpp"
 
 namespace kx::chatlens {
 
@@ -30,10 +31,5 @@ PseudoItem picture_block_item(IRect rect, const cv::Mat& bgr, int img_w);
 // a table stands at the body's height).
 bool holds_small_print(IRect rect, const Boxes& lines, const cv::Mat& bgr);
 
-// The detector a picture told by its print carries (small print, or lines
-// on a flat sheet in none of the chat's fills): its lines are the
-// picture's, however flat the sheet they lie on.
-inline constexpr TextView kPrintedPictureDetector = U"printed_picture";
-bool is_printed_picture(const PseudoItem& it);
 
 }  // namespace kx::chatlens

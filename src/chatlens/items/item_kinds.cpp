@@ -16,4 +16,8 @@ bool looks_like_card_text(TextView text) {
   return py::contains(py::slice_to(text, kCardWordWithin), U"聊天记录") && !py::contains(text, U"采集成功");
 }
 
+bool is_printed_picture(const PseudoItem& it) {
+  return it.kind == U"image" && it.extras.get_text("detector") == kPrintedPictureDetector;
+}
+
 }  // namespace kx::chatlens

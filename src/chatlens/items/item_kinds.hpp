@@ -15,6 +15,13 @@ inline constexpr TextView kMediaClass = U"Vodizu::ChatBubbleReferItemView";  // 
 // The text class under the name the bubble and geometry passes use.
 inline constexpr TextView kTextItemClass = kTextClass;
 
+// The detector a picture told by its print carries (small print, lines on
+// a flat sheet in none of the chat's fills or on a light sheet where no
+// bubble's lines stand): its lines are the picture's, however flat the
+// sheet they lie on.
+inline constexpr TextView kPrintedPictureDetector = U"printed_picture";
+bool is_printed_picture(const PseudoItem& it);
+
 // A voice message: the voice pattern found anywhere, or a text that starts
 // with 语音.
 bool looks_like_voice_text(TextView text);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "chatlens/attribution/media_text.hpp"
+#include "chatlens/bubbles/block_classifier.hpp"
 #include "chatlens/core/page_look.hpp"
 #include "chatlens/filecards/card_zone.hpp"
 #include "chatlens/geometry/merge_gap.hpp"
@@ -17,12 +18,15 @@
 #include "chatlens/pixels/bubble_fill.hpp"
 #include "chatlens/pixels/bubble_gaps.hpp"
 #include "chatlens/pixels/bubble_rects.hpp"
+#include "chatlens/pixels/own_extent.hpp"
+#include "chatlens/pixels/sheet_padding.hpp"
 #include "chatlens/pixels/text_bubble.hpp"
 #include "chatlens/senders/apply_sender.hpp"
 #include "chatlens/senders/classify.hpp"
 #include "chatlens/senders/name_forms.hpp"
 #include "chatlens/senders/prefix_split.hpp"
 #include "chatlens/names/transfer_text.hpp"
+#include "chatlens/quotes/bar_tests.hpp"
 #include "chatlens/setup/patterns.hpp"
 #include "chatlens/setup/words.hpp"
 #include "chatlens/items/rects.hpp"
@@ -136,6 +140,31 @@ TextView content_side(const Cluster& c, const ClusterContext& ctx) {
   return c.cx < ctx.img_w * kSideSplitShare ? U"left" : U"right";
 }
 
+// Lines on a light sheet that stand as no bubble's lines do, in no block
+// the media pass took (a grey card the bubble masks do not find): a
+// picture of print, its rect the sheet's own extent round them.  A quote's
+// panel is no such picture, however its lines stand in it.
+bool lies_on_unpadded_sheet(const Cluster& c, const ClusterContext& ctx) {
+  return !ctx.image.empty() && lines_stand_off_bubble_padding(ctx.image, c.rect, c.sub) &&
+         !rect_holds_quote_part(ctx.image, c.rect, c.sub);
+}
+
+PseudoItem printed_picture_item(const Cluster& c, const ClusterContext& ctx) {
+  const PageLook& look = page_look();
+  cv::Rect block(c.rect.x1, c.rect.y1, std::max(1, c.rect.x2 - c.rect.x1), std::max(1, c.rect.y2 - c.rect.y1));
+  block = grown_to_own_columns(ctx.image, look, block, 0, ctx.img_w);
+  block = grown_to_own_rows(ctx.image, look, block, max_chat_image_height(ctx.img_h));
+  PseudoItem it;
+  it.name = U"图片";
+  it.class_name = Text(kMediaClass);
+  it.aid = Text(k::BUBBLE_AID);
+  it.side = Text(content_side(c, ctx));
+  it.kind = U"image";
+  it.rect = to_abs_rect(block.x, block.y, block.x + block.width, block.y + block.height, ctx.origin);
+  it.extras.set("detector", Text(kPrintedPictureDetector));
+  return it;
+}
+
 PseudoItem content_item(const Cluster& c, const ClusterContext& ctx) {
   const TextView side = content_side(c, ctx);
   const Text& t = c.joined;
@@ -150,6 +179,8 @@ PseudoItem content_item(const Cluster& c, const ClusterContext& ctx) {
     kind = U"card", class_name = kBubbleClass;
   } else if (looks_media_name(t)) {
     kind = U"media", class_name = kMediaClass;
+  } else if (lies_on_unpadded_sheet(c, ctx)) {
+    return printed_picture_item(c, ctx);
   }
   PseudoItem it;
   it.name = t;

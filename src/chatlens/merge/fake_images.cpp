@@ -1,6 +1,7 @@
 // One-line text bubbles that the picture detection took for pictures.
 #include <algorithm>
 
+#include "chatlens/items/item_kinds.hpp"
 #include "chatlens/merge/false_tails.hpp"
 #include "chatlens/pixels/bubble_fill.hpp"
 #include "chatlens/pixels/view_edges.hpp"
@@ -20,8 +21,9 @@ namespace {
 // its fill).
 constexpr double kMaxStripFillShare = 0.5;
 
+// A picture of print keeps its lines, however like a line of text its shape.
 bool is_text_line_picture(const PseudoItem& it) {
-  if (it.kind != U"image" || (it.side != U"left" && it.side != U"right")) return false;
+  if (it.kind != U"image" || (it.side != U"left" && it.side != U"right") || is_printed_picture(it)) return false;
   return is_text_line_bubble_shape(std::max(1, it.rect.x2 - it.rect.x1), std::max(1, it.rect.y2 - it.rect.y1));
 }
 

@@ -45,6 +45,19 @@ inline int colour_distance(const cv::Vec3b& a, const cv::Vec3b& b) {
   return std::abs(int(a[0]) - int(b[0])) + std::abs(int(a[1]) - int(b[1])) + std::abs(int(a[2]) - int(b[2]));
 }
 
+// A pixel shows the fill when it lies within the tolerance of the fill and
+// nearer the fill than the background: a near-white fill on a light
+// background can lie within one tolerance of both.
+struct FillPixels {
+  cv::Vec3b fill, background;
+  float tolerance;
+
+  bool operator()(const cv::Vec3b& p) const {
+    const float to_fill = static_cast<float>(colour_distance(p, fill));
+    return to_fill <= tolerance && to_fill < static_cast<float>(colour_distance(p, background));
+  }
+};
+
 // Summed absolute difference of a pixel from the background, in float32.
 inline float background_distance(std::uint8_t b, std::uint8_t g, std::uint8_t r, const BgrF& bg) {
   return colour_gap(b, g, r, bg);

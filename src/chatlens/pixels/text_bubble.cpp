@@ -61,19 +61,6 @@ std::pair<cv::Vec3b, double> dominant_colour(const cv::Mat& patch) {
   return {fill, static_cast<double>(near) / std::max(1, patch.rows * patch.cols)};
 }
 
-// A pixel shows the fill when it lies within the tolerance of the fill and
-// nearer the fill than the background: a near-white fill on a light
-// background can lie within one tolerance of both.
-struct FillPixels {
-  cv::Vec3b fill, background;
-  float tolerance;
-
-  bool operator()(const cv::Vec3b& p) const {
-    const float to_fill = colour_distance(p, fill);
-    return to_fill <= tolerance && to_fill < colour_distance(p, background);
-  }
-};
-
 // From the fill found within kStartSlack px of `edge`, the last fill column
 // going in direction `step`; -1 when the row's end is not on the fill.
 int fill_reach(const cv::Vec3b* row, int cols, int edge, int step, const FillPixels& on_fill) {

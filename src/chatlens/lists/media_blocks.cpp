@@ -54,12 +54,8 @@ IRect rest_of_printed_picture(const cv::Mat& bgr, IRect rect, int max_h) {
   return {rect.x1, grown.y, rect.x2, grown.y + grown.height};
 }
 
-// Does the rect overlap a block taken so far?
-bool overlaps_taken(IRect rect, const std::vector<MediaBlock>& taken) {
-  return std::any_of(taken.begin(), taken.end(), [&](const MediaBlock& m) {
-    return std::min(m.rect.x2, rect.x2) > std::max(m.rect.x1, rect.x1) &&
-           std::min(m.rect.y2, rect.y2) > std::max(m.rect.y1, rect.y1);
-  });
+bool overlap(IRect a, IRect b) {
+  return std::min(a.x2, b.x2) > std::max(a.x1, b.x1) && std::min(a.y2, b.y2) > std::max(a.y1, b.y1);
 }
 
 // The block at `rect` as a picture or video, when it reads as one.  A block
@@ -104,11 +100,20 @@ std::vector<MediaBlock> find_media_blocks(const cv::Mat& bgr, const Boxes& boxes
     if (auto block = media_block(bgr, boxes, img_w, img_h, rect, image_like, out, drawn_on_background))
       out.push_back(std::move(*block));
   };
-  for (const IRect& rect : detect_message_blobs(bgr))
-    if (allowed_blob_height(to_frect(rect), max_blob_h, max_image_h, image_like_f)) take(rect, false);
+  std::vector<IRect> blocks_with_lines;
+  for (const IRect& rect : detect_message_blobs(bgr)) {
+    if (!allowed_blob_height(to_frect(rect), max_blob_h, max_image_h, image_like_f)) continue;
+    if (!boxes_in_rect_indices(boxes, to_frect(rect)).empty()) blocks_with_lines.push_back(rect);
+    take(rect, false);
+  }
   // Then the pictures drawn straight on the background that no block gave.
+  // One that overlaps a block holding lines is part of that block, which
+  // the lines and the classifier decide (a photo band under a light sheet
+  // of print): a picture drawn on the background holds no line.
   for (const IRect& rect : pictures_drawn_on_background(bgr))
-    if (!overlaps_taken(rect, out)) take(rect, true);
+    if (std::none_of(out.begin(), out.end(), [&](const MediaBlock& m) { return overlap(rect, m.rect); }) &&
+        std::none_of(blocks_with_lines.begin(), blocks_with_lines.end(), [&](IRect b) { return overlap(rect, b); }))
+      take(rect, true);
   return out;
 }
 

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "common/pysem/number.hpp"
+#include "common/pysem/text.hpp"
 
 namespace kx::chatlens {
 
@@ -29,6 +30,17 @@ IRect to_abs_rect(double x1, double y1, double x2, double y2, FPoint origin) {
 IRect box_pixels(const OcrBox& box) {
   return {static_cast<int>(std::floor(box.x1)), static_cast<int>(std::floor(box.y1)),
           static_cast<int>(std::ceil(box.x2)), static_cast<int>(std::ceil(box.y2))};
+}
+
+bool centre_inside(IRect rect, const OcrBox& box) {
+  return rect.x1 <= box.cx() && box.cx() < rect.x2 && rect.y1 <= box.cy() && box.cy() < rect.y2;
+}
+
+std::vector<IRect> text_rows_inside(IRect rect, const Boxes& boxes) {
+  std::vector<IRect> rows;
+  for (const OcrBox& b : boxes)
+    if (centre_inside(rect, b) && !py::strip(b.text).empty()) rows.push_back(box_pixels(b));
+  return rows;
 }
 
 bool rect_holds(IRect outer, IRect inner, int slack) {

@@ -19,6 +19,12 @@ IRect to_abs_rect(double x1, double y1, double x2, double y2, FPoint origin);
 // and bottom edges ceiled.
 IRect box_pixels(const OcrBox& box);
 
+// Does the box's centre lie inside `rect`?
+bool centre_inside(IRect rect, const OcrBox& box);
+// The pixels of the OCR lines whose centre lies inside `rect` and that
+// read some text.
+std::vector<IRect> text_rows_inside(IRect rect, const Boxes& boxes);
+
 // Does `outer`, grown by `slack` px on every side, hold `inner`?
 bool rect_holds(IRect outer, IRect inner, int slack = 0);
 

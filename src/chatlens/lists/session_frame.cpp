@@ -9,6 +9,7 @@
 #include "chatlens/core/page_look.hpp"
 #include "chatlens/lists/session_badges.hpp"
 #include "chatlens/look/text_look.hpp"
+#include "chatlens/pixels/colour_masks.hpp"
 #include "chatlens/pixels/view_edges.hpp"
 #include "common/pysem/regex.hpp"
 
@@ -50,7 +51,7 @@ bool lies_on_field(const OcrBox& b, const cv::Mat& bgr, const BgrF& background) 
   const cv::Vec3b* row = bgr.ptr<cv::Vec3b>(y);
   const cv::Vec3b& p = row[start];
   if (look.same_colour(p[0], p[1], p[2], background)) return false;
-  const BgrF fill{float(p[0]), float(p[1]), float(p[2])};
+  const BgrF fill = to_bgrf(p);
   int x = start;
   while (x < bgr.cols && look.same_colour(row[x][0], row[x][1], row[x][2], fill)) ++x;
   if (x - start < px_at(kFieldRunAt100) || x >= bgr.cols - edge) return false;

@@ -11,6 +11,8 @@
 
 #include <opencv2/core.hpp>
 
+#include "chatlens/pixels/colour_masks.hpp"
+
 namespace kx::chatlens {
 
 // The colour of a 24-bit key (see colour_key).
@@ -97,5 +99,16 @@ class ColourCounts {
   std::size_t used_ = 0;
   int bits_ = 0;
 };
+
+// The patch's colour met most often (ties: the lower colour key); black on
+// an empty patch.
+inline cv::Vec3b most_frequent_colour(const cv::Mat& patch) {
+  ColourCounts counts;
+  for (int y = 0; y < patch.rows; ++y) {
+    const auto* row = patch.ptr<cv::Vec3b>(y);
+    for (int x = 0; x < patch.cols; ++x) counts.add(colour_key(row[x]), 1);
+  }
+  return colour_of(counts.most_frequent().value_or(0));
+}
 
 }  // namespace kx::chatlens

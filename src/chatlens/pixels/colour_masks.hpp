@@ -58,6 +58,8 @@ struct FillPixels {
   }
 };
 
+inline BgrF to_bgrf(const cv::Vec3b& p) { return {float(p[0]), float(p[1]), float(p[2])}; }
+
 // Summed absolute difference of a pixel from the background, in float32.
 inline float background_distance(std::uint8_t b, std::uint8_t g, std::uint8_t r, const BgrF& bg) {
   return colour_gap(b, g, r, bg);

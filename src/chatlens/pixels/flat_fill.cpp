@@ -272,16 +272,6 @@ bool line_band_on_fill(const cv::Mat& bgr, cv::Rect r, IRect line, const cv::Vec
          fill_share_within(bgr, band, {line}, kDrawnFillTolerance) >= kFlatFillMinShare;
 }
 
-// The OCR lines whose centre lies inside `rect` and that read some text.
-std::vector<IRect> ocr_rows_inside(IRect rect, const Boxes& boxes) {
-  std::vector<IRect> rows;
-  for (const OcrBox& b : boxes) {
-    const bool inside = rect.x1 <= b.cx() && b.cx() < rect.x2 && rect.y1 <= b.cy() && b.cy() < rect.y2;
-    if (inside && !py::strip(b.text).empty()) rows.push_back(box_pixels(b));
-  }
-  return rows;
-}
-
 // The same on a drawn fill: the judged pixels on the leading colours exactly.
 bool text_rows_sit_on_drawn_fill(const cv::Mat& bgr, IRect rect, const std::vector<IRect>& text_rects) {
   return !text_rects.empty() && fill_share_within(bgr, rect, text_rects, kDrawnFillTolerance) >= kFlatFillMinShare;
@@ -368,7 +358,7 @@ bool text_rows_sit_on_flat_fill(const cv::Mat& bgr, IRect rect, const std::vecto
 }
 
 bool ocr_rows_sit_on_flat_fill(const cv::Mat& bgr, IRect rect, const Boxes& boxes) {
-  return text_rows_sit_on_flat_fill(bgr, rect, ocr_rows_inside(rect, boxes));
+  return text_rows_sit_on_flat_fill(bgr, rect, text_rows_inside(rect, boxes));
 }
 
 bool ocr_row_sits_on_framing_fill(const cv::Mat& bgr, IRect rect, const Boxes& boxes) {
@@ -377,7 +367,7 @@ bool ocr_row_sits_on_framing_fill(const cv::Mat& bgr, IRect rect, const Boxes& b
   if (r.width <= 2 * kInkMinInset || r.height <= 0) return false;
   const std::optional<cv::Vec3b> fill = framing_fill(bgr, r);
   if (!fill) return false;
-  const std::vector<IRect> rows = ocr_rows_inside(rect, boxes);
+  const std::vector<IRect> rows = text_rows_inside(rect, boxes);
   return std::any_of(rows.begin(), rows.end(), [&](const IRect& line) { return line_band_on_fill(bgr, r, line, *fill); });
 }
 
@@ -400,7 +390,7 @@ bool ink_rows_sit_on_flat_fill(const cv::Mat& bgr, IRect rect) {
 }
 
 bool shows_bubble_fill(const cv::Mat& bgr, IRect rect, const Boxes& boxes) {
-  const std::vector<IRect> rows = ocr_rows_inside(rect, boxes);
+  const std::vector<IRect> rows = text_rows_inside(rect, boxes);
   // The passes ask again about the same block: the answer depends on the
   // pixels, the rect and the rows inside it alone.
   std::string question = "bubble_fill";
@@ -419,7 +409,7 @@ bool shows_bubble_fill(const cv::Mat& bgr, IRect rect, const Boxes& boxes) {
 bool rows_sit_on_foreign_sheet(const cv::Mat& bgr, IRect rect, const Boxes& boxes) {
   const PageLook& look = page_look();
   if (!look.measured || bgr.empty() || bgr.type() != CV_8UC3) return false;
-  const std::vector<IRect> rows = ocr_rows_inside(rect, boxes);
+  const std::vector<IRect> rows = text_rows_inside(rect, boxes);
   const cv::Rect r = clipped(bgr, rect);
   if (rows.empty() || r.area() <= 0) return false;
   const cv::Mat patch = bgr(r);

@@ -43,8 +43,6 @@ Grid sample_grid(const cv::Mat& bgr) {
   return g;
 }
 
-BgrF to_bgrf(const cv::Vec3b& p) { return {float(p[0]), float(p[1]), float(p[2])}; }
-
 int spread(const cv::Vec3b& p) { return std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}); }
 
 float lightness_of(const cv::Vec3b& p) { return (float(p[0]) + float(p[1]) + float(p[2])) / 3.f; }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "chatlens/core/page_look.hpp"
+#include "chatlens/items/rects.hpp"
 #include "chatlens/pixels/bubble_fill.hpp"
 #include "chatlens/pixels/colour_counts.hpp"
 #include "chatlens/pixels/colour_masks.hpp"
@@ -54,13 +55,8 @@ constexpr float kLightSheetShare = 0.9f;  // of the background's lightness, at t
 // the image.
 std::vector<cv::Rect> line_rects(const cv::Mat& bgr, IRect rect, const Boxes& boxes) {
   std::vector<cv::Rect> out;
-  for (const OcrBox& b : boxes) {
-    const bool inside = rect.x1 <= b.cx() && b.cx() < rect.x2 && rect.y1 <= b.cy() && b.cy() < rect.y2;
-    if (!inside || py::strip(b.text).empty()) continue;
-    const cv::Rect line = cv::Rect(static_cast<int>(b.x1), static_cast<int>(b.y1),
-                                   static_cast<int>(std::ceil(b.x2)) - static_cast<int>(b.x1),
-                                   static_cast<int>(std::ceil(b.y2)) - static_cast<int>(b.y1)) &
-                          cv::Rect(0, 0, bgr.cols, bgr.rows);
+  for (const IRect& r : text_rows_inside(rect, boxes)) {
+    const cv::Rect line = cv::Rect(r.x1, r.y1, r.x2 - r.x1, r.y2 - r.y1) & cv::Rect(0, 0, bgr.cols, bgr.rows);
     if (line.width >= kMinLineRows && line.height >= kMinLineRows) out.push_back(line);
   }
   return out;
@@ -70,15 +66,6 @@ cv::Rect union_of(const std::vector<cv::Rect>& rects) {
   cv::Rect out = rects.front();
   for (const cv::Rect& r : rects) out |= r;
   return out;
-}
-
-cv::Vec3b most_frequent_colour(const cv::Mat& patch) {
-  ColourCounts counts;
-  for (int y = 0; y < patch.rows; ++y) {
-    const auto* row = patch.ptr<cv::Vec3b>(y);
-    for (int x = 0; x < patch.cols; ++x) counts.add(colour_key(row[x]), 1);
-  }
-  return colour_of(counts.most_frequent().value_or(0));
 }
 
 // A pixel on the sheet: within the tolerance of its colour and nearer it
@@ -92,10 +79,6 @@ double share_on(const cv::Mat& patch, const OnSheet& on_sheet) {
     for (int x = 0; x < patch.cols; ++x) on += on_sheet(row[x]);
   }
   return static_cast<double>(on) / std::max(1, patch.rows * patch.cols);
-}
-
-BgrF pixel_colour(const cv::Vec3b& p) {
-  return {static_cast<float>(p[0]), static_cast<float>(p[1]), static_cast<float>(p[2])};
 }
 
 // How one column of the lines' band shows: blank sheet, the chat
@@ -125,9 +108,9 @@ struct ColumnReader {
   // background (a bubble's edge blended into the background, a JPEG's
   // ringing round it, a bubble's fill round a quote's panel are lighter)?
   bool holds_ink(int x) const {
-    const float darkest = kInkLightnessShare * lightness(pixel_colour(on_sheet.background));
+    const float darkest = kInkLightnessShare * lightness(to_bgrf(on_sheet.background));
     for (int y = band.y; y < band.y + band.height; ++y)
-      if (lightness(pixel_colour(bgr.at<cv::Vec3b>(y, x))) < darkest) return true;
+      if (lightness(to_bgrf(bgr.at<cv::Vec3b>(y, x))) < darkest) return true;
     return false;
   }
   int off_sheet(int x) const {
@@ -177,7 +160,7 @@ bool ringed_by_ground(const ColumnReader& read, int x, int step, int min_w, cons
   const std::optional<cv::Vec3b> ground = read.flat_colour(x, tolerance);
   if (!ground || is_bubble_fill(*ground, look) ||
       colour_gap((*ground)[0], (*ground)[1], (*ground)[2], look.background) <= tolerance ||
-      lightness(pixel_colour(*ground)) >= lightness(pixel_colour(read.on_sheet.fill)))
+      lightness(to_bgrf(*ground)) >= lightness(to_bgrf(read.on_sheet.fill)))
     return false;
   int w = 0;
   for (; read.inside(x) && read(x) != Column::kBackground; x += step, ++w) {
@@ -233,9 +216,7 @@ bool runs_past_view(const ColumnReader& read, int x) {
 // the voice's, not with its text.
 bool beside_voice_wave(const cv::Mat& bgr, IRect rect, const Boxes& boxes) {
   return std::any_of(boxes.begin(), boxes.end(), [&](const OcrBox& b) {
-    const bool inside = rect.x1 <= b.cx() && b.cx() < rect.x2 && rect.y1 <= b.cy() && b.cy() < rect.y2;
-    return inside && voice_bubble_with_wave(bgr, {static_cast<int>(b.x1), static_cast<int>(b.y1),
-                                                  static_cast<int>(std::ceil(b.x2)), static_cast<int>(std::ceil(b.y2))});
+    return centre_inside(rect, b) && voice_bubble_with_wave(bgr, box_pixels(b));
   });
 }
 
@@ -259,7 +240,7 @@ bool sheet_holds_more_print(const ColumnReader& read, int probe, int x1, int x2)
 bool is_light_neutral(const cv::Vec3b& c, const PageLook& look) {
   const int spread = std::max({c[0], c[1], c[2]}) - std::min({c[0], c[1], c[2]});
   return spread <= kNeutralTolerances * look.colour_tolerance() &&
-         lightness(pixel_colour(c)) >= kLightSheetShare * lightness(look.background);
+         lightness(to_bgrf(c)) >= kLightSheetShare * lightness(look.background);
 }
 
 cv::Vec3b as_pixel(const BgrF& c) {

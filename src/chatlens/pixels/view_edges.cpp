@@ -10,6 +10,7 @@
 #include "chatlens/core/page_look.hpp"
 #include "chatlens/items/rects.hpp"
 #include "chatlens/pixels/bubble_fill.hpp"
+#include "chatlens/pixels/colour_masks.hpp"
 
 namespace kx::chatlens {
 namespace {
@@ -109,19 +110,6 @@ bool rows_show_fill_in(const cv::Mat& bgr, int y1, int y2, ColumnSpan cols, cons
 // inside it.
 constexpr double kBubbleRimAt100 = 2.0;
 
-// The row's colour over the columns [x1, x2): the median of each channel.
-cv::Vec3b row_median(const cv::Mat& bgr, int y, int x1, int x2) {
-  const cv::Vec3b* row = bgr.ptr<cv::Vec3b>(y);
-  cv::Vec3b out;
-  std::vector<std::uint8_t> values(static_cast<std::size_t>(x2 - x1));
-  for (int c = 0; c < 3; ++c) {
-    for (int x = x1; x < x2; ++x) values[static_cast<std::size_t>(x - x1)] = row[x][c];
-    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-    out[c] = values[values.size() / 2];
-  }
-  return out;
-}
-
 // The per-channel median of `pixels` (not empty).
 cv::Vec3b median_colour(std::vector<cv::Vec3b> pixels) {
   cv::Vec3b out;
@@ -155,10 +143,12 @@ BgrF fill_beside_lines(const cv::Mat& bgr, IRect local, const PageLook& look) {
   }
   if (at_view_edge || inside.empty()) {
     inside.clear();
-    for (int r = y1; r < y2; ++r) inside.push_back(row_median(bgr, r, x1, x2));
+    for (int r = y1; r < y2; ++r) {
+      const cv::Vec3b* row = bgr.ptr<cv::Vec3b>(r);
+      inside.push_back(median_colour(std::vector<cv::Vec3b>(row + x1, row + x2)));
+    }
   }
-  const cv::Vec3b f = median_colour(std::move(inside));
-  return BgrF{float(f[0]), float(f[1]), float(f[2])};
+  return to_bgrf(median_colour(std::move(inside)));
 }
 
 // Does the bubble of `fill` holding `local` run on past the view's top or

@@ -43,10 +43,7 @@ double luminance(const Bgr& p) { return 0.114 * p[0] + 0.587 * p[1] + 0.299 * p[
 // The colour met most often along row `y` between x1 and x2 (ties: the
 // lower colour key); black on an empty span.
 Bgr most_common_colour(const cv::Mat& bgr, int y, int x1, int x2) {
-  ColourCounts counts;
-  const Bgr* row = bgr.ptr<Bgr>(y);
-  for (int x = x1; x < x2; ++x) counts.add(colour_key(row[x]), 1);
-  return colour_of(counts.most_frequent().value_or(0));
+  return x2 > x1 ? most_frequent_colour(bgr(cv::Rect(x1, y, x2 - x1, 1))) : Bgr(0, 0, 0);
 }
 
 // The summed channel difference within which a pixel shows the bubble's

@@ -3,9 +3,12 @@
 // in 32-bit floats.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include <opencv2/core.hpp>
 #include <opencv2/core/hal/intrin.hpp>
@@ -59,6 +62,23 @@ struct FillPixels {
 };
 
 inline BgrF to_bgrf(const cv::Vec3b& p) { return {float(p[0]), float(p[1]), float(p[2])}; }
+// The per-channel median of `pixels` (not empty).
+inline cv::Vec3b median_colour(std::vector<cv::Vec3b> pixels) {
+  cv::Vec3b out;
+  for (int c = 0; c < 3; ++c) {
+    const auto mid = pixels.begin() + static_cast<std::ptrdiff_t>(pixels.size() / 2);
+    std::nth_element(pixels.begin(), mid, pixels.end(),
+                     [c](const cv::Vec3b& l, const cv::Vec3b& r) { return l[c] < r[c]; });
+    out[c] = (*mid)[c];
+  }
+  return out;
+}
+
+// A float colour as the nearest 8-bit pixel, clamped to 0..255.
+inline cv::Vec3b to_pixel(const BgrF& c) {
+  return {cv::saturate_cast<std::uint8_t>(c.b), cv::saturate_cast<std::uint8_t>(c.g),
+          cv::saturate_cast<std::uint8_t>(c.r)};
+}
 
 // Summed absolute difference of a pixel from the background, in float32.
 inline float background_distance(std::uint8_t b, std::uint8_t g, std::uint8_t r, const BgrF& bg) {

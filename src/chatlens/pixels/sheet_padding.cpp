@@ -243,11 +243,6 @@ bool is_light_neutral(const cv::Vec3b& c, const PageLook& look) {
          lightness(to_bgrf(c)) >= kLightSheetShare * lightness(look.background);
 }
 
-cv::Vec3b as_pixel(const BgrF& c) {
-  return {cv::saturate_cast<std::uint8_t>(c.b), cv::saturate_cast<std::uint8_t>(c.g),
-          cv::saturate_cast<std::uint8_t>(c.r)};
-}
-
 }  // namespace
 
 std::optional<SheetInsets> lines_insets_on_sheet(const cv::Mat& bgr, IRect rect, const Boxes& boxes) {
@@ -261,7 +256,7 @@ std::optional<SheetInsets> lines_insets_on_sheet(const cv::Mat& bgr, IRect rect,
   if (fill_of(sheet, look) == Fill::kBackground ||
       colour_gap(sheet[0], sheet[1], sheet[2], look.background) < kMinSheetContrast * tolerance)
     return std::nullopt;
-  const OnSheet on_sheet{sheet, as_pixel(look.background), kSheetTolerances * tolerance};
+  const OnSheet on_sheet{sheet, to_pixel(look.background), kSheetTolerances * tolerance};
   if (share_on(bgr(band), on_sheet) < kMinSheetShare) return std::nullopt;
   const int frame = std::max(1, static_cast<int>(std::lround(look.px(kFrameAt100))));
   const int ground_w = std::max(2, static_cast<int>(std::lround(look.px(kGroundAt100))));

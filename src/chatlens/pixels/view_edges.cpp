@@ -110,17 +110,6 @@ bool rows_show_fill_in(const cv::Mat& bgr, int y1, int y2, ColumnSpan cols, cons
 // inside it.
 constexpr double kBubbleRimAt100 = 2.0;
 
-// The per-channel median of `pixels` (not empty).
-cv::Vec3b median_colour(std::vector<cv::Vec3b> pixels) {
-  cv::Vec3b out;
-  for (int c = 0; c < 3; ++c) {
-    const auto mid = pixels.begin() + static_cast<std::ptrdiff_t>(pixels.size() / 2);
-    std::nth_element(pixels.begin(), mid, pixels.end(), [c](const cv::Vec3b& l, const cv::Vec3b& r) { return l[c] < r[c]; });
-    out[c] = (*mid)[c];
-  }
-  return out;
-}
-
 // The bubble's fill beside the item's lines: on rows a quarter, half and
 // three quarters down them (a tail's tip on one of them is outvoted), the
 // pixels just inside the bubble's left edge (where a walk left from the

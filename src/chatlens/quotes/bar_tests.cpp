@@ -173,10 +173,6 @@ bool on_avatar_column(int x, const PageLook& look) {
   return false;
 }
 
-cv::Vec3b as_pixel(const BgrF& c) {
-  return {static_cast<std::uint8_t>(std::lround(c.b)), static_cast<std::uint8_t>(std::lround(c.g)),
-          static_cast<std::uint8_t>(std::lround(c.r))};
-}
 // Of those pixels, the share within the look's tolerance of their median
 // for the panel to be one flat colour.
 constexpr double kPanelFlatShare = 0.8;
@@ -401,13 +397,13 @@ bool panel_of_its_own_beside_bar(const cv::Mat& bgr, IRect local, const QuoteBar
   const int y1 = std::max(local.y1, 0), y2 = std::min(bar.quote_y2_local + 1, bgr.rows);
   if (x1 < 0 || x2 > bgr.cols || y2 <= y1) return false;
   const auto [median, flat_share] = median_and_flat_share(bgr(cv::Range(y1, y2), cv::Range(x1, x2)));
-  if (flat_share < kPanelFlatShare || fill_of(as_pixel(median), look) != Fill::kNone) return false;
+  if (flat_share < kPanelFlatShare || fill_of(to_pixel(median), look) != Fill::kNone) return false;
   // The panel lies in a bubble: the bubble's own fill shows just left of
   // the bar (a flat tile beside the chat background is no panel).
   const int reach = std::max(1, look_px(kBubbleLeftOfBarAt100));
   for (int x = std::max(0, bar.bar_x_local - reach); x < bar.bar_x_local; ++x) {
     const auto [column, column_flat] = median_and_flat_share(bgr(cv::Range(y1, y2), cv::Range(x, x + 1)));
-    const Fill fill = fill_of(as_pixel(column), look);
+    const Fill fill = fill_of(to_pixel(column), look);
     if (column_flat >= kPanelFlatShare && (fill == Fill::kReceived || fill == Fill::kOwn)) return true;
   }
   return false;

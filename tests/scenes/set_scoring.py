@@ -55,6 +55,7 @@ if __package__ in (None, ""):  # run as a script: make `scenes` importable
 from .blind_source import BLIND_SET, blind_seeds, render_blind_scene  # noqa: E402
 from .generator import (DEFAULT_PROFILE, STUDIED_SETS, generate_scene, profile_names,  # noqa: E402
                         set_names, set_seeds)
+from .miss_picfind import picture_fates, read_look  # noqa: E402
 from .model import ChatScene, RenderedScene, Scene  # noqa: E402
 from .random_looks import is_green  # noqa: E402
 from .render import render  # noqa: E402
@@ -409,6 +410,7 @@ def score_rendered(rendered: RenderedScene, rows: str, info: SceneInfo) -> Scene
         finally:
             del os.environ[TRACE_VARIABLE]
         steps = read_trace_steps(trace) if trace.exists() else []
+        look = read_look(trace)
     score = score_tree(rendered, meta)
     truth = scored_truth(rendered.truth)
     predicted = scored_items(meta["items"], meta["mode"])
@@ -429,7 +431,10 @@ def score_rendered(rendered: RenderedScene, rows: str, info: SceneInfo) -> Scene
     return SceneResult(info, kind, score, senders, flat, text_bubbles_as_pictures(rendered, meta["items"]),
                        misses, extra_items(predicted, truth), flat_misses,
                        item_fates(predicted, truth, unscored_truth(rendered.truth), steps,
-                                  _view_rect(rendered), hidden_rows(meta["items"], meta["mode"])),
+                                  _view_rect(rendered), hidden_rows(meta["items"], meta["mode"]))
+                       + picture_fates(rendered.image, rendered.origin, look, predicted, truth,
+                                       unscored_truth(rendered.truth), hidden_rows(meta["items"], meta["mode"]),
+                                       ocr[0], _view_rect(rendered)),
                        flat_fates)
 
 

@@ -160,6 +160,21 @@ std::optional<int> columns_past(const cv::Mat& image_bgr, int from, int step, co
   return std::nullopt;
 }
 
+// Does tile `a` stand wholly further from the view's edge than tile `b`?
+bool stands_beyond(const IRect& a, const IRect& b, bool right_strip) {
+  return right_strip ? a.x2 <= b.x1 : a.x1 >= b.x2;
+}
+
+// The avatars of one side stand in one column by the view's edge: a square
+// patch of the strip that stands wholly further in than another one is a
+// small picture or sticker beside its sender's avatar, no avatar.
+void drop_tiles_beyond_others(std::vector<IRect>& found, bool right_strip) {
+  const std::vector<IRect> all = found;
+  std::erase_if(found, [&](const IRect& t) {
+    return std::any_of(all.begin(), all.end(), [&](const IRect& o) { return stands_beyond(t, o, right_strip); });
+  });
+}
+
 void add_strip_tiles(const cv::Mat& image_bgr, int x0, int x1, std::vector<IRect>& tiles) {
   const PageLook look = page_look();  // the workers below see no analysis of their own
   const TileSides sides = tile_sides(look);
@@ -186,6 +201,7 @@ void add_strip_tiles(const cv::Mat& image_bgr, int x0, int x1, std::vector<IRect
   });
   cv::Mat labels, stats, centroids;
   const int n = cv::connectedComponentsWithStats(mask, labels, stats, centroids, 8, CV_32S);
+  std::vector<IRect> found;
   for (int i = 1; i < n; ++i) {
     const cv::Rect r(stats.at<int>(i, cv::CC_STAT_LEFT), stats.at<int>(i, cv::CC_STAT_TOP),
                      stats.at<int>(i, cv::CC_STAT_WIDTH), stats.at<int>(i, cv::CC_STAT_HEIGHT));
@@ -209,8 +225,10 @@ void add_strip_tiles(const cv::Mat& image_bgr, int x0, int x1, std::vector<IRect
     if (whole.y <= 0 || whole.y + whole.height >= image_bgr.rows) judged.height = std::max(whole.height, whole.width);
     if (!is_square_tile(judged, static_cast<int>(fill * judged.area()), sides)) continue;
     if (stands_off_the_background(image_bgr, whole, right_strip, look)) continue;
-    tiles.push_back({whole.x, whole.y, whole.x + whole.width, whole.y + whole.height});
+    found.push_back({whole.x, whole.y, whole.x + whole.width, whole.y + whole.height});
   }
+  drop_tiles_beyond_others(found, right_strip);
+  tiles.insert(tiles.end(), found.begin(), found.end());
 }
 
 }  // namespace

@@ -19,6 +19,9 @@ namespace {
 
 constexpr double kPartOfPictureShare = 0.55;  // a block this small inside a picture is part of it
 constexpr double kRepeatedBlockIou = 0.45;
+// The most of a block above a picture that a row of text over it takes, in
+// the row's heights.
+constexpr double kRowOverPictureShare = 1.5;
 
 // The indices of `subset` (an in-order selection of `hit`'s boxes) in `boxes`.
 BoxIndices indices_of_selection(const BoxIndices& hit, const Boxes& boxes, const Boxes& subset) {
@@ -86,6 +89,22 @@ std::optional<MediaBlock> media_block(const cv::Mat& bgr, const Boxes& boxes, in
   return MediaBlock{std::move(it), rect, std::move(used)};
 }
 
+// Is `block` the picture at `picture` with a single row of text over it:
+// all of the block's lines on one row above the picture, and no more of
+// the block above the picture than that row's height and half again?
+bool is_row_over_picture(const Boxes& boxes, IRect block, IRect picture) {
+  const BoxIndices hit = boxes_in_rect_indices(boxes, to_frect(block));
+  if (hit.empty()) return false;
+  double top = boxes[hit.front()].y1, bottom = boxes[hit.front()].y2;
+  for (int i : hit) {
+    const OcrBox& b = boxes[i];
+    if (b.cy() >= picture.y1) return false;
+    top = std::max(top, b.y1);  // the row: the band all of its boxes share
+    bottom = std::min(bottom, b.y2);
+  }
+  return bottom > top && picture.y1 - block.y1 <= kRowOverPictureShare * (bottom - top);
+}
+
 }  // namespace
 
 std::vector<MediaBlock> find_media_blocks(const cv::Mat& bgr, const Boxes& boxes, int img_w, int img_h,
@@ -109,10 +128,14 @@ std::vector<MediaBlock> find_media_blocks(const cv::Mat& bgr, const Boxes& boxes
   // Then the pictures drawn straight on the background that no block gave.
   // One that overlaps a block holding lines is part of that block, which
   // the lines and the classifier decide (a photo band under a light sheet
-  // of print): a picture drawn on the background holds no line.
+  // of print): a picture drawn on the background holds no line.  A block
+  // that is the picture and a single row of text right over it (a nickname
+  // row whose ink closed into one blob with the picture) holds none of the
+  // picture's.
   for (const IRect& rect : pictures_drawn_on_background(bgr))
     if (std::none_of(out.begin(), out.end(), [&](const MediaBlock& m) { return overlap(rect, m.rect); }) &&
-        std::none_of(blocks_with_lines.begin(), blocks_with_lines.end(), [&](IRect b) { return overlap(rect, b); }))
+        std::none_of(blocks_with_lines.begin(), blocks_with_lines.end(),
+                     [&](IRect b) { return overlap(rect, b) && !is_row_over_picture(boxes, b, rect); }))
       take(rect, true);
   return out;
 }

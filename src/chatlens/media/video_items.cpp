@@ -13,6 +13,7 @@
 #include "chatlens/core/analysis_scope.hpp"
 #include "chatlens/core/page_look.hpp"
 #include "chatlens/context/analysis_context.hpp"
+#include "chatlens/layout/centred_rows.hpp"
 #include "chatlens/layout/columns.hpp"
 #include "chatlens/pixels/play_icon.hpp"
 #include "chatlens/pixels/play_icon_gate.hpp"
@@ -114,11 +115,15 @@ PseudoItem classify_media_block(IRect rect, const Boxes& ocr_boxes, const cv::Ma
   if (bgr.empty() || it.kind == U"image" || it.kind == U"video") return it;
   const FRect local = to_frect(rect);
   const Boxes rest = thumbnail_lines(ocr_boxes, local);
-  // A block whose one line is a duration in its bottom corner, far below
+  // A block whose one line reads like a duration on a side bubble's fill is
+  // a reply ("4:25"), no thumbnail's badge.  A block whose one line is a
+  // duration in its bottom corner, far below
   // its top, is a thumbnail whatever its frame shows (a frame as light as
   // a bubble's fill, a faint mark).
   const bool corner_badge = rest.empty() && is_corner_badge_of(ocr_boxes, rect, bgr);
-  const bool badge_only = (it.kind == U"time" && rest.size() != ocr_boxes.size()) || corner_badge;
+  const bool badge_only =
+      (it.kind == U"time" && rest.size() != ocr_boxes.size() && !any_line_on_message_fill(bgr, ocr_boxes)) ||
+      corner_badge;
   if (!badge_only && !ocr_boxes.empty()) return it;
   // The thumbnail without its badge line: a picture or a video by its own
   // pixels, or, where the block's flat light frame (a screen recording)

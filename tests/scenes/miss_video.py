@@ -32,6 +32,7 @@ MARK_SHARE = 0.2                       # the middle patch's side over the frame'
 MARK_CONTRAST = 25                     # luma levels the middle's brightest or darkest tenth stands off the frame's median
 UNDER_REACH = 2.0                      # line heights under a frame a duration line may stand
 EDGE_REACH = 2                         # px from the view's edge that count as cut
+SAME_ITEM_SHARE = 0.6                  # overlap, and size ratio, of two rects taken for one item
 INSIDE_SHARE = 0.9                     # share of an extra item's area inside the frame to count as inside
 
 
@@ -143,8 +144,35 @@ def _where_over(item: Scored, video: Scored, unit: float) -> str:
     return f"{inside}, in its {band} third, {lines} line{'s' if lines > 1 else ''} high, {_text_form(item.text)}"
 
 
+def _first_step(rect: tuple[int, int, int, int], steps: Sequence[tuple[str, Sequence[tuple]]]) -> str:
+    """The traced step after which an item like the one at `rect` first lay there."""
+    area = max(1, (rect[2] - rect[0]) * (rect[3] - rect[1]))
+    for name, rects in steps:
+        for r in rects:
+            r_area = max(1, (r[2] - r[0]) * (r[3] - r[1]))
+            if overlap(rect, tuple(r)) >= SAME_ITEM_SHARE and min(area, r_area) >= SAME_ITEM_SHARE * max(area, r_area):
+                return f", first seen after {name}"
+    return ""
+
+
+def _video_found_as(video: Scored, item: Scored, predicted: Sequence[Scored]) -> str:
+    """What else lies over the video: the item that covers most of it."""
+    others = [p for p in predicted if p is not item and overlap(video.rect, p.rect) > 0 and p.kind != item.kind]
+    best = max(others, key=lambda p: _covered_share(video.rect, p.rect), default=None)
+    if best is None or _covered_share(video.rect, best.rect) < SAME_ITEM_SHARE:
+        return ", the video itself not found"
+    return f", the video read as {best.kind}"
+
+
+def _covered_share(rect: tuple[int, int, int, int], by: tuple[int, int, int, int]) -> float:
+    w = max(0, min(rect[2], by[2]) - max(rect[0], by[0]))
+    h = max(0, min(rect[3], by[3]) - max(rect[1], by[1]))
+    return w * h / max(1, (rect[2] - rect[0]) * (rect[3] - rect[1]))
+
+
 def video_fates(image: Any, origin: tuple[int, int], rows: Sequence[Any], predicted: Sequence[Scored],
-                truth: Sequence[Scored], view: tuple[int, int, int, int]) -> Counter:
+                truth: Sequence[Scored], view: tuple[int, int, int, int],
+                steps: Sequence[tuple[str, Sequence[tuple]]] = ()) -> Counter:
     """Counts of the scene's videos not read right, and of the extra items
     over a video, each with the look it shows (see the module's text)."""
     fates: Counter = Counter()
@@ -174,5 +202,6 @@ def video_fates(image: Any, origin: tuple[int, int], rows: Sequence[Any], predic
             under = max(truth, key=lambda t: overlap(p.rect, t.rect), default=None)
             if under is None or under.kind != "video" or overlap(p.rect, under.rect) <= 0:
                 continue
-            fates[f"video look: extra {kind} over a video, {_where_over(p, under, unit)}"] += 1
+            fates[f"video look: extra {kind} over a video, {_where_over(p, under, unit)}"
+                  f"{_video_found_as(under, p, predicted)}{_first_step(p.rect, steps)}"] += 1
     return fates

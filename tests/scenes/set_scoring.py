@@ -431,7 +431,7 @@ def score_rendered(rendered: RenderedScene, rows: str, info: SceneInfo) -> Scene
                        misses, extra_items(predicted, truth), flat_misses,
                        item_fates(predicted, truth, unscored_truth(rendered.truth), steps,
                                   _view_rect(rendered), hidden_rows(meta["items"], meta["mode"]))
-                       + video_fates(rendered.image, rendered.origin, ocr[0], predicted, truth, _view_rect(rendered)),
+                       + video_fates(rendered.image, rendered.origin, ocr[0], predicted, truth, _view_rect(rendered), steps),
                        flat_fates)
 
 

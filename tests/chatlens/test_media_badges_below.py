@@ -60,3 +60,15 @@ def test_a_one_glyph_reply_is_a_message_not_a_video(reply, side, scale):
         Text("left", "到了吗"), Text(side, reply), Text("left", "好"))))
     assert [(it.kind, it.side) for it in items if it.name.strip() == reply] == [("message", side)]
     assert not any(it.kind in ("video", "image") for it in items)
+
+
+@pytest.mark.parametrize("scale, w, h", [(1.5, 160, 160), (2.0, 160, 160), (1.0, 220, 124)])
+def test_a_screen_recording_whose_print_the_engine_reads_is_one_video(scene_ocr, ocr_engine, scale, w, h):
+    shown = render(ChatScene(width=700, scale=scale, entries=(
+        Text("left", "看这个"), Video("left", duration="2:41", w=w, h=h, seed=w + h, content="document"),
+        Text("left", "好"))))
+    rows, _elapsed = scene_ocr(shown)
+    _text, meta = cl.build_pseudo_tree(shown.image, rows, origin=shown.origin, ocr_engine=ocr_engine)
+    items = meta["items"]
+    assert [(it.kind, it.name.split()) for it in items if it.kind not in ("message",) or "2:41" in it.name] == \
+        [("video", ["视频", "2:41"])]

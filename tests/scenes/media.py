@@ -49,6 +49,11 @@ TRANSCRIPT_GAP = 6             # between a voice bubble and its transcript
 TRANSCRIPT_DONE = "√转换完成"    # the client's completion mark under a transcript
 COMPACT_VIDEO_HEIGHT = 90      # px at 100 %: a lower thumbnail draws the compact duration badge
 COMPACT_BADGE = (11, 4, 3, 1)  # font, inset, padding across and down: px at 100 %
+CAMERA_BODY = (0.75, 0.55)     # a badge's camera icon: body width and height over the badge font
+CAMERA_LENS = 0.3              # its lens triangle's width over the font
+CAMERA_GAP = 0.3               # between the icon and the duration, over the font
+VIDEO_BAND_LEVEL = 236         # a light band's level at the frame's bottom edge
+VIDEO_BAND_SOFT = 0.25         # of the band's height: its top edge fades into the frame
 PICTURE_BORDER = (222, 222, 222)  # the thin frame round a light picture
 PICTURE_BORDER_WIDTH = 1       # px at 100 %
 FLAT_PICTURES = {"document": document_page, "screenshot": app_screenshot}
@@ -172,7 +177,7 @@ def _play_radius(entry: Video, w: int, h: int, m: Look) -> int:
 def video_thumbnail(entry: Video, m: Look) -> Image.Image:
     """The frame with a play mark in the middle and a duration badge."""
     w, h = m.px(entry.w), m.px(entry.h)
-    thumb = _video_base(entry, w, h).convert("RGBA")
+    thumb = _with_light_band(_video_base(entry, w, h), entry.band).convert("RGBA")
     radius = _play_radius(entry, w, h, m)
     if entry.mark in SHADOWED_MARKS:
         thumb = Image.alpha_composite(thumb, _mark_shadow(thumb.size, radius, entry.mark, m))
@@ -183,6 +188,20 @@ def video_thumbnail(entry: Video, m: Look) -> Image.Image:
     if entry.border:
         draw.rounded_rectangle((0, 0, w - 1, h - 1), m.MEDIA_RADIUS, outline=VIDEO_BORDER, width=1)
     return Image.alpha_composite(thumb, overlay).convert("RGB")
+
+
+def _with_light_band(frame: Image.Image, band: float) -> Image.Image:
+    """The frame with a light band along its bottom edge, `band` of its
+    height, its top edge fading into the frame."""
+    if band <= 0:
+        return frame
+    levels = np.asarray(frame).astype(np.float32)
+    h = levels.shape[0]
+    top = h - max(1, round(h * band))
+    soft = max(1, round((h - top) * VIDEO_BAND_SOFT))
+    weights = np.clip((np.arange(h, dtype=np.float32) - top + 1) / soft, 0.0, 1.0)[:, None, None]
+    levels = levels * (1 - weights) + VIDEO_BAND_LEVEL * weights
+    return Image.fromarray(np.clip(levels, 0, 255).astype(np.uint8), "RGB")
 
 
 def _grown(points: list[tuple[float, float]], by: float) -> list[tuple[float, float]]:
@@ -289,16 +308,33 @@ def _duration_badge_box(w: int, h: int, entry: Video, m: Look,
                         badge: BadgeLook) -> tuple[int, int, int, int]:
     """(x, y) of the duration text and the badge's width and height, in the thumbnail."""
     tw, th = m.text_width(entry.duration, badge.font), m.line_box_height(badge.font)
-    bw, bh = tw + 2 * badge.pad_x, th + 2 * badge.pad_y
+    icon = _camera_room(entry, badge)
+    bw, bh = tw + icon + 2 * badge.pad_x, th + 2 * badge.pad_y
     y2 = h - badge.inset
     x1 = badge.inset if entry.badge_corner == "left" else w - badge.inset - bw
-    return x1 + badge.pad_x, y2 - bh + badge.pad_y, bw, bh
+    return x1 + badge.pad_x + icon, y2 - bh + badge.pad_y, bw, bh
+
+
+def _camera_room(entry: Video, badge: BadgeLook) -> int:
+    """The width the camera icon and its gap take before the duration (0: no icon)."""
+    if not entry.badge_icon:
+        return 0
+    return round(badge.font * (CAMERA_BODY[0] + CAMERA_LENS + CAMERA_GAP))
+
+
+def _draw_camera(draw: ImageDraw.ImageDraw, x: float, mid_y: float, font: int) -> None:
+    """A small white video camera: a rounded body and the lens triangle right of it."""
+    bw, bh = font * CAMERA_BODY[0], font * CAMERA_BODY[1]
+    white = (255, 255, 255, 255)
+    draw.rounded_rectangle((x, mid_y - bh / 2, x + bw, mid_y + bh / 2), max(1, round(font * 0.1)), fill=white)
+    lens = font * CAMERA_LENS
+    draw.polygon([(x + bw, mid_y), (x + bw + lens, mid_y - bh / 2), (x + bw + lens, mid_y + bh / 2)], fill=white)
 
 
 def _draw_duration_badge(draw: ImageDraw.ImageDraw, w: int, h: int, entry: Video, badge: BadgeLook,
                          m: Look) -> None:
     tx, ty, bw, bh = _duration_badge_box(w, h, entry, m, badge)
-    bx, by = tx - badge.pad_x, ty - badge.pad_y
+    bx, by = tx - badge.pad_x - _camera_room(entry, badge), ty - badge.pad_y
     if entry.badge in ("shadow", "gradient"):
         strip_top, peak = (by - badge.inset, SHADOW_ALPHA) if entry.badge == "shadow" else \
             (min(by - badge.inset, round(h * (1 - GRADIENT_SHARE))), GRADIENT_ALPHA)
@@ -311,6 +347,8 @@ def _draw_duration_badge(draw: ImageDraw.ImageDraw, w: int, h: int, entry: Video
         drop = max(1, m.px(1))
         draw.text((tx + drop, ty + drop), entry.duration, font=m.font(badge.font), fill=BADGE_TEXT_SHADOW, anchor="la")
     draw.text((tx, ty), entry.duration, font=m.font(badge.font), fill=(255, 255, 255, 255), anchor="la")
+    if entry.badge_icon:
+        _draw_camera(draw, bx + badge.pad_x, by + bh / 2, badge.font)
 
 
 def video_block(entry: Video, m: Look) -> Block:

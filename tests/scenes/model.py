@@ -233,7 +233,10 @@ class Video:
     white ring round a solid white triangle, both in a soft shadow,
     "dense_disc": a dark disk nearly opaque, "lone_triangle": a white
     triangle alone in a soft shadow), `mark_radius` its radius at 100 %
-    (None: a share of the frame's shorter side)."""
+    (None: a share of the frame's shorter side); `badge_icon` a small
+    white camera drawn before the duration in its badge; `band` the share
+    of the frame's height that a light band along its bottom edge takes
+    (a caption strip, a bright floor; 0: none)."""
 
     side: str
     duration: str = "0:15"
@@ -248,9 +251,13 @@ class Video:
     border: bool = False
     mark: str = "ring"
     mark_radius: int | None = None
+    badge_icon: bool = False
+    band: float = 0.0
 
     def __post_init__(self) -> None:
         _check_media(self)
+        if not 0.0 <= self.band < 1.0:
+            raise ValueError(f"band must be a share of the frame's height, not {self.band!r}")
         if self.mark not in VIDEO_MARKS:
             raise ValueError(f"unknown play mark {self.mark!r}")
         if self.mark_radius is not None:

@@ -728,6 +728,55 @@ def _pictures_dress(rng: random.Random) -> dict[str, Any]:
 PICTURE_CHATS = replace(WIDE_CHATS, dress=_pictures_dress, message=_pictures_message, weights=PICTURES_ENTRY_WEIGHTS)
 
 
+# --- the videos draw -------------------------------------------------------------
+# The wide draw with more videos, now and then in a look the wide draw's
+# videos lack (see `_further_video_look`), a time row right under one, and
+# short replies that read like a duration ("0:27").  A profile of its own:
+# the wide draw's scenes stay as they are.
+VIDEOS_ENTRY_WEIGHTS = {**WIDE_ENTRY_WEIGHTS, "video": 14}
+VIDEO_CAMERA_SHARE = 0.35          # of the videos: a camera icon before the duration
+VIDEO_BAND_SHARE = 0.25            # a light band along the frame's bottom edge
+VIDEO_BAND_SHARES = (0.15, 0.35)   # of the frame's height
+VIDEO_PORTRAIT_SHARE = 0.2         # a tall portrait frame
+VIDEO_PORTRAIT_ASPECTS = (2.2, 2.6)   # height over width
+VIDEO_PORTRAIT_HEIGHTS = (180, 280)   # px at 100 %
+VIDEO_TIME_AFTER_SHARE = 0.3       # a time row right under the video
+DURATION_REPLY_SHARE = 0.25        # of the short replies: a duration-like one
+
+
+def _further_video_look(video: Video, rng: random.Random) -> Video:
+    """The video with a camera icon in its badge, a light band along its
+    bottom edge (the badge then in its dark pill) or a tall portrait frame,
+    each now and then."""
+    if rng.random() < VIDEO_CAMERA_SHARE:
+        video = replace(video, badge_icon=True)
+    if rng.random() < VIDEO_BAND_SHARE:
+        video = replace(video, band=rng.uniform(*VIDEO_BAND_SHARES), badge="pill")
+    if rng.random() < VIDEO_PORTRAIT_SHARE:
+        h = rng.randint(*VIDEO_PORTRAIT_HEIGHTS)
+        video = replace(video, w=max(MIN_MEDIA_SIDE, round(h / rng.uniform(*VIDEO_PORTRAIT_ASPECTS))), h=h)
+    return video
+
+
+def _videos_message(rng: random.Random, kind: str, speaker: _Speaker, width: int, m: Look) -> list[Entry]:
+    """The wide draw's message; its videos now and then in a further look or
+    followed by a time row, its short replies now and then a duration's
+    digits, each drawn apart from the scene's own draw."""
+    entries = _wide_message(rng, kind, speaker, width, m)
+    own = _own_draw(rng, "further-video")
+    if kind == "short" and own.random() < DURATION_REPLY_SHARE:
+        return [replace(e, text=vocab.video_duration(own)) if isinstance(e, Text) else e for e in entries]
+    if kind != "video":
+        return entries
+    entries = [_further_video_look(e, own) if isinstance(e, Video) else e for e in entries]
+    if own.random() < VIDEO_TIME_AFTER_SHARE:
+        entries.append(Time(vocab.wide_chat_time(own)))
+    return entries
+
+
+VIDEO_CHATS = replace(WIDE_CHATS, message=_videos_message, weights=VIDEOS_ENTRY_WEIGHTS)
+
+
 def _fits(entry: Entry, width: int, m: Look) -> bool:
     """Whether the entry can be drawn at this size (a file name of at most two lines)."""
     try:

@@ -56,6 +56,7 @@ from .blind_source import BLIND_SET, blind_seeds, render_blind_scene  # noqa: E4
 from .generator import (DEFAULT_PROFILE, STUDIED_SETS, generate_scene, profile_names,  # noqa: E402
                         set_names, set_seeds)
 from .miss_picfind import picture_fates, read_look  # noqa: E402
+from .miss_video import video_fates  # noqa: E402
 from .model import ChatScene, RenderedScene, Scene  # noqa: E402
 from .random_looks import is_green  # noqa: E402
 from .render import render  # noqa: E402
@@ -434,7 +435,8 @@ def score_rendered(rendered: RenderedScene, rows: str, info: SceneInfo) -> Scene
                                   _view_rect(rendered), hidden_rows(meta["items"], meta["mode"]))
                        + picture_fates(rendered.image, rendered.origin, look, predicted, truth,
                                        unscored_truth(rendered.truth), hidden_rows(meta["items"], meta["mode"]),
-                                       ocr[0], _view_rect(rendered)),
+                                       ocr[0], _view_rect(rendered))
+                       + video_fates(rendered.image, rendered.origin, ocr[0], predicted, truth, _view_rect(rendered), steps),
                        flat_fates)
 
 

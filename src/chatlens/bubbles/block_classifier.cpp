@@ -15,6 +15,7 @@
 #include "chatlens/intake/clustering.hpp"
 #include "chatlens/text/text_forms.hpp"
 #include "chatlens/text/text_tests.hpp"
+#include "chatlens/layout/centred_rows.hpp"
 #include "chatlens/layout/columns.hpp"
 #include "chatlens/layout/system_notice.hpp"
 #include "chatlens/items/item_kinds.hpp"
@@ -243,6 +244,8 @@ bool is_video_block(const Block& blk, const VideoMeasures& vm, int signals, int 
   if (blk.h < kVideoMinHeight) return false;
   if (!blk.has_image() || signals != 0) return false;
   if (blk.std_dev < kPlayIconMinStd || blk.h < kPlayIconMinHeight || blk.w < kPlayIconMinWidth) return false;
+  // A bubble's short reply ("哦") whose glyph draws a ring is no play mark.
+  if (any_line_on_message_fill(*blk.bgr, blk.core)) return false;
   return shows_video_play_icon(*blk.bgr, FRect{static_cast<double>(blk.rect.x1), static_cast<double>(blk.rect.y1),
                                                static_cast<double>(blk.rect.x2), static_cast<double>(blk.rect.y2)});
 }

@@ -1,6 +1,7 @@
 #include "chatlens/geometry/layout_sides.hpp"
 
 #include "chatlens/items/item_rules.hpp"
+#include "chatlens/layout/centred_rows.hpp"
 #include "chatlens/layout/columns.hpp"
 #include "chatlens/pixels/bubble_rects.hpp"
 #include "chatlens/pixels/text_bubble.hpp"
@@ -46,10 +47,18 @@ std::optional<Text> bubble_side(const PseudoItem& it, IPoint origin, int img_w, 
   return bubble ? side_of_text_bubble(*bubble, img_w) : std::nullopt;
 }
 
+// A message's text that reads as a time but stands on a side bubble's fill
+// is a reply ("0:27"), not a time row.
+bool reads_on_side_bubble(const PseudoItem& it, IPoint origin, const cv::Mat& image) {
+  if (image.empty()) return false;
+  return stands_on_message_fill(image, truncated_rect(rect_to_local(it.rect, origin_point(origin))));
+}
+
 PseudoItem with_layout_side(const PseudoItem& it, IPoint origin, int img_w, const cv::Mat& image) {
   const Text kind = it.kind.empty() ? Text(U"message") : it.kind;
   const Text text = stripped_name(it);
-  if (kind == U"message" && reads_as_time(text)) return row_item(it, Text(kRowClass), Text(), Text(U"time"));
+  if (kind == U"message" && reads_as_time(text) && !reads_on_side_bubble(it, origin, image))
+    return row_item(it, Text(kRowClass), Text(), Text(U"time"));
   if (kind == U"time") return row_item(it, class_or_row_class(it), Text(), Text(U"time"));
   if (kind == U"system") return row_item(it, class_or_row_class(it), Text(U"center"), Text(U"system"));
   PseudoItem out = it;

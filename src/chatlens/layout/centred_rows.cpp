@@ -5,6 +5,7 @@
 
 #include "chatlens/core/page_look.hpp"
 #include "chatlens/pixels/bubble_fill.hpp"
+#include "chatlens/pixels/bubble_rects.hpp"
 #include "chatlens/pixels/own_extent.hpp"
 #include "chatlens/pixels/text_bubble.hpp"
 
@@ -76,6 +77,19 @@ bool is_centred_plate(const cv::Mat& bgr, IRect local) {
   if (bgr.empty()) return false;
   const std::optional<TextBubble> fill = bubble_around_text(bgr, local);
   return fill && on_centred_plate(bgr, local, *fill);
+}
+
+bool stands_on_message_fill(const cv::Mat& bgr, IRect local) {
+  if (bgr.empty()) return false;
+  const std::optional<TextBubble> bubble = bubble_around_text(bgr, local);
+  return bubble && is_bubble_fill(bubble->fill, page_look()) && side_of_text_bubble(*bubble, bgr.cols).has_value() &&
+         !is_centred_plate(bgr, local);
+}
+
+bool any_line_on_message_fill(const cv::Mat& bgr, const Boxes& lines) {
+  return std::any_of(lines.begin(), lines.end(), [&](const OcrBox& b) {
+    return stands_on_message_fill(bgr, truncated_rect(FRect{b.x1, b.y1, b.x2, b.y2}));
+  });
 }
 
 bool is_centred_row_on_background(const cv::Mat& bgr, IRect local) {

@@ -7,6 +7,7 @@
 
 #include <opencv2/core.hpp>
 
+#include "chatlens/core/records.hpp"
 #include "chatlens/pixels/text_bubble.hpp"
 #include "common/geom.hpp"
 
@@ -37,5 +38,14 @@ bool is_plate_fill(const cv::Mat& bgr, const TextBubble& fill);
 // centred in the view: a time row's or a notice's plate, a part of one,
 // or its text (beside which a red packet's icon may stand)?
 bool is_centred_plate(const cv::Mat& bgr, IRect local);
+
+// Does the text of `local` stand on a message bubble's fill (a received or
+// an own bubble's, keeping to a side of the view), not on a centred row's
+// plate nor on a badge's or a picture's own plate: a message's text,
+// whatever it reads?  False without a screenshot.
+bool stands_on_message_fill(const cv::Mat& bgr, IRect local);
+
+// Does any of `lines` (local pixels) stand on a message bubble's fill?
+bool any_line_on_message_fill(const cv::Mat& bgr, const Boxes& lines);
 
 }  // namespace kx::chatlens

@@ -83,13 +83,16 @@ bool sits_on_side_bubble(const Cluster& c, const ClusterContext& ctx) {
 
 bool is_centred_line(const Cluster& c, int img_w, double share) { return std::abs(c.cx - img_w * 0.5) < img_w * share; }
 
-// A time stamp centred or short; a time row's wider form (a part of the
-// day, a year) only centred on the background.
+// A time stamp centred or short, on no side bubble's fill (a reply that
+// reads "0:27" is a message); a time row's wider form (a part of the day,
+// a year) only centred on the background.
 bool is_time_line(const Cluster& c, const ClusterContext& ctx) {
   const bool time_like =
       is_time_text(c.joined) || k::DATE_TIME_RE.match(py::replace(c.joined, U" ", U"")).has_value();
   if (time_like)
-    return is_centred_line(c, ctx.img_w, kTimeCentreShare) || static_cast<long>(c.joined.size()) <= kShortTimeChars;
+    return (is_centred_line(c, ctx.img_w, kTimeCentreShare) ||
+            static_cast<long>(c.joined.size()) <= kShortTimeChars) &&
+           !stands_on_message_fill(ctx.image, c.rect);
   return reads_as_time_row_text(c.joined) && is_centred_line(c, ctx.img_w, kNoticeCentreShare) &&
          !sits_on_side_bubble(c, ctx);
 }

@@ -10,9 +10,11 @@
 #include "chatlens/core/page_look.hpp"
 #include "chatlens/items/rects.hpp"
 #include "chatlens/layout/columns.hpp"
+#include "chatlens/media/badges_below.hpp"
 #include "chatlens/media/video_items.hpp"
 #include "chatlens/pixels/own_extent.hpp"
 #include "chatlens/quotes/bar_tests.hpp"
+#include "chatlens/text/text_tests.hpp"
 
 namespace kx::chatlens {
 namespace {
@@ -105,6 +107,53 @@ bool is_row_over_picture(const Boxes& boxes, IRect block, IRect picture) {
   return bottom > top && picture.y1 - block.y1 <= kRowOverPictureShare * (bottom - top);
 }
 
+// Does the block at `rect` hold the line `line` and, of all lines, only
+// durations (a thumbnail's badge alone)?
+bool holds_badge_alone(IRect rect, const Boxes& boxes, int line) {
+  const BoxIndices inside = boxes_in_rect_indices(boxes, to_frect(rect));
+  return std::find(inside.begin(), inside.end(), line) != inside.end() &&
+         std::all_of(inside.begin(), inside.end(), [&](int i) { return is_media_duration_text(boxes[i].text); });
+}
+
+bool takes_line(const std::vector<MediaBlock>& blocks, int line) {
+  return std::any_of(blocks.begin(), blocks.end(), [&](const MediaBlock& m) {
+    return std::find(m.used.begin(), m.used.end(), line) != m.used.end();
+  });
+}
+
+// The thumbnail `m` grown down over the badge `line` below it: a video
+// named by the badge, its frame's bottom under the badge.
+void take_badge_below(MediaBlock& m, const Boxes& boxes, int line) {
+  m.rect.y2 = frame_bottom_under_badge(m.rect, boxes[line]);
+  m.item = video_item_from(m.item, media_duration_form(boxes[line].text));
+  m.used.push_back(line);
+}
+
+// The thumbnails whose badge stands below their block (the frame's lower
+// part merged with the background): each grown over its badge, and over
+// the block that holds that badge alone, which goes.
+void join_badges_below(std::vector<MediaBlock>& blocks, const cv::Mat& bgr, const Boxes& boxes) {
+  for (std::size_t mi = 0; mi < blocks.size(); ++mi) {
+    if (blocks[mi].item.kind == U"video" && py::contains(blocks[mi].item.name, U":")) continue;
+    for (int i = 0; i < static_cast<int>(boxes.size()); ++i) {
+      if (!is_badge_below(bgr, blocks[mi].rect, boxes[i])) continue;
+      const auto piece = std::find_if(blocks.begin(), blocks.end(), [&](const MediaBlock& m) {
+        return &m != &blocks[mi] && m.rect.y1 >= blocks[mi].rect.y2 - 1 && holds_badge_alone(m.rect, boxes, i);
+      });
+      if (piece == blocks.end() && takes_line(blocks, i)) continue;
+      if (piece != blocks.end()) {
+        blocks[mi].rect.y2 = std::max(blocks[mi].rect.y2, piece->rect.y2);
+        blocks[mi].used.insert(blocks[mi].used.end(), piece->used.begin(), piece->used.end());
+        const auto at = static_cast<std::size_t>(piece - blocks.begin());
+        blocks.erase(piece);
+        if (at < mi) --mi;
+      }
+      take_badge_below(blocks[mi], boxes, i);
+      break;
+    }
+  }
+}
+
 }  // namespace
 
 std::vector<MediaBlock> find_media_blocks(const cv::Mat& bgr, const Boxes& boxes, int img_w, int img_h,
@@ -137,6 +186,7 @@ std::vector<MediaBlock> find_media_blocks(const cv::Mat& bgr, const Boxes& boxes
         std::none_of(blocks_with_lines.begin(), blocks_with_lines.end(),
                      [&](IRect b) { return overlap(rect, b) && !is_row_over_picture(boxes, b, rect); }))
       take(rect, true);
+  join_badges_below(out, bgr, boxes);
   return out;
 }
 

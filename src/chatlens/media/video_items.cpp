@@ -13,6 +13,7 @@
 #include "chatlens/core/analysis_scope.hpp"
 #include "chatlens/core/page_look.hpp"
 #include "chatlens/context/analysis_context.hpp"
+#include "chatlens/layout/centred_rows.hpp"
 #include "chatlens/layout/columns.hpp"
 #include "chatlens/pixels/play_icon.hpp"
 #include "chatlens/pixels/play_icon_gate.hpp"
@@ -79,6 +80,17 @@ bool is_corner_badge_of(const Boxes& lines, IRect block, const cv::Mat& bgr) {
   return in_a_corner && local.y2 - b.y2 <= reach && is_badge_line(b, local);
 }
 
+// Does the block show a play mark at its centre and a duration badge in a
+// bottom corner, off any message bubble's fill?  It is a thumbnail then,
+// whatever other lines the engine read on its frame (a screen recording's
+// print, its mark read as glyphs).
+bool marked_with_corner_badge(const Boxes& lines, IRect block, const cv::Mat& bgr) {
+  const auto badge = std::find_if(lines.begin(), lines.end(), [&](const OcrBox& b) {
+    return is_corner_badge_of(Boxes{b}, block, bgr) && !any_line_on_message_fill(bgr, Boxes{b});
+  });
+  return badge != lines.end() && lines.size() > 1 && shows_video_play_icon(bgr, to_frect(block));
+}
+
 bool names_a_duration(const PseudoItem& it) {
   static const py::Regex duration(UR"re(\d{1,2}:\d{2})re");
   return duration.search(it.name).has_value();
@@ -114,11 +126,17 @@ PseudoItem classify_media_block(IRect rect, const Boxes& ocr_boxes, const cv::Ma
   if (bgr.empty() || it.kind == U"image" || it.kind == U"video") return it;
   const FRect local = to_frect(rect);
   const Boxes rest = thumbnail_lines(ocr_boxes, local);
-  // A block whose one line is a duration in its bottom corner, far below
+  // A block whose one line reads like a duration on a side bubble's fill is
+  // a reply ("4:25"), no thumbnail's badge.  A block whose one line is a
+  // duration in its bottom corner, far below
   // its top, is a thumbnail whatever its frame shows (a frame as light as
   // a bubble's fill, a faint mark).
   const bool corner_badge = rest.empty() && is_corner_badge_of(ocr_boxes, rect, bgr);
-  const bool badge_only = (it.kind == U"time" && rest.size() != ocr_boxes.size()) || corner_badge;
+  const bool badge_only =
+      (it.kind == U"time" && rest.size() != ocr_boxes.size() && !any_line_on_message_fill(bgr, ocr_boxes)) ||
+      corner_badge;
+  if (!badge_only && marked_with_corner_badge(ocr_boxes, rect, bgr))
+    return video_item_from(it, duration_from_boxes(ocr_boxes, local));
   if (!badge_only && !ocr_boxes.empty()) return it;
   // The thumbnail without its badge line: a picture or a video by its own
   // pixels, or, where the block's flat light frame (a screen recording)

@@ -1,0 +1,207 @@
+"""What the videos the analyser got wrong look like, and what lies over them.
+
+`video_fates` gives, for one scene, counts a set can show by its totals
+only: for each truth video that is not read right, how it went (wrong in
+a field, read as another kind, nothing over it) with its size in line
+heights, its shape, its frame's brightness, whether a play mark shows in
+its middle, where its duration line was read (inside the frame, across
+its bottom edge, under it, or not at all) and whether the view's edge
+cuts it; for each extra item over a video, whether it lies inside the
+video's frame or reaches beyond it, where in the frame it stands and how
+many lines high it is.  No line names a scene.
+
+Sizes are in line heights: the median height of the scene's read rows.
+"""
+from __future__ import annotations
+
+import re
+from collections import Counter
+from statistics import median
+from typing import Any, Sequence
+
+import numpy as np
+
+from .scoring import Scored, is_correct, normalise_text, overlap, pair_items
+
+DURATION = re.compile(r"^\s*(\d{1,2}:)?\d{1,2}:\d{2}\s*$")
+DURATION_IN = re.compile(r"\d{1,2}:\d{2}")
+SMALL_LINES, LARGE_LINES = 6, 12      # a frame's shorter side in line heights: small / mid / large
+LANDSCAPE, PORTRAIT = 1.2, 1 / 1.2     # width over height
+DARK_LUMA, LIGHT_LUMA = 80, 170        # a frame's mean luma: dark / mid / light
+MARK_SHARE = 0.2                       # the middle patch's side over the frame's shorter side
+MARK_CONTRAST = 25                     # luma levels the middle's brightest or darkest tenth stands off the frame's median
+UNDER_REACH = 2.0                      # line heights under a frame a duration line may stand
+EDGE_REACH = 2                         # px from the view's edge that count as cut
+SAME_ITEM_SHARE = 0.6                  # overlap, and size ratio, of two rects taken for one item
+INSIDE_SHARE = 0.9                     # share of an extra item's area inside the frame to count as inside
+
+
+def _line_unit(rows: Sequence[Any]) -> float:
+    heights = [max(p[1] for p in quad) - min(p[1] for p in quad) for quad, *_ in rows]
+    return float(median(heights)) if heights else 20.0
+
+
+def _row_rects(rows: Sequence[Any], origin: tuple[int, int]) -> list[tuple[tuple[int, int, int, int], str]]:
+    ox, oy = origin
+    out = []
+    for quad, text, *_ in rows:
+        xs, ys = [p[0] for p in quad], [p[1] for p in quad]
+        out.append(((int(min(xs)) + ox, int(min(ys)) + oy, int(max(xs)) + ox, int(max(ys)) + oy), str(text)))
+    return out
+
+
+def _size_label(rect: tuple[int, int, int, int], unit: float) -> str:
+    w, h = rect[2] - rect[0], rect[3] - rect[1]
+    short = min(w, h) / unit
+    size = "small" if short < SMALL_LINES else "large" if short >= LARGE_LINES else "mid"
+    aspect = w / max(1, h)
+    shape = "landscape" if aspect >= LANDSCAPE else "portrait" if aspect <= PORTRAIT else "square"
+    return f"{size} {shape}"
+
+
+def _frame_labels(luma: np.ndarray, rect: tuple[int, int, int, int], origin: tuple[int, int]) -> str:
+    ox, oy = origin
+    x1, y1, x2, y2 = rect[0] - ox, rect[1] - oy, rect[2] - ox, rect[3] - oy
+    frame = luma[max(0, y1):max(0, y2), max(0, x1):max(0, x2)]
+    if frame.size == 0:
+        return "no pixels"
+    mean = float(frame.mean())
+    tone = "dark" if mean < DARK_LUMA else "light" if mean >= LIGHT_LUMA else "mid"
+    h, w = frame.shape
+    half = max(2, int(min(w, h) * MARK_SHARE / 2))
+    middle = frame[h // 2 - half:h // 2 + half, w // 2 - half:w // 2 + half]
+    ground = float(np.median(frame))
+    stands = middle.size and (float(np.percentile(middle, 90)) - ground >= MARK_CONTRAST
+                              or ground - float(np.percentile(middle, 10)) >= MARK_CONTRAST)
+    mark = "mark seen" if stands else "no mark seen"
+    return f"{tone} frame, {mark}"
+
+
+def _duration_label(rect: tuple[int, int, int, int], rows: Sequence[tuple[tuple[int, int, int, int], str]],
+                    unit: float) -> str:
+    x1, y1, x2, y2 = rect
+    for (rx1, ry1, rx2, ry2), text in rows:
+        if not DURATION.match(text) or rx2 <= x1 or rx1 >= x2:
+            continue
+        if ry1 >= y1 and ry2 <= y2 and ry1 >= (y1 + y2) / 2:
+            return "duration inside"
+        if ry1 < y2 < ry2:
+            return "duration across its bottom edge"
+        if y2 <= ry1 <= y2 + UNDER_REACH * unit:
+            return "duration under it"
+    return "no duration read"
+
+
+def _cut_label(rect: tuple[int, int, int, int], view: tuple[int, int, int, int]) -> str:
+    return ", cut by the view" if rect[1] <= view[1] + EDGE_REACH or rect[3] >= view[3] - EDGE_REACH else ""
+
+
+def _missed_fate(truth: Scored, paired: Scored | None, predicted: Sequence[Scored]) -> str:
+    if paired is not None:
+        if paired.side != truth.side:
+            return "wrong side"
+        return "wrong sender" if normalise_text(paired.sender) != normalise_text(truth.sender) else "wrong text"
+    over = [p for p in predicted if overlap(truth.rect, p.rect) > 0]
+    if not over:
+        return "nothing over it"
+    best = max(over, key=lambda p: overlap(truth.rect, p.rect))
+    return f"read as {best.kind}" if best.kind != "video" else "merged into another video"
+
+
+def _text_form(text: str) -> str:
+    """An item's text by its form: a duration, a duration with more, or other text."""
+    stripped = text.strip()
+    if DURATION.match(stripped):
+        return "reading m:ss" if stripped.count(":") == 1 else "reading h:mm:ss"
+    if DURATION_IN.search(stripped):
+        return "holding a duration among more"
+    return "reading other text"
+
+
+def _name_label(paired: Scored | None, truth: Scored) -> str:
+    """For a video read with the wrong text: what its name lacks or holds."""
+    if paired is None or not paired.text:
+        return ""
+    got, want = DURATION_IN.search(paired.text), DURATION_IN.search(truth.text)
+    if want and not got:
+        return ", its name lacks the duration"
+    if got and not want:
+        return ", its name holds a duration the view cuts"
+    return ", its name holds another duration" if got else ", its name reads other text"
+
+
+def _where_over(item: Scored, video: Scored, unit: float) -> str:
+    ix1, iy1, ix2, iy2 = item.rect
+    vx1, vy1, vx2, vy2 = video.rect
+    w = max(0, min(ix2, vx2) - max(ix1, vx1))
+    h = max(0, min(iy2, vy2) - max(iy1, vy1))
+    area = max(1, (ix2 - ix1) * (iy2 - iy1))
+    inside = "inside its frame" if w * h / area >= INSIDE_SHARE else "reaching beyond its frame"
+    centre = (iy1 + iy2) / 2
+    third = (vy2 - vy1) / 3
+    band = "top" if centre < vy1 + third else "bottom" if centre >= vy2 - third else "middle"
+    lines = max(1, round((iy2 - iy1) / unit))
+    return f"{inside}, in its {band} third, {lines} line{'s' if lines > 1 else ''} high, {_text_form(item.text)}"
+
+
+def _first_step(rect: tuple[int, int, int, int], steps: Sequence[tuple[str, Sequence[tuple]]]) -> str:
+    """The traced step after which an item like the one at `rect` first lay there."""
+    area = max(1, (rect[2] - rect[0]) * (rect[3] - rect[1]))
+    for name, rects in steps:
+        for r in rects:
+            r_area = max(1, (r[2] - r[0]) * (r[3] - r[1]))
+            if overlap(rect, tuple(r)) >= SAME_ITEM_SHARE and min(area, r_area) >= SAME_ITEM_SHARE * max(area, r_area):
+                return f", first seen after {name}"
+    return ""
+
+
+def _video_found_as(video: Scored, item: Scored, predicted: Sequence[Scored]) -> str:
+    """What else lies over the video: the item that covers most of it."""
+    others = [p for p in predicted if p is not item and overlap(video.rect, p.rect) > 0 and p.kind != item.kind]
+    best = max(others, key=lambda p: _covered_share(video.rect, p.rect), default=None)
+    if best is None or _covered_share(video.rect, best.rect) < SAME_ITEM_SHARE:
+        return ", the video itself not found"
+    return f", the video read as {best.kind}"
+
+
+def _covered_share(rect: tuple[int, int, int, int], by: tuple[int, int, int, int]) -> float:
+    w = max(0, min(rect[2], by[2]) - max(rect[0], by[0]))
+    h = max(0, min(rect[3], by[3]) - max(rect[1], by[1]))
+    return w * h / max(1, (rect[2] - rect[0]) * (rect[3] - rect[1]))
+
+
+def video_fates(image: Any, origin: tuple[int, int], rows: Sequence[Any], predicted: Sequence[Scored],
+                truth: Sequence[Scored], view: tuple[int, int, int, int],
+                steps: Sequence[tuple[str, Sequence[tuple]]] = ()) -> Counter:
+    """Counts of the scene's videos not read right, and of the extra items
+    over a video, each with the look it shows (see the module's text)."""
+    fates: Counter = Counter()
+    videos = [t for t in truth if t.kind == "video"]
+    if not videos:
+        return fates
+    luma = np.asarray(image.convert("L"), dtype=np.float32)
+    unit = _line_unit(rows)
+    row_rects = _row_rects(rows, origin)
+    preds = [p for p in predicted if p.kind == "video"]
+    paired = {j: preds[i] for i, j in pair_items(preds, videos)}
+    for j, t in enumerate(videos):
+        got = paired.get(j)
+        if got is not None and is_correct(got, t):
+            continue
+        fate = _missed_fate(t, got, predicted)
+        named = _name_label(got, t) if fate == "wrong text" else ""
+        fates[f"video look: {fate}{named}; {_size_label(t.rect, unit)}, "
+              f"{_frame_labels(luma, t.rect, origin)}, {_duration_label(t.rect, row_rects, unit)}"
+              f"{_cut_label(t.rect, view)}"] += 1
+    for kind in sorted({p.kind for p in predicted} - {"video"}):
+        kind_preds = [p for p in predicted if p.kind == kind]
+        taken = {i for i, _ in pair_items(kind_preds, [t for t in truth if t.kind == kind])}
+        for i, p in enumerate(kind_preds):
+            if i in taken:
+                continue
+            under = max(truth, key=lambda t: overlap(p.rect, t.rect), default=None)
+            if under is None or under.kind != "video" or overlap(p.rect, under.rect) <= 0:
+                continue
+            fates[f"video look: extra {kind} over a video, {_where_over(p, under, unit)}"
+                  f"{_video_found_as(under, p, predicted)}{_first_step(p.rect, steps)}"] += 1
+    return fates

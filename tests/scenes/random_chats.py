@@ -728,6 +728,38 @@ def _pictures_dress(rng: random.Random) -> dict[str, Any]:
 PICTURE_CHATS = replace(WIDE_CHATS, dress=_pictures_dress, message=_pictures_message, weights=PICTURES_ENTRY_WEIGHTS)
 
 
+# --- the lettered draw -------------------------------------------------------------
+# The wide draw with more pictures, now and then labelled with a line of big
+# print (a product and its price, a poster's title, a sticker's word, a
+# photo's date stamp), at a size of its own.  A profile of its own, its
+# choices drawn apart from the scene's draw: the wide draw's scenes stay.
+LABELLED_SHARE = 0.6
+LABELLED_WIDTHS, LABELLED_HEIGHTS = (110, 240), (120, 300)   # px at 100 %
+LABELLED_STICKER_SIDES = (90, 150)
+
+
+def _labelled_picture(picture: Picture, rng: random.Random) -> Picture:
+    plain = replace(picture, caption="", border=False, content="labelled", seed=rng.randrange(10_000))
+    if rng.random() < 0.25:
+        side_px = rng.randint(*LABELLED_STICKER_SIDES)
+        return replace(plain, w=side_px, h=round(side_px * rng.uniform(1.1, 1.4)))
+    return replace(plain, w=rng.randint(*LABELLED_WIDTHS), h=rng.randint(*LABELLED_HEIGHTS))
+
+
+def _lettered_message(rng: random.Random, kind: str, speaker: _Speaker, width: int, m: Look) -> list[Entry]:
+    """The wide draw's message; its pictures now and then labelled, drawn
+    apart from the scene's own draw."""
+    entries = _wide_message(rng, kind, speaker, width, m)
+    if kind not in ("picture", "sticker"):
+        return entries
+    own = _own_draw(rng, "labelled-picture")
+    return [_labelled_picture(e, own) if isinstance(e, Picture) and own.random() < LABELLED_SHARE else e
+            for e in entries]
+
+
+LETTERED_CHATS = replace(WIDE_CHATS, message=_lettered_message, weights=PICTURES_ENTRY_WEIGHTS)
+
+
 def _fits(entry: Entry, width: int, m: Look) -> bool:
     """Whether the entry can be drawn at this size (a file name of at most two lines)."""
     try:

@@ -55,6 +55,7 @@ if __package__ in (None, ""):  # run as a script: make `scenes` importable
 from .blind_source import BLIND_SET, blind_seeds, render_blind_scene  # noqa: E402
 from .generator import (DEFAULT_PROFILE, STUDIED_SETS, generate_scene, profile_names,  # noqa: E402
                         set_names, set_seeds)
+from .miss_pictext import pictext_fates  # noqa: E402
 from .model import ChatScene, RenderedScene, Scene  # noqa: E402
 from .random_looks import is_green  # noqa: E402
 from .render import render  # noqa: E402
@@ -426,11 +427,11 @@ def score_rendered(rendered: RenderedScene, rows: str, info: SceneInfo) -> Scene
         for count in received_senders(flat_predicted, truth, flat_misses).values():
             flat.add(count)
         flat_fates = flat_sender_fates(flat_predicted, truth, predicted)
+    fates = item_fates(predicted, truth, unscored_truth(rendered.truth), steps, _view_rect(rendered),
+                       hidden_rows(meta["items"], meta["mode"]))
+    fates.update(pictext_fates(rendered, predicted, truth, unscored_truth(rendered.truth)))
     return SceneResult(info, kind, score, senders, flat, text_bubbles_as_pictures(rendered, meta["items"]),
-                       misses, extra_items(predicted, truth), flat_misses,
-                       item_fates(predicted, truth, unscored_truth(rendered.truth), steps,
-                                  _view_rect(rendered), hidden_rows(meta["items"], meta["mode"])),
-                       flat_fates)
+                       misses, extra_items(predicted, truth), flat_misses, fates, flat_fates)
 
 
 def score_seed(seed: int, rows: str = "perfect", profile: str = DEFAULT_PROFILE) -> SceneResult:

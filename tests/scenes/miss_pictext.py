@@ -163,6 +163,14 @@ def _length(text: str) -> str:
     return f"text {_band(len(''.join(text.split())), LENGTHS, ' chars')}"
 
 
+def _unpaired_over(preds: Sequence[Scored], paired: set, shown: Sequence[Scored], kind: str):
+    """Each unpaired item of `preds` whose most overlapping shown item is of `kind`, with that item."""
+    for i, p in enumerate(preds):
+        under = max(shown, key=lambda t: overlap(p.rect, t.rect), default=None)
+        if i not in paired and under is not None and under.kind == kind and overlap(p.rect, under.rect) > 0:
+            yield p, under
+
+
 def pictext_fates(rendered: RenderedScene, predicted: Sequence[Scored], truth: Sequence[Scored],
                   unscored: Sequence[Scored] = ()) -> Counter:
     """Descriptor counts of the pictures read as messages, the extra messages
@@ -190,12 +198,7 @@ def pictext_fates(rendered: RenderedScene, predicted: Sequence[Scored], truth: S
         if over is not None and over.kind == "message" and overlap(t.rect, over.rect) > 0:
             described("image read as message", t.rect)
     shown = [*truth, *unscored]
-    for i, p in enumerate(pred_msgs):
-        if i in paired_msgs:
-            continue
-        under = max(shown, key=lambda t: overlap(p.rect, t.rect), default=None)
-        if under is None or under.kind != "image" or overlap(p.rect, under.rect) <= 0:
-            continue
+    for p, under in _unpaired_over(pred_msgs, paired_msgs, shown, "image"):
         j = pictures.index(under)
         label = "extra message over a image"
         fates[f"{label} ~ the picture {'found too' if j in found_pics else 'missed'}"] += 1
@@ -204,10 +207,9 @@ def pictext_fates(rendered: RenderedScene, predicted: Sequence[Scored], truth: S
         lines = (p.rect[3] - p.rect[1]) / (look.glyph * LINE_PITCH_OVER_GLYPH)
         fates[f"{label} ~ item {_band(lines, (1.5, 3.5), ' lines')}"] += 1
         described(label, under.rect)
-    for i, p in enumerate(pred_pics):
-        if i in paired_pics:
-            continue
-        under = max(shown, key=lambda t: overlap(p.rect, t.rect), default=None)
-        if under is not None and under.kind == "message" and overlap(p.rect, under.rect) > 0:
-            described("extra image over a message", under.rect)
+    for p, under in _unpaired_over(pred_pics, paired_pics, shown, "message"):
+        described("extra image over a message", under.rect)
+        beside = any(overlap(p.rect, t.rect) > 0 for t in pictures)
+        fates[f"extra image over a message ~ {'a picture beside it' if beside else 'no picture beside it'}"] += 1
+        fates[f"extra image over a message ~ {_length(under.text)}"] += 1
     return fates

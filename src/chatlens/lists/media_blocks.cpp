@@ -10,6 +10,7 @@
 #include "chatlens/core/page_look.hpp"
 #include "chatlens/items/rects.hpp"
 #include "chatlens/layout/columns.hpp"
+#include "chatlens/lists/picture_lines.hpp"
 #include "chatlens/media/video_items.hpp"
 #include "chatlens/pixels/own_extent.hpp"
 #include "chatlens/quotes/bar_tests.hpp"
@@ -86,6 +87,39 @@ std::optional<MediaBlock> media_block(const cv::Mat& bgr, const Boxes& boxes, in
   return MediaBlock{std::move(it), rect, std::move(used)};
 }
 
+// Is line `i` taken by a block?
+bool taken_by_a_block(std::size_t i, const std::vector<MediaBlock>& blocks) {
+  return std::any_of(blocks.begin(), blocks.end(), [&](const MediaBlock& m) {
+    return std::find(m.used.begin(), m.used.end(), static_cast<int>(i)) != m.used.end();
+  });
+}
+
+bool centre_in_another_block(const OcrBox& b, const MediaBlock& own, const std::vector<MediaBlock>& blocks) {
+  return std::any_of(blocks.begin(), blocks.end(), [&](const MediaBlock& m) {
+    return &m != &own && m.rect.x1 <= b.cx() && b.cx() <= m.rect.x2 && m.rect.y1 <= b.cy() && b.cy() <= m.rect.y2;
+  });
+}
+
+// Each picture takes the lines of its print that its block stopped short of
+// (picture_lines.hpp), grown over each in turn; one that took some holds
+// its own print, whose lines no later pass reads as a message.
+void take_lines_beside_pictures(const cv::Mat& bgr, const Boxes& boxes, std::vector<MediaBlock>& blocks) {
+  for (MediaBlock& block : blocks) {
+    if (block.item.kind != U"image") continue;
+    for (bool grew = true; grew;) {
+      grew = false;
+      for (std::size_t i = 0; i < boxes.size() && !grew; ++i) {
+        if (taken_by_a_block(i, blocks) || centre_in_another_block(boxes[i], block, blocks)) continue;
+        if (!line_belongs_to_picture(bgr, block.rect, boxes[i])) continue;
+        block.rect = picture_grown_over(block.rect, boxes[i]);
+        block.used.push_back(static_cast<int>(i));
+        block.item.extras.set(kPrintBesideKey, true);
+        grew = true;
+      }
+    }
+  }
+}
+
 }  // namespace
 
 std::vector<MediaBlock> find_media_blocks(const cv::Mat& bgr, const Boxes& boxes, int img_w, int img_h,
@@ -114,6 +148,7 @@ std::vector<MediaBlock> find_media_blocks(const cv::Mat& bgr, const Boxes& boxes
     if (std::none_of(out.begin(), out.end(), [&](const MediaBlock& m) { return overlap(rect, m.rect); }) &&
         std::none_of(blocks_with_lines.begin(), blocks_with_lines.end(), [&](IRect b) { return overlap(rect, b); }))
       take(rect, true);
+  take_lines_beside_pictures(bgr, boxes, out);
   return out;
 }
 

@@ -8,6 +8,7 @@ import pytest
 
 import kestrix.chatlens as cl
 from scenes import ChatScene, Picture, Quote, Text, Video, Voice, render
+from scenes.model import Spacing
 from scenes.scoring import perfect_rows
 
 
@@ -163,3 +164,35 @@ def test_bubbles_beside_light_sheets_keep_their_kinds():
     kinds = [it.kind for it in items if it.kind in ("message", "voice", "image")]
     assert kinds == ["message", "message", "voice", "message", "image", "message"]
     assert [it.name.replace(" ", "") for it in items if it.kind == "message"][0] == "好"
+
+
+# (seed, scale, side): pictures labelled with a line of big print that the
+# block of their pixels stops short of: a poster's title over its photo,
+# a sticker's word under its cartoon on the chat's background, a product on
+# a light ground with its name or price under it, a photo's date stamp in
+# its corner; several scales, both sides.
+LABELLED = [
+    (1, 1.0, "left"), (24, 2.0, "left"), (21, 1.5, "right"),     # posters
+    (4, 1.0, "left"), (16, 2.0, "left"), (12, 1.5, "right"),     # word stickers
+    (11, 2.0, "left"), (27, 1.0, "left"), (11, 1.5, "right"),    # products
+    (2, 1.0, "left"), (3, 2.0, "left"),                          # date stamps
+]
+
+
+@pytest.mark.parametrize("seed, scale, side", LABELLED)
+def test_a_labelled_picture_is_one_picture_and_its_print_no_message(seed, scale, side):
+    a_lettered_picture_comes_out_as_one_picture(Picture(side, 180, 220, seed=seed, content="labelled"), scale)
+
+
+def test_a_nickname_row_close_over_a_labelled_picture_stays_its_sender():
+    """A nickname row drawn with no gap over a picture whose print stands at
+    its top is the picture's sender, not a line of its print."""
+    scene = ChatScene(width=560, scale=1.25, spacing=Spacing(nickname_gap=0), entries=(
+        Text("left", "那我明天早上去前台取", sender="李明"), Picture("left", 180, 220, seed=1, content="labelled",
+                                                             sender="王芳"),
+        Text("right", "可以，仓库已经在备货了")))
+    shown, items = analysed(scene)
+    pictures = [it for it in items if it.kind == "image"]
+    assert len(pictures) == 1
+    assert pictures[0].extras.get("sender") == "王芳"
+    assert not [it for it in items if it.kind == "message" and "王芳" in it.name]

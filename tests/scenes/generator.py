@@ -26,6 +26,9 @@ digits and CJK run together or long, one member's messages in a row.
 looks (one flat colour or a gradient, cut-out stickers, big emoji faces)
 or at the client's size limits (thumbnails of 40-80 px, panoramas, long
 screenshots).
+"lettered" is the wide draw with more pictures, now and then labelled with
+a line of big print: a product on a light ground with its price under it,
+a poster's title over a photo, a sticker's word, a photo's date stamp.
 
 Three seed sets serve the analyser's tuning and its check: `gen-tune` and
 `gen-study` are studied scene by scene (the second one fresh, to find the
@@ -38,9 +41,8 @@ import random
 from dataclasses import replace
 
 from .model import Scene
-
-from .random_chats import (CLASSIC_CHATS, NICKNAME_CHATS, PICTURE_CHATS, VIDEO_CHATS, WIDE_CHATS, ChatProfile,
-                           random_chat)
+from .random_chats import (CLASSIC_CHATS, LETTERED_CHATS, NICKNAME_CHATS, PICTURE_CHATS, VIDEO_CHATS, WIDE_CHATS,
+                           ChatProfile, random_chat)
 from .random_looks import zenhei_look
 from .random_sessions import CLASSIC_SESSIONS, WIDE_SESSIONS, SessionProfile, random_session_list
 
@@ -59,6 +61,7 @@ PROFILES: dict[str, tuple[ChatProfile, SessionProfile]] = {
     "nicknames": (NICKNAME_CHATS, WIDE_SESSIONS),
     "pictures": (PICTURE_CHATS, WIDE_SESSIONS),
     "videos": (VIDEO_CHATS, WIDE_SESSIONS),
+    "lettered": (LETTERED_CHATS, WIDE_SESSIONS),
 }
 DEFAULT_PROFILE = "wide"
 

@@ -1,6 +1,7 @@
 """Pictures that hold readable text: a page of a document, a table, a phone's
-chat screen, a meme with a big caption, a flat card of big print and a
-light sheet of a few lines at the body's size.
+chat screen, a meme with a big caption, a flat card of big print, a
+light sheet of a few lines at the body's size and a picture labelled with
+a line of big print.
 
 Unlike the word bars of `flat_pictures`, their lines are glyphs a reader
 reads: each maker returns the picture and the lines drawn in it (the text
@@ -16,7 +17,7 @@ import numpy as np
 from PIL import Image, ImageDraw
 
 from . import vocabulary as vocab
-from .flat_pictures import PAGE_TONES, RULE_GREY, TABLE_HEADER_FILLS, TEXT_INKS
+from .flat_pictures import PAGE_TONES, RULE_GREY, TABLE_HEADER_FILLS, TEXT_INKS, sticker
 from .look import Look
 from .photos import photo_texture
 from .style import RGB
@@ -368,5 +369,100 @@ def light_sheet(w: int, h: int, seed: int, m: Look) -> Lettered:
     return Lettered(sheet, tuple(lines))
 
 
+
+
+# A picture labelled with one line of big print: a product shot on a light
+# ground with its price or name centred under it, a poster whose big title
+# stands over a photo, a sticker with a word under its figure, a photo with
+# a date stamp in a corner.  The print is bigger than the body's and often
+# in a colour (a price's red, a brand's blue); the light ground may be the
+# chat's own background (`ground`: a sticker's shows it through).
+LABEL_FORMS = ("product", "poster", "word_sticker", "stamped_photo")
+LABEL_GROUNDS = ((255, 255, 255), (250, 250, 250), (246, 246, 246), (242, 242, 242), (237, 237, 237),
+                 (232, 232, 232), (255, 248, 236), (240, 246, 255), (252, 240, 240))
+LABEL_INKS = ((220, 40, 40), (250, 110, 20), (24, 110, 220), (40, 40, 40), (7, 160, 80), (120, 60, 180))
+LABEL_FONTS = (18, 34)         # px at 100 %: bigger than the body's (14)
+LABEL_INSET = (4, 14)          # px at 100 %: the line's inset from the picture's bottom or top edge
+LABEL_WORDS = ("¥ 299", "¥ 59.9", "限时特价", "新品上市", "买一送一", "爆款", "HOT", "NEW", "SALE", "包邮",
+               "开工大吉", "谢谢老板", "收到", "加油", "早安", "晚安", "OK", "哈哈哈")
+LABEL_FIGURE_SHARE = (0.5, 0.75)   # of the height left over the line: the product or the photo
+STAMP_FONTS = (11, 16)         # px at 100 %: a camera's date stamp
+STAMP_INK = (255, 150, 40)
+LABEL_STROKE = (255, 255, 255)
+
+
+def _label_line(draw: ImageDraw.ImageDraw, rng: np.random.Generator, w: int, h: int, y_room: tuple[int, int],
+                m: Look, lines: list[tuple[str, Rect]], ink: RGB, at_bottom: bool, **style) -> None:
+    """One centred line of big print in the rows `y_room` (top, bottom),
+    at an inset of its own from the bottom or top of that room."""
+    top, bottom = y_room
+    size = min(_font_size(rng, LABEL_FONTS, m), max(7, (bottom - top) // 2))
+    word = _fitting(_pick(rng, LABEL_WORDS), size, w - 2 * max(3, int(w * MARGIN_SHARE)), m)
+    if not word:
+        return
+    inset = m.px(int(rng.integers(LABEL_INSET[0], LABEL_INSET[1] + 1)))
+    box_h = m.line_box_height(size)
+    y = bottom - inset - box_h if at_bottom else top + inset
+    _write(draw, (w - m.text_width(word, size)) // 2, y, word, size, ink, m, (w, h), lines, **style)
+
+
+def _product_figure(art: Image.Image, rng: np.random.Generator, box: Rect, seed: int) -> None:
+    """A product in `box`: a photo cut-out or a flat shape with a shade."""
+    x1, y1, x2, y2 = box
+    if x2 - x1 < 8 or y2 - y1 < 8:
+        return
+    if rng.random() < 0.5:
+        art.paste(photo_texture(x2 - x1, y2 - y1, seed), (x1, y1))
+        return
+    draw = ImageDraw.Draw(art)
+    body = tuple(int(v) for v in rng.integers(40, 220, 3))
+    shade = tuple(max(0, c - 50) for c in body)
+    if rng.random() < 0.5:
+        draw.ellipse(box, fill=body, outline=shade, width=max(1, (x2 - x1) // 30))
+    else:
+        draw.rounded_rectangle(box, max(2, (x2 - x1) // 8), fill=body, outline=shade, width=max(1, (x2 - x1) // 30))
+    draw.rectangle((x1 + (x2 - x1) // 3, y1 + (y2 - y1) // 3, x2 - (x2 - x1) // 3, y1 + (y2 - y1) // 2), fill=shade)
+
+
+def labelled_picture(w: int, h: int, seed: int, m: Look) -> Lettered:
+    """A picture labelled with a line of big print (see LABEL_FORMS); a word
+    sticker is RGBA, its ground transparent."""
+    rng = np.random.default_rng(seed)
+    form = _pick(rng, LABEL_FORMS)
+    lines: list[tuple[str, Rect]] = []
+    ink = _pick(rng, LABEL_INKS)
+    if form == "stamped_photo":
+        photo = photo_texture(w, h, seed)
+        draw = ImageDraw.Draw(photo)
+        size = _font_size(rng, STAMP_FONTS, m)
+        stamp = f"{int(rng.integers(2015, 2027))}.{int(rng.integers(1, 13)):02d}.{int(rng.integers(1, 29)):02d}"
+        inset = m.px(int(rng.integers(LABEL_INSET[0], LABEL_INSET[1] + 1)))
+        x = w - inset - m.text_width(stamp, size)
+        if x > 0:
+            _write(draw, x, h - inset - m.line_box_height(size), stamp, size, STAMP_INK, m, (w, h), lines)
+        return Lettered(photo, tuple(lines))
+    if form == "word_sticker":
+        art = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+        figure_h = int(h * rng.uniform(*LABEL_FIGURE_SHARE))
+        side = min(w, figure_h)
+        art.paste(sticker(side, side, seed), ((w - side) // 2, 0))
+        draw = ImageDraw.Draw(art)
+        stroke = max(1, m.px(2))
+        _label_line(draw, rng, w, h, (figure_h, h), m, lines, ink + (255,), True, stroke_width=stroke,
+                    stroke_fill=LABEL_STROKE + (255,))
+        return Lettered(art, tuple(lines))
+    card = Image.new("RGB", (w, h), _pick(rng, LABEL_GROUNDS))
+    margin = max(3, int(w * MARGIN_SHARE))
+    line_room = m.line_box_height(m.px(LABEL_FONTS[1])) + m.px(LABEL_INSET[1])
+    figure_h = int((h - line_room) * rng.uniform(*LABEL_FIGURE_SHARE))
+    if form == "product":
+        _product_figure(card, rng, (margin * 2, margin, w - margin * 2, margin + figure_h), seed)
+        _label_line(ImageDraw.Draw(card), rng, w, h, (margin + figure_h, h), m, lines, ink, True)
+    else:
+        card.paste(photo_texture(w, figure_h, seed), (0, h - figure_h))
+        _label_line(ImageDraw.Draw(card), rng, w, h, (0, h - figure_h), m, lines, ink, False)
+    return Lettered(card, tuple(lines))
+
+
 LETTERED_PICTURES = {"text_page": text_page, "table_page": table_page, "chat_screen": chat_screen, "meme": meme,
-                     "big_print": big_print, "light_sheet": light_sheet}
+                     "big_print": big_print, "light_sheet": light_sheet, "labelled": labelled_picture}

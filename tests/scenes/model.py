@@ -168,6 +168,8 @@ PICTURE_CONTENTS = ("photo", "document", "screenshot", "sticker", "text_page", "
                     "big_print", "light_sheet")
 # The plainer contents only the pictures draw shows (see `random_chats`).
 PLAIN_PICTURE_CONTENTS = ("flat", "cutout_sticker", "emoji")
+# The labelled pictures only the lettered draw shows (see `random_chats`).
+LABELLED_PICTURE_CONTENTS = ("labelled",)
 
 
 @dataclass(frozen=True)
@@ -184,7 +186,9 @@ class Picture:
     light sheet of a few lines at the body's size ("light_sheet"); a
     picture of one flat colour or a smooth gradient ("flat"); a cut-out
     cartoon figure in a white cut line ("cutout_sticker") or a big round
-    emoji face ("emoji"), both on a transparent ground like a sticker.
+    emoji face ("emoji"), both on a transparent ground like a sticker; a
+    picture labelled with a line of big print ("labelled": a product and
+    its price, a poster's title, a sticker's word, a photo's date stamp).
     `caption` is text printed
     inside the picture near its bottom edge (a product photo's price or a
     watermark); it belongs to the picture, not to any message.  `border`:
@@ -203,7 +207,7 @@ class Picture:
 
     def __post_init__(self) -> None:
         _check_media(self)
-        contents = PICTURE_CONTENTS + PLAIN_PICTURE_CONTENTS
+        contents = PICTURE_CONTENTS + PLAIN_PICTURE_CONTENTS + LABELLED_PICTURE_CONTENTS
         if self.content not in contents:
             raise ValueError(f"content must be one of {contents}, not {self.content!r}")
         if self.content in STICKER_CONTENTS and self.caption:

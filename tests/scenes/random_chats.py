@@ -703,15 +703,21 @@ def _plain_picture(picture: Picture, rng: random.Random) -> Picture:
     return replace(plain, content=content, w=rng.randint(*TALL_PICTURE_WIDTHS), h=rng.randint(*TALL_PICTURE_HEIGHTS))
 
 
-def _pictures_message(rng: random.Random, kind: str, speaker: _Speaker, width: int, m: Look) -> list[Entry]:
-    """The wide draw's message; its pictures now and then in a plain look,
-    drawn apart from the scene's own draw."""
+def _restyled_pictures(rng: random.Random, kind: str, speaker: _Speaker, width: int, m: Look, salt: str,
+                       restyle: Callable[[Picture, random.Random], Picture], share: float) -> list[Entry]:
+    """The wide draw's message; its pictures now and then restyled (a
+    `share` of them), in a draw of its own named by `salt`."""
     entries = _wide_message(rng, kind, speaker, width, m)
     if kind not in ("picture", "sticker"):
         return entries
-    own = _own_draw(rng, "plain-picture")
-    return [_plain_picture(e, own) if isinstance(e, Picture) and own.random() < PLAIN_PICTURE_SHARE else e
-            for e in entries]
+    own = _own_draw(rng, salt)
+    return [restyle(e, own) if isinstance(e, Picture) and own.random() < share else e for e in entries]
+
+
+def _pictures_message(rng: random.Random, kind: str, speaker: _Speaker, width: int, m: Look) -> list[Entry]:
+    """The wide draw's message; its pictures now and then in a plain look,
+    drawn apart from the scene's own draw."""
+    return _restyled_pictures(rng, kind, speaker, width, m, "plain-picture", _plain_picture, PLAIN_PICTURE_SHARE)
 
 
 def _pictures_dress(rng: random.Random) -> dict[str, Any]:
@@ -775,6 +781,33 @@ def _videos_message(rng: random.Random, kind: str, speaker: _Speaker, width: int
 
 
 VIDEO_CHATS = replace(WIDE_CHATS, message=_videos_message, weights=VIDEOS_ENTRY_WEIGHTS)
+
+
+# --- the lettered draw -------------------------------------------------------------
+# The wide draw with more pictures, now and then labelled with a line of big
+# print (a product and its price, a poster's title, a sticker's word, a
+# photo's date stamp), at a size of its own.  A profile of its own, its
+# choices drawn apart from the scene's draw: the wide draw's scenes stay.
+LABELLED_SHARE = 0.6
+LABELLED_WIDTHS, LABELLED_HEIGHTS = (110, 240), (120, 300)   # px at 100 %
+LABELLED_STICKER_SIDES = (90, 150)
+
+
+def _labelled_picture(picture: Picture, rng: random.Random) -> Picture:
+    plain = replace(picture, caption="", border=False, content="labelled", seed=rng.randrange(10_000))
+    if rng.random() < 0.25:
+        side_px = rng.randint(*LABELLED_STICKER_SIDES)
+        return replace(plain, w=side_px, h=round(side_px * rng.uniform(1.1, 1.4)))
+    return replace(plain, w=rng.randint(*LABELLED_WIDTHS), h=rng.randint(*LABELLED_HEIGHTS))
+
+
+def _lettered_message(rng: random.Random, kind: str, speaker: _Speaker, width: int, m: Look) -> list[Entry]:
+    """The wide draw's message; its pictures now and then labelled, drawn
+    apart from the scene's own draw."""
+    return _restyled_pictures(rng, kind, speaker, width, m, "labelled-picture", _labelled_picture, LABELLED_SHARE)
+
+
+LETTERED_CHATS = replace(WIDE_CHATS, message=_lettered_message, weights=PICTURES_ENTRY_WEIGHTS)
 
 
 def _fits(entry: Entry, width: int, m: Look) -> bool:

@@ -57,6 +57,7 @@ from .generator import (DEFAULT_PROFILE, STUDIED_SETS, generate_scene, profile_n
                         set_names, set_seeds)
 from .miss_picfind import picture_fates, read_look  # noqa: E402
 from .miss_video import video_fates  # noqa: E402
+from .miss_pictext import pictext_fates  # noqa: E402
 from .model import ChatScene, RenderedScene, Scene  # noqa: E402
 from .random_looks import is_green  # noqa: E402
 from .render import render  # noqa: E402
@@ -429,15 +430,14 @@ def score_rendered(rendered: RenderedScene, rows: str, info: SceneInfo) -> Scene
         for count in received_senders(flat_predicted, truth, flat_misses).values():
             flat.add(count)
         flat_fates = flat_sender_fates(flat_predicted, truth, predicted)
+    fates = item_fates(predicted, truth, unscored_truth(rendered.truth), steps, _view_rect(rendered),
+                       hidden_rows(meta["items"], meta["mode"]))
+    fates.update(pictext_fates(rendered, predicted, truth, unscored_truth(rendered.truth)))
+    fates.update(picture_fates(rendered.image, rendered.origin, look, predicted, truth, unscored_truth(rendered.truth),
+                               hidden_rows(meta["items"], meta["mode"]), ocr[0], _view_rect(rendered)))
+    fates.update(video_fates(rendered.image, rendered.origin, ocr[0], predicted, truth, _view_rect(rendered), steps))
     return SceneResult(info, kind, score, senders, flat, text_bubbles_as_pictures(rendered, meta["items"]),
-                       misses, extra_items(predicted, truth), flat_misses,
-                       item_fates(predicted, truth, unscored_truth(rendered.truth), steps,
-                                  _view_rect(rendered), hidden_rows(meta["items"], meta["mode"]))
-                       + picture_fates(rendered.image, rendered.origin, look, predicted, truth,
-                                       unscored_truth(rendered.truth), hidden_rows(meta["items"], meta["mode"]),
-                                       ocr[0], _view_rect(rendered))
-                       + video_fates(rendered.image, rendered.origin, ocr[0], predicted, truth, _view_rect(rendered), steps),
-                       flat_fates)
+                       misses, extra_items(predicted, truth), flat_misses, fates, flat_fates)
 
 
 def score_seed(seed: int, rows: str = "perfect", profile: str = DEFAULT_PROFILE) -> SceneResult:

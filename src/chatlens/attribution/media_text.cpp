@@ -150,7 +150,7 @@ Boxes without_lines_on_media_texture(const Boxes& boxes, const std::vector<IRect
 Boxes without_lines_in_printed_pictures(const Boxes& boxes, const Items& items, IPoint origin) {
   std::vector<IRect> printed;
   for (const PseudoItem& it : items)
-    if (is_printed_picture(it)) printed.push_back(item_local_rect(it, origin_point(origin)));
+    if (holds_own_print(it)) printed.push_back(item_local_rect(it, origin_point(origin)));
   if (printed.empty()) return boxes;
   const auto in_printed = [&printed](const OcrBox& b) {
     return std::any_of(printed.begin(), printed.end(), [&b](const IRect& r) {

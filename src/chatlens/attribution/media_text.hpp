@@ -37,9 +37,10 @@ Items remove_items_inside_media(const Items& items);
 // items stay.  A media rect never swallows a bubble's text.
 Items remove_items_inside_media(const Items& items, const cv::Mat& image_bgr, FPoint origin);
 
-// `boxes` (local pixels) but the lines whose centre lies in a picture told
-// by its small print (bubbles/block_classifier.hpp): its lines are the
-// picture's, never a message of their own.
+// `boxes` (local pixels) but the lines whose centre lies in a picture that
+// holds its own print (told by its print, bubbles/block_classifier.hpp, or
+// grown over the lines of print beside its block, lists/picture_lines.hpp):
+// its lines are the picture's, never a message of their own.
 Boxes without_lines_in_printed_pictures(const Boxes& boxes, const Items& items, IPoint origin);
 
 }  // namespace kx::chatlens

@@ -20,4 +20,8 @@ bool is_printed_picture(const PseudoItem& it) {
   return it.kind == U"image" && it.extras.get_text("detector") == kPrintedPictureDetector;
 }
 
+bool holds_own_print(const PseudoItem& it) {
+  return is_printed_picture(it) || (it.kind == U"image" && it.extras.contains(kPrintBesideKey));
+}
+
 }  // namespace kx::chatlens

@@ -22,6 +22,14 @@ inline constexpr TextView kTextItemClass = kTextClass;
 inline constexpr TextView kPrintedPictureDetector = U"printed_picture";
 bool is_printed_picture(const PseudoItem& it);
 
+// The mark of a picture that took lines of its print from beside its block
+// (a product's price under it, a poster's title over it): those lines are
+// the picture's, as a picture of print's are.
+inline constexpr const char* kPrintBesideKey = "print_beside";
+// Are the lines on the picture its own print: a picture of print, or one
+// that took lines of print from beside its block?
+bool holds_own_print(const PseudoItem& it);
+
 // A voice message: the voice pattern found anywhere, or a text that starts
 // with 语音.
 bool looks_like_voice_text(TextView text);

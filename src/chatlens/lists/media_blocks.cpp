@@ -10,6 +10,7 @@
 #include "chatlens/core/page_look.hpp"
 #include "chatlens/items/rects.hpp"
 #include "chatlens/layout/columns.hpp"
+#include "chatlens/lists/picture_lines.hpp"
 #include "chatlens/media/badges_below.hpp"
 #include "chatlens/media/video_items.hpp"
 #include "chatlens/pixels/own_extent.hpp"
@@ -115,6 +116,7 @@ bool holds_badge_alone(IRect rect, const Boxes& boxes, int line) {
          std::all_of(inside.begin(), inside.end(), [&](int i) { return is_media_duration_text(boxes[i].text); });
 }
 
+// Is line `line` taken by a block?
 bool takes_line(const std::vector<MediaBlock>& blocks, int line) {
   return std::any_of(blocks.begin(), blocks.end(), [&](const MediaBlock& m) {
     return std::find(m.used.begin(), m.used.end(), line) != m.used.end();
@@ -154,6 +156,32 @@ void join_badges_below(std::vector<MediaBlock>& blocks, const cv::Mat& bgr, cons
   }
 }
 
+bool centre_in_another_block(const OcrBox& b, const MediaBlock& own, const std::vector<MediaBlock>& blocks) {
+  return std::any_of(blocks.begin(), blocks.end(), [&](const MediaBlock& m) {
+    return &m != &own && m.rect.x1 <= b.cx() && b.cx() <= m.rect.x2 && m.rect.y1 <= b.cy() && b.cy() <= m.rect.y2;
+  });
+}
+
+// Each picture takes the lines of its print that its block stopped short of
+// (picture_lines.hpp), grown over each in turn; one that took some holds
+// its own print, whose lines no later pass reads as a message.
+void take_lines_beside_pictures(const cv::Mat& bgr, const Boxes& boxes, std::vector<MediaBlock>& blocks) {
+  for (MediaBlock& block : blocks) {
+    if (block.item.kind != U"image") continue;
+    for (bool grew = true; grew;) {
+      grew = false;
+      for (std::size_t i = 0; i < boxes.size() && !grew; ++i) {
+        if (takes_line(blocks, static_cast<int>(i)) || centre_in_another_block(boxes[i], block, blocks)) continue;
+        if (!line_belongs_to_picture(bgr, block.rect, boxes[i])) continue;
+        block.rect = picture_grown_over(block.rect, boxes[i]);
+        block.used.push_back(static_cast<int>(i));
+        block.item.extras.set(kPrintBesideKey, true);
+        grew = true;
+      }
+    }
+  }
+}
+
 }  // namespace
 
 std::vector<MediaBlock> find_media_blocks(const cv::Mat& bgr, const Boxes& boxes, int img_w, int img_h,
@@ -187,6 +215,7 @@ std::vector<MediaBlock> find_media_blocks(const cv::Mat& bgr, const Boxes& boxes
                      [&](IRect b) { return overlap(rect, b) && !is_row_over_picture(boxes, b, rect); }))
       take(rect, true);
   join_badges_below(out, bgr, boxes);
+  take_lines_beside_pictures(bgr, boxes, out);
   return out;
 }
 

@@ -139,6 +139,10 @@ double line_glyph_height(const cv::Mat& bgr, const OcrBox& box, const PageLook& 
   return ink ? glyph_height(bgr, r, ground, *ink) : 0.0;
 }
 
+bool line_in_big_print(const cv::Mat& bgr, const OcrBox& box, const PageLook& look) {
+  return look.glyph_h > 0 && line_glyph_height(bgr, box, look) >= kBigPrintShare * look.glyph_h;
+}
+
 namespace {
 
 std::vector<Line> placed_lines(const cv::Mat& bgr, const Boxes& boxes, const PageLook& look) {

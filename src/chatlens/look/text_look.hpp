@@ -39,6 +39,14 @@ std::optional<BgrF> darkest_ink(const cv::Mat& bgr, IRect r, const BgrF& ground,
 // the bubbles' fills.
 double line_glyph_height(const cv::Mat& bgr, const OcrBox& box, const PageLook& look);
 
+// Is the line in print well bigger than the body's: its glyphs stand at
+// least kBigPrintShare of the look's glyph height tall?  The client draws
+// every bubble's text in its one body font and nickname rows, times and
+// notices smaller: such print is a picture's (a price, a poster's title, a
+// sticker's word).  False where the look measured no glyph height.
+inline constexpr double kBigPrintShare = 1.35;
+bool line_in_big_print(const cv::Mat& bgr, const OcrBox& box, const PageLook& look);
+
 // Fills `look`'s text sizes, inks and column edges from the OCR lines
 // (local pixels) and the pixels, after its palette is measured.
 void measure_text_look(const cv::Mat& bgr, const Boxes& boxes, PageLook& look);

@@ -110,8 +110,8 @@ Items trim_tall_media_bottom_gaps(const Items& items, const cv::Mat& image_bgr, 
   for (const auto& it : items) {
     const int lx1 = it.rect.x1 - ox, ly1 = it.rect.y1 - oy, lx2 = it.rect.x2 - ox, ly2 = it.rect.y2 - oy;
     const int w = lx2 - lx1, h = ly2 - ly1;
-    // A picture told by its small print holds its lines, no bubble below it.
-    if (!is_media_item(it) || is_printed_picture(it) || h < std::max(static_cast<int>(w * kTallAspect), kTallMinHeight)) {
+    // A picture that holds its own print holds its lines, no bubble below it.
+    if (!is_media_item(it) || holds_own_print(it) || h < std::max(static_cast<int>(w * kTallAspect), kTallMinHeight)) {
       out.push_back(it);
       continue;
     }

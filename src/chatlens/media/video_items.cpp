@@ -13,6 +13,7 @@
 #include "chatlens/core/analysis_scope.hpp"
 #include "chatlens/core/page_look.hpp"
 #include "chatlens/context/analysis_context.hpp"
+#include "chatlens/items/item_kinds.hpp"
 #include "chatlens/layout/centred_rows.hpp"
 #include "chatlens/layout/columns.hpp"
 #include "chatlens/pixels/play_icon.hpp"
@@ -236,7 +237,8 @@ Items reclassify_images_with_embedded_duration(const Items& items, const Boxes& 
     const FRect local = rect_to_local(it.rect, origin);
     Text dur = duration_from_boxes(boxes, local);
     if (dur.empty() && ctx.has_image()) dur = probe_media_duration_overlay(ctx, local, ocr_engine);
-    const bool play = ctx.has_image() && shows_video_play_icon(ctx.image(), local);
+    // A picture of print shows no play mark, whatever round glyph its print draws.
+    const bool play = ctx.has_image() && !holds_own_print(it) && shows_video_play_icon(ctx.image(), local);
     if (dur.empty() && !play) {
       out.push_back(it);
       continue;

@@ -1,0 +1,79 @@
+#include "chatlens/lists/picture_lines.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "chatlens/core/page_look.hpp"
+#include "chatlens/look/text_look.hpp"
+#include "chatlens/pixels/bubble_fill.hpp"
+#include "chatlens/pixels/own_extent.hpp"
+#include "chatlens/pixels/text_bubble.hpp"
+
+namespace kx::chatlens {
+namespace {
+
+constexpr double kMaxGapGlyphs = 6.0;        // how far off the block a line of its print stands on the background
+constexpr double kMaxSheetGapGlyphs = 10.0;  // and on the picture's sheet running on from the block
+constexpr double kColumnSlackGlyphs = 0.25;  // a line's ends may pass the block's columns by this much
+
+bool within_columns(IRect picture, const OcrBox& line, double slack) {
+  return line.x1 >= picture.x1 - slack && line.x2 <= picture.x2 + slack;
+}
+
+// The rows between the block and the line (empty where they touch).
+std::pair<int, int> gap_rows(IRect picture, const OcrBox& line) {
+  if (line.cy() >= picture.y2) return {picture.y2, static_cast<int>(std::floor(line.y1))};
+  return {static_cast<int>(std::ceil(line.y2)), picture.y1};
+}
+
+// Does a row of the chat background run across the line's columns between
+// the block and the line?
+bool background_band_between(const cv::Mat& bgr, const PageLook& look, IRect picture, const OcrBox& line) {
+  const int x1 = std::max({0, picture.x1, static_cast<int>(std::floor(line.x1))});
+  const int x2 = std::min({bgr.cols, picture.x2, static_cast<int>(std::ceil(line.x2))});
+  if (x2 <= x1) return true;
+  const auto [y1, y2] = gap_rows(picture, line);
+  for (int y = std::max(0, y1); y < std::min(bgr.rows, y2); ++y)
+    if (is_background_run(bgr, look, cv::Rect(x1, y, x2 - x1, 1))) return true;
+  return false;
+}
+
+// Does the line lie on a bubble whose fill reaches past the block's columns
+// (the message under or over a picture, however close)?
+bool on_wider_bubble(const cv::Mat& bgr, IRect picture, const OcrBox& line, double slack) {
+  const std::optional<TextBubble> bubble = bubble_around_text(bgr, box_in_image(line, bgr));
+  return bubble && (bubble->x1 < picture.x1 - slack || bubble->x2 > picture.x2 + slack);
+}
+
+}  // namespace
+
+bool line_belongs_to_picture(const cv::Mat& bgr, IRect picture, const OcrBox& line) {
+  const PageLook& look = page_look();
+  if (!look.measured || bgr.empty()) return false;
+  const double unit = look.glyph_unit();
+  const double slack = kColumnSlackGlyphs * unit;
+  if (!within_columns(picture, line, slack)) return false;
+  const bool inside = line.cy() > picture.y1 && line.cy() < picture.y2;
+  const auto [y1, y2] = gap_rows(picture, line);
+  if ((!inside && y2 - y1 > kMaxSheetGapGlyphs * unit) || on_wider_bubble(bgr, picture, line, slack)) return false;
+  // On the background or a bubble's fill, only print bigger than the body's
+  // is the picture's: a nickname row drawn close over it, a bubble's line.
+  const Fill ground = ground_around(bgr, box_in_image(line, bgr), look);
+  if (ground != Fill::kNone && !line_in_big_print(bgr, line, look)) return false;
+  // A line inside the block is the picture's where the sheet runs on from it
+  // to the block's top and bottom (no bubble the block swallowed).
+  if (inside)
+    return !background_band_between(bgr, look, {picture.x1, picture.y1, picture.x2, picture.y1}, line) &&
+           !background_band_between(bgr, look, {picture.x1, picture.y2, picture.x2, picture.y2}, line);
+  if (!background_band_between(bgr, look, picture, line)) return true;
+  return y2 - y1 <= kMaxGapGlyphs * unit && ground == Fill::kBackground;
+}
+
+IRect picture_grown_over(IRect picture, const OcrBox& line) {
+  return {std::min(picture.x1, static_cast<int>(std::floor(line.x1))),
+          std::min(picture.y1, static_cast<int>(std::floor(line.y1))),
+          std::max(picture.x2, static_cast<int>(std::ceil(line.x2))),
+          std::max(picture.y2, static_cast<int>(std::ceil(line.y2)))};
+}
+
+}  // namespace kx::chatlens

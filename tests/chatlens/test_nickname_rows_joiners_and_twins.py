@@ -91,3 +91,41 @@ def test_a_name_drawn_twice_keeps_the_reading_both_rows_had_on_the_page(scene_oc
     _text, meta = cl.build_pseudo_tree(shown.image, rows, mode="message", origin=shown.origin)
     named = [sender for text, sender in senders(meta["items"]) if text == "?"]
     assert named == ["司马光明@某某新材料科技有限公司"]
+
+
+def read_once_as(rows, drawn: str, reading: str, which: int):
+    """The rows with the `which`-th line (from the top) that says `drawn` saying `reading` instead."""
+    at = [i for i, (_corners, text, _s) in enumerate(rows) if text == drawn]
+    out = [list(row) for row in rows]
+    out[at[which]][1] = reading
+    return out
+
+
+# A name drawn twice, one row read whole and the other with a glyph less
+# (its joiner) or more (one the engine made up): the lost joiner comes back
+# from the row read whole, and a row read right takes no made-up glyph.
+# (nickname, the other reading, which row reads so, the rows that must come out right)
+TWIN_READINGS = [
+    ("上海华远贸易-采购部王经理 @ 微信", "上海华远贸易采购部王经理 @ 微信", 1, (0, 1)),
+    ("Amy_陈2号 @ 星河传媒有限公司", "Amy_陈(2号 @ 星河传媒有限公司", 0, (1,)),
+]
+
+
+@pytest.mark.parametrize("member, reading, which, right", TWIN_READINGS)
+def test_a_name_drawn_twice_takes_the_reading_of_its_whole_row(member, reading, which, right):
+    shown = chat(member, 1.25, "Noto Sans CJK SC", twice=True, quality=80)
+    rows = read_once_as(perfect_rows(shown), member, reading, which)
+    for tree, items in both_trees(shown, rows).items():
+        named = [sender for _text, sender in senders(items) if sender != unspaced("刘洋 @ 微信")]
+        assert [named[i] for i in right] == [unspaced(member)] * len(right), tree
+
+
+# A crowded chat of the nicknames draw, pale rows in a JPEG copy at 125 %:
+# the real engine read one of a member's three rows with its joiner and two
+# without it, and crop readings of those two drop it too.
+def test_a_joiner_one_row_of_a_name_was_read_with_comes_back_to_its_twins(scene_ocr):
+    shown = render(generate_scene(3031, "nicknames"))
+    rows, _elapsed = scene_ocr(shown)
+    for tree, items in both_trees(shown, rows).items():
+        named = [sender for _text, sender in senders(items) if sender.replace("-", "") == "上海华远贸易采购部王经理@微信"]
+        assert named == ["上海华远贸易-采购部王经理@微信"] * 3, tree

@@ -22,6 +22,8 @@ it, in that face.
 "nicknames" draws crowded group chats: mostly at 100 %, nickname rows in a
 light grey on a near-white background, often JPEG, nicknames of letters,
 digits and CJK run together or long, one member's messages in a row.
+"members" is the nicknames draw at the wide draw's scales, its nicknames
+now and then dressed in symbols ("♪晴天♪", "★小美", "Lucy~").
 "pictures" is the wide draw with more pictures, now and then in plainer
 looks (one flat colour or a gradient, cut-out stickers, big emoji faces)
 or at the client's size limits (thumbnails of 40-80 px, panoramas, long
@@ -41,8 +43,8 @@ import random
 from dataclasses import replace
 
 from .model import Scene
-from .random_chats import (CLASSIC_CHATS, LETTERED_CHATS, NICKNAME_CHATS, PICTURE_CHATS, VIDEO_CHATS, WIDE_CHATS,
-                           ChatProfile, random_chat)
+from .random_chats import (CLASSIC_CHATS, LETTERED_CHATS, MEMBER_CHATS, NICKNAME_CHATS, PICTURE_CHATS,
+                           VIDEO_CHATS, WIDE_CHATS, ChatProfile, random_chat)
 from .random_looks import zenhei_look
 from .random_sessions import CLASSIC_SESSIONS, WIDE_SESSIONS, SessionProfile, random_session_list
 
@@ -62,6 +64,7 @@ PROFILES: dict[str, tuple[ChatProfile, SessionProfile]] = {
     "pictures": (PICTURE_CHATS, WIDE_SESSIONS),
     "videos": (VIDEO_CHATS, WIDE_SESSIONS),
     "lettered": (LETTERED_CHATS, WIDE_SESSIONS),
+    "members": (MEMBER_CHATS, WIDE_SESSIONS),
 }
 DEFAULT_PROFILE = "wide"
 

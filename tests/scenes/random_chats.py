@@ -663,6 +663,40 @@ NICKNAME_CHATS = replace(WIDE_CHATS, look=_nickname_look, cast=_nickname_cast, d
                          group_share=NICKNAME_GROUP_SHARE, same_speaker=NICKNAME_SAME_SPEAKER_SHARE)
 
 
+# --- the members draw ---------------------------------------------------------------
+# The nicknames draw's crowded group chats at the wide draw's scales (up to
+# 250 %), their nicknames now and then dressed in the symbols members put
+# round their names ("♪晴天♪", "★小美", "Lucy~"), which an engine may not
+# read.  Its own draws restyle the nicknames draw's cast, so the other draws
+# keep their scenes.
+MEMBER_SYMBOLS = ("★", "☆", "♪", "♡", "~", "°")
+SYMBOL_NICKNAME_SHARE = 0.4
+
+
+def _symbol_nickname(rng: random.Random, nick: str) -> str:
+    symbol = rng.choice(MEMBER_SYMBOLS)
+    place = rng.random()
+    return f"{symbol}{nick}" if place < 0.35 else f"{nick}{symbol}" if place < 0.7 else f"{symbol}{nick}{symbol}"
+
+
+def _member_cast(rng: random.Random, group: bool, width: int, m: Look) -> Cast:
+    cast = _nickname_cast(rng, group, width, m)
+    if cast.senders is None:
+        return cast
+    own = _own_draw(rng, "member-symbols")
+    senders = []
+    for row in cast.senders:
+        nick = vocab.nickname_of(row)
+        dressed = _symbol_nickname(own, nick) if own.random() < SYMBOL_NICKNAME_SHARE else nick
+        wider = row.replace(nick, dressed, 1)
+        senders.append(wider if m.text_width(wider, m.NICKNAME_FONT) <= width - m.px(WIDE_AVATAR_ROOM) - m.SIDE_MARGIN
+                       else row)
+    return Cast(tuple(senders), vocab.nickname_of(senders[0]), cast.own)
+
+
+MEMBER_CHATS = replace(NICKNAME_CHATS, look=wide_look, cast=_member_cast)
+
+
 # --- the pictures draw -------------------------------------------------------------
 # The wide draw with more pictures, now and then in a plainer look or at a
 # size by the client's limits that the wide draw's pictures lack (see

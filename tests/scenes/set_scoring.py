@@ -58,6 +58,7 @@ from .generator import (DEFAULT_PROFILE, STUDIED_SETS, generate_scene, profile_n
 from .miss_picfind import picture_fates, read_look  # noqa: E402
 from .miss_video import video_fates  # noqa: E402
 from .miss_pictext import pictext_fates  # noqa: E402
+from .miss_senders import format_sender_fates, sender_miss_fates  # noqa: E402
 from .model import ChatScene, RenderedScene, Scene  # noqa: E402
 from .random_looks import is_green  # noqa: E402
 from .render import render  # noqa: E402
@@ -156,6 +157,7 @@ class SceneResult:
     flat_sender_misses: list[str] = field(default_factory=list)
     fates: Counter = field(default_factory=Counter)
     flat_fates: Counter = field(default_factory=Counter)
+    sender_fates: Counter = field(default_factory=Counter)
 
     @property
     def seed(self) -> int:
@@ -422,6 +424,7 @@ def score_rendered(rendered: RenderedScene, rows: str, info: SceneInfo) -> Scene
     flat = None
     flat_misses: list[str] = []
     flat_fates: Counter = Counter()
+    sender_fates = sender_miss_fates(predicted, truth, unscored_truth(rendered.truth), ocr[0], rendered.origin)
     if kind == "group":
         ocr = (perfect_rows(rendered), 0.0) if rows == "perfect" else engines.page(rendered)
         _text, flat_meta = analyse_scene(rendered, ocr, engines.crop, tree="flat")
@@ -430,6 +433,8 @@ def score_rendered(rendered: RenderedScene, rows: str, info: SceneInfo) -> Scene
         for count in received_senders(flat_predicted, truth, flat_misses).values():
             flat.add(count)
         flat_fates = flat_sender_fates(flat_predicted, truth, predicted)
+        sender_fates.update(sender_miss_fates(flat_predicted, truth, unscored_truth(rendered.truth), ocr[0],
+                                              rendered.origin, "flat"))
     fates = item_fates(predicted, truth, unscored_truth(rendered.truth), steps, _view_rect(rendered),
                        hidden_rows(meta["items"], meta["mode"]))
     fates.update(pictext_fates(rendered, predicted, truth, unscored_truth(rendered.truth)))
@@ -437,7 +442,8 @@ def score_rendered(rendered: RenderedScene, rows: str, info: SceneInfo) -> Scene
                                hidden_rows(meta["items"], meta["mode"]), ocr[0], _view_rect(rendered)))
     fates.update(video_fates(rendered.image, rendered.origin, ocr[0], predicted, truth, _view_rect(rendered), steps))
     return SceneResult(info, kind, score, senders, flat, text_bubbles_as_pictures(rendered, meta["items"]),
-                       misses, extra_items(predicted, truth), flat_misses, fates, flat_fates)
+                       misses, extra_items(predicted, truth), flat_misses, fates, flat_fates,
+                       sender_fates)
 
 
 def score_seed(seed: int, rows: str = "perfect", profile: str = DEFAULT_PROFILE) -> SceneResult:
@@ -513,8 +519,10 @@ def format_set(name: str, rows: str, results: Sequence[SceneResult], *, details:
     wrong_mode = []
     fates: Counter = Counter()
     flat_fates: Counter = Counter()
+    sender_fates: Counter = Counter()
     for r in results:
         fates.update(r.fates)
+        sender_fates.update(r.sender_fates)
         flat_fates.update(r.flat_fates)
         _tally_scene(total, r)
         _tally_scene(groups["kind of scene"][r.kind], r)
@@ -556,6 +564,7 @@ def format_set(name: str, rows: str, results: Sequence[SceneResult], *, details:
                  + (f" (seeds {', '.join(map(str, wrong_mode))})" if wrong_mode and details else ""))
     lines.append(" where the misses went:")
     lines.extend(f"  {count:4d}  {fate}" for fate, count in sorted(fates.items(), key=lambda kv: (-kv[1], kv[0])))
+    lines.extend(format_sender_fates(sender_fates))
     if details:
         lines.append(" per scene:")
         lines.extend(_scene_details(r) for r in results)

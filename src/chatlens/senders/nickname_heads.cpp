@@ -267,6 +267,14 @@ bool gives_joiners_back(const Text& reading, const Boxes& boxes, const InkRow& r
   return has > had && has <= strokes && without_joiners(r) == without_joiners(old);
 }
 
+// Is `mine` the reading `fuller` without the joiners the row's ink shows
+// strokes for?
+bool joiners_lost(const Text& mine, const Text& fuller, const cv::Mat& bgr, const InkRow& row, const PageLook& look) {
+  const std::size_t joiners = joiners_in(fuller);
+  return joiners > joiners_in(mine) && without_joiners(fuller) == without_joiners(mine) &&
+         std::size_t(joiner_strokes(bgr, row, look)) >= joiners;
+}
+
 // A crop reading of a row: its text and the engine's least confidence in it.
 struct Reading {
   Text text;
@@ -393,9 +401,12 @@ std::vector<std::vector<std::size_t>> twin_rows(const cv::Mat& bgr, const Boxes&
 
 // For each row, the fuller reading of its ink that another row drawn with
 // the same ink was given on the page, its boxes covering all its ink: the
-// engine read one copy of a name whole ("Leo2023王") and lost a glyph of
-// another ("eo2023王"), the shorter reading standing inside the fuller one
-// with at most kMaxLengthGap characters fewer.
+// engine read one copy of a name whole ("Leo2023王", "88号仓-老李") and
+// lost a glyph of another ("eo2023王"), or a joiner the row's ink shows
+// ("88号仓老李"): the shorter reading standing inside the fuller one with
+// at most kMaxLengthGap characters fewer, or the fuller one without its
+// joiners.  Another glyph more inside the row may be one an engine made up
+// ("Amy_陈(2号"), so it makes no fuller reading.
 std::vector<std::optional<Text>> fuller_twin_readings(const cv::Mat& bgr, const Boxes& boxes,
                                                       const std::vector<InkRow>& rows, const PageLook& look) {
   std::vector<std::optional<Text>> fuller(rows.size());
@@ -407,7 +418,8 @@ std::vector<std::optional<Text>> fuller_twin_readings(const cv::Mat& bgr, const 
       const Text theirs = joined_parts(boxes, rows[j]);
       const Text other = folded(theirs);
       if (other.size() <= std::max(mine.size(), best) || other.size() - mine.size() > kMaxLengthGap) continue;
-      if (mine.empty() || other.find(mine) == Text::npos || !same_ink(bgr, rows[i], rows[j], look)) continue;
+      if (mine.empty() || !same_ink(bgr, rows[i], rows[j], look)) continue;
+      if (other.find(mine) == Text::npos && !joiners_lost(mine, other, bgr, rows[i], look)) continue;
       fuller[i] = theirs;
       best = other.size();
     }

@@ -1,0 +1,187 @@
+"""What a tree made of the received items whose sender it read wrong, as
+counts a set can show by its totals (see `set_scoring`).
+
+Each paired received item with the wrong sender is described by what was
+read against the truth's nickname (nothing; the sender of an item above or
+below it carried over; another member's; a part of the nickname, its head
+or its tail lost; the nickname with more text glued on; a misreading), by
+whether any OCR row lies over the nickname row the truth shows above it
+(or whether none is shown: the row lies above the view, or the item
+continues its sender's run), and by the nickname's length and script.
+Each extra message over a nickname row says whether its text is that
+row's nickname or the nickname with the line under it glued on.
+"""
+from __future__ import annotations
+
+import difflib
+import re
+from collections import Counter
+from typing import Any, Sequence
+
+from .scoring import Scored, normalise_text, overlap, pair_items
+
+RECEIVED_KINDS = ("message", "voice", "image", "video")
+MISREAD_RATIO = 0.6          # a read sender this close to the nickname is a misreading of it
+LENGTH_BANDS = ((1, 2), (3, 6), (7, 12), (13, 99))
+_CJK = re.compile(r"[\u3400-\u9fff\uf900-\ufaff]")
+_LATIN = re.compile(r"[A-Za-z]")
+_DIGIT = re.compile(r"[0-9]")
+TITLE = " where the wrong senders went:"
+
+
+def _script(name: str) -> str:
+    kinds = [label for label, pattern in (("cjk", _CJK), ("latin", _LATIN), ("digits", _DIGIT))
+             if pattern.search(name)]
+    return "+".join(kinds) if kinds else "other"
+
+
+def _length(name: str) -> str:
+    n = len(normalise_text(name))
+    for lo, hi in LENGTH_BANDS:
+        if lo <= n <= hi:
+            return f"{lo}-{hi} chars"
+    return f"{n} chars"
+
+
+def _neighbour_senders(truth: Sequence[Scored], item: Scored) -> tuple[str, str]:
+    """The nearest other sender above and below `item` among the received items."""
+    received = sorted((t for t in truth if t.side == "left" and t.sender), key=lambda t: t.rect[1])
+    want = normalise_text(item.sender)
+    above = [t for t in received if t.rect[1] < item.rect[1] and normalise_text(t.sender) != want]
+    below = [t for t in received if t.rect[1] > item.rect[1] and normalise_text(t.sender) != want]
+    return (above[-1].sender if above else "", below[0].sender if below else "")
+
+
+def _read_class(got: str, item: Scored, truth: Sequence[Scored]) -> str:
+    g, want = normalise_text(got), normalise_text(item.sender)
+    if not g:
+        return "read as no sender"
+    above, below = _neighbour_senders(truth, item)
+    if above and g == normalise_text(above):
+        return "the sender above carried over"
+    if below and g == normalise_text(below):
+        return "the sender below taken"
+    if not want:
+        return "a sender read where none is shown"
+    members = {normalise_text(t.sender) for t in truth if t.sender} - {want}
+    if g in members:
+        return "another member's"
+    if g in want:
+        if want.startswith(g):
+            return "a part of the nickname, its tail lost"
+        if want.endswith(g):
+            return "a part of the nickname, its head lost"
+        return "a part of the nickname"
+    if want in g:
+        return "the nickname with more glued on"
+    if difflib.SequenceMatcher(None, g, want).ratio() >= MISREAD_RATIO:
+        return "the nickname misread"
+    return "other text"
+
+
+def _row_rects(rows: Sequence[Any] | None, origin: tuple[int, int]) -> list[tuple[tuple[int, int, int, int], str]]:
+    """The OCR rows as (screen rect, text)."""
+    ox, oy = origin
+    out = []
+    for row in rows or ():
+        quad, text = row[0], str(row[1])
+        xs = [float(p[0]) for p in quad]
+        ys = [float(p[1]) for p in quad]
+        out.append(((int(min(xs)) + ox, int(min(ys)) + oy, int(max(xs)) + ox, int(max(ys)) + oy), text))
+    return out
+
+
+def _nickname_row(item: Scored, unscored: Sequence[Scored]) -> Scored | None:
+    """The truth's nickname row right above `item` with its sender, if one is shown."""
+    rows = [u for u in unscored if u.kind == "sender" and u.rect[3] <= item.rect[1] + 2
+            and normalise_text(u.text) == normalise_text(item.sender)]
+    return max(rows, key=lambda u: u.rect[3], default=None)
+
+
+def _engine_reading(row: Scored, rows: list[tuple[tuple[int, int, int, int], str]]) -> str:
+    """The OCR rows over the nickname row `row`, left to right, as one text."""
+    over = sorted((rect[0], text) for rect, text in rows if overlap(rect, row.rect) > 0.3)
+    return "".join(text for _x, text in over)
+
+
+def _difference(read: str, want: str) -> str:
+    """How `read` differs from `want`: characters swapped, dropped or added, and where."""
+    a, b = normalise_text(read), normalise_text(want)
+    ops = [op for op in difflib.SequenceMatcher(None, b, a, autojunk=False).get_opcodes() if op[0] != "equal"]
+    if not ops:
+        return "same"
+    names = {"replace": "swapped", "delete": "dropped", "insert": "added"}
+    counts = Counter()
+    chars = set()
+    for tag, i1, i2, j1, j2 in ops:
+        counts[names[tag]] += max(i2 - i1, j2 - j1)
+        chars.update(_char_class(c) for c in b[i1:i2] + a[j1:j2])
+    start, end = ops[0][1], ops[-1][2]
+    where = "at the head" if end <= 1 else "at the tail" if start >= len(b) - 1 else "inside"
+    return (", ".join(f"{n} {k}" for k, n in sorted(counts.items())) + f" {where}, "
+            + "+".join(sorted(chars)))
+
+
+def _char_class(c: str) -> str:
+    return _script(c) if _script(c) != "other" else f"punctuation {c!r}"
+
+
+def _row_read(item: Scored, unscored: Sequence[Scored], rows: list[tuple[tuple[int, int, int, int], str]],
+              shown: Sequence[Scored], got: str) -> str:
+    row = _nickname_row(item, unscored)
+    if row is None:
+        return "no nickname row shown over it"
+    between = [s for s in shown if s.rect[1] >= row.rect[3] - 2 and s.rect[3] <= item.rect[1] + 2 and s is not item]
+    gap = ", an item between" if between else ""
+    reading = _engine_reading(row, rows)
+    if not reading:
+        return "no OCR row over its nickname row" + gap
+    want = normalise_text(row.text)
+    if normalise_text(reading) == want:
+        return "its nickname row read right" + gap
+    kept = "the engine's reading kept" if normalise_text(got) == normalise_text(reading) else "read anew"
+    form = "a row with a suffix" if "@" in row.text else "a bare nickname"
+    return (f"its nickname row read otherwise ({_difference(reading, want)}; {kept}; {form})" + gap)
+
+
+def sender_miss_fates(predicted: Sequence[Scored], truth: Sequence[Scored], unscored: Sequence[Scored],
+                      rows: Sequence[Any] | None, origin: tuple[int, int], tree: str = "pseudo") -> Counter:
+    """Counts of the received items that `predicted` pairs with the wrong
+    sender, and of the extra messages over a nickname row, by their descriptors."""
+    fates: Counter = Counter()
+    rects = _row_rects(rows, origin)
+    for kind in RECEIVED_KINDS:
+        preds = [p for p in predicted if p.kind == kind]
+        truths = [t for t in truth if t.kind == kind]
+        for i, j in pair_items(preds, truths):
+            t = truths[j]
+            if t.side != "left" or normalise_text(preds[i].sender) == normalise_text(t.sender):
+                continue
+            fates[f"{tree} {kind}: {_read_class(preds[i].sender, t, truth)}; "
+                  f"{_row_read(t, unscored, rects, truth, preds[i].sender)}; {_length(t.sender)} {_script(t.sender)}"] += 1
+    if tree == "pseudo":
+        fates.update(_extras_over_nicknames(predicted, truth, unscored))
+    return fates
+
+
+def _extras_over_nicknames(predicted: Sequence[Scored], truth: Sequence[Scored],
+                           unscored: Sequence[Scored]) -> Counter:
+    fates: Counter = Counter()
+    preds = [p for p in predicted if p.kind == "message"]
+    paired = {i for i, _ in pair_items(preds, [t for t in truth if t.kind == "message"])}
+    shown = [*truth, *unscored]
+    for i, p in enumerate(preds):
+        if i in paired:
+            continue
+        under = max(shown, key=lambda s: overlap(p.rect, s.rect), default=None)
+        if under is None or under.kind != "sender" or overlap(p.rect, under.rect) <= 0:
+            continue
+        text, name = normalise_text(p.text), normalise_text(under.text)
+        how = ("its nickname" if text == name else "the nickname with more glued on" if name and name in text
+               else "a part of the nickname" if text and text in name else "other text")
+        fates[f"extra message over a nickname row: reads {how}; {_length(under.text)} {_script(under.text)}"] += 1
+    return fates
+
+
+def format_sender_fates(fates: Counter) -> list[str]:
+    return [TITLE] + [f"  {count:4d}  {fate}" for fate, count in sorted(fates.items(), key=lambda kv: (-kv[1], kv[0]))]

@@ -55,6 +55,7 @@ if __package__ in (None, ""):  # run as a script: make `scenes` importable
 from .blind_source import BLIND_SET, blind_seeds, render_blind_scene  # noqa: E402
 from .generator import (DEFAULT_PROFILE, STUDIED_SETS, generate_scene, profile_names,  # noqa: E402
                         set_names, set_seeds)
+from .miss_engtext import engtext_fates  # noqa: E402
 from .model import ChatScene, RenderedScene, Scene  # noqa: E402
 from .random_looks import is_green  # noqa: E402
 from .render import render  # noqa: E402
@@ -429,7 +430,8 @@ def score_rendered(rendered: RenderedScene, rows: str, info: SceneInfo) -> Scene
     return SceneResult(info, kind, score, senders, flat, text_bubbles_as_pictures(rendered, meta["items"]),
                        misses, extra_items(predicted, truth), flat_misses,
                        item_fates(predicted, truth, unscored_truth(rendered.truth), steps,
-                                  _view_rect(rendered), hidden_rows(meta["items"], meta["mode"])),
+                                  _view_rect(rendered), hidden_rows(meta["items"], meta["mode"]))
+                       + engtext_fates(predicted, rendered.truth, rendered),
                        flat_fates)
 
 

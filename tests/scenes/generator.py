@@ -39,7 +39,7 @@ from dataclasses import replace
 
 from .model import Scene
 
-from .random_chats import CLASSIC_CHATS, NICKNAME_CHATS, PICTURE_CHATS, WIDE_CHATS, ChatProfile, random_chat
+from .random_chats import CLASSIC_CHATS, NICKNAME_CHATS, PICTURE_CHATS, TEXT_CHATS, WIDE_CHATS, ChatProfile, random_chat
 from .random_looks import zenhei_look
 from .random_sessions import CLASSIC_SESSIONS, WIDE_SESSIONS, SessionProfile, random_session_list
 
@@ -57,6 +57,7 @@ PROFILES: dict[str, tuple[ChatProfile, SessionProfile]] = {
     "zenhei": (replace(WIDE_CHATS, look=zenhei_look), replace(WIDE_SESSIONS, look=zenhei_look)),
     "nicknames": (NICKNAME_CHATS, WIDE_SESSIONS),
     "pictures": (PICTURE_CHATS, WIDE_SESSIONS),
+    "texts": (TEXT_CHATS, WIDE_SESSIONS),
 }
 DEFAULT_PROFILE = "wide"
 

@@ -152,6 +152,12 @@ std::optional<TextBubble> bubble_under_item(const cv::Mat& bgr, const PseudoItem
   return bubble;
 }
 
+bool sits_on_message_fill(const cv::Mat& bgr, IRect local) {
+  if (bgr.empty()) return false;
+  const std::optional<TextBubble> bubble = bubble_around_text(bgr, local);
+  return bubble && is_bubble_fill(bubble->fill, look_for(bgr));
+}
+
 bool text_on_a_message_bubble(const cv::Mat& bgr, const PseudoItem& it, FPoint origin) {
   const auto on_message_fill = [&](const PseudoItem& part) {
     const std::optional<TextBubble> b = bubble_under_item(bgr, part, origin);

@@ -1,5 +1,8 @@
 #include "chatlens/media/voice_bubbles.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "chatlens/cropocr/crop_ocr.hpp"
 #include "chatlens/items/rects.hpp"
 #include "chatlens/layout/avatars.hpp"
@@ -7,6 +10,8 @@
 #include "chatlens/media/voice_names.hpp"
 #include "chatlens/names/text_predicates.hpp"
 #include "chatlens/pixels/bubble_rects.hpp"
+#include "chatlens/pixels/colour_masks.hpp"
+#include "chatlens/pixels/text_bubble.hpp"
 #include "chatlens/pixels/view_edges.hpp"
 #include "chatlens/pixels/voice_wave.hpp"
 #include "chatlens/text/text_forms.hpp"
@@ -22,6 +27,20 @@ constexpr double kTranscriptGapGlyphs = 1.5;
 // The avatar column beside a bubble's top that shows at least this share of
 // the chat background holds no avatar.
 constexpr double kBesideAvatarBackgroundShare = 0.9;
+
+// A transcript's completion mark under its text: rows of ink at least this
+// many glyph heights (the mark's small print, a few rows at any scale),
+// each with at least kMinMarkInkPixelsAt100 px (at 100 %) of ink, read
+// between the bubble's ends kept this far inside (its padding, past its
+// rounded corners).  A JPEG copy's ringing beside the text's glyphs leaves
+// a pixel or two of a row off the fill, no more.
+constexpr double kMarkInkGlyphs = 0.4;
+constexpr int kMinMarkInkRows = 3;
+constexpr double kMinMarkInkPixelsAt100 = 3.0;
+constexpr double kMarkEndInsetAt100 = 4.0;
+// A pixel off the fill by more than this many of the look's colour
+// tolerances is ink: the mark's pale print lies far further off.
+constexpr float kInkTolerances = 4.f;
 
 bool may_be_voice_label(const PseudoItem& it) { return kind_is_any(it, {U"message", U"voice", U"unknown"}); }
 
@@ -53,6 +72,31 @@ Text reread_label(const cv::Mat& image, const VoiceBubble& v, const OcrEnginePtr
 }
 
 }  // namespace
+
+bool ink_line_under_text_in_bubble(const PseudoItem& it, const cv::Mat& image, FPoint origin) {
+  const std::optional<TextBubble> bubble = bubble_under_item(image, it, origin);
+  if (!bubble) return false;
+  const PageLook look = look_for(image);
+  if (!is_bubble_fill(bubble->fill, look)) return false;
+  const IRect r = item_local_rect(it, origin);
+  const BubbleRows rows = bubble_rows_around(image, *bubble, r);
+  const int inset = static_cast<int>(std::lround(look.px(kMarkEndInsetAt100)));
+  const int x1 = std::max(bubble->x1 + inset, 0), x2 = std::min(bubble->x2 - inset, image.cols);
+  if (x2 <= x1) return false;
+  const float tolerance = kInkTolerances * look.colour_tolerance();
+  const int min_pixels = std::max(1, static_cast<int>(std::lround(look.px(kMinMarkInkPixelsAt100))));
+  const auto ink_in_row = [&](int y) {
+    const auto* row = image.ptr<cv::Vec3b>(y);
+    int off = 0;
+    for (int x = x1; x < x2 && off < min_pixels; ++x) off += colour_distance(row[x], bubble->fill) > tolerance;
+    return off >= min_pixels;
+  };
+  int y = std::clamp(r.y2, 0, rows.bottom);
+  while (y < rows.bottom && ink_in_row(y)) ++y;  // the text's own lowest rows
+  int ink = 0;
+  for (; y < rows.bottom; ++y) ink += ink_in_row(y);
+  return ink >= std::max(kMinMarkInkRows, static_cast<int>(std::lround(kMarkInkGlyphs * look.glyph_unit())));
+}
 
 std::optional<IRect> voice_bubble_of_duration_line(const PseudoItem& it, const cv::Mat& image, FPoint origin) {
   const auto v = voice_wave_of(it, image, origin);

@@ -38,6 +38,9 @@ constexpr double kMarkInkGlyphs = 0.4;
 constexpr int kMinMarkInkRows = 3;
 constexpr double kMinMarkInkPixelsAt100 = 3.0;
 constexpr double kMarkEndInsetAt100 = 4.0;
+// A line of the item's own text starts at least this many glyph heights
+// above the bottom of the item's rect.
+constexpr double kTextLineInsideGlyphs = 0.5;
 // A pixel off the fill by more than this many of the look's colour
 // tolerances is ink: the mark's pale print lies far further off.
 constexpr float kInkTolerances = 4.f;
@@ -91,11 +94,22 @@ bool ink_line_under_text_in_bubble(const PseudoItem& it, const cv::Mat& image, F
     for (int x = x1; x < x2 && off < min_pixels; ++x) off += colour_distance(row[x], bubble->fill) > tolerance;
     return off >= min_pixels;
   };
-  int y = std::clamp(r.y2, 0, rows.bottom);
-  while (y < rows.bottom && ink_in_row(y)) ++y;  // the text's own lowest rows
-  int ink = 0;
-  for (; y < rows.bottom; ++y) ink += ink_in_row(y);
-  return ink >= std::max(kMinMarkInkRows, static_cast<int>(std::lround(kMarkInkGlyphs * look.glyph_unit())));
+  // The runs of ink rows down the bubble: the item's text lines start well
+  // inside its rect; a run that starts lower, past the last of them, is
+  // the mark (a rect read with its padding may reach into it).
+  const int text_starts_above = r.y2 - static_cast<int>(std::lround(kTextLineInsideGlyphs * look.glyph_unit()));
+  int text_end = -1, mark_rows = 0;
+  for (int y = std::max(rows.top, 0); y < rows.bottom;) {
+    if (!ink_in_row(y)) {
+      ++y;
+      continue;
+    }
+    const int start = y;
+    while (y < rows.bottom && ink_in_row(y)) ++y;
+    if (start < text_starts_above) text_end = y, mark_rows = 0;
+    else if (text_end >= 0 && mark_rows == 0) mark_rows = y - start;
+  }
+  return mark_rows >= std::max(kMinMarkInkRows, static_cast<int>(std::lround(kMarkInkGlyphs * look.glyph_unit())));
 }
 
 std::optional<IRect> voice_bubble_of_duration_line(const PseudoItem& it, const cv::Mat& image, FPoint origin) {

@@ -141,9 +141,12 @@ Text duration_above(const PseudoItem& prev, bool marked, const VoicePixels& px) 
   if (prev.kind == U"message") {
     const Text line = voice_line_name(prev, px);
     if (whole_voice_bubble(prev, px) && !marked) return Text();
-    // With the screenshot, a number without the sound wave beside it is a
-    // reply, no voice's duration, unless a completion mark shows a transcript under it.
-    if (!marked && px.shown() && !wave_evidence(prev, px).seen) return Text();
+    // With the screenshot, a number without its seconds mark and without
+    // the sound wave beside it is a reply, no voice's duration, unless a
+    // completion mark shows a transcript under it.
+    static const Regex number_alone(UR"re(^\d{1,2}$)re");
+    if (!marked && px.shown() && number_alone.fullmatch(py::strip(line)) && !wave_evidence(prev, px).seen)
+      return Text();
     return k::VOICE_DURATION_RE.matches(line) ? line : Text();
   }
   if (prev.kind == U"voice" && marked) return bare_voice_duration(prev);

@@ -1,6 +1,6 @@
 """A text drawn on a message bubble is that bubble's message, whatever it
-reads like: one that opens with a medium's name ("链接是…", "文件在…") is no
-media block, and a "名称：值" line in a bubble of its own under another
+reads like: one that opens with a medium's name ("链接是…", "文件在…") or whose lines
+hold a file's name is no media block, and a "名称：值" line in a bubble of its own under another
 message of the speaker is no quote block's author line to join to it."""
 import pytest
 
@@ -10,6 +10,7 @@ from scenes.scoring import perfect_rows
 
 LINK = "链接是 https://www.example.com/p/8801，首付款¥3,000在签约后七个工作日内支付，预计两到三天可以上线"
 FILE_WORD = "文件在共享盘里，大家记得带上电脑"
+FILE_LIKE = "报价单2024.xlsx 里第二页要改，运输途中破损的我们负责补发，客户那边要求月底前全部到货，质检报告明天出来"
 
 
 def _analysed(entries, scale, jpeg_quality=None):
@@ -29,6 +30,7 @@ def _messages(items):
     ((Text("right", "收到"), Text("left", FILE_WORD)), FILE_WORD),
     ((Text("left", "会议纪要我已经发到群里了"), Text("left", "报销金额：¥86.50")), "报销金额：¥86.50"),
     ((Text("right", "这件我要了"), Text("right", "单价：12.80元，500件起订")), "单价：12.80元，500件起订"),
+    ((Text("right", "收到"), Text("left", FILE_LIKE)), FILE_LIKE),
 ])
 def test_a_text_on_a_message_bubble_is_its_own_message(entries, shown, scale, jpeg_quality):
     items = _analysed(entries, scale, jpeg_quality)

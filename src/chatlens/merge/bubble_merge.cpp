@@ -258,7 +258,7 @@ Items merge_adjacent_bubble_message_items(const Items& items, int img_w, FPoint 
   Items out{sorted.front()};
   for (std::size_t i = 1; i < sorted.size(); ++i) {
     if (should_merge_bubble_message_lines(out.back(), sorted[i], img_w, scanner, origin)) {
-      out.back() = merge_message_pair(out.back(), sorted[i]);
+      out.back() = merge_message_pair_with_pixels(out.back(), sorted[i], image_bgr, origin);
     } else {
       out.push_back(sorted[i]);
     }

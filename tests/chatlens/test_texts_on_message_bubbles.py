@@ -37,3 +37,18 @@ def test_a_text_on_a_message_bubble_is_its_own_message(entries, shown, scale, jp
     assert not [it for it in items if it.kind in ("media", "transfer")]
     assert shown.replace(" ", "") in _messages(items)
     assert len(_messages(items)) == len(entries)
+
+
+PRICES = ("首付款￥3,000在签约后七个工作日内支付，运输途中破损的我们负责补发，尾款￥18,600.00验收后付清",
+          "已经转账了，请查收，运费￥25由我们承担，每件12.80元，含税，已收款的请回复",
+          "这件￥128包邮")
+
+
+@pytest.mark.parametrize("font", ["Noto Sans CJK SC", "WenQuanYi Micro Hei"])
+@pytest.mark.parametrize("jpeg_quality", [None, 75, 84])
+@pytest.mark.parametrize("side", ["left", "right"])
+def test_a_price_on_a_bubble_saved_as_jpeg_is_a_message(side, jpeg_quality, font):
+    shown = render(ChatScene(width=560, scale=1.0, font=font, key="prices", jpeg_quality=jpeg_quality,
+                             entries=tuple(Text(side, p) for p in PRICES)))
+    _text, meta = cl.build_pseudo_tree(shown.image, perfect_rows(shown), origin=shown.origin)
+    assert [it.kind for it in meta["items"]] == ["message"] * len(PRICES)

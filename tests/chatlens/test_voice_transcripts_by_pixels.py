@@ -52,3 +52,4 @@ def test_a_number_without_the_sound_wave_is_a_reply_of_its_own(rows_from, scale,
     rows = perfect_rows(shown) if rows_from == "perfect" else scene_ocr(shown)[0]
     messages = [_bare(it.name) for it in _analysed(shown, rows) if it.kind == "message" and it.side == "left"]
     assert messages == ["2", "这个问题我来跟进"]
+

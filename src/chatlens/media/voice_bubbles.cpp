@@ -83,6 +83,7 @@ bool ink_line_under_text_in_bubble(const PseudoItem& it, const cv::Mat& image, F
   if (!is_bubble_fill(bubble->fill, look)) return false;
   const IRect r = item_local_rect(it, origin);
   const BubbleRows rows = bubble_rows_around(image, *bubble, r);
+  if (rows.bottom >= image.rows) return false;  // the view's bottom edge cuts the bubble: what lies under its text is unseen
   const int inset = static_cast<int>(std::lround(look.px(kMarkEndInsetAt100)));
   const int x1 = std::max(bubble->x1 + inset, 0), x2 = std::min(bubble->x2 - inset, image.cols);
   if (x2 <= x1) return false;

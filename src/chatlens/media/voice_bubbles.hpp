@@ -17,7 +17,8 @@ namespace kx::chatlens {
 std::optional<IRect> voice_bubble_of_duration_line(const PseudoItem& it, const cv::Mat& image, FPoint origin);
 // Does the item's bubble hold a further line of ink under the item's text,
 // within its fill: a voice transcript's completion mark, small pale print
-// the engine may miss?  False without a message bubble under the item.
+// the engine may miss?  False without a message bubble under the item, and
+// for a bubble the view's bottom edge cuts.
 bool ink_line_under_text_in_bubble(const PseudoItem& it, const cv::Mat& image, FPoint origin);
 // A line read with glyphs on the side away from the wave ("“6 (" on a
 // received bubble) may have misread its digits too: its label, the ink

@@ -44,7 +44,7 @@ from dataclasses import replace
 
 from .model import Scene
 from .random_chats import (CLASSIC_CHATS, LETTERED_CHATS, MEMBER_CHATS, NICKNAME_CHATS, PICTURE_CHATS,
-                           VIDEO_CHATS, WIDE_CHATS, ChatProfile, random_chat)
+                           TEXT_CHATS, VIDEO_CHATS, WIDE_CHATS, ChatProfile, random_chat)
 from .random_looks import zenhei_look
 from .random_sessions import CLASSIC_SESSIONS, WIDE_SESSIONS, SessionProfile, random_session_list
 
@@ -65,6 +65,7 @@ PROFILES: dict[str, tuple[ChatProfile, SessionProfile]] = {
     "videos": (VIDEO_CHATS, WIDE_SESSIONS),
     "lettered": (LETTERED_CHATS, WIDE_SESSIONS),
     "members": (MEMBER_CHATS, WIDE_SESSIONS),
+    "texts": (TEXT_CHATS, WIDE_SESSIONS),
 }
 DEFAULT_PROFILE = "wide"
 

@@ -844,6 +844,49 @@ def _lettered_message(rng: random.Random, kind: str, speaker: _Speaker, width: i
 LETTERED_CHATS = replace(WIDE_CHATS, message=_lettered_message, weights=PICTURES_ENTRY_WEIGHTS)
 
 
+# --- the texts draw ----------------------------------------------------------------
+# Chats of text as desktops save them: mostly at 100 %, often JPEG, long
+# wrapped messages, and plain messages that hold what a card shows too (an
+# amount, a link, a file's name) or marks alone; a profile of its own (its
+# draws `_own_draw`), so the wide draw's sets keep their scenes.
+TEXTS_SCALES = {1.0: 6, 1.25: 2, 1.5: 1, 2.0: 1}
+TEXTS_ENTRY_WEIGHTS = {**WIDE_ENTRY_WEIGHTS, "text": 34, "paragraph": 14}
+TEXTS_JPEG_SHARE = 0.6
+TEXTS_JPEG_QUALITIES = (75, 92)
+CARD_LIKE_SHARE = 0.4            # of the texts and paragraphs: one that holds an amount, a link, a file's name
+
+
+def _texts_look(rng: random.Random) -> tuple[float, str]:
+    scale, face = wide_look(rng)
+    scales, weights = zip(*TEXTS_SCALES.items())
+    return _own_draw(rng, "texts-scale").choices(scales, weights)[0], face
+
+
+def _texts_dress(rng: random.Random) -> dict[str, Any]:
+    dress = _wide_dress(rng)
+    own = _own_draw(rng, "texts-jpeg")
+    quality = own.randint(*TEXTS_JPEG_QUALITIES) if own.random() < TEXTS_JPEG_SHARE else None
+    return dict(dress, jpeg_quality=quality)
+
+
+def _texts_message(rng: random.Random, kind: str, speaker: _Speaker, width: int, m: Look) -> list[Entry]:
+    """The wide draw's message; its texts and paragraphs now and then holding
+    an amount, a link, a file's name or marks alone, drawn apart from the
+    scene's own draw."""
+    entries = _wide_message(rng, kind, speaker, width, m)
+    if kind not in ("text", "paragraph"):
+        return entries
+    own = _own_draw(rng, "card-like-text")
+    if own.random() >= CARD_LIKE_SHARE:
+        return entries
+    text = vocab.card_like_text(own) if kind == "text" else vocab.card_like_paragraph(own)
+    return [replace(e, text=text) if isinstance(e, Text) else e for e in entries]
+
+
+TEXT_CHATS = replace(WIDE_CHATS, look=_texts_look, dress=_texts_dress, message=_texts_message,
+                     weights=TEXTS_ENTRY_WEIGHTS)
+
+
 def _fits(entry: Entry, width: int, m: Look) -> bool:
     """Whether the entry can be drawn at this size (a file name of at most two lines)."""
     try:

@@ -59,6 +59,7 @@ from .miss_picfind import picture_fates, read_look  # noqa: E402
 from .miss_video import video_fates  # noqa: E402
 from .miss_pictext import pictext_fates  # noqa: E402
 from .miss_senders import format_sender_fates, sender_miss_fates  # noqa: E402
+from .miss_engtext import engtext_fates  # noqa: E402
 from .model import ChatScene, RenderedScene, Scene  # noqa: E402
 from .random_looks import is_green  # noqa: E402
 from .render import render  # noqa: E402
@@ -441,6 +442,7 @@ def score_rendered(rendered: RenderedScene, rows: str, info: SceneInfo) -> Scene
     fates.update(picture_fates(rendered.image, rendered.origin, look, predicted, truth, unscored_truth(rendered.truth),
                                hidden_rows(meta["items"], meta["mode"]), ocr[0], _view_rect(rendered)))
     fates.update(video_fates(rendered.image, rendered.origin, ocr[0], predicted, truth, _view_rect(rendered), steps))
+    fates.update(engtext_fates(predicted, rendered.truth, rendered))
     return SceneResult(info, kind, score, senders, flat, text_bubbles_as_pictures(rendered, meta["items"]),
                        misses, extra_items(predicted, truth), flat_misses, fates, flat_fates,
                        sender_fates)

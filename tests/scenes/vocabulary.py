@@ -313,3 +313,30 @@ def notice_text(rng: random.Random, form: str, names: list[str]) -> str:
     pool = {"glued": GLUED_NOTICES, "long": LONG_NOTICES, "private": PRIVATE_NOTICES,
             "red_packet": RED_PACKET_NOTICES}[form]
     return rng.choice(pool).format(who=who, other=other, others=others, title=rng.choice(GROUP_TITLES))
+
+
+# --- texts that look like another kind -----------------------------------------------
+# Plain messages holding what a card also shows: a price or a sum of money,
+# a link, a file's name; marks alone; and clauses of that kind to run into
+# a long paragraph.
+AMOUNT_TEXTS = ("这件￥128包邮", "一共¥3,560.00，麻烦尽快付款", "定金￥500已付，尾款¥1200发货前付清",
+                "报销金额：¥86.50", "单价12.80元/件，500件起订", "运费¥15，满99包邮", "￥268", "已收到¥2000，谢谢")
+LINK_TEXTS = ("https://www.example.com/order/20240518", "官网链接 www.huayuan-trade.cn 可以下载",
+              "资料在这 http://pan.example.cn/s/1aBcD 提取码 8k2m", "www.xinghe-tech.com")
+FILE_LIKE_TEXTS = ("报价单2024.xlsx 我发你邮箱了", "把合同扫描件.pdf 再传一次", "文件名改成 会议纪要_0518.docx",
+                   "setup_v2.3.1.exe 装不上", "发货清单.csv", "照片在 photos.zip 里")
+MARK_TEXTS = ("？？？", "！！！", "……", "[强][强][强]", "哈哈哈哈[捂脸]", "~~~", "。。。", "？！", "[OK][OK]")
+CARD_LIKE_CLAUSES = ("首付款¥3,000在签约后七个工作日内支付", "运费￥25由我们承担", "报价单2024.xlsx 里第二页要改",
+                     "链接是 https://www.example.com/p/8801", "每件12.80元，含税", "尾款￥18,600.00验收后付清")
+
+
+def card_like_text(rng: random.Random) -> str:
+    """A plain message that holds an amount, a link, a file's name or marks alone."""
+    return rng.choice(rng.choice((AMOUNT_TEXTS, LINK_TEXTS, FILE_LIKE_TEXTS, MARK_TEXTS)))
+
+
+def card_like_paragraph(rng: random.Random) -> str:
+    """A long paragraph with a clause of an amount, a link or a file's name in it."""
+    clauses = rng.sample(CLAUSES, rng.randint(2, 5))
+    clauses.insert(rng.randint(0, len(clauses)), rng.choice(CARD_LIKE_CLAUSES))
+    return "，".join(clauses) + rng.choice(("。", "，谢谢", "", "！"))

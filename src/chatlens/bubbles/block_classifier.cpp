@@ -22,6 +22,7 @@
 #include "chatlens/pixels/flat_fill.hpp"
 #include "chatlens/pixels/play_icon.hpp"
 #include "chatlens/pixels/sheet_padding.hpp"
+#include "chatlens/pixels/text_bubble.hpp"
 #include "chatlens/items/line_geometry.hpp"
 #include "chatlens/senders/apply_sender.hpp"
 #include "chatlens/geometry/picture_tests.hpp"
@@ -448,7 +449,8 @@ PseudoItem classify_message_block(IRect rect, const Boxes& ocr_boxes, const cv::
     return bubble_item(blk, U"image", kMediaClass, Text(kPictureName), std::move(extras));
   }
   if (is_picture_block(blk, text_density(blk))) return picture_item(blk);
-  if (!text.empty() && looks_media_name(text)) return bubble_item(blk, U"media", kMediaClass, text);
+  if (!text.empty() && looks_media_name(text) && !(blk.has_image() && sits_on_message_fill(*blk.bgr, blk.rect)))
+    return bubble_item(blk, U"media", kMediaClass, text);
   return remaining_item(blk);
 }
 

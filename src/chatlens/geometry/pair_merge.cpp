@@ -10,6 +10,7 @@
 #include "chatlens/names/wrapped_text.hpp"
 #include "chatlens/text/quote_text.hpp"
 #include "chatlens/setup/patterns.hpp"
+#include "chatlens/pixels/text_bubble.hpp"
 #include "chatlens/senders/sender_tokens.hpp"
 
 namespace kx::chatlens {
@@ -69,6 +70,14 @@ PseudoItem merge_message_pair(const PseudoItem& prev, const PseudoItem& cur) {
   if (out.kind == U"message" && looks_like_filename(text)) out.kind = U"media";
   out.extras = prev.extras;
   out.extras.update(cur.extras);
+  return out;
+}
+
+PseudoItem merge_message_pair_with_pixels(const PseudoItem& prev, const PseudoItem& cur, const cv::Mat& bgr, FPoint origin) {
+  PseudoItem out = merge_message_pair(prev, cur);
+  if (out.kind == U"media" && prev.kind == U"message" && cur.kind == U"message" && !bgr.empty() &&
+      text_on_a_message_bubble(bgr, out, origin))
+    out.kind = U"message";
   return out;
 }
 

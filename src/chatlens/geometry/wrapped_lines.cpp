@@ -100,7 +100,7 @@ std::optional<ItemSlots> merge_wrapped_message_items_slots(const Items& items, i
   for (std::size_t i = 1; i < items.size(); ++i) {
     const PseudoItem& last = slot_item(out.back(), items);
     if (should_merge_wrapped_message(last, items[i], img_w, origin, image_bgr))
-      out.back() = merge_message_pair(last, items[i]);
+      out.back() = merge_message_pair_with_pixels(last, items[i], image_bgr, FPoint{double(origin.x), double(origin.y)});
     else
       out.emplace_back(i);
   }

@@ -180,7 +180,7 @@ PseudoItem content_item(const Cluster& c, const ClusterContext& ctx) {
     kind = U"note", class_name = kNoteClass;
   } else if (looks_like_card_text(t)) {
     kind = U"card", class_name = kBubbleClass;
-  } else if (looks_media_name(t)) {
+  } else if (looks_media_name(t) && !sits_on_message_fill(ctx.image, c.rect)) {
     kind = U"media", class_name = kMediaClass;
   } else if (lies_on_unpadded_sheet(c, ctx)) {
     return printed_picture_item(c, ctx);

@@ -1,5 +1,8 @@
 #include "chatlens/media/voice_bubbles.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "chatlens/cropocr/crop_ocr.hpp"
 #include "chatlens/items/rects.hpp"
 #include "chatlens/layout/avatars.hpp"
@@ -7,6 +10,8 @@
 #include "chatlens/media/voice_names.hpp"
 #include "chatlens/names/text_predicates.hpp"
 #include "chatlens/pixels/bubble_rects.hpp"
+#include "chatlens/pixels/colour_masks.hpp"
+#include "chatlens/pixels/text_bubble.hpp"
 #include "chatlens/pixels/view_edges.hpp"
 #include "chatlens/pixels/voice_wave.hpp"
 #include "chatlens/text/text_forms.hpp"
@@ -22,6 +27,23 @@ constexpr double kTranscriptGapGlyphs = 1.5;
 // The avatar column beside a bubble's top that shows at least this share of
 // the chat background holds no avatar.
 constexpr double kBesideAvatarBackgroundShare = 0.9;
+
+// A transcript's completion mark under its text: rows of ink at least this
+// many glyph heights (the mark's small print, a few rows at any scale),
+// each with at least kMinMarkInkPixelsAt100 px (at 100 %) of ink, read
+// between the bubble's ends kept this far inside (its padding, past its
+// rounded corners).  A JPEG copy's ringing beside the text's glyphs leaves
+// a pixel or two of a row off the fill, no more.
+constexpr double kMarkInkGlyphs = 0.4;
+constexpr int kMinMarkInkRows = 3;
+constexpr double kMinMarkInkPixelsAt100 = 3.0;
+constexpr double kMarkEndInsetAt100 = 4.0;
+// A line of the item's own text starts at least this many glyph heights
+// above the bottom of the item's rect.
+constexpr double kTextLineInsideGlyphs = 0.5;
+// A pixel off the fill by more than this many of the look's colour
+// tolerances is ink: the mark's pale print lies far further off.
+constexpr float kInkTolerances = 4.f;
 
 bool may_be_voice_label(const PseudoItem& it) { return kind_is_any(it, {U"message", U"voice", U"unknown"}); }
 
@@ -53,6 +75,43 @@ Text reread_label(const cv::Mat& image, const VoiceBubble& v, const OcrEnginePtr
 }
 
 }  // namespace
+
+bool ink_line_under_text_in_bubble(const PseudoItem& it, const cv::Mat& image, FPoint origin) {
+  const std::optional<TextBubble> bubble = bubble_under_item(image, it, origin);
+  if (!bubble) return false;
+  const PageLook look = look_for(image);
+  if (!is_bubble_fill(bubble->fill, look)) return false;
+  const IRect r = item_local_rect(it, origin);
+  const BubbleRows rows = bubble_rows_around(image, *bubble, r);
+  if (rows.bottom >= image.rows) return false;  // the view's bottom edge cuts the bubble: what lies under its text is unseen
+  const int inset = static_cast<int>(std::lround(look.px(kMarkEndInsetAt100)));
+  const int x1 = std::max(bubble->x1 + inset, 0), x2 = std::min(bubble->x2 - inset, image.cols);
+  if (x2 <= x1) return false;
+  const float tolerance = kInkTolerances * look.colour_tolerance();
+  const int min_pixels = std::max(1, static_cast<int>(std::lround(look.px(kMinMarkInkPixelsAt100))));
+  const auto ink_in_row = [&](int y) {
+    const auto* row = image.ptr<cv::Vec3b>(y);
+    int off = 0;
+    for (int x = x1; x < x2 && off < min_pixels; ++x) off += colour_distance(row[x], bubble->fill) > tolerance;
+    return off >= min_pixels;
+  };
+  // The runs of ink rows down the bubble: the item's text lines start well
+  // inside its rect; a run that starts lower, past the last of them, is
+  // the mark (a rect read with its padding may reach into it).
+  const int text_starts_above = r.y2 - static_cast<int>(std::lround(kTextLineInsideGlyphs * look.glyph_unit()));
+  int text_end = -1, mark_rows = 0;
+  for (int y = std::max(rows.top, 0); y < rows.bottom;) {
+    if (!ink_in_row(y)) {
+      ++y;
+      continue;
+    }
+    const int start = y;
+    while (y < rows.bottom && ink_in_row(y)) ++y;
+    if (start < text_starts_above) text_end = y, mark_rows = 0;
+    else if (text_end >= 0 && mark_rows == 0) mark_rows = y - start;
+  }
+  return mark_rows >= std::max(kMinMarkInkRows, static_cast<int>(std::lround(kMarkInkGlyphs * look.glyph_unit())));
+}
 
 std::optional<IRect> voice_bubble_of_duration_line(const PseudoItem& it, const cv::Mat& image, FPoint origin) {
   const auto v = voice_wave_of(it, image, origin);

@@ -15,6 +15,11 @@ namespace kx::chatlens {
 // Is the item's line a duration beside a sound-wave icon?  The bubble's
 // screen rect, else none; none without an image.
 std::optional<IRect> voice_bubble_of_duration_line(const PseudoItem& it, const cv::Mat& image, FPoint origin);
+// Does the item's bubble hold a further line of ink under the item's text,
+// within its fill: a voice transcript's completion mark, small pale print
+// the engine may miss?  False without a message bubble under the item, and
+// for a bubble the view's bottom edge cuts.
+bool ink_line_under_text_in_bubble(const PseudoItem& it, const cv::Mat& image, FPoint origin);
 // A line read with glyphs on the side away from the wave ("“6 (" on a
 // received bubble) may have misread its digits too: its label, the ink
 // beside the wave, is read again alone by the crop engine, whose duration

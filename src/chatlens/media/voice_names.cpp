@@ -117,11 +117,19 @@ bool is_nickname_row(const PseudoItem& it, const Text& name) {
   return it.kind == U"sender" || looks_like_sender_label(name);
 }
 
+// Does the item carry a transcript's completion mark: read in its text, or
+// where the engine missed the mark's pale print, a line of ink under its
+// text inside its message bubble?
+bool carries_completion_mark(const PseudoItem& it, const Text& name, const VoicePixels& px) {
+  if (k::VOICE_TRANSCRIBE_HINT.found_in(name)) return true;
+  return px.shown() && it.kind == U"message" && ink_line_under_text_in_bubble(it, *px.image, px.origin);
+}
+
 // The gap a transcript may keep below its duration line: wider when the
 // completion mark proves it a transcript bubble of its own.
-double transcript_max_gap(const Text& name) {
+double transcript_max_gap(bool marked) {
   const PageLook& look = page_look();
-  if (!k::VOICE_TRANSCRIBE_HINT.found_in(name)) return look.px(kDefaultVoiceMaxGap);
+  if (!marked) return look.px(kDefaultVoiceMaxGap);
   return look.measured ? look.px(kMarkedTranscriptMaxGapAt100) : kMarkedTranscriptMaxGap;
 }
 
@@ -129,13 +137,19 @@ double transcript_max_gap(const Text& name) {
 // bare duration (a whole voice bubble only above a transcript with the
 // completion mark: a text bubble below it is a message of its own), or a
 // voice item holding only its duration above a transcript with the mark.
-Text duration_above(const PseudoItem& prev, const Text& name, const VoicePixels& px) {
+Text duration_above(const PseudoItem& prev, bool marked, const VoicePixels& px) {
   if (prev.kind == U"message") {
     const Text line = voice_line_name(prev, px);
-    if (whole_voice_bubble(prev, px) && !k::VOICE_TRANSCRIBE_HINT.found_in(name)) return Text();
+    if (whole_voice_bubble(prev, px) && !marked) return Text();
+    // With the screenshot, a number without its seconds mark and without
+    // the sound wave beside it is a reply, no voice's duration, unless a
+    // completion mark shows a transcript under it.
+    static const Regex number_alone(UR"re(^\d{1,2}$)re");
+    if (!marked && px.shown() && number_alone.fullmatch(py::strip(line)) && !wave_evidence(prev, px).seen)
+      return Text();
     return k::VOICE_DURATION_RE.matches(line) ? line : Text();
   }
-  if (prev.kind == U"voice" && k::VOICE_TRANSCRIBE_HINT.found_in(name)) return bare_voice_duration(prev);
+  if (prev.kind == U"voice" && marked) return bare_voice_duration(prev);
   return Text();
 }
 
@@ -151,9 +165,9 @@ bool holds_its_own_duration(const PseudoItem& it, const Text& name) {
 bool duration_line_above(const PseudoItem& prev, const PseudoItem& cur, const Text& name, const VoicePixels& px) {
   if (kind_is_any(cur, {U"image", U"video", U"media"})) return false;
   if (is_nickname_row(cur, name) || holds_its_own_duration(cur, name)) return false;
-  if (duration_above(prev, name, px).empty()) return false;
-  return (k::VOICE_TRANSCRIBE_HINT.found_in(name) || name.size() >= kMinTranscriptLength) &&
-         items_vertically_close(prev, cur, transcript_max_gap(name));
+  const bool marked = carries_completion_mark(cur, name, px);
+  if (duration_above(prev, marked, px).empty()) return false;
+  return (marked || name.size() >= kMinTranscriptLength) && items_vertically_close(prev, cur, transcript_max_gap(marked));
 }
 
 }  // namespace
@@ -214,7 +228,11 @@ Items reclassify_voice_items(const Items& items, const VoicePixels& px) {
     }
     v.text = v.name;
     if (i > 0 && !consumed.count(i - 1) && duration_line_above(items[i - 1], it, v.name, px)) {
-      v.text = py::strip(duration_above(items[i - 1], v.name, px) + U" " + v.name);
+      // A mark the pixels showed is written into the transcript as the engine would read it.
+      const bool marked = carries_completion_mark(it, v.name, px);
+      const bool read_mark = k::VOICE_TRANSCRIBE_HINT.found_in(v.name);
+      v.text = py::strip(duration_above(items[i - 1], marked, px) + U" " + v.name +
+                         (marked && !read_mark ? U" " + Text(kDone) : Text()));
       v.rect = stacked_union(items[i - 1].rect, it.rect);
       if (v.sender.empty()) v.sender = extras_sender(items[i - 1]);
       consumed.insert(i - 1);

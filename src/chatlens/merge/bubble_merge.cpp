@@ -7,7 +7,9 @@
 #include "chatlens/items/line_geometry.hpp"
 #include "chatlens/names/wrapped_text.hpp"
 #include "chatlens/quotes/bar_tests.hpp"
+#include "chatlens/pixels/bubble_fill.hpp"
 #include "chatlens/pixels/bubble_rects.hpp"
+#include "chatlens/pixels/text_bubble.hpp"
 #include "chatlens/geometry/pair_merge.hpp"
 #include "chatlens/intake/noise.hpp"
 #include "chatlens/layout/columns.hpp"
@@ -169,6 +171,24 @@ Verdict quote_and_layout(const Pair& p, int img_w, QuoteBarScanner& scanner, FPo
   return Verdict::kApart;
 }
 
+// The message fill (received or own) of the bubble under an item, or
+// kNone: no bubble, or a fill of none of the message bubbles (a quote
+// block's grey panel).
+Fill message_fill_under(const cv::Mat& bgr, const PseudoItem& it, FPoint origin) {
+  const std::optional<TextBubble> bubble = bubble_under_item(bgr, it, origin);
+  if (!bubble) return Fill::kNone;
+  const Fill f = fill_of(bubble->fill, look_for(bgr));
+  return f == Fill::kReceived || f == Fill::kOwn ? f : Fill::kNone;
+}
+
+// Do both texts lie on bubbles of one message fill?  Parted by the
+// background, they are two messages however the lower's text reads (a
+// "名称：值" line on a bubble of its own opens no quote block).
+bool on_bubbles_of_one_fill(const cv::Mat& bgr, const PseudoItem& upper, const PseudoItem& lower, FPoint origin) {
+  const Fill f = message_fill_under(bgr, lower, origin);
+  return f != Fill::kNone && f == message_fill_under(bgr, upper, origin);
+}
+
 // Does chat background part the two texts?  Then they are two messages,
 // however well the lower continues the upper.  Plain texts part at once.
 // With a quote block about, a quote block sits inside its reply's bubble,
@@ -181,6 +201,7 @@ bool in_two_bubbles(const Pair& p, QuoteBarScanner& scanner, FPoint origin) {
   if (!background_band_between(scanner.image(), p.prev, p.cur, origin)) return false;
   if (!p.upper_bar && !p.upper_quote_line && !p.lower_quote_line) return true;
   if (!item_lies_on_a_fill(scanner.image(), p.cur, origin)) return false;
+  if (!p.upper_bar && on_bubbles_of_one_fill(scanner.image(), p.prev, p.cur, origin)) return true;
   const bool upper_open_quote = !p.upper_holds_reply && (p.upper_bar || p.upper_quote_line);
   const bool lower_open_quote = p.lower_quote_line && !p.lower_holds_reply;
   if (!upper_open_quote && !lower_open_quote) return true;
@@ -237,7 +258,7 @@ Items merge_adjacent_bubble_message_items(const Items& items, int img_w, FPoint 
   Items out{sorted.front()};
   for (std::size_t i = 1; i < sorted.size(); ++i) {
     if (should_merge_bubble_message_lines(out.back(), sorted[i], img_w, scanner, origin)) {
-      out.back() = merge_message_pair(out.back(), sorted[i]);
+      out.back() = merge_message_pair_with_pixels(out.back(), sorted[i], image_bgr, origin);
     } else {
       out.push_back(sorted[i]);
     }

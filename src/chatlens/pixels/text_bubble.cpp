@@ -29,6 +29,7 @@ constexpr int kStartSlack = 3;              // px either side of the rect's edge
 constexpr int kMinSideMargin = 8;           // px one side's margin must beat the other's by
 constexpr double kSideMarginShare = 0.02;   // ... or this share of the width
 constexpr double kEndInsetAt100 = 4.0;      // px inside a bubble's ends: its padding, past its rounded corners
+constexpr double kTextPadAt100 = 4.0;       // px of a bubble's padding round its text, at 100 %
 
 float fill_tolerance() { return kFillTolerances * page_look().colour_tolerance(); }
 float background_tolerance() { return kBackgroundTolerances * page_look().colour_tolerance(); }
@@ -150,6 +151,35 @@ std::optional<TextBubble> bubble_under_item(const cv::Mat& bgr, const PseudoItem
   std::optional<TextBubble> bubble = bubble_around_text(bgr, r);
   if (!bubble || background_band_parts(bgr, {r.x1, r.y1, r.x2, r.y1}, {r.x1, r.y2, r.x2, r.y2})) return std::nullopt;
   return bubble;
+}
+
+bool sits_on_message_fill(const cv::Mat& bgr, IRect local) {
+  if (bgr.empty() || bgr.type() != CV_8UC3) return false;
+  const PageLook look = look_for(bgr);
+  const std::optional<TextBubble> bubble = bubble_around_text(bgr, local);
+  if (bubble && is_bubble_fill(bubble->fill, look)) return true;
+  // A JPEG copy scatters a fill's exact colours, most of all a green or
+  // blue one, past the tolerance the background's noise sets: pixel by
+  // pixel, the measured fills within a fill's tolerance still show between
+  // the glyphs and in the bubble's padding round them.
+  const int pad = static_cast<int>(std::lround(look.px(kTextPadAt100)));
+  const cv::Rect r = cv::Rect(local.x1 - pad, local.y1 - pad, local.x2 - local.x1 + 2 * pad,
+                              local.y2 - local.y1 + 2 * pad) &
+                     cv::Rect(0, 0, bgr.cols, bgr.rows);
+  if (r.area() <= 0) return false;
+  if (!look.received_fill && !look.own_fill) return fill_share(bgr, r, look) - background_share(bgr, r, look) >= kMinFillShare;
+  const float tolerance = fill_tolerance();
+  const auto on_fill = [&](const cv::Vec3b& p, const std::optional<BgrF>& fill) {
+    if (!fill) return false;
+    const float gap = colour_gap(p[0], p[1], p[2], *fill);
+    return gap <= tolerance && gap < colour_gap(p[0], p[1], p[2], look.background);
+  };
+  int count = 0;
+  for (int y = r.y; y < r.y + r.height; ++y) {
+    const auto* row = bgr.ptr<cv::Vec3b>(y);
+    for (int x = r.x; x < r.x + r.width; ++x) count += on_fill(row[x], look.received_fill) || on_fill(row[x], look.own_fill);
+  }
+  return count >= kMinFillShare * r.area();
 }
 
 bool text_on_a_message_bubble(const cv::Mat& bgr, const PseudoItem& it, FPoint origin) {

@@ -52,6 +52,13 @@ std::optional<TextBubble> bubble_under_item(const cv::Mat& bgr, const PseudoItem
 // without an image.
 bool text_on_a_message_bubble(const cv::Mat& bgr, const PseudoItem& it, FPoint origin);
 
+// Does the text of `local` (local pixels, x2 and y2 exclusive) sit on a
+// received or own message bubble's fill: the fill bubble_around_text finds,
+// or the pixels between its glyphs that show a message fill?  A card drawn
+// in a fill of its own (a transfer's orange) does not.  False without an
+// image.
+bool sits_on_message_fill(const cv::Mat& bgr, IRect local);
+
 // The side of the view such a bubble keeps to: "right" for an own fill,
 // else the side whose edge of the view is clearly nearer; nullopt for a
 // bubble about as far from both (a centred notice).

@@ -26,6 +26,9 @@ digits and CJK run together or long, one member's messages in a row.
 looks (one flat colour or a gradient, cut-out stickers, big emoji faces)
 or at the client's size limits (thumbnails of 40-80 px, panoramas, long
 screenshots).
+"extras" is the wide draw with avatars always shown, their letter tiles now
+and then in the fill of the bubbles beside them, and more voices turned
+into text.
 
 Three seed sets serve the analyser's tuning and its check: `gen-tune` and
 `gen-study` are studied scene by scene (the second one fresh, to find the
@@ -39,7 +42,7 @@ from dataclasses import replace
 
 from .model import Scene
 
-from .random_chats import CLASSIC_CHATS, NICKNAME_CHATS, PICTURE_CHATS, WIDE_CHATS, ChatProfile, random_chat
+from .random_chats import CLASSIC_CHATS, EXTRAS_CHATS, NICKNAME_CHATS, PICTURE_CHATS, WIDE_CHATS, ChatProfile, random_chat
 from .random_looks import zenhei_look
 from .random_sessions import CLASSIC_SESSIONS, WIDE_SESSIONS, SessionProfile, random_session_list
 
@@ -57,6 +60,7 @@ PROFILES: dict[str, tuple[ChatProfile, SessionProfile]] = {
     "zenhei": (replace(WIDE_CHATS, look=zenhei_look), replace(WIDE_SESSIONS, look=zenhei_look)),
     "nicknames": (NICKNAME_CHATS, WIDE_SESSIONS),
     "pictures": (PICTURE_CHATS, WIDE_SESSIONS),
+    "extras": (EXTRAS_CHATS, WIDE_SESSIONS),
 }
 DEFAULT_PROFILE = "wide"
 

@@ -55,6 +55,7 @@ if __package__ in (None, ""):  # run as a script: make `scenes` importable
 from .blind_source import BLIND_SET, blind_seeds, render_blind_scene  # noqa: E402
 from .generator import (DEFAULT_PROFILE, STUDIED_SETS, generate_scene, profile_names,  # noqa: E402
                         set_names, set_seeds)
+from .miss_extras import detail_lines, extra_fates, is_detail, read_look  # noqa: E402
 from .model import ChatScene, RenderedScene, Scene  # noqa: E402
 from .random_looks import is_green  # noqa: E402
 from .render import render  # noqa: E402
@@ -409,6 +410,7 @@ def score_rendered(rendered: RenderedScene, rows: str, info: SceneInfo) -> Scene
         finally:
             del os.environ[TRACE_VARIABLE]
         steps = read_trace_steps(trace) if trace.exists() else []
+        look = read_look(trace)
     score = score_tree(rendered, meta)
     truth = scored_truth(rendered.truth)
     predicted = scored_items(meta["items"], meta["mode"])
@@ -426,11 +428,12 @@ def score_rendered(rendered: RenderedScene, rows: str, info: SceneInfo) -> Scene
         for count in received_senders(flat_predicted, truth, flat_misses).values():
             flat.add(count)
         flat_fates = flat_sender_fates(flat_predicted, truth, predicted)
+    fates = item_fates(predicted, truth, unscored_truth(rendered.truth), steps,
+                       _view_rect(rendered), hidden_rows(meta["items"], meta["mode"]))
+    fates.update(extra_fates(predicted, truth, unscored_truth(rendered.truth), _view_rect(rendered),
+                             _where_in_view, rendered.image, rendered.origin, look))
     return SceneResult(info, kind, score, senders, flat, text_bubbles_as_pictures(rendered, meta["items"]),
-                       misses, extra_items(predicted, truth), flat_misses,
-                       item_fates(predicted, truth, unscored_truth(rendered.truth), steps,
-                                  _view_rect(rendered), hidden_rows(meta["items"], meta["mode"])),
-                       flat_fates)
+                       misses, extra_items(predicted, truth), flat_misses, fates, flat_fates)
 
 
 def score_seed(seed: int, rows: str = "perfect", profile: str = DEFAULT_PROFILE) -> SceneResult:
@@ -548,7 +551,9 @@ def format_set(name: str, rows: str, results: Sequence[SceneResult], *, details:
     lines.append(f" mode guessed wrong: {len(wrong_mode)} scenes"
                  + (f" (seeds {', '.join(map(str, wrong_mode))})" if wrong_mode and details else ""))
     lines.append(" where the misses went:")
-    lines.extend(f"  {count:4d}  {fate}" for fate, count in sorted(fates.items(), key=lambda kv: (-kv[1], kv[0])))
+    lines.extend(f"  {count:4d}  {fate}" for fate, count in sorted(fates.items(), key=lambda kv: (-kv[1], kv[0]))
+                 if not is_detail(fate))
+    lines.extend(detail_lines(fates))
     if details:
         lines.append(" per scene:")
         lines.extend(_scene_details(r) for r in results)

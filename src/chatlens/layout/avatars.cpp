@@ -53,7 +53,12 @@ constexpr double kMaxEdgeMarginAt100 = 24.0;
 constexpr double kOnTileShare = 0.5;      // of a rect's area a tile covers: the rect is that tile
 constexpr double kOnGroundRingShare = 0.5;  // of the pixels round a tile at least on the background
 constexpr int kRingOffset = 3;              // px from the tile's edge to the ring its ground is read on
-constexpr double kAvatarColumnSlackAt100 = 2.0;  // px a line read on a tile may reach past the tiles' column
+constexpr double kAvatarColumnSlackAt100 = 2.0;
+// Of the band this many tile sides wide beside a tile, towards the view's
+// middle, at least this share shows no background where the tile heads a
+// message (a sticker's margin of background may stand first).
+constexpr int kBesideTileSides = 2;
+constexpr double kBesideMessageShare = 0.1;  // px a line read on a tile may reach past the tiles' column
 
 // The smallest and largest side of a tile in this screenshot.
 struct TileSides {
@@ -160,6 +165,58 @@ std::optional<int> columns_past(const cv::Mat& image_bgr, int from, int step, co
   return std::nullopt;
 }
 
+// Does the view show something other than the chat background right
+// beside the tile `r`, towards the view's middle, in the tile's rows: the
+// bubble, picture or nickname row of the message the avatar heads?  A
+// short bubble of the chat's fill at the view's edge in a chat shown
+// without avatars has only the background beside it.
+bool heads_a_message(const cv::Mat& image_bgr, const cv::Rect& r, bool right_strip, const PageLook& look) {
+  const int x1 = right_strip ? std::max(0, r.x - kBesideTileSides * r.width) : r.x + r.width;
+  const int x2 = right_strip ? r.x : std::min(image_bgr.cols, r.x + r.width + kBesideTileSides * r.width);
+  if (x2 <= x1) return false;
+  const BackgroundPixels background(look);
+  int off = 0;
+  for (int y = r.y; y < r.y + r.height; ++y) {
+    const cv::Vec3b* row = image_bgr.ptr<cv::Vec3b>(y);
+    for (int x = x1; x < x2; ++x) off += background(row[x]) ? 0 : 1;
+  }
+  return off >= kBesideMessageShare * double(x2 - x1) * r.height;
+}
+
+// The letter tiles in the fill of a bubble (a green own avatar beside green
+// bubbles, a white one beside white bubbles), which the chat-colour mask of
+// add_strip_tiles passes over: square patches of a measured bubble fill
+// inside the strip [x0, x1), at an avatar's margin from the view's edge,
+// on the background, with a message beside them.
+void add_fill_tiles(const cv::Mat& image_bgr, int x0, int x1, const PageLook& look, std::vector<IRect>& tiles) {
+  if (!look.measured || !look.scale_measured()) return;
+  const TileSides sides = tile_sides(look);
+  const bool right_strip = x0 > 0;
+  for (const Fill fill : {Fill::kReceived, Fill::kOwn}) {
+    if (!(fill == Fill::kOwn ? look.own_fill : look.received_fill)) continue;
+    const cv::Mat mask = fill_mask(image_bgr(cv::Range::all(), cv::Range(x0, x1)).clone(), fill, look);
+    cv::Mat labels, stats, centroids;
+    const int n = cv::connectedComponentsWithStats(mask, labels, stats, centroids, 8, CV_32S);
+    for (int i = 1; i < n; ++i) {
+      const cv::Rect whole(x0 + stats.at<int>(i, cv::CC_STAT_LEFT), stats.at<int>(i, cv::CC_STAT_TOP),
+                           stats.at<int>(i, cv::CC_STAT_WIDTH), stats.at<int>(i, cv::CC_STAT_HEIGHT));
+      if (whole.x <= x0 && x0 > 0) continue;  // runs on past the strip: a bubble
+      if (whole.x + whole.width >= x1 && x1 < image_bgr.cols) continue;
+      const int side = std::max(whole.width, whole.height);
+      const double max_margin = std::max(kMaxEdgeMarginShare * side, look.px(kMaxEdgeMarginAt100));
+      if ((right_strip ? image_bgr.cols - (whole.x + whole.width) : whole.x) > max_margin) continue;
+      cv::Rect judged = whole;
+      if (whole.y <= 0 || whole.y + whole.height >= image_bgr.rows) judged.height = std::max(whole.height, whole.width);
+      // The letter's ink and its blend with the fill are the tile's too.
+      const double area = 1.0 - background_share(image_bgr, whole, look);
+      if (!is_square_tile(judged, static_cast<int>(area * judged.area()), sides)) continue;
+      if (stands_off_the_background(image_bgr, whole, right_strip, look)) continue;
+      if (!heads_a_message(image_bgr, whole, right_strip, look)) continue;
+      tiles.push_back({whole.x, whole.y, whole.x + whole.width, whole.y + whole.height});
+    }
+  }
+}
+
 void add_strip_tiles(const cv::Mat& image_bgr, int x0, int x1, std::vector<IRect>& tiles) {
   const PageLook look = page_look();  // the workers below see no analysis of their own
   const TileSides sides = tile_sides(look);
@@ -211,6 +268,7 @@ void add_strip_tiles(const cv::Mat& image_bgr, int x0, int x1, std::vector<IRect
     if (stands_off_the_background(image_bgr, whole, right_strip, look)) continue;
     tiles.push_back({whole.x, whole.y, whole.x + whole.width, whole.y + whole.height});
   }
+  add_fill_tiles(image_bgr, x0, x1, look, tiles);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "chatlens/media/voice_bubbles.hpp"
 
+#include <algorithm>
+
 #include "chatlens/cropocr/crop_ocr.hpp"
 #include "chatlens/items/rects.hpp"
 #include "chatlens/layout/avatars.hpp"
@@ -94,6 +96,24 @@ bool lacks_own_avatar(const PseudoItem& it, IRect local, const cv::Mat& image) {
   return background_share(image, beside, look) >= kBesideAvatarBackgroundShare;
 }
 
+// The row where the avatar beside the voice bubble `voice` (local) ends, in
+// the look's avatar column on the item's side: walking down from the
+// bubble's top rows while that column shows more than the chat background;
+// the bubble's top where no avatar stands beside it or the view shows none.
+int own_avatar_bottom(const PseudoItem& it, IRect voice, const cv::Mat& image) {
+  const PageLook& look = page_look();
+  const std::optional<ColumnSpan>& column = it.side == U"right" ? look.right_avatars : look.left_avatars;
+  if (!column || column->x2 <= column->x1) return voice.y1;
+  const auto shows_avatar = [&](int y) {
+    return background_share(image, cv::Rect(column->x1, y, column->x2 - column->x1, 1), look) <
+           kBesideAvatarBackgroundShare;
+  };
+  int y = std::clamp(voice.y1 + static_cast<int>(look.glyph_unit() / 2), 0, image.rows);
+  if (y >= image.rows || !shows_avatar(y)) return voice.y1;
+  while (y < image.rows && shows_avatar(y)) ++y;
+  return y;
+}
+
 // The top row of the bubble right under the voice bubble `voice` (local):
 // past the gap of the chat background under it, the first row within
 // kTranscriptGapGlyphs glyphs that shows the voice bubble's fill in its
@@ -109,7 +129,9 @@ std::optional<int> bubble_top_under(const cv::Mat& image, IRect voice, const Bgr
 
 // The rows from which the voice item's transcript runs on past the view's
 // bottom edge: a bubble right under it (see bubble_top_under) on its side,
-// cut by that edge, with no avatar of its own where the view shows avatars.
+// cut by that edge, that starts beside the voice's own avatar (the next
+// message starts below that avatar) or has no avatar of its own where the
+// view shows avatars.
 std::optional<int> cut_transcript_top(const PseudoItem& v, const cv::Mat& image, FPoint origin) {
   const IRect voice = item_local_rect(v, origin);
   const bool own = v.side == U"right";
@@ -123,7 +145,8 @@ std::optional<int> cut_transcript_top(const PseudoItem& v, const cv::Mat& image,
   const IRect probe = own ? IRect{voice.x2 - 2 * glyph, y, voice.x2 - glyph, y + 1}
                           : IRect{voice.x1 + glyph, y, voice.x1 + 2 * glyph, y + 1};
   if (bubble_cut_by_view_edge(image, probe, own).edge != CutEdge::kBottom) return std::nullopt;
-  if (!lacks_own_avatar(v, IRect{voice.x1, *top, voice.x2, image.rows}, image)) return std::nullopt;
+  if (*top >= own_avatar_bottom(v, voice, image) && !lacks_own_avatar(v, IRect{voice.x1, *top, voice.x2, image.rows}, image))
+    return std::nullopt;
   return top;
 }
 
@@ -147,11 +170,19 @@ Items prune_voice_items_cut_by_view_edges(const Items& items, const cv::Mat& ima
         cut[i] = true;
     }
   }
+  // A voice whose lowest line's bubble runs on past the bottom edge (its
+  // transcript's padding cut, the lines whole) does not show whole either.
+  const int line_h = std::max(1, static_cast<int>(page_look().glyph_unit()));
+  const auto runs_past_bottom = [&](const PseudoItem& it, IRect local) {
+    const IRect last_line{local.x1, std::max(local.y1, local.y2 - line_h), local.x2, local.y2};
+    return bubble_cut_by_view_edge(image, last_line, it.side == U"right").edge == CutEdge::kBottom;
+  };
   Items out;
   for (std::size_t i = 0; i < items.size(); ++i) {
     const PseudoItem& it = items[i];
     if (cut[i]) continue;
-    if (it.kind == U"voice" && touches_edge(item_local_rect(it, origin))) continue;
+    const IRect local = item_local_rect(it, origin);
+    if (it.kind == U"voice" && (touches_edge(local) || runs_past_bottom(it, local))) continue;
     if (may_be_voice_label(it)) {
       const auto bubble = voice_bubble_of_duration_line(it, image, origin);
       if (bubble && touches_edge(screen_to_local_rect(*bubble, origin))) continue;

@@ -124,3 +124,23 @@ def test_a_voice_beside_a_tall_avatar_or_cut_in_its_padding_is_no_item(scale, cu
     for rows in (perfect_rows(shown), scene_ocr(shown)[0]):
         items = _items(shown, rows, ocr_engine)
         assert not any(it.kind == "voice" or TRANSCRIPT in it.text for it in items), items
+
+
+@pytest.mark.parametrize("scale, hidden_share", [(1.0, 0.5), (1.5, 1.0), (2.0, 1.0)])
+def test_a_transcript_whose_voice_bubble_the_top_edge_cuts_or_hides_is_no_item(scale, hidden_share, scene_ocr,
+                                                                              ocr_engine):
+    # The view scrolled down through the voice bubble (half of it hidden) or
+    # past it (all of it): the transcript under it shows whole.
+    entries = (Voice("left", 12, transcript=TRANSCRIPT), Text("right", "收到"), Text("left", "价格没问题，明天下单"))
+    base = ChatScene(entries=entries, width=int(560 * scale), scale=scale, avatars=True)
+    whole = render(base)
+    label = _line(whole, '12"')
+    voice_top = label[1] - round(10 * scale)
+    top = voice_top + round((label[3] + round(10 * scale) - voice_top) * hidden_share)
+    shown = render(replace(base, height=page_height(base) - top, scroll=top))
+    assert not any(t.kind == "voice" for t in scored_truth(shown.truth))
+    expected = sorted(t.text for t in scored_truth(shown.truth) if t.kind == "message")
+    for rows in (perfect_rows(shown), scene_ocr(shown)[0]):
+        items = _items(shown, rows, ocr_engine)
+        assert not any(it.kind == "voice" or TRANSCRIPT in it.text for it in items), items
+        assert sorted(it.text.strip() for it in items if it.kind == "message") == expected

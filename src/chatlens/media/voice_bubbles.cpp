@@ -21,6 +21,10 @@ constexpr double kLabelPadLines = 0.3;  // the label's crop reaches this far pas
 // A voice bubble's transcript starts within this many glyph heights under
 // it (its bubble's padding and the short gap above it).
 constexpr double kTranscriptGapGlyphs = 1.5;
+// A whole voice bubble (a line and its padding) and the short gap under it
+// take more than this many glyph heights (the client: 36 px and 6 px beside
+// 13 px glyphs).
+constexpr double kNoVoiceBubbleAboveGlyphs = 3.0;
 // The avatar column beside a bubble's top that shows at least this share of
 // the chat background holds no avatar.
 constexpr double kBesideAvatarBackgroundShare = 0.9;
@@ -167,6 +171,25 @@ Items prune_voice_items_cut_by_view_edges(const Items& items, const cv::Mat& ima
       const IRect local = item_local_rect(items[i], origin);
       if (items[i].kind == U"message" && items[i].side == items[v].side && local.y1 >= voice.y2 &&
           local.y2 > *top && local.x1 < voice.x2 && local.x2 > voice.x1)
+        cut[i] = true;
+    }
+  }
+  // A voice bubble the top edge cuts or hides: its transcript, read apart
+  // from it (no duration), starts within the transcript's gap under it, or
+  // so near the top edge that no whole voice bubble fits above it.
+  const double gap = kTranscriptGapGlyphs * page_look().glyph_unit();
+  const double no_bubble_above = kNoVoiceBubbleAboveGlyphs * page_look().glyph_unit();
+  for (std::size_t i = 0; i < items.size(); ++i)
+    if (items[i].kind == U"voice" && !voice_name_holds_duration(items[i]) &&
+        item_local_rect(items[i], origin).y1 < no_bubble_above)
+      cut[i] = true;
+  for (std::size_t v = 0; v < items.size(); ++v) {
+    const IRect voice = item_local_rect(items[v], origin);
+    if (items[v].kind != U"voice" || voice.y1 > 0) continue;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      const IRect local = item_local_rect(items[i], origin);
+      if (i != v && items[i].kind == U"voice" && items[i].side == items[v].side && !voice_name_holds_duration(items[i]) &&
+          local.y1 >= voice.y2 && local.y1 <= voice.y2 + gap && local.x1 < voice.x2 && local.x2 > voice.x1)
         cut[i] = true;
     }
   }

@@ -53,15 +53,15 @@ constexpr double kMaxEdgeMarginAt100 = 24.0;
 constexpr double kOnTileShare = 0.5;      // of a rect's area a tile covers: the rect is that tile
 constexpr double kOnGroundRingShare = 0.5;  // of the pixels round a tile at least on the background
 constexpr int kRingOffset = 3;              // px from the tile's edge to the ring its ground is read on
-constexpr double kAvatarColumnSlackAt100 = 2.0;
+constexpr double kAvatarColumnSlackAt100 = 2.0;  // px a line read on a tile may reach past the tiles' column
 // Of the band this many tile sides wide beside a tile, towards the view's
 // middle, at least this share shows no background where the tile heads a
 // message (a sticker's margin of background may stand first).
 constexpr int kBesideTileSides = 2;
+constexpr double kBesideMessageShare = 0.1;
 // Of a letter tile in a bubble's fill, at least this share shows the fill
 // (its letter and the letter's blend with the fill take the rest).
 constexpr double kTileFillShare = 0.5;
-constexpr double kBesideMessageShare = 0.1;  // px a line read on a tile may reach past the tiles' column
 
 // The smallest and largest side of a tile in this screenshot.
 struct TileSides {
@@ -238,10 +238,16 @@ void add_tiles_of_mask(const cv::Mat& image_bgr, const cv::Mat& mask, int x0, in
 // The fill tiles (see add_tiles_of_mask) in the masks of each fill's pixels,
 // then in the mask of the pixels off the background less its columns
 // shorter than a glyph: there a bubble's tail that touches the tile beside
-// it goes.
+// it goes.  Only the columns of the strip where a tile can stand (its
+// largest side past its largest margin from the view's edge) are read.
 void add_fill_tiles(const cv::Mat& image_bgr, int x0, int x1, const PageLook& look, std::vector<IRect>& tiles) {
   if (!look.measured || !look.scale_measured() || !(look.received_fill || look.own_fill)) return;
-  const cv::Mat strip = image_bgr(cv::Range::all(), cv::Range(x0, x1)).clone();
+  const int largest = tile_sides(look).hi;
+  const int reach = largest + static_cast<int>(std::max(kMaxEdgeMarginShare * largest, look.px(kMaxEdgeMarginAt100))) + 1;
+  if (x0 > 0) x0 = std::max(x0, image_bgr.cols - reach);
+  else x1 = std::min(x1, reach);
+  if (x1 <= x0) return;
+  const cv::Mat strip = image_bgr(cv::Range::all(), cv::Range(x0, x1));
   for (const Fill fill : {Fill::kReceived, Fill::kOwn})
     if (fill == Fill::kOwn ? look.own_fill : look.received_fill)
       add_tiles_of_mask(image_bgr, fill_mask(strip, fill, look), x0, x1, look, tiles);
@@ -304,7 +310,6 @@ void add_strip_tiles(const cv::Mat& image_bgr, int x0, int x1, std::vector<IRect
     if (stands_off_the_background(image_bgr, whole, right_strip, look)) continue;
     tiles.push_back({whole.x, whole.y, whole.x + whole.width, whole.y + whole.height});
   }
-  add_fill_tiles(image_bgr, x0, x1, look, tiles);
 }
 
 }  // namespace
@@ -316,6 +321,9 @@ std::vector<IRect> find_avatar_tiles(const cv::Mat& image_bgr) {
     const int strip = static_cast<int>(image_bgr.cols * kEdgeStripShare);
     add_strip_tiles(image_bgr, 0, strip, tiles);
     add_strip_tiles(image_bgr, image_bgr.cols - strip, image_bgr.cols, tiles);
+    const PageLook look = page_look();
+    add_fill_tiles(image_bgr, 0, strip, look, tiles);
+    add_fill_tiles(image_bgr, image_bgr.cols - strip, image_bgr.cols, look, tiles);
     return tiles;
   });
 }

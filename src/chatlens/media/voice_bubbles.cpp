@@ -154,6 +154,38 @@ std::optional<int> cut_transcript_top(const PseudoItem& v, const cv::Mat& image,
   return top;
 }
 
+// Does the bubble of the item's lowest line run on past the view's bottom
+// edge (a transcript whose padding the edge cuts, its lines whole)?
+bool lowest_bubble_cut_by_bottom_edge(const PseudoItem& it, IRect local, const cv::Mat& image) {
+  const int line_h = std::max(1, static_cast<int>(page_look().glyph_unit()));
+  const IRect last_line{local.x1, std::max(local.y1, local.y2 - line_h), local.x2, local.y2};
+  return bubble_cut_by_view_edge(image, last_line, it.side == U"right").edge == CutEdge::kBottom;
+}
+
+// Marks in `cut` the transcripts whose voice bubble the top edge cuts or
+// hides: voice items read apart from their bubble (no duration) that start
+// within the transcript's gap under a voice item at that edge on their side,
+// or so near the edge that no whole voice bubble fits above them.
+void mark_transcripts_cut_off_at_top(const Items& items, FPoint origin, std::vector<bool>& cut) {
+  const double gap = kTranscriptGapGlyphs * page_look().glyph_unit();
+  const double no_bubble_above = kNoVoiceBubbleAboveGlyphs * page_look().glyph_unit();
+  const auto transcript_alone = [](const PseudoItem& it) {
+    return it.kind == U"voice" && !voice_name_holds_duration(it);
+  };
+  for (std::size_t i = 0; i < items.size(); ++i)
+    if (transcript_alone(items[i]) && item_local_rect(items[i], origin).y1 < no_bubble_above) cut[i] = true;
+  for (std::size_t v = 0; v < items.size(); ++v) {
+    const IRect voice = item_local_rect(items[v], origin);
+    if (items[v].kind != U"voice" || voice.y1 > 0) continue;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      const IRect local = item_local_rect(items[i], origin);
+      if (i != v && transcript_alone(items[i]) && items[i].side == items[v].side && local.y1 >= voice.y2 &&
+          local.y1 <= voice.y2 + gap && local.x1 < voice.x2 && local.x2 > voice.x1)
+        cut[i] = true;
+    }
+  }
+}
+
 }  // namespace
 
 Items prune_voice_items_cut_by_view_edges(const Items& items, const cv::Mat& image, FPoint origin) {
@@ -174,38 +206,13 @@ Items prune_voice_items_cut_by_view_edges(const Items& items, const cv::Mat& ima
         cut[i] = true;
     }
   }
-  // A voice bubble the top edge cuts or hides: its transcript, read apart
-  // from it (no duration), starts within the transcript's gap under it, or
-  // so near the top edge that no whole voice bubble fits above it.
-  const double gap = kTranscriptGapGlyphs * page_look().glyph_unit();
-  const double no_bubble_above = kNoVoiceBubbleAboveGlyphs * page_look().glyph_unit();
-  for (std::size_t i = 0; i < items.size(); ++i)
-    if (items[i].kind == U"voice" && !voice_name_holds_duration(items[i]) &&
-        item_local_rect(items[i], origin).y1 < no_bubble_above)
-      cut[i] = true;
-  for (std::size_t v = 0; v < items.size(); ++v) {
-    const IRect voice = item_local_rect(items[v], origin);
-    if (items[v].kind != U"voice" || voice.y1 > 0) continue;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-      const IRect local = item_local_rect(items[i], origin);
-      if (i != v && items[i].kind == U"voice" && items[i].side == items[v].side && !voice_name_holds_duration(items[i]) &&
-          local.y1 >= voice.y2 && local.y1 <= voice.y2 + gap && local.x1 < voice.x2 && local.x2 > voice.x1)
-        cut[i] = true;
-    }
-  }
-  // A voice whose lowest line's bubble runs on past the bottom edge (its
-  // transcript's padding cut, the lines whole) does not show whole either.
-  const int line_h = std::max(1, static_cast<int>(page_look().glyph_unit()));
-  const auto runs_past_bottom = [&](const PseudoItem& it, IRect local) {
-    const IRect last_line{local.x1, std::max(local.y1, local.y2 - line_h), local.x2, local.y2};
-    return bubble_cut_by_view_edge(image, last_line, it.side == U"right").edge == CutEdge::kBottom;
-  };
+  mark_transcripts_cut_off_at_top(items, origin, cut);
   Items out;
   for (std::size_t i = 0; i < items.size(); ++i) {
     const PseudoItem& it = items[i];
     if (cut[i]) continue;
     const IRect local = item_local_rect(it, origin);
-    if (it.kind == U"voice" && (touches_edge(local) || runs_past_bottom(it, local))) continue;
+    if (it.kind == U"voice" && (touches_edge(local) || lowest_bubble_cut_by_bottom_edge(it, local, image))) continue;
     if (may_be_voice_label(it)) {
       const auto bubble = voice_bubble_of_duration_line(it, image, origin);
       if (bubble && touches_edge(screen_to_local_rect(*bubble, origin))) continue;

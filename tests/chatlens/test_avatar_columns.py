@@ -141,3 +141,28 @@ def test_a_letter_on_a_tile_the_finder_passed_over_joins_no_nickname_row():
     assert got and set(got) <= rows, got
     senders = {str(it.extras.get("sender", "")) for it in meta["items"] if it.side == "left" and it.kind != "sender"}
     assert senders <= rows | {""}, senders
+
+
+# Letter tiles in the fill of the bubbles beside them: a green own tile
+# beside green bubbles, a white tile with a dark letter beside white ones.
+# The chat-colour mask of the tile finder passes over them; their letters
+# once came out as messages of one glyph, glued to replies ("我 对") and to
+# nickname rows ("林 林晓"), and the white tiles set the received column's edge.
+def fill_tile_chat(scale) -> ChatScene:
+    return ChatScene(key="fill_tiles", scale=scale, width=720, avatars=True,
+                     avatar_look=AvatarLook(fill_tiles=True), entries=(
+        Time("10:02"), Text("left", "这个地址对吗", sender="林晓（仓库）"), Text("right", "对"),
+        Text("left", "好的，明天上午发给你", sender="Anna @ 微信"), Voice("right", 12),
+        Text("left", "是", sender="张伟 @ 微信"), Text("right", "收到了，我下午过去取"),
+    ))
+
+
+@pytest.mark.parametrize("rows", ["perfect", "engine"])
+@pytest.mark.parametrize("scale", [1.0, 1.75])
+def test_letter_tiles_in_a_bubble_fill_are_no_text(scale, rows, scene_ocr):
+    shown = render(fill_tile_chat(scale))
+    read = perfect_rows(shown) if rows == "perfect" else scene_ocr.rows(shown)
+    _, meta = cl.build_pseudo_tree(shown.image, read, origin=shown.origin)
+    score = score_tree(shown, meta).total()
+    assert (score.correct, score.predicted) == (score.expected, score.expected), \
+        [(it.kind, it.name, it.extras.get("sender") if isinstance(it.extras, dict) else None) for it in meta["items"]]

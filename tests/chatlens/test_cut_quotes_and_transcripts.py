@@ -12,6 +12,7 @@ import pytest
 import kestrix.chatlens as cl
 from scenes import ChatScene, Quote, Text, Voice, render
 from scenes.chat import page_height
+from scenes.model import AvatarLook
 from scenes.scoring import perfect_rows, scored_items, scored_truth
 
 SENDER = "王芳 @ 微信"
@@ -65,13 +66,13 @@ def test_a_quote_the_edge_cuts_is_no_message(scale, edge, side, scene_ocr, ocr_e
         assert sorted(it.text.strip() for it in items if it.kind == "message") == expected
 
 
-def _transcript_scene(scale, cut_share):
+def _transcript_scene(scale, cut_share, avatar_look=AvatarLook()):
     """A voice bubble with its transcript, the view's bottom edge through the
     transcript's bubble `cut_share` of the way down from its first line's top
     (1.0 and more: past its first line, through the completion mark), with
     the message above it and avatars beside each message."""
     entries = (Text("left", "价格没问题，明天下单", sender=None), Voice("left", 12, transcript=TRANSCRIPT))
-    base = ChatScene(entries=entries, width=int(560 * scale), scale=scale, avatars=True)
+    base = ChatScene(entries=entries, width=int(560 * scale), scale=scale, avatars=True, avatar_look=avatar_look)
     whole = render(base)
     line = _line(whole, TRANSCRIPT)
     bottom = line[1] + round((line[3] - line[1]) * cut_share)
@@ -97,3 +98,49 @@ def test_a_voice_whose_transcript_shows_whole_stays_a_voice(scale, scene_ocr, oc
     for rows in (perfect_rows(shown), scene_ocr(shown)[0]):
         voices = [it for it in _items(shown, rows, ocr_engine) if it.kind == "voice"]
         assert len(voices) == 1 and TRANSCRIPT in voices[0].text
+
+
+# Avatars taller than a voice bubble: the voice's own avatar stands beside
+# the top of its transcript, which starts before that avatar ends (a next
+# message starts below it).  And a view whose bottom edge cuts no more than
+# the transcript bubble's padding under its completion mark.
+LARGE_AVATARS = AvatarLook(size=48, top=4)
+
+
+@pytest.mark.parametrize("scale, cut_share, avatar_look", [
+    (1.0, 1.6, LARGE_AVATARS), (1.5, 1.3, LARGE_AVATARS), (1.0, "padding", AvatarLook()),
+    (2.0, "padding", LARGE_AVATARS)])
+def test_a_voice_beside_a_tall_avatar_or_cut_in_its_padding_is_no_item(scale, cut_share, avatar_look, scene_ocr,
+                                                                      ocr_engine):
+    if cut_share == "padding":
+        entries = (Text("left", "价格没问题，明天下单", sender=None), Voice("left", 12, transcript=TRANSCRIPT))
+        base = ChatScene(entries=entries, width=int(560 * scale), scale=scale, avatars=True, avatar_look=avatar_look)
+        whole = render(base)
+        voice = next(t for t in whole.truth if t.kind == "voice")
+        shown = render(replace(base, height=whole.local_rect(voice)[3] - round(3 * scale), scroll=0))
+    else:
+        shown = _transcript_scene(scale, cut_share, avatar_look)
+    assert not any(t.kind == "voice" for t in scored_truth(shown.truth))
+    for rows in (perfect_rows(shown), scene_ocr(shown)[0]):
+        items = _items(shown, rows, ocr_engine)
+        assert not any(it.kind == "voice" or TRANSCRIPT in it.text for it in items), items
+
+
+@pytest.mark.parametrize("scale, hidden_share", [(1.0, 0.5), (1.5, 1.0), (2.0, 1.0)])
+def test_a_transcript_whose_voice_bubble_the_top_edge_cuts_or_hides_is_no_item(scale, hidden_share, scene_ocr,
+                                                                              ocr_engine):
+    # The view scrolled down through the voice bubble (half of it hidden) or
+    # past it (all of it): the transcript under it shows whole.
+    entries = (Voice("left", 12, transcript=TRANSCRIPT), Text("right", "收到"), Text("left", "价格没问题，明天下单"))
+    base = ChatScene(entries=entries, width=int(560 * scale), scale=scale, avatars=True)
+    whole = render(base)
+    label = _line(whole, '12"')
+    voice_top = label[1] - round(10 * scale)
+    top = voice_top + round((label[3] + round(10 * scale) - voice_top) * hidden_share)
+    shown = render(replace(base, height=page_height(base) - top, scroll=top))
+    assert not any(t.kind == "voice" for t in scored_truth(shown.truth))
+    expected = sorted(t.text for t in scored_truth(shown.truth) if t.kind == "message")
+    for rows in (perfect_rows(shown), scene_ocr(shown)[0]):
+        items = _items(shown, rows, ocr_engine)
+        assert not any(it.kind == "voice" or TRANSCRIPT in it.text for it in items), items
+        assert sorted(it.text.strip() for it in items if it.kind == "message") == expected

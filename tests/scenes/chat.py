@@ -71,12 +71,14 @@ def avatar_block(entry: Entry, avatar: AvatarLook, m: Look) -> Block:
             tile = avatar_tile(avatar.seed * 7919 + sum(map(ord, owner)), size)
             canvas.image.paste(tile, (x, top), rounded_mask(size, size, m.px(3)))
             return []
-        colour = avatar.colours[ord(letter) % len(avatar.colours)]
+        colour, ink = avatar.colours[ord(letter) % len(avatar.colours)], style.CHAT_AVATAR_LETTER
+        if avatar.fill_tiles:
+            bubble = canvas.bubble_style(entry.side)
+            colour, ink = bubble.fill, bubble.text
         canvas.draw.rounded_rectangle((x, top, x + size - 1, top + size - 1), m.px(3), fill=colour)
         font_size = round(size * style.CHAT_AVATAR_FONT / style.CHAT_AVATAR_SIZE)
         tw = m.text_width(letter, font_size)
-        canvas.text(x + (size - tw) // 2, top, letter, font_size, style.CHAT_AVATAR_LETTER,
-                    line_height=size)
+        canvas.text(x + (size - tw) // 2, top, letter, font_size, ink, line_height=size)
         return []          # an avatar is no item of the message list
 
     return Block(size, paint)

@@ -31,6 +31,9 @@ screenshots).
 "lettered" is the wide draw with more pictures, now and then labelled with
 a line of big print: a product on a light ground with its price under it,
 a poster's title over a photo, a sticker's word, a photo's date stamp.
+"extras" is the wide draw with avatars always shown, their letter tiles now
+and then in the fill of the bubbles beside them, and more voices turned
+into text.
 
 Three seed sets serve the analyser's tuning and its check: `gen-tune` and
 `gen-study` are studied scene by scene (the second one fresh, to find the
@@ -43,8 +46,8 @@ import random
 from dataclasses import replace
 
 from .model import Scene
-from .random_chats import (CLASSIC_CHATS, LETTERED_CHATS, MEMBER_CHATS, NICKNAME_CHATS, PICTURE_CHATS,
-                           TEXT_CHATS, VIDEO_CHATS, WIDE_CHATS, ChatProfile, random_chat)
+from .random_chats import (CLASSIC_CHATS, EXTRAS_CHATS, LETTERED_CHATS, MEMBER_CHATS, NICKNAME_CHATS,
+                           PICTURE_CHATS, TEXT_CHATS, VIDEO_CHATS, WIDE_CHATS, ChatProfile, random_chat)
 from .random_looks import zenhei_look
 from .random_sessions import CLASSIC_SESSIONS, WIDE_SESSIONS, SessionProfile, random_session_list
 
@@ -66,6 +69,7 @@ PROFILES: dict[str, tuple[ChatProfile, SessionProfile]] = {
     "lettered": (LETTERED_CHATS, WIDE_SESSIONS),
     "members": (MEMBER_CHATS, WIDE_SESSIONS),
     "texts": (TEXT_CHATS, WIDE_SESSIONS),
+    "extras": (EXTRAS_CHATS, WIDE_SESSIONS),
 }
 DEFAULT_PROFILE = "wide"
 

@@ -15,9 +15,7 @@ set only, so the check and blind sets show them too.
 """
 from __future__ import annotations
 
-import json
 from collections import Counter
-from pathlib import Path
 from typing import Any, Sequence
 
 import numpy as np
@@ -34,17 +32,6 @@ LIGHT, DARK = 200, 60     # mean grey of a light and a dark ground
 COLOURFUL = 40            # mean spread of a pixel's channels on a colourful ground
 CONTRAST_BANDS = (8, 24, 60)
 BACKGROUND_GAP = 9        # summed channel gap within which a pixel shows the background (plus the look's noise)   # summed channel gap between the ring inside a picture and the one outside
-
-
-def read_look(trace: Path) -> dict[str, Any]:
-    """The measured look the trace's first line records (empty when none)."""
-    if not trace.exists():
-        return {}
-    for line in trace.read_text(encoding="utf-8").splitlines():
-        entry = json.loads(line)
-        if entry.get("step") == "look":
-            return entry.get("look") or {}
-    return {}
 
 
 def _units(look: dict[str, Any]) -> tuple[float, float]:

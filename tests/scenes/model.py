@@ -320,7 +320,10 @@ class AvatarLook:
     bubble's body, `top` how far the avatar sits below the top of its
     message (its nickname row, where there is one).  A letter avatar is the
     sender's first letter on one of `colours`; a picture avatar a seeded
-    photo-like tile (`seed` varies them per scene).
+    photo-like tile (`seed` varies them per scene).  With `fill_tiles` a
+    letter tile takes the fill of the bubbles on its side (a green own
+    avatar beside green bubbles, a white one beside white bubbles) and the
+    letter their text's ink.
     """
 
     size: int = style.CHAT_AVATAR_SIZE
@@ -330,6 +333,7 @@ class AvatarLook:
     picture: bool = False
     colours: tuple[RGB, ...] = style.CHAT_AVATAR_COLOURS
     seed: int = 0
+    fill_tiles: bool = False    # letter tiles in the fill of the bubble beside them, the letter in its ink
 
     def __post_init__(self) -> None:
         object.__setattr__(self, "colours", tuple(tuple(c) for c in self.colours))

@@ -937,3 +937,24 @@ def random_chat(rng: random.Random, key: str, profile: ChatProfile = CLASSIC_CHA
         return dataclasses.replace(scene, height=height, anchor=rng.choice(("top", "bottom")))
     scroll = page - height if rng.random() < 0.3 else rng.randint(0, page - height)
     return dataclasses.replace(scene, height=height, scroll=scroll)
+
+
+# --- the extras draw ---------------------------------------------------------------
+# The wide draw with what lies beside and round the messages rather than in
+# them: avatars shown, their letter tiles now and then in the fill of the
+# bubbles beside them (a green own tile beside green bubbles, a white tile
+# beside white ones), and voices that the client turned into text.  Its own
+# draws (`_own_draw`) restyle the wide draw's scene, so the wide draw's sets
+# keep their scenes.
+EXTRAS_ENTRY_WEIGHTS = {**WIDE_ENTRY_WEIGHTS, "voice_transcript": 6}
+FILL_TILES_SHARE = 0.6
+
+
+def _extras_dress(rng: random.Random) -> dict[str, Any]:
+    dress = _wide_dress(rng)
+    own = _own_draw(rng, "fill-tiles")
+    look = replace(dress["avatar_look"], picture=False, fill_tiles=own.random() < FILL_TILES_SHARE)
+    return dict(dress, avatars=True, avatar_look=look)
+
+
+EXTRAS_CHATS = replace(WIDE_CHATS, dress=_extras_dress, weights=EXTRAS_ENTRY_WEIGHTS)

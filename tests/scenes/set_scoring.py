@@ -55,11 +55,12 @@ if __package__ in (None, ""):  # run as a script: make `scenes` importable
 from .blind_source import BLIND_SET, blind_seeds, render_blind_scene  # noqa: E402
 from .generator import (DEFAULT_PROFILE, STUDIED_SETS, generate_scene, profile_names,  # noqa: E402
                         set_names, set_seeds)
-from .miss_picfind import picture_fates, read_look  # noqa: E402
+from .miss_picfind import picture_fates  # noqa: E402
 from .miss_video import video_fates  # noqa: E402
 from .miss_pictext import pictext_fates  # noqa: E402
 from .miss_senders import format_sender_fates, sender_miss_fates  # noqa: E402
 from .miss_engtext import engtext_fates  # noqa: E402
+from .miss_extras import detail_lines, extra_fates, is_detail  # noqa: E402
 from .model import ChatScene, RenderedScene, Scene  # noqa: E402
 from .random_looks import is_green  # noqa: E402
 from .render import render  # noqa: E402
@@ -275,6 +276,18 @@ def read_trace_steps(path: Path) -> list[tuple[str, list[tuple[int, int, int, in
     return steps
 
 
+def read_look(path: Path) -> dict[str, Any]:
+    """The measured look the trace at `path` records in its first "look"
+    entry (the first analysis's), or {} when it records none."""
+    if not path.exists():
+        return {}
+    for line in path.read_text(encoding="utf-8").splitlines():
+        entry = json.loads(line)
+        if entry.get("step") == "look" and isinstance(entry.get("look"), dict):
+            return entry["look"]
+    return {}
+
+
 def step_that_dropped(rect: tuple[int, int, int, int], steps: Sequence[tuple[str, Sequence[tuple]]],
                       hidden: Sequence[tuple[int, int, int, int]] = ()) -> str:
     """The step after which no item lay over `rect` any more ("never found"
@@ -443,6 +456,8 @@ def score_rendered(rendered: RenderedScene, rows: str, info: SceneInfo) -> Scene
                                hidden_rows(meta["items"], meta["mode"]), ocr[0], _view_rect(rendered)))
     fates.update(video_fates(rendered.image, rendered.origin, ocr[0], predicted, truth, _view_rect(rendered), steps))
     fates.update(engtext_fates(predicted, rendered.truth, rendered))
+    fates.update(extra_fates(predicted, truth, unscored_truth(rendered.truth), _view_rect(rendered),
+                             _where_in_view, rendered.image, rendered.origin, look))
     return SceneResult(info, kind, score, senders, flat, text_bubbles_as_pictures(rendered, meta["items"]),
                        misses, extra_items(predicted, truth), flat_misses, fates, flat_fates,
                        sender_fates)
@@ -565,7 +580,9 @@ def format_set(name: str, rows: str, results: Sequence[SceneResult], *, details:
     lines.append(f" mode guessed wrong: {len(wrong_mode)} scenes"
                  + (f" (seeds {', '.join(map(str, wrong_mode))})" if wrong_mode and details else ""))
     lines.append(" where the misses went:")
-    lines.extend(f"  {count:4d}  {fate}" for fate, count in sorted(fates.items(), key=lambda kv: (-kv[1], kv[0])))
+    lines.extend(f"  {count:4d}  {fate}" for fate, count in sorted(fates.items(), key=lambda kv: (-kv[1], kv[0]))
+                 if not is_detail(fate))
+    lines.extend(detail_lines(fates))
     lines.extend(format_sender_fates(sender_fates))
     if details:
         lines.append(" per scene:")

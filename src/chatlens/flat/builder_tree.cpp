@@ -284,7 +284,7 @@ FlatTree build_ocr_flat_tree(const Dyn& ocr_result, const FlatTreeOptions& opt) 
   note_enterprise_rows_by_colour(bgr, boxes);
   note_nickname_rows_by_pixels(bgr, boxes);
   const std::vector<IRect> avatars = find_avatar_tiles(bgr);
-  complete_page_look(bgr);
+  complete_page_look(bgr, boxes);
   const std::unique_ptr<StepTrace> trace = StepTrace::from_environment();
   if (trace) trace->write_look(page_look());
   OcrEnginePtr crop_engine = opt.ocr_engine;

@@ -54,6 +54,14 @@ constexpr double kOnTileShare = 0.5;      // of a rect's area a tile covers: the
 constexpr double kOnGroundRingShare = 0.5;  // of the pixels round a tile at least on the background
 constexpr int kRingOffset = 3;              // px from the tile's edge to the ring its ground is read on
 constexpr double kAvatarColumnSlackAt100 = 2.0;  // px a line read on a tile may reach past the tiles' column
+// Of the band this many tile sides wide beside a tile, towards the view's
+// middle, at least this share shows no background where the tile heads a
+// message (a sticker's margin of background may stand first).
+constexpr int kBesideTileSides = 2;
+constexpr double kBesideMessageShare = 0.1;
+// Of a letter tile in a bubble's fill, at least this share shows the fill
+// (its letter and the letter's blend with the fill take the rest).
+constexpr double kTileFillShare = 0.5;
 
 // The smallest and largest side of a tile in this screenshot.
 struct TileSides {
@@ -175,6 +183,97 @@ void drop_tiles_beyond_others(std::vector<IRect>& found, bool right_strip) {
   });
 }
 
+// Does the view show something other than the chat background right
+// beside the tile `r`, towards the view's middle, in the tile's rows: the
+// bubble, picture or nickname row of the message the avatar heads?  A
+// short bubble of the chat's fill at the view's edge in a chat shown
+// without avatars has only the background beside it.
+bool heads_a_message(const cv::Mat& image_bgr, const cv::Rect& r, bool right_strip, const PageLook& look) {
+  const int x1 = right_strip ? std::max(0, r.x - kBesideTileSides * r.width) : r.x + r.width;
+  const int x2 = right_strip ? r.x : std::min(image_bgr.cols, r.x + r.width + kBesideTileSides * r.width);
+  if (x2 <= x1) return false;
+  const BackgroundPixels background(look);
+  int off = 0;
+  for (int y = r.y; y < r.y + r.height; ++y) {
+    const cv::Vec3b* row = image_bgr.ptr<cv::Vec3b>(y);
+    for (int x = x1; x < x2; ++x) off += background(row[x]) ? 0 : 1;
+  }
+  return off >= kBesideMessageShare * double(x2 - x1) * r.height;
+}
+
+// The share of the pixels of `r` that show the fill the most of them show
+// of the received and own fills.
+double main_fill_share(const cv::Mat& image_bgr, const cv::Rect& r, const PageLook& look) {
+  int received = 0, own = 0;
+  for (int y = r.y; y < r.y + r.height; ++y) {
+    const cv::Vec3b* row = image_bgr.ptr<cv::Vec3b>(y);
+    for (int x = r.x; x < r.x + r.width; ++x) {
+      const Fill f = fill_of(row[x], look);
+      received += f == Fill::kReceived;
+      own += f == Fill::kOwn;
+    }
+  }
+  return double(std::max(received, own)) / std::max(1, r.area());
+}
+
+// The letter tiles in the fill of a bubble (a green own avatar beside green
+// bubbles, a white one beside white bubbles), which the chat-colour mask of
+// add_strip_tiles passes over: square patches of `mask` (the strip [x0,
+// x1)'s pixels of one kind) mostly of a measured bubble fill (the letter
+// takes the rest), at an avatar's margin from the view's edge, on the
+// background, with a message beside them, and apart from the tiles found.
+void add_tiles_of_mask(const cv::Mat& image_bgr, const cv::Mat& mask, int x0, int x1, const PageLook& look,
+                       std::vector<IRect>& tiles) {
+  const TileSides sides = tile_sides(look);
+  const bool right_strip = x0 > 0;
+  cv::Mat labels, stats, centroids;
+  const int n = cv::connectedComponentsWithStats(mask, labels, stats, centroids, 8, CV_32S);
+  for (int i = 1; i < n; ++i) {
+    const cv::Rect whole(x0 + stats.at<int>(i, cv::CC_STAT_LEFT), stats.at<int>(i, cv::CC_STAT_TOP),
+                         stats.at<int>(i, cv::CC_STAT_WIDTH), stats.at<int>(i, cv::CC_STAT_HEIGHT));
+    if (whole.x <= x0 && x0 > 0) continue;  // runs on past the strip: a bubble or a picture
+    if (whole.x + whole.width >= x1 && x1 < image_bgr.cols) continue;
+    const int side = std::max(whole.width, whole.height);
+    const double max_margin = std::max(kMaxEdgeMarginShare * side, look.px(kMaxEdgeMarginAt100));
+    if ((right_strip ? image_bgr.cols - (whole.x + whole.width) : whole.x) > max_margin) continue;
+    cv::Rect judged = whole;
+    if (whole.y <= 0 || whole.y + whole.height >= image_bgr.rows) judged.height = std::max(whole.height, whole.width);
+    // The letter's ink and its blend with the fill are the tile's too.
+    const double area = 1.0 - background_share(image_bgr, whole, look);
+    if (!is_square_tile(judged, static_cast<int>(area * judged.area()), sides)) continue;
+    if (main_fill_share(image_bgr, whole, look) < kTileFillShare) continue;
+    if (stands_off_the_background(image_bgr, whole, right_strip, look)) continue;
+    if (!heads_a_message(image_bgr, whole, right_strip, look)) continue;
+    const IRect tile{whole.x, whole.y, whole.x + whole.width, whole.y + whole.height};
+    if (lies_on_any(tile, tiles, kOnTileShare)) continue;
+    tiles.push_back(tile);
+  }
+}
+
+// The fill tiles (see add_tiles_of_mask) in the masks of each fill's pixels,
+// then in the mask of the pixels off the background less its columns
+// shorter than a glyph: there a bubble's tail that touches the tile beside
+// it goes.  Only the columns of the strip where a tile can stand (its
+// largest side past its largest margin from the view's edge) are read.
+void add_fill_tiles(const cv::Mat& image_bgr, int x0, int x1, const PageLook& look, std::vector<IRect>& tiles) {
+  if (!look.measured || !look.scale_measured() || !(look.received_fill || look.own_fill)) return;
+  const int largest = tile_sides(look).hi;
+  const int reach = largest + static_cast<int>(std::max(kMaxEdgeMarginShare * largest, look.px(kMaxEdgeMarginAt100))) + 1;
+  if (x0 > 0) x0 = std::max(x0, image_bgr.cols - reach);
+  else x1 = std::min(x1, reach);
+  if (x1 <= x0) return;
+  const cv::Mat strip = image_bgr(cv::Range::all(), cv::Range(x0, x1));
+  for (const Fill fill : {Fill::kReceived, Fill::kOwn})
+    if (fill == Fill::kOwn ? look.own_fill : look.received_fill)
+      add_tiles_of_mask(image_bgr, fill_mask(strip, fill, look), x0, x1, look, tiles);
+  cv::Mat off_background;
+  cv::bitwise_not(fill_mask(strip, Fill::kBackground, look), off_background);
+  const int tall = std::max(1, static_cast<int>(look.glyph_unit()));
+  cv::morphologyEx(off_background, off_background, cv::MORPH_OPEN,
+                   cv::getStructuringElement(cv::MORPH_RECT, cv::Size(1, tall)));
+  add_tiles_of_mask(image_bgr, off_background, x0, x1, look, tiles);
+}
+
 void add_strip_tiles(const cv::Mat& image_bgr, int x0, int x1, std::vector<IRect>& tiles) {
   const PageLook look = page_look();  // the workers below see no analysis of their own
   const TileSides sides = tile_sides(look);
@@ -240,6 +339,9 @@ std::vector<IRect> find_avatar_tiles(const cv::Mat& image_bgr) {
     const int strip = static_cast<int>(image_bgr.cols * kEdgeStripShare);
     add_strip_tiles(image_bgr, 0, strip, tiles);
     add_strip_tiles(image_bgr, image_bgr.cols - strip, image_bgr.cols, tiles);
+    const PageLook look = page_look();
+    add_fill_tiles(image_bgr, 0, strip, look, tiles);
+    add_fill_tiles(image_bgr, image_bgr.cols - strip, image_bgr.cols, look, tiles);
     return tiles;
   });
 }

@@ -48,6 +48,21 @@ void add_avatars(const cv::Mat& bgr, PageLook& look) {
   look.right_avatars = median_span(right);
 }
 
+// The look with its avatars, and where the engine read letters on the
+// tiles, its palette and text measured again without them: a letter tile
+// in a bubble's fill holds a line as a bubble does, and would count among
+// the bubbles' lines (their column edge, their glyphs).
+PageLook with_avatars(const cv::Mat& bgr, const Boxes& boxes, PageLook look) {
+  add_avatars(bgr, look);
+  const Boxes off_tiles = drop_lines_read_on_tiles(boxes, find_avatar_tiles(bgr));
+  if (off_tiles.size() == boxes.size()) return look;
+  PageLook again = palette_and_text(bgr, off_tiles);
+  again.avatar_side = look.avatar_side;
+  again.left_avatars = look.left_avatars;
+  again.right_avatars = look.right_avatars;
+  return again;
+}
+
 }  // namespace
 
 PageLook measure_page_look(const cv::Mat& bgr, const Boxes& boxes) {
@@ -55,21 +70,18 @@ PageLook measure_page_look(const cv::Mat& bgr, const Boxes& boxes) {
   if (!look.measured) return look;
   AnalysisScope scope(bgr);
   scope.set_look(look);
-  add_avatars(bgr, look);
-  return look;
+  return with_avatars(bgr, boxes, look);
 }
 
 void note_page_look(const cv::Mat& bgr, const Boxes& boxes) {
   if (AnalysisScope* scope = AnalysisScope::open_on_thread()) scope->set_look(palette_and_text(bgr, boxes));
 }
 
-void complete_page_look(const cv::Mat& bgr) {
+void complete_page_look(const cv::Mat& bgr, const Boxes& boxes) {
   AnalysisScope* scope = AnalysisScope::open_on_thread();
   const PageLook* noted = scope ? scope->look_in_force() : nullptr;
   if (!noted || !noted->measured) return;
-  PageLook look = *noted;
-  add_avatars(bgr, look);
-  scope->set_look(look);
+  scope->set_look(with_avatars(bgr, boxes, *noted));
 }
 
 }  // namespace kx::chatlens

@@ -17,9 +17,10 @@ PageLook measure_page_look(const cv::Mat& bgr, const Boxes& boxes);
 // Within an analysis, in two steps around the pixel stage that works out
 // the avatar tiles among its detections: the palette and the text noted in
 // the analysis open on this thread, then the avatars added from the tiles
-// the analysis finds (once, remembered).  Every rule that asks `page_look()`
-// reads them.
+// the analysis finds (once, remembered), the palette and text measured
+// again without the letters read on the tiles where there are any.  Every
+// rule that asks `page_look()` reads them.
 void note_page_look(const cv::Mat& bgr, const Boxes& boxes);
-void complete_page_look(const cv::Mat& bgr);
+void complete_page_look(const cv::Mat& bgr, const Boxes& boxes);
 
 }  // namespace kx::chatlens

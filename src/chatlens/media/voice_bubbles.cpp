@@ -24,6 +24,10 @@ constexpr double kLabelPadLines = 0.3;  // the label's crop reaches this far pas
 // A voice bubble's transcript starts within this many glyph heights under
 // it (its bubble's padding and the short gap above it).
 constexpr double kTranscriptGapGlyphs = 1.5;
+// A whole voice bubble (a line and its padding) and the short gap under it
+// take more than this many glyph heights (the client: 36 px and 6 px beside
+// 13 px glyphs).
+constexpr double kNoVoiceBubbleAboveGlyphs = 3.0;
 // The avatar column beside a bubble's top that shows at least this share of
 // the chat background holds no avatar.
 constexpr double kBesideAvatarBackgroundShare = 0.9;
@@ -153,6 +157,24 @@ bool lacks_own_avatar(const PseudoItem& it, IRect local, const cv::Mat& image) {
   return background_share(image, beside, look) >= kBesideAvatarBackgroundShare;
 }
 
+// The row where the avatar beside the voice bubble `voice` (local) ends, in
+// the look's avatar column on the item's side: walking down from the
+// bubble's top rows while that column shows more than the chat background;
+// the bubble's top where no avatar stands beside it or the view shows none.
+int own_avatar_bottom(const PseudoItem& it, IRect voice, const cv::Mat& image) {
+  const PageLook& look = page_look();
+  const std::optional<ColumnSpan>& column = it.side == U"right" ? look.right_avatars : look.left_avatars;
+  if (!column || column->x2 <= column->x1) return voice.y1;
+  const auto shows_avatar = [&](int y) {
+    return background_share(image, cv::Rect(column->x1, y, column->x2 - column->x1, 1), look) <
+           kBesideAvatarBackgroundShare;
+  };
+  int y = std::clamp(voice.y1 + static_cast<int>(look.glyph_unit() / 2), 0, image.rows);
+  if (y >= image.rows || !shows_avatar(y)) return voice.y1;
+  while (y < image.rows && shows_avatar(y)) ++y;
+  return y;
+}
+
 // The top row of the bubble right under the voice bubble `voice` (local):
 // past the gap of the chat background under it, the first row within
 // kTranscriptGapGlyphs glyphs that shows the voice bubble's fill in its
@@ -168,7 +190,9 @@ std::optional<int> bubble_top_under(const cv::Mat& image, IRect voice, const Bgr
 
 // The rows from which the voice item's transcript runs on past the view's
 // bottom edge: a bubble right under it (see bubble_top_under) on its side,
-// cut by that edge, with no avatar of its own where the view shows avatars.
+// cut by that edge, that starts beside the voice's own avatar (the next
+// message starts below that avatar) or has no avatar of its own where the
+// view shows avatars.
 std::optional<int> cut_transcript_top(const PseudoItem& v, const cv::Mat& image, FPoint origin) {
   const IRect voice = item_local_rect(v, origin);
   const bool own = v.side == U"right";
@@ -182,8 +206,41 @@ std::optional<int> cut_transcript_top(const PseudoItem& v, const cv::Mat& image,
   const IRect probe = own ? IRect{voice.x2 - 2 * glyph, y, voice.x2 - glyph, y + 1}
                           : IRect{voice.x1 + glyph, y, voice.x1 + 2 * glyph, y + 1};
   if (bubble_cut_by_view_edge(image, probe, own).edge != CutEdge::kBottom) return std::nullopt;
-  if (!lacks_own_avatar(v, IRect{voice.x1, *top, voice.x2, image.rows}, image)) return std::nullopt;
+  if (*top >= own_avatar_bottom(v, voice, image) && !lacks_own_avatar(v, IRect{voice.x1, *top, voice.x2, image.rows}, image))
+    return std::nullopt;
   return top;
+}
+
+// Does the bubble of the item's lowest line run on past the view's bottom
+// edge (a transcript whose padding the edge cuts, its lines whole)?
+bool lowest_bubble_cut_by_bottom_edge(const PseudoItem& it, IRect local, const cv::Mat& image) {
+  const int line_h = std::max(1, static_cast<int>(page_look().glyph_unit()));
+  const IRect last_line{local.x1, std::max(local.y1, local.y2 - line_h), local.x2, local.y2};
+  return bubble_cut_by_view_edge(image, last_line, it.side == U"right").edge == CutEdge::kBottom;
+}
+
+// Marks in `cut` the transcripts whose voice bubble the top edge cuts or
+// hides: voice items read apart from their bubble (no duration) that start
+// within the transcript's gap under a voice item at that edge on their side,
+// or so near the edge that no whole voice bubble fits above them.
+void mark_transcripts_cut_off_at_top(const Items& items, FPoint origin, std::vector<bool>& cut) {
+  const double gap = kTranscriptGapGlyphs * page_look().glyph_unit();
+  const double no_bubble_above = kNoVoiceBubbleAboveGlyphs * page_look().glyph_unit();
+  const auto transcript_alone = [](const PseudoItem& it) {
+    return it.kind == U"voice" && !voice_name_holds_duration(it);
+  };
+  for (std::size_t i = 0; i < items.size(); ++i)
+    if (transcript_alone(items[i]) && item_local_rect(items[i], origin).y1 < no_bubble_above) cut[i] = true;
+  for (std::size_t v = 0; v < items.size(); ++v) {
+    const IRect voice = item_local_rect(items[v], origin);
+    if (items[v].kind != U"voice" || voice.y1 > 0) continue;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      const IRect local = item_local_rect(items[i], origin);
+      if (i != v && transcript_alone(items[i]) && items[i].side == items[v].side && local.y1 >= voice.y2 &&
+          local.y1 <= voice.y2 + gap && local.x1 < voice.x2 && local.x2 > voice.x1)
+        cut[i] = true;
+    }
+  }
 }
 
 }  // namespace
@@ -206,11 +263,13 @@ Items prune_voice_items_cut_by_view_edges(const Items& items, const cv::Mat& ima
         cut[i] = true;
     }
   }
+  mark_transcripts_cut_off_at_top(items, origin, cut);
   Items out;
   for (std::size_t i = 0; i < items.size(); ++i) {
     const PseudoItem& it = items[i];
     if (cut[i]) continue;
-    if (it.kind == U"voice" && touches_edge(item_local_rect(it, origin))) continue;
+    const IRect local = item_local_rect(it, origin);
+    if (it.kind == U"voice" && (touches_edge(local) || lowest_bubble_cut_by_bottom_edge(it, local, image))) continue;
     if (may_be_voice_label(it)) {
       const auto bubble = voice_bubble_of_duration_line(it, image, origin);
       if (bubble && touches_edge(screen_to_local_rect(*bubble, origin))) continue;

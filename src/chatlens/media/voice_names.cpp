@@ -181,6 +181,11 @@ Text bare_voice_duration(const PseudoItem& it) {
   return k::VOICE_DURATION_RE.matches(rest) ? rest : Text();
 }
 
+bool voice_name_holds_duration(const PseudoItem& it) {
+  static const Regex voice_label(UR"re(^语音\s*)re");
+  return !split_duration(voice_label.sub(U"", stripped_name(it))).d.empty();
+}
+
 Text format_voice_message_name(TextView name) {
   const Text raw = collapse_ws(strip_spurious_quote_suffix(name));
   const DurationSplit split = split_duration(raw);

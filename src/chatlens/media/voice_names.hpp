@@ -28,6 +28,9 @@ bool items_vertically_close(const PseudoItem& a, const PseudoItem& b, double max
 // The duration a voice item holds when it holds nothing else:
 // 「语音 33" √转换完成 」 gives 「33"」, one with a transcript gives "".
 Text bare_voice_duration(const PseudoItem& it);
+// Does the voice item's name hold a duration (「语音 6" 你好 √转换完成 」 does,
+// a transcript read apart from its bubble, 「语音 你好 √转换完成 」, does not)?
+bool voice_name_holds_duration(const PseudoItem& it);
 Items reclassify_voice_message_items(const Items& items);
 // With the screenshot: a line that reads as a duration is voice when the
 // sound wave shows beside it (it takes the bubble's rect), a bare number

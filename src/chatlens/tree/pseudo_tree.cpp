@@ -43,7 +43,7 @@ PseudoTree build_pseudo_tree(const Boxes& given_boxes, const PreparedImage& imag
   const std::optional<Text> asked = requested_mode(mode);
   const bool may_list_messages = asked ? *asked == U"message" : !lines_name_session_list(boxes);
   if (may_list_messages && AnalysisScope::current()) prefetch_pixel_detections(image.bgr, scope);
-  complete_page_look(image.bgr);
+  complete_page_look(image.bgr, boxes);
   meta.mode = asked ? *asked : guess_mode(boxes, int_of(image.w), int_of(image.h), image.bgr);
   const int ox = int_of(origin.x), oy = int_of(origin.y);
   meta.list_rect = {ox, oy, ox + int_of(image.w), oy + int_of(image.h)};

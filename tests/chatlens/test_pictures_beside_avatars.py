@@ -10,10 +10,9 @@ from dataclasses import replace
 
 import pytest
 
-import kestrix.chatlens as cl
 from scenes import Picture, Text, render
 from scenes.generator import generate_scene
-from scenes.scoring import iou, perfect_rows
+from tree_helpers import the_one_picture
 
 # (look of the pictures draw's scene of seed, the picture): a group chat at
 # 175 % with avatars of 24-35 px and a photo smaller than two avatar sides;
@@ -33,12 +32,7 @@ def test_a_picture_under_its_nickname_row_beside_the_avatar_is_that_senders_pict
     entries = (Text("right", "请看一下这个报价"), replace(picture, sender=sender),
                Text("right", "周五之前能给个初稿吗"), Text("right", "客户那边确认了，按原计划走"))
     shown = render(replace(base, entries=entries, height=None, scroll=None))
-    _text, meta = cl.build_pseudo_tree(shown.image, perfect_rows(shown), origin=shown.origin)
-    items = meta["items"]
-    images = [it for it in items if it.kind in ("image", "video", "media", "unknown")]
-    (truth,) = shown.of_kind("image")
-    assert [it.kind for it in images] == ["image"]
-    assert iou(images[0].rect, truth.rect) >= 0.5, (images[0].rect, truth.rect)
-    assert images[0].side == "left"
-    assert images[0].extras.get("sender") == sender
+    items, image = the_one_picture(shown)
+    assert image.side == "left"
+    assert image.extras.get("sender") == sender
     assert len([it for it in items if it.kind == "message"]) == 3

@@ -1,5 +1,6 @@
 """Shared by the pseudo-tree and list-analysis tests: whether the message
-list's full pass chain can run, and a scripted OCR engine."""
+list's full pass chain can run, a scripted OCR engine, and the one picture
+of a rendered scene."""
 from __future__ import annotations
 
 import functools
@@ -39,3 +40,21 @@ class ScriptedEngine:
     def __call__(self, image, **kwargs):
         self.images.append(image)
         return self.result
+
+
+MEDIA_KINDS = ("image", "video", "media", "unknown")
+
+
+def the_one_picture(shown) -> tuple[list, object]:
+    """The pseudo tree's items of the rendered scene `shown` (read from its
+    perfect rows) and its one media item, which must be a picture over the
+    scene's one truth picture."""
+    from scenes.scoring import iou, perfect_rows
+
+    _text, meta = cl.build_pseudo_tree(shown.image, perfect_rows(shown), origin=shown.origin)
+    items = meta["items"]
+    media = [it for it in items if it.kind in MEDIA_KINDS]
+    (truth,) = shown.of_kind("image")
+    assert [it.kind for it in media] == ["image"]
+    assert iou(media[0].rect, truth.rect) >= 0.5, (media[0].rect, truth.rect)
+    return items, media[0]

@@ -43,9 +43,10 @@ its totals only, to see that a mend holds on scenes it was not made on.
 from __future__ import annotations
 
 import random
+from collections.abc import Iterable
 from dataclasses import replace
 
-from .model import Scene
+from .model import ChatScene, Scene
 from .random_chats import (CLASSIC_CHATS, EXTRAS_CHATS, LETTERED_CHATS, MEMBER_CHATS, NICKNAME_CHATS,
                            PICTURE_CHATS, TEXT_CHATS, VIDEO_CHATS, WIDE_CHATS, ChatProfile, random_chat)
 from .random_looks import zenhei_look
@@ -113,6 +114,12 @@ def generate_scene(seed: int, profile: str = DEFAULT_PROFILE) -> Scene:
     if _is_session_list(rng):
         return random_session_list(rng, scene_key(seed), sessions)
     return random_chat(rng, scene_key(seed), chats)
+
+
+def chat_scenes(profile: str, seeds: Iterable[int]) -> list[ChatScene]:
+    """The scenes of `seeds` drawn in `profile` that are chats (the session
+    lists left out)."""
+    return [s for s in (generate_scene(seed, profile) for seed in seeds) if isinstance(s, ChatScene)]
 
 
 def generate_set(name: str, profile: str = DEFAULT_PROFILE) -> list[tuple[int, Scene]]:

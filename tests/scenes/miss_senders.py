@@ -18,7 +18,7 @@ import re
 from collections import Counter
 from typing import Any, Sequence
 
-from .scoring import Scored, normalise_text, overlap, pair_items
+from .scoring import Scored, most_overlapping, normalise_text, overlap, pair_items, unpaired_predictions
 
 RECEIVED_KINDS = ("message", "voice", "image", "video")
 MISREAD_RATIO = 0.6          # a read sender this close to the nickname is a misreading of it
@@ -167,15 +167,12 @@ def sender_miss_fates(predicted: Sequence[Scored], truth: Sequence[Scored], unsc
 def _extras_over_nicknames(predicted: Sequence[Scored], truth: Sequence[Scored],
                            unscored: Sequence[Scored]) -> Counter:
     fates: Counter = Counter()
-    preds = [p for p in predicted if p.kind == "message"]
-    paired = {i for i, _ in pair_items(preds, [t for t in truth if t.kind == "message"])}
     shown = [*truth, *unscored]
-    for i, p in enumerate(preds):
-        if i in paired:
+    for p in unpaired_predictions(predicted, truth, "message"):
+        at = most_overlapping(p.rect, shown)
+        if at is None or shown[at].kind != "sender":
             continue
-        under = max(shown, key=lambda s: overlap(p.rect, s.rect), default=None)
-        if under is None or under.kind != "sender" or overlap(p.rect, under.rect) <= 0:
-            continue
+        under = shown[at]
         text, name = normalise_text(p.text), normalise_text(under.text)
         how = ("its nickname" if text == name else "the nickname with more glued on" if name and name in text
                else "a part of the nickname" if text and text in name else "other text")

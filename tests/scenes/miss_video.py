@@ -21,7 +21,8 @@ from typing import Any, Sequence
 
 import numpy as np
 
-from .scoring import Scored, is_correct, normalise_text, overlap, pair_items
+from .scoring import (Scored, is_correct, most_overlapping, normalise_text, overlap, pair_items,
+                      unpaired_predictions)
 
 DURATION = re.compile(r"^\s*(\d{1,2}:)?\d{1,2}:\d{2}\s*$")
 DURATION_IN = re.compile(r"\d{1,2}:\d{2}")
@@ -194,14 +195,11 @@ def video_fates(image: Any, origin: tuple[int, int], rows: Sequence[Any], predic
               f"{_frame_labels(luma, t.rect, origin)}, {_duration_label(t.rect, row_rects, unit)}"
               f"{_cut_label(t.rect, view)}"] += 1
     for kind in sorted({p.kind for p in predicted} - {"video"}):
-        kind_preds = [p for p in predicted if p.kind == kind]
-        taken = {i for i, _ in pair_items(kind_preds, [t for t in truth if t.kind == kind])}
-        for i, p in enumerate(kind_preds):
-            if i in taken:
+        for p in unpaired_predictions(predicted, truth, kind):
+            at = most_overlapping(p.rect, truth)
+            if at is None or truth[at].kind != "video":
                 continue
-            under = max(truth, key=lambda t: overlap(p.rect, t.rect), default=None)
-            if under is None or under.kind != "video" or overlap(p.rect, under.rect) <= 0:
-                continue
+            under = truth[at]
             fates[f"video look: extra {kind} over a video, {_where_over(p, under, unit)}"
                   f"{_video_found_as(under, p, predicted)}{_first_step(p.rect, steps)}"] += 1
     return fates

@@ -138,6 +138,20 @@ def overlap(a: tuple[int, int, int, int], b: tuple[int, int, int, int]) -> float
     return w * h / max(1, smaller)
 
 
+def most_overlapping(rect: tuple[int, int, int, int], others: Sequence[Scored]) -> int | None:
+    """The index of the item of `others` that overlaps `rect` most, or None
+    when none overlaps it."""
+    best = max(range(len(others)), key=lambda i: overlap(rect, others[i].rect), default=None)
+    return None if best is None or overlap(rect, others[best].rect) <= 0 else best
+
+
+def unpaired_predictions(predicted: Sequence[Scored], truth: Sequence[Scored], kind: str) -> list[Scored]:
+    """The predicted items of `kind` that pair with no truth item of `kind`."""
+    preds = [p for p in predicted if p.kind == kind]
+    paired = {i for i, _j in pair_items(preds, [t for t in truth if t.kind == kind])}
+    return [p for i, p in enumerate(preds) if i not in paired]
+
+
 def iou(a: tuple[int, int, int, int], b: tuple[int, int, int, int]) -> float:
     """Intersection over union (0 when apart)."""
     w = min(a[2], b[2]) - max(a[0], b[0])

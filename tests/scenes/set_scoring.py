@@ -64,9 +64,9 @@ from .miss_extras import detail_lines, extra_fates, is_detail  # noqa: E402
 from .model import ChatScene, RenderedScene, Scene  # noqa: E402
 from .random_looks import is_green  # noqa: E402
 from .render import render  # noqa: E402
-from .scoring import (KindScore, Scored, SceneScore, analyse_scene, hidden_rows, is_correct, normalise_text,  # noqa: E402
-                      overlap, pair_items, perfect_rows, score_tree, scored_items, scored_truth, texts_agree,
-                      unscored_truth)
+from .scoring import (KindScore, Scored, SceneScore, analyse_scene, hidden_rows, is_correct,  # noqa: E402
+                      most_overlapping, normalise_text, overlap, pair_items, perfect_rows, score_tree, scored_items,
+                      scored_truth, texts_agree, unpaired_predictions, unscored_truth)
 
 REPO_ROOT = Path(__file__).resolve().parents[2]
 TUNING_SET = "gen-tune"
@@ -229,7 +229,7 @@ def flat_sender_fates(predicted: Sequence[Scored], truth: Sequence[Scored],
                 continue
             i = paired.get(j)
             if i is None:
-                over = _most_overlapping(t.rect, predicted)
+                over = most_overlapping(t.rect, predicted)
                 went = "nothing over it" if over is None else f"read as {predicted[over].kind}"
                 fate = f"{kind}: missed, {went}{', no sender shown' if not t.sender else ''}"
             elif normalise_text(preds[i].sender) != normalise_text(t.sender):
@@ -247,16 +247,9 @@ def extra_items(predicted: Sequence[Scored], truth: Sequence[Scored]) -> list[st
     """The items that pair with no truth item of their kind (false finds)."""
     out = []
     for kind in sorted({p.kind for p in predicted}):
-        preds = [p for p in predicted if p.kind == kind]
-        paired = {i for i, _j in pair_items(preds, [t for t in truth if t.kind == kind])}
         out.extend(f"extra {kind} {p.side or '-'}/{p.text[:30]!r} at {p.rect}"
-                   for i, p in enumerate(preds) if i not in paired)
+                   for p in unpaired_predictions(predicted, truth, kind))
     return out
-
-
-def _most_overlapping(rect: tuple[int, int, int, int], others: Sequence[Scored]) -> int | None:
-    best = max(range(len(others)), key=lambda i: overlap(rect, others[i].rect), default=None)
-    return None if best is None or overlap(rect, others[best].rect) <= 0 else best
 
 
 def _wrong_field(pred: Scored, truth: Scored) -> str:
@@ -345,7 +338,7 @@ def item_fates(predicted: Sequence[Scored], truth: Sequence[Scored], unscored: S
                 fates[f"{kind}: {_wrong_field(preds[i], truths[j])}"] += 1
         missed = [t for j, t in enumerate(truths) if j not in paired_t]
         for t in missed:
-            over = _most_overlapping(t.rect, predicted)
+            over = most_overlapping(t.rect, predicted)
             went = ("nothing over it" if over is None else f"merged into another {kind}"
                     if predicted[over].kind == kind else f"read as {predicted[over].kind}")
             if over is None and steps:
@@ -355,7 +348,7 @@ def item_fates(predicted: Sequence[Scored], truth: Sequence[Scored], unscored: S
             if i in paired_p:
                 continue
             shown = [*truth, *unscored]
-            under = _most_overlapping(p.rect, shown)
+            under = most_overlapping(p.rect, shown)
             went = ("over nothing" if under is None else f"a second piece of a {kind}"
                     if shown[under].kind == kind else f"over a {shown[under].kind}")
             if under is None:

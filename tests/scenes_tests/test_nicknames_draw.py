@@ -14,8 +14,7 @@ SEEDS = range(1000, 1060)
 
 @pytest.fixture(scope="module")
 def chats():
-    scenes = [generator.generate_scene(seed, "nicknames") for seed in SEEDS]
-    return [s for s in scenes if hasattr(s, "palette")]
+    return generator.chat_scenes("nicknames", SEEDS)
 
 
 def test_the_nicknames_draw_keeps_the_received_white_over_its_background(chats):

@@ -14,8 +14,7 @@ SEEDS = range(1000, 1060)
 
 @pytest.fixture(scope="module")
 def chats():
-    scenes = [generator.generate_scene(seed, "texts") for seed in SEEDS]
-    return [s for s in scenes if hasattr(s, "palette")]
+    return generator.chat_scenes("texts", SEEDS)
 
 
 def _texts(scene):

@@ -40,6 +40,7 @@ import argparse
 import json
 import multiprocessing
 import os
+import re
 import sys
 import tempfile
 from collections import Counter, defaultdict
@@ -316,6 +317,11 @@ def _where_in_view(rect: tuple[int, int, int, int], view: tuple[int, int, int, i
     return ", inside the view"
 
 
+# A fate line of item_fates ("image: missed, ...", "extra message: over ...");
+# the scorers' other lines describe what the missed and extra items look like.
+FATE_LINE = re.compile(r"^(extra )?\w+: ")
+
+
 def item_fates(predicted: Sequence[Scored], truth: Sequence[Scored], unscored: Sequence[Scored] = (),
                steps: Sequence[tuple[str, Sequence[tuple]]] = (),
                view: tuple[int, int, int, int] | None = None,
@@ -572,9 +578,13 @@ def format_set(name: str, rows: str, results: Sequence[SceneResult], *, details:
                  + (f" (seeds {', '.join(map(str, picture_scenes))})" if picture_scenes and details else ""))
     lines.append(f" mode guessed wrong: {len(wrong_mode)} scenes"
                  + (f" (seeds {', '.join(map(str, wrong_mode))})" if wrong_mode and details else ""))
+    ranked = sorted(((fate, count) for fate, count in fates.items() if not is_detail(fate)),
+                    key=lambda kv: (-kv[1], kv[0]))
     lines.append(" where the misses went:")
-    lines.extend(f"  {count:4d}  {fate}" for fate, count in sorted(fates.items(), key=lambda kv: (-kv[1], kv[0]))
-                 if not is_detail(fate))
+    lines.extend(f"  {count:4d}  {fate}" for fate, count in ranked if FATE_LINE.match(fate))
+    lines.append(" what the misses look like:")
+    lines.extend(f"  {count:4d}  {fate}" for fate, count in sorted(ranked, key=lambda kv: kv[0])
+                 if not FATE_LINE.match(fate))
     lines.extend(detail_lines(fates))
     lines.extend(format_sender_fates(sender_fates))
     if details:

@@ -80,10 +80,9 @@ bool is_centred_plate(const cv::Mat& bgr, IRect local) {
 }
 
 bool stands_on_message_fill(const cv::Mat& bgr, IRect local) {
-  if (bgr.empty()) return false;
+  if (!sits_on_message_fill(bgr, local) || is_centred_plate(bgr, local)) return false;
   const std::optional<TextBubble> bubble = bubble_around_text(bgr, local);
-  return bubble && is_bubble_fill(bubble->fill, page_look()) && side_of_text_bubble(*bubble, bgr.cols).has_value() &&
-         !is_centred_plate(bgr, local);
+  return !bubble || side_of_text_bubble(*bubble, bgr.cols).has_value();
 }
 
 bool any_line_on_message_fill(const cv::Mat& bgr, const Boxes& lines) {

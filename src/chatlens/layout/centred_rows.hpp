@@ -40,9 +40,10 @@ bool is_plate_fill(const cv::Mat& bgr, const TextBubble& fill);
 bool is_centred_plate(const cv::Mat& bgr, IRect local);
 
 // Does the text of `local` stand on a message bubble's fill (a received or
-// an own bubble's, keeping to a side of the view), not on a centred row's
-// plate nor on a badge's or a picture's own plate: a message's text,
-// whatever it reads?  False without a screenshot.
+// an own bubble's, as sits_on_message_fill reads it, keeping to a side of
+// the view), not on a centred row's plate nor on a badge's or a picture's
+// own plate: a message's text, whatever it reads?  False without a
+// screenshot.
 bool stands_on_message_fill(const cv::Mat& bgr, IRect local);
 
 // Does any of `lines` (local pixels) stand on a message bubble's fill?

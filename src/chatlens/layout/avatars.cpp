@@ -192,13 +192,7 @@ bool heads_a_message(const cv::Mat& image_bgr, const cv::Rect& r, bool right_str
   const int x1 = right_strip ? std::max(0, r.x - kBesideTileSides * r.width) : r.x + r.width;
   const int x2 = right_strip ? r.x : std::min(image_bgr.cols, r.x + r.width + kBesideTileSides * r.width);
   if (x2 <= x1) return false;
-  const BackgroundPixels background(look);
-  int off = 0;
-  for (int y = r.y; y < r.y + r.height; ++y) {
-    const cv::Vec3b* row = image_bgr.ptr<cv::Vec3b>(y);
-    for (int x = x1; x < x2; ++x) off += background(row[x]) ? 0 : 1;
-  }
-  return off >= kBesideMessageShare * double(x2 - x1) * r.height;
+  return background_share(image_bgr, cv::Rect(x1, r.y, x2 - x1, r.height), look) <= 1.0 - kBesideMessageShare;
 }
 
 // The share of the pixels of `r` that show the fill the most of them show

@@ -80,9 +80,10 @@ bool is_centred_plate(const cv::Mat& bgr, IRect local) {
 }
 
 bool stands_on_message_fill(const cv::Mat& bgr, IRect local) {
-  if (!sits_on_message_fill(bgr, local) || is_centred_plate(bgr, local)) return false;
+  if (bgr.empty() || bgr.type() != CV_8UC3 || is_centred_plate(bgr, local)) return false;
   const std::optional<TextBubble> bubble = bubble_around_text(bgr, local);
-  return !bubble || side_of_text_bubble(*bubble, bgr.cols).has_value();
+  if (bubble && !side_of_text_bubble(*bubble, bgr.cols)) return false;
+  return sits_on_message_fill(bgr, local, bubble);
 }
 
 bool any_line_on_message_fill(const cv::Mat& bgr, const Boxes& lines) {

@@ -155,8 +155,12 @@ std::optional<TextBubble> bubble_under_item(const cv::Mat& bgr, const PseudoItem
 
 bool sits_on_message_fill(const cv::Mat& bgr, IRect local) {
   if (bgr.empty() || bgr.type() != CV_8UC3) return false;
+  return sits_on_message_fill(bgr, local, bubble_around_text(bgr, local));
+}
+
+bool sits_on_message_fill(const cv::Mat& bgr, IRect local, const std::optional<TextBubble>& bubble) {
+  if (bgr.empty() || bgr.type() != CV_8UC3) return false;
   const PageLook look = look_for(bgr);
-  const std::optional<TextBubble> bubble = bubble_around_text(bgr, local);
   if (bubble && is_bubble_fill(bubble->fill, look)) return true;
   // A JPEG copy scatters a fill's exact colours, most of all a green or
   // blue one, past the tolerance the background's noise sets: pixel by

@@ -58,6 +58,8 @@ bool text_on_a_message_bubble(const cv::Mat& bgr, const PseudoItem& it, FPoint o
 // in a fill of its own (a transfer's orange) does not.  False without an
 // image.
 bool sits_on_message_fill(const cv::Mat& bgr, IRect local);
+// The same, given what bubble_around_text(bgr, local) found.
+bool sits_on_message_fill(const cv::Mat& bgr, IRect local, const std::optional<TextBubble>& bubble);
 
 // The side of the view such a bubble keeps to: "right" for an own fill,
 // else the side whose edge of the view is clearly nearer; nullopt for a

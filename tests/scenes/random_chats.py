@@ -958,3 +958,22 @@ def _extras_dress(rng: random.Random) -> dict[str, Any]:
 
 
 EXTRAS_CHATS = replace(WIDE_CHATS, dress=_extras_dress, weights=EXTRAS_ENTRY_WEIGHTS)
+
+
+# --- the lined draw ----------------------------------------------------------------
+# The wide draw with messages their senders broke into lines (a short head
+# line, clauses or numbered points on lines of their own, blank lines
+# between paragraphs; see `lined_message`), long enough that the view's
+# edges often cut one, and voices turned into text.  A profile of its own:
+# the wide draw's scenes stay as they are.
+LINED_ENTRY_WEIGHTS = {**WIDE_ENTRY_WEIGHTS, "lined": 16, "voice_transcript": 5}
+
+
+def _lined_message(rng: random.Random, kind: str, speaker: _Speaker, width: int, m: Look) -> list[Entry]:
+    if kind != "lined":
+        return _wide_message(rng, kind, speaker, width, m)
+    side = speaker.side()
+    return [Text(side, vocab.lined_message(rng), sender=speaker.sender(side))]
+
+
+LINED_CHATS = replace(WIDE_CHATS, message=_lined_message, weights=LINED_ENTRY_WEIGHTS)

@@ -290,15 +290,44 @@ Clusters parted_by_background(const Boxes& cluster, const cv::Mat& image) {
   return parts;
 }
 
+IRect lines_rect(const Boxes& lines) {
+  IRect r = box_pixels(lines.front());
+  for (const OcrBox& b : lines) r = union_rect(r, box_pixels(b));
+  return r;
+}
+
+// The message clusters (top-down) with each one joined to the one above it
+// where both stand on one bubble's fill and no band of the chat background
+// parts them: the text rules and the gap between lines cut a message whose
+// sender broke it with a blank line or a short head line ("通知", "各位："),
+// where the pixels show one bubble.  Without a screenshot, or outside an
+// analysis, the clusters stay as they are.
+Clusters joined_on_one_bubble(Clusters clusters, const cv::Mat& image) {
+  if (image.empty() || !page_look().measured) return clusters;
+  Clusters out;
+  for (Boxes& cluster : clusters) {
+    if (!out.empty() && !cluster.empty() && !out.back().empty() &&
+        lines_share_one_bubble(image, lines_rect(out.back()), lines_rect(cluster))) {
+      out.back().insert(out.back().end(), cluster.begin(), cluster.end());
+      continue;
+    }
+    out.push_back(std::move(cluster));
+  }
+  return out;
+}
+
 }  // namespace
 
 void append_column_cluster_items(const Boxes& col_boxes, const ClusterContext& ctx, Items& items) {
   const double ceiling = std::max(kMergeGapCeiling, page_look().px(kMergeGapCeilingAt100));
   const double merge_gap = std::min(estimate_merge_gap(col_boxes, kMergeGapFallback), ceiling);
   const std::size_t first = items.size();
+  Clusters messages;
   for (const Boxes& cluster : cluster_by_y(col_boxes, merge_gap))
     for (const Boxes& part : parted_by_background(cluster, ctx.image))
-      for (const Boxes& sub : split_cluster_for_messages(part)) add_cluster_item(sub, col_boxes, ctx, items);
+      for (Boxes& sub : split_cluster_for_messages(part)) messages.push_back(std::move(sub));
+  for (const Boxes& sub : joined_on_one_bubble(std::move(messages), ctx.image))
+    add_cluster_item(sub, col_boxes, ctx, items);
   join_wrapped_notice_lines(items, first, ctx);
 }
 

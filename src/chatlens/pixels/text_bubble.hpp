@@ -61,6 +61,15 @@ bool sits_on_message_fill(const cv::Mat& bgr, IRect local);
 // The same, given what bubble_around_text(bgr, local) found.
 bool sits_on_message_fill(const cv::Mat& bgr, IRect local, const std::optional<TextBubble>& bubble);
 
+// Do the text lines of `upper` and of `lower` (local rects, `upper` above)
+// stand on one message bubble: the same message fill under each, reaching
+// to the same ends on their rows, and that fill running down the bubble's
+// ends from the upper lines to the lower with no band of the chat
+// background across them?  The lines of one message its sender broke with
+// a blank line or a short head line are; two bubbles stacked at any gap of
+// the client's are not.  False without an image or a measured look.
+bool lines_share_one_bubble(const cv::Mat& bgr, IRect upper, IRect lower);
+
 // The side of the view such a bubble keeps to: "right" for an own fill,
 // else the side whose edge of the view is clearly nearer; nullopt for a
 // bubble about as far from both (a centred notice).

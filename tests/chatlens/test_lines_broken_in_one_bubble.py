@@ -3,12 +3,17 @@ lines of their own, a blank line between paragraphs) stands on one bubble's
 fill with no band of the chat background between its lines: it is one
 message, whole, at any scale and as a JPEG copy, read from perfect rows or
 by the real engine.  Two bubbles of one speaker stacked at the client's
-gaps stay two messages."""
+gaps stay two messages.  A quote block whose panel is drawn in the chat
+background's grey stands inside its reply's bubble: one quote reply."""
+from dataclasses import replace
+
 import pytest
 
 import kestrix.chatlens as cl
-from scenes import ChatScene, Text, render
+from scenes import ChatScene, Quote, Text, render
+from scenes.bubbles import quote_name
 from scenes.model import Spacing
+from scenes.style import DEFAULT_PALETTE
 from scenes.scoring import perfect_rows
 
 HEADED = "通知\n1. 今天下午三点的评审会换到三楼\n2. 投影仪已经调试好了\n3. 大家记得带上电脑"
@@ -56,3 +61,21 @@ def test_stacked_bubbles_of_one_speaker_stay_apart(run_gap, scale):
     shown = render(ChatScene(width=900, scale=scale, spacing=Spacing(run_gap=run_gap), key="stacked-bubbles",
                              entries=tuple(Text("left", p) for p in parts)))
     assert messages(shown, perfect_rows(shown)) == [bare(p) for p in parts]
+
+
+PANEL_ON_BACKGROUND = replace(DEFAULT_PALETTE, received=replace(DEFAULT_PALETTE.received,
+                                                                quote_panel=DEFAULT_PALETTE.background))
+
+
+# (the quote reply, display scale): its quote block's panel drawn in the
+# chat background's grey, inside the white bubble over the reply.
+@pytest.mark.parametrize("quote, scale", [
+    (Quote("left", "那我明天早上去前台取", "王磊", "图片", quoted_picture=True, picture_seed=7), 1.0),
+    (Quote("left", "好的", "李明", "尺寸是 120x80cm，重量 35kg，包装要用加厚纸箱"), 1.5),
+    (Quote("left", "收到，我会准时到", "王芳", "今天下午三点的评审会我们换到三楼的大会议室，投影仪已经调试好了"), 2.25),
+])
+def test_a_quote_block_on_a_panel_of_the_background_grey_stays_in_its_reply(quote, scale):
+    shown = render(ChatScene(width=900, scale=scale, palette=PANEL_ON_BACKGROUND, key="panel-on-background",
+                             entries=(Text("right", "在吗"), quote, Text("right", "嗯"))))
+    got = messages(shown, perfect_rows(shown))
+    assert got == [bare("在吗"), bare(quote_name(quote.reply, quote.quoted_author, quote.quoted_text)), bare("嗯")]

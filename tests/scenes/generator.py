@@ -36,8 +36,9 @@ and then in the fill of the bubbles beside them, and more voices turned
 into text.
 "lined" is the wide draw with messages their senders broke into lines (a
 short head line, points on lines of their own, blank lines between
-paragraphs), often cut by the view's edges, and more voices turned into
-text.
+paragraphs), often cut by the view's edges, more voices turned into
+text, and more quote replies, a received one's panel often in the chat
+background's grey.
 
 Three seed sets serve the analyser's tuning and its check: `gen-tune` and
 `gen-study` are studied scene by scene (the second one fresh, to find the

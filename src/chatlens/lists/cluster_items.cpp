@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "chatlens/attribution/media_text.hpp"
 #include "chatlens/bubbles/block_classifier.hpp"
@@ -296,6 +297,32 @@ IRect lines_rect(const Boxes& lines) {
   return r;
 }
 
+bool share_columns(IRect a, IRect b) { return std::min(a.x2, b.x2) > std::max(a.x1, b.x1); }
+
+// The line of `lines` nearest the `other` lines in the columns they share:
+// the lowest (`lowest`) or the top one whose columns overlap theirs, so
+// that a glyph read beside the bubble (an avatar tile's letter) is left
+// out; nullopt when none overlaps.
+std::optional<IRect> facing_line(const Boxes& lines, IRect other, bool lowest) {
+  std::optional<IRect> best;
+  for (const OcrBox& b : lines) {
+    const IRect r = box_pixels(b);
+    if (!share_columns(r, other)) continue;
+    if (!best || (lowest ? r.y2 > best->y2 : r.y1 < best->y1)) best = r;
+  }
+  return best;
+}
+
+// Do the lines of `upper` and the lines of `lower` under it stand on one
+// bubble: the two lines that face each other share it (see
+// lines_share_one_bubble)?
+bool one_bubble_holds_both(const Boxes& upper, const Boxes& lower, const cv::Mat& image) {
+  const std::optional<IRect> above = facing_line(upper, lines_rect(lower), true);
+  if (!above) return false;
+  const std::optional<IRect> below = facing_line(lower, *above, false);
+  return below && lines_share_one_bubble(image, *above, *below);
+}
+
 // The message clusters (top-down) with each one joined to the one above it
 // where both stand on one bubble's fill and no band of the chat background
 // parts them: the text rules and the gap between lines cut a message whose
@@ -306,8 +333,7 @@ Clusters joined_on_one_bubble(Clusters clusters, const cv::Mat& image) {
   if (image.empty() || !page_look().measured) return clusters;
   Clusters out;
   for (Boxes& cluster : clusters) {
-    if (!out.empty() && !cluster.empty() && !out.back().empty() &&
-        lines_share_one_bubble(image, lines_rect(out.back()), lines_rect(cluster))) {
+    if (!out.empty() && !cluster.empty() && !out.back().empty() && one_bubble_holds_both(out.back(), cluster, image)) {
       out.back().insert(out.back().end(), cluster.begin(), cluster.end());
       continue;
     }

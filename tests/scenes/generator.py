@@ -34,6 +34,11 @@ a poster's title over a photo, a sticker's word, a photo's date stamp.
 "extras" is the wide draw with avatars always shown, their letter tiles now
 and then in the fill of the bubbles beside them, and more voices turned
 into text.
+"lined" is the wide draw with messages their senders broke into lines (a
+short head line, points on lines of their own, blank lines between
+paragraphs), often cut by the view's edges, more voices turned into
+text, and more quote replies, a received one's panel often in the chat
+background's grey.
 
 Three seed sets serve the analyser's tuning and its check: `gen-tune` and
 `gen-study` are studied scene by scene (the second one fresh, to find the
@@ -47,8 +52,8 @@ from collections.abc import Iterable
 from dataclasses import replace
 
 from .model import ChatScene, Scene
-from .random_chats import (CLASSIC_CHATS, EXTRAS_CHATS, LETTERED_CHATS, MEMBER_CHATS, NICKNAME_CHATS,
-                           PICTURE_CHATS, TEXT_CHATS, VIDEO_CHATS, WIDE_CHATS, ChatProfile, random_chat)
+from .random_chats import (CLASSIC_CHATS, EXTRAS_CHATS, LETTERED_CHATS, LINED_CHATS, MEMBER_CHATS,
+                           NICKNAME_CHATS, PICTURE_CHATS, TEXT_CHATS, VIDEO_CHATS, WIDE_CHATS, ChatProfile, random_chat)
 from .random_looks import zenhei_look
 from .random_sessions import CLASSIC_SESSIONS, WIDE_SESSIONS, SessionProfile, random_session_list
 
@@ -71,6 +76,7 @@ PROFILES: dict[str, tuple[ChatProfile, SessionProfile]] = {
     "members": (MEMBER_CHATS, WIDE_SESSIONS),
     "texts": (TEXT_CHATS, WIDE_SESSIONS),
     "extras": (EXTRAS_CHATS, WIDE_SESSIONS),
+    "lined": (LINED_CHATS, WIDE_SESSIONS),
 }
 DEFAULT_PROFILE = "wide"
 

@@ -185,9 +185,54 @@ def _over_nothing(p: Scored, shown: Sequence[Scored], rgb: np.ndarray, origin: t
             _column_facet(p.rect, origin, look)]
 
 
-def _second_piece(p: Scored, truth: Scored, other: Scored | None, units: _Units) -> list[str]:
+def _between_facet(rgb: np.ndarray, p: Scored, other: Scored, origin: tuple[int, int],
+                   look: dict[str, Any]) -> str | None:
+    """What the rows between a piece and the paired piece show, in the
+    middle half of the columns they share: runs of their side's fill, of
+    the background and of other pixels ("fill>background>fill")."""
+    upper, lower = (p, other) if p.rect[1] <= other.rect[1] else (other, p)
+    y1, y2 = upper.rect[3] - origin[1], lower.rect[1] - origin[1]
+    x1, x2 = max(p.rect[0], other.rect[0]) - origin[0], min(p.rect[2], other.rect[2]) - origin[0]
+    if y2 <= y1:
+        return None
+    if x2 - x1 < 4:
+        return "between the pieces: no shared columns"
+    x1, x2 = max(0, x1 + (x2 - x1) // 4), min(rgb.shape[1], x2 - (x2 - x1) // 4)
+    fill = _colour(look.get("own_fill" if p.side == "right" else "received_fill"))
+    background = _colour(look.get("background"))
+    tolerance = max(6.0, 6.0 * float(look.get("noise") or 0.0))
+    runs: list[str] = []
+    for row in range(max(0, y1), min(rgb.shape[0], y2)):
+        name = _row_class(rgb[row, x1:x2].astype(float), fill, background, tolerance)
+        if not runs or runs[-1] != name:
+            runs.append(name)
+    return "between the pieces: " + (">".join(runs[:4]) if runs else "nothing")
+
+
+def _piece_text_facet(piece: str, whole: str) -> str:
+    if not piece:
+        return "text: none"
+    if piece == whole:
+        return "text: the truth's whole"
+    if whole.startswith(piece):
+        return "text: the truth's start"
+    if whole.endswith(piece):
+        return "text: the truth's end"
+    return "text: a part of the truth's" if piece in whole else "text: other"
+
+
+def _truth_form_facet(truth: Scored, piece: str) -> str:
+    form = "a quote" if "引用" in truth.text and "的消息" in truth.text else "plain"
+    colon = ", the piece ends in a colon" if piece.endswith((":", "：")) else ""
+    return f"truth's form: {form}{colon}"
+
+
+def _second_piece(p: Scored, truth: Scored, other: Scored | None, units: _Units,
+                  between: str | None = None) -> list[str]:
     facets = [f"truth {_lines(truth.rect[3] - truth.rect[1], units)}",
               f"piece {_lines(p.rect[3] - p.rect[1], units)}"]
+    if between is not None:
+        facets.append(between)
     if other is None:
         facets.append("the truth paired with none")
     else:
@@ -200,8 +245,8 @@ def _second_piece(p: Scored, truth: Scored, other: Scored | None, units: _Units)
             facets.append(f"{where} the paired piece, "
                           f"{_band(_vertical_gap(p.rect, other.rect) / units.pitch, (0.25, 0.75, 1.5), 'line pitches')} apart")
     piece, whole = normalise_text(p.text), normalise_text(truth.text)
-    facets.append("text: none" if not piece else "text: the truth's whole" if piece == whole
-                  else "text: a part of the truth's" if piece in whole else "text: other")
+    facets.append(_piece_text_facet(piece, whole))
+    facets.append(_truth_form_facet(truth, piece))
     facets.append(f"text {_text_facet(p.text)}")
     return facets
 
@@ -235,7 +280,10 @@ def extra_fates(predicted: Sequence[Scored], truth: Sequence[Scored], unscored: 
             elif shown[under].kind == kind:
                 label = f"extra {kind}: a second piece of a {kind}"
                 j = next((j for j, t in enumerate(truths) if t is shown[under]), None)
-                facets = _second_piece(p, shown[under], piece_of.get(j), units)
+                other = piece_of.get(j)
+                rgb = np.asarray(image.convert("RGB")) if rgb is None else rgb
+                between = None if other is None else _between_facet(rgb, p, other, origin, look)
+                facets = _second_piece(p, shown[under], other, units, between)
             else:
                 continue
             for facet in facets:

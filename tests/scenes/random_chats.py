@@ -958,3 +958,38 @@ def _extras_dress(rng: random.Random) -> dict[str, Any]:
 
 
 EXTRAS_CHATS = replace(WIDE_CHATS, dress=_extras_dress, weights=EXTRAS_ENTRY_WEIGHTS)
+
+
+# --- the lined draw ----------------------------------------------------------------
+# The wide draw with messages their senders broke into lines (a short head
+# line, clauses or numbered points on lines of their own, blank lines
+# between paragraphs; see `lined_message`), long enough that the view's
+# edges often cut one, voices turned into text, and quote replies whose
+# received panel is drawn in the chat background's grey.  A profile of its own:
+# the wide draw's scenes stay as they are.
+LINED_ENTRY_WEIGHTS = {**WIDE_ENTRY_WEIGHTS, "lined": 16, "voice_transcript": 5, "quote": 10}
+BACKGROUND_PANEL_SHARE = 0.6      # of the scenes: a received quote's panel in the chat background's grey
+BACKGROUND_PANEL_LEVELS = (-2, 1)  # ... within these levels of it
+
+
+def _lined_dress(rng: random.Random) -> dict[str, Any]:
+    """The wide draw's dress, the panel of a received quote block now and
+    then in the chat background's own grey (the client draws it a little
+    darker than the white bubble), in a draw of its own."""
+    dress = _wide_dress(rng)
+    own = _own_draw(rng, "panel-on-background")
+    if own.random() >= BACKGROUND_PANEL_SHARE:
+        return dress
+    palette = dress["palette"]
+    panel = tuple(max(0, min(255, c + own.randint(*BACKGROUND_PANEL_LEVELS))) for c in palette.background)
+    return dict(dress, palette=replace(palette, received=replace(palette.received, quote_panel=panel)))
+
+
+def _lined_message(rng: random.Random, kind: str, speaker: _Speaker, width: int, m: Look) -> list[Entry]:
+    if kind != "lined":
+        return _wide_message(rng, kind, speaker, width, m)
+    side = speaker.side()
+    return [Text(side, vocab.lined_message(rng), sender=speaker.sender(side))]
+
+
+LINED_CHATS = replace(WIDE_CHATS, dress=_lined_dress, message=_lined_message, weights=LINED_ENTRY_WEIGHTS)

@@ -340,3 +340,27 @@ def card_like_paragraph(rng: random.Random) -> str:
     clauses = rng.sample(CLAUSES, rng.randint(2, 5))
     clauses.insert(rng.randint(0, len(clauses)), rng.choice(CARD_LIKE_CLAUSES))
     return "，".join(clauses) + rng.choice(("。", "，谢谢", "", "！"))
+
+
+# Messages the sender broke into lines: a short first line (a greeting, a
+# heading, a label ending in a colon), then clauses or numbered points on
+# lines of their own, now and then a blank line between paragraphs.
+LINED_HEADS = ("各位：", "通知", "大家好！", "@所有人", "温馨提示：", "【通知】", "Hi all,", "收到，", "补充两点：",
+               "明天安排如下", "王总：", "注意！", "好的。", "地址：")
+LINED_POINT_MARKS = ("1. ", "2. ", "3. ", "4. ")
+BLANK_LINE_SHARE = 0.4
+NUMBERED_SHARE = 0.35
+
+
+def lined_message(rng: random.Random) -> str:
+    """A message of 3 to 5 lines the sender broke: a short head line, then
+    clauses or numbered points, blank lines now and then between them."""
+    clauses = rng.sample(CLAUSES + SENTENCES, rng.randint(2, 4))
+    if rng.random() < NUMBERED_SHARE:
+        clauses = [f"{mark}{c}" for mark, c in zip(LINED_POINT_MARKS, clauses)]
+    lines = [rng.choice(LINED_HEADS)]
+    for clause in clauses:
+        if rng.random() < BLANK_LINE_SHARE:
+            lines.append("")
+        lines.append(clause)
+    return "\n".join(lines)

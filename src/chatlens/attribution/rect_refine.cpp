@@ -13,7 +13,9 @@
 namespace kx::chatlens {
 namespace {
 
-// The window of OCR hits around the item: a share of its height within limits.
+// The window of OCR hits around the item: a share of its height within
+// limits, and never short of the item's own lines: half its height from
+// its middle.
 constexpr double kHitWindowShare = 1.15;
 constexpr int kMinHitWindow = 22;
 constexpr int kMaxHitWindow = 90;
@@ -54,7 +56,8 @@ void add_own_lines_on_rect(Boxes& hits, const Boxes& boxes, const Text& name, co
 std::optional<IRect> rect_from_ocr(const PseudoItem& it, const Text& name, bool is_file, const Boxes& boxes,
                                    FPoint origin, int img_w, const Cards& cards) {
   const int h = height_of(it.rect);
-  const double window = std::min(kMaxHitWindow, std::max(kMinHitWindow, static_cast<int>(h * kHitWindowShare)));
+  const double window =
+      std::max(0.5 * h, static_cast<double>(std::min(kMaxHitWindow, std::max(kMinHitWindow, static_cast<int>(h * kHitWindowShare)))));
   Boxes hits = ocr_hits_within(ocr_hits_for_text(boxes, name, it.side, img_w), it, origin, window);
   add_own_lines_on_rect(hits, boxes, name, it, origin);
   const auto rect = bbox_from_ocr_hits(hits, origin);

@@ -32,8 +32,9 @@ bool is_oversized_text(const PseudoItem& it) {
 
 bool rows_sit_on_one_bubble(const PseudoItem& it, const cv::Mat& image, FPoint origin) {
   if (image.empty()) return false;
-  const std::optional<TextBubble> bubble = bubble_around_text(image, item_local_rect(it, origin));
-  return bubble && bubble->row_share >= kOneBubbleRowShare;
+  const IRect local = item_local_rect(it, origin);
+  const std::optional<TextBubble> bubble = bubble_around_text(image, local);
+  return (bubble && bubble->row_share >= kOneBubbleRowShare) || rect_within_one_message_bubble(image, local);
 }
 
 // A text message with a real name: a long one is a genuine long message,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "chatlens/attribution/media_text.hpp"
 #include "chatlens/bubbles/block_classifier.hpp"
@@ -290,15 +291,69 @@ Clusters parted_by_background(const Boxes& cluster, const cv::Mat& image) {
   return parts;
 }
 
+IRect lines_rect(const Boxes& lines) {
+  IRect r = box_pixels(lines.front());
+  for (const OcrBox& b : lines) r = union_rect(r, box_pixels(b));
+  return r;
+}
+
+bool share_columns(IRect a, IRect b) { return std::min(a.x2, b.x2) > std::max(a.x1, b.x1); }
+
+// The line of `lines` nearest the `other` lines in the columns they share:
+// the lowest (`lowest`) or the top one whose columns overlap theirs, so
+// that a glyph read beside the bubble (an avatar tile's letter) is left
+// out; nullopt when none overlaps.
+std::optional<IRect> facing_line(const Boxes& lines, IRect other, bool lowest) {
+  std::optional<IRect> best;
+  for (const OcrBox& b : lines) {
+    const IRect r = box_pixels(b);
+    if (!share_columns(r, other)) continue;
+    if (!best || (lowest ? r.y2 > best->y2 : r.y1 < best->y1)) best = r;
+  }
+  return best;
+}
+
+// Do the lines of `upper` and the lines of `lower` under it stand on one
+// bubble: the two lines that face each other share it (see
+// lines_share_one_bubble)?
+bool one_bubble_holds_both(const Boxes& upper, const Boxes& lower, const cv::Mat& image) {
+  const std::optional<IRect> above = facing_line(upper, lines_rect(lower), true);
+  if (!above) return false;
+  const std::optional<IRect> below = facing_line(lower, *above, false);
+  return below && lines_share_one_bubble(image, *above, *below);
+}
+
+// The message clusters (top-down) with each one joined to the one above it
+// where both stand on one bubble's fill and no band of the chat background
+// parts them: the text rules and the gap between lines cut a message whose
+// sender broke it with a blank line or a short head line ("通知", "各位："),
+// where the pixels show one bubble.  Without a screenshot, or outside an
+// analysis, the clusters stay as they are.
+Clusters joined_on_one_bubble(Clusters clusters, const cv::Mat& image) {
+  if (image.empty() || !page_look().measured) return clusters;
+  Clusters out;
+  for (Boxes& cluster : clusters) {
+    if (!out.empty() && !cluster.empty() && !out.back().empty() && one_bubble_holds_both(out.back(), cluster, image)) {
+      out.back().insert(out.back().end(), cluster.begin(), cluster.end());
+      continue;
+    }
+    out.push_back(std::move(cluster));
+  }
+  return out;
+}
+
 }  // namespace
 
 void append_column_cluster_items(const Boxes& col_boxes, const ClusterContext& ctx, Items& items) {
   const double ceiling = std::max(kMergeGapCeiling, page_look().px(kMergeGapCeilingAt100));
   const double merge_gap = std::min(estimate_merge_gap(col_boxes, kMergeGapFallback), ceiling);
   const std::size_t first = items.size();
+  Clusters messages;
   for (const Boxes& cluster : cluster_by_y(col_boxes, merge_gap))
     for (const Boxes& part : parted_by_background(cluster, ctx.image))
-      for (const Boxes& sub : split_cluster_for_messages(part)) add_cluster_item(sub, col_boxes, ctx, items);
+      for (Boxes& sub : split_cluster_for_messages(part)) messages.push_back(std::move(sub));
+  for (const Boxes& sub : joined_on_one_bubble(std::move(messages), ctx.image))
+    add_cluster_item(sub, col_boxes, ctx, items);
   join_wrapped_notice_lines(items, first, ctx);
 }
 

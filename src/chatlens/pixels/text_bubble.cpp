@@ -30,6 +30,8 @@ constexpr int kMinSideMargin = 8;           // px one side's margin must beat th
 constexpr double kSideMarginShare = 0.02;   // ... or this share of the width
 constexpr double kEndInsetAt100 = 4.0;      // px inside a bubble's ends: its padding, past its rounded corners
 constexpr double kTextPadAt100 = 4.0;       // px of a bubble's padding round its text, at 100 %
+constexpr double kSameEndAt100 = 3.0;       // px two rows' fill ends may differ by and be one bubble's
+constexpr double kFillRowShare = 0.5;       // of a row's pixels on a bubble's fill, between two of its lines
 
 float fill_tolerance() { return kFillTolerances * page_look().colour_tolerance(); }
 float background_tolerance() { return kBackgroundTolerances * page_look().colour_tolerance(); }
@@ -78,6 +80,26 @@ int fill_reach(const cv::Vec3b* row, int cols, int edge, int step, const FillPix
 int median_of(std::vector<int>& xs) {
   std::nth_element(xs.begin(), xs.begin() + static_cast<std::ptrdiff_t>(xs.size() / 2), xs.end());
   return xs[xs.size() / 2];
+}
+
+// Does `fill` show on most of every row between `upper` and `lower` (local
+// rects), across the columns they share?  A row of a blank line or of the
+// padding between two lines of one bubble does; a row of the gap between
+// two bubbles does not.
+bool fill_runs_between(const cv::Mat& bgr, const cv::Vec3b& fill, IRect upper, IRect lower) {
+  const int x1 = std::max({upper.x1, lower.x1, 0}), x2 = std::min({upper.x2, lower.x2, bgr.cols});
+  if (x2 <= x1) return false;
+  const auto [bg_b, bg_g, bg_r] = estimate_chat_bg_bgr(bgr);
+  const cv::Vec3b bg{cv::saturate_cast<std::uint8_t>(bg_b), cv::saturate_cast<std::uint8_t>(bg_g),
+                     cv::saturate_cast<std::uint8_t>(bg_r)};
+  const FillPixels on_fill{fill, bg, fill_tolerance()};
+  for (int y = std::max(upper.y2, 0); y < std::min(lower.y1, bgr.rows); ++y) {
+    const auto* row = bgr.ptr<cv::Vec3b>(y);
+    int n = 0;
+    for (int x = x1; x < x2; ++x) n += on_fill(row[x]);
+    if (n < kFillRowShare * (x2 - x1)) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -184,6 +206,45 @@ bool sits_on_message_fill(const cv::Mat& bgr, IRect local, const std::optional<T
     for (int x = r.x; x < r.x + r.width; ++x) count += on_fill(row[x], look.received_fill) || on_fill(row[x], look.own_fill);
   }
   return count >= kMinFillShare * r.area();
+}
+
+namespace {
+
+// Does the line `upper`, on no message fill of its own, stand on a panel
+// that the bubble of the message line `lower` frames: that bubble's fill
+// runs up its ends past the upper line's top, and every row of the chat
+// background's colour from the one to the other has the fill near both
+// ends (a quote block whose panel the client draws in the background's
+// grey, over its reply)?  A nickname row or a time over a bubble stands
+// beside no fill of it.
+bool panel_over_line_in_one_bubble(const cv::Mat& bgr, IRect upper, IRect lower) {
+  const std::optional<TextBubble> below = bubble_around_text(bgr, lower);
+  if (!below || !sits_on_message_fill(bgr, lower, below)) return false;
+  if (bubble_rows_around(bgr, *below, lower).top > upper.y1) return false;  // the bubble's ends do not reach up to it
+  const IRect both{std::min(upper.x1, lower.x1), upper.y1, std::max(upper.x2, lower.x2), lower.y2};
+  return background_rows_framed_by_a_bubble(bgr, both);
+}
+
+}  // namespace
+
+bool rect_within_one_message_bubble(const cv::Mat& bgr, IRect local) {
+  if (bgr.empty() || bgr.type() != CV_8UC3 || local.y2 <= local.y1) return false;
+  const int line_h = std::max(kMinSide, static_cast<int>(std::lround(page_look().glyph_unit())));
+  const IRect lowest{local.x1, std::max(local.y1, local.y2 - line_h), local.x2, local.y2};
+  const std::optional<TextBubble> bubble = bubble_around_text(bgr, lowest);
+  if (!bubble || !sits_on_message_fill(bgr, lowest, bubble)) return false;
+  return bubble_rows_around(bgr, *bubble, lowest).top <= local.y1 && background_rows_framed_by_a_bubble(bgr, local);
+}
+
+bool lines_share_one_bubble(const cv::Mat& bgr, IRect upper, IRect lower) {
+  if (bgr.empty() || bgr.type() != CV_8UC3 || !page_look().measured || lower.y1 < upper.y2) return false;
+  const std::optional<TextBubble> above = bubble_around_text(bgr, upper);
+  if (!above || !sits_on_message_fill(bgr, upper, above)) return panel_over_line_in_one_bubble(bgr, upper, lower);
+  const std::optional<TextBubble> below = bubble_around_text(bgr, lower);
+  if (!below || colour_distance(above->fill, below->fill) > fill_tolerance()) return false;
+  const double slack = page_look().px(kSameEndAt100);
+  if (std::abs(above->x1 - below->x1) > slack || std::abs(above->x2 - below->x2) > slack) return false;
+  return !background_band_parts(bgr, upper, lower) && fill_runs_between(bgr, above->fill, upper, lower);
 }
 
 bool text_on_a_message_bubble(const cv::Mat& bgr, const PseudoItem& it, FPoint origin) {

@@ -61,6 +61,26 @@ bool sits_on_message_fill(const cv::Mat& bgr, IRect local);
 // The same, given what bubble_around_text(bgr, local) found.
 bool sits_on_message_fill(const cv::Mat& bgr, IRect local, const std::optional<TextBubble>& bubble);
 
+// Do the text lines of `upper` and of `lower` (local rects, `upper` above)
+// stand on one message bubble: the same message fill under each, reaching
+// to the same ends on their rows, and that fill running down the bubble's
+// ends from the upper lines to the lower with no band of the chat
+// background across them?  The lines of one message its sender broke with
+// a blank line or a short head line are; two bubbles stacked at any gap of
+// the client's are not.  An upper line on no message fill stands on it too
+// where the lower line's bubble frames every row of the background's
+// colour between them (a quote block's panel drawn in that grey).  False
+// without an image or a measured look.
+bool lines_share_one_bubble(const cv::Mat& bgr, IRect upper, IRect lower);
+
+// Does the local rect lie within one message bubble: the bubble under its
+// lowest line's rows has its message fill run up its ends past the rect's
+// top, and every row of the chat background's colour in the rect has that
+// fill near both ends (a quote block's panel drawn in the background's
+// grey, over its reply, or a quoted picture's thumbnail)?  False without an
+// image.
+bool rect_within_one_message_bubble(const cv::Mat& bgr, IRect local);
+
 // The side of the view such a bubble keeps to: "right" for an own fill,
 // else the side whose edge of the view is clearly nearer; nullopt for a
 // bubble about as far from both (a centred notice).

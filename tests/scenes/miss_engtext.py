@@ -267,7 +267,8 @@ def engtext_fates(predicted: Sequence[Scored], truth: Sequence[Truth],
                 if under is not None and overlap(p.rect, scored[under].rect) > 0 and scored[under].kind == "message":
                     fates[f"extra {kind} over a message: {_describe_message(shown[under], rendered)}"] += 1
                     if kind == "image":
-                        fates[f"extra image over a message: {_describe_as_picture(shown[under], p.rect, rendered)}"] += 1
+                        told = _describe_as_picture(shown[under], p.rect, rendered)
+                        fates[f"extra image over a message: {told}"] += 1
     for j, t in enumerate(scored):
         if t.kind != "message" or j in paired_truth:
             continue

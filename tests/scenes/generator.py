@@ -39,6 +39,9 @@ short head line, points on lines of their own, blank lines between
 paragraphs), often cut by the view's edges, more voices turned into
 text, and more quote replies, a received one's panel often in the chat
 background's grey.
+"replies" is the wide draw with more short replies, many of digits or
+letters alone ("1", "666", "ok"), and long messages whose last line holds
+one or two glyphs or whose amount clause stands in their middle.
 
 Three seed sets serve the analyser's tuning and its check: `gen-tune` and
 `gen-study` are studied scene by scene (the second one fresh, to find the
@@ -53,7 +56,8 @@ from dataclasses import replace
 
 from .model import ChatScene, Scene
 from .random_chats import (CLASSIC_CHATS, EXTRAS_CHATS, LETTERED_CHATS, LINED_CHATS, MEMBER_CHATS,
-                           NICKNAME_CHATS, PICTURE_CHATS, TEXT_CHATS, VIDEO_CHATS, WIDE_CHATS, ChatProfile, random_chat)
+                           NICKNAME_CHATS, PICTURE_CHATS, REPLY_CHATS, TEXT_CHATS, VIDEO_CHATS, WIDE_CHATS, ChatProfile,
+                           random_chat)
 from .random_looks import zenhei_look
 from .random_sessions import CLASSIC_SESSIONS, WIDE_SESSIONS, SessionProfile, random_session_list
 
@@ -77,6 +81,7 @@ PROFILES: dict[str, tuple[ChatProfile, SessionProfile]] = {
     "texts": (TEXT_CHATS, WIDE_SESSIONS),
     "extras": (EXTRAS_CHATS, WIDE_SESSIONS),
     "lined": (LINED_CHATS, WIDE_SESSIONS),
+    "replies": (REPLY_CHATS, WIDE_SESSIONS),
 }
 DEFAULT_PROFILE = "wide"
 

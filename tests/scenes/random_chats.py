@@ -18,7 +18,7 @@ from dataclasses import dataclass, replace
 from typing import Any, Callable, Mapping
 
 from . import vocabulary as vocab
-from .bubbles import quoted_text_lines
+from .bubbles import bubble_max_text_width, quoted_text_lines
 from .chat import entry_block, page_height
 from .look import Look
 from .model import (STICKER_CONTENTS, AvatarLook, ChatScene, Entry, File, Notice, Picture, Quote, Text, Time,
@@ -885,6 +885,64 @@ def _texts_message(rng: random.Random, kind: str, speaker: _Speaker, width: int,
 
 TEXT_CHATS = replace(WIDE_CHATS, look=_texts_look, dress=_texts_dress, message=_texts_message,
                      weights=TEXTS_ENTRY_WEIGHTS)
+
+
+# --- the replies draw --------------------------------------------------------------
+# The wide draw with more short replies, many of them digits or letters
+# alone ("1", "666", "ok") in a bubble far taller than their glyphs, at every
+# scale and JPEG quality; and long messages whose last line holds one or two
+# glyphs, or whose amount clause stands in the middle of three lines or more.
+# A profile of its own (its draws `_own_draw`), so the wide draw's sets keep
+# their scenes.
+REPLIES_ENTRY_WEIGHTS = {**WIDE_ENTRY_WEIGHTS, "short": 18, "one_char_run": 8, "paragraph": 14}
+REPLIES_JPEG_SHARE = 0.5
+REPLIES_JPEG_QUALITIES = (72, 92)
+DIGIT_REPLY_SHARE = 0.6          # of the short replies: digits or letters alone
+SHORT_LAST_LINE_SHARE = 0.4      # of the paragraphs: cut to end one or two glyphs into a line
+MID_AMOUNT_SHARE = 0.3           # of the paragraphs: an amount clause in the middle
+SHORT_LAST_LINE_GLYPHS = (1, 2)
+
+
+def _replies_dress(rng: random.Random) -> dict[str, Any]:
+    dress = _wide_dress(rng)
+    own = _own_draw(rng, "replies-jpeg")
+    quality = own.randint(*REPLIES_JPEG_QUALITIES) if own.random() < REPLIES_JPEG_SHARE else dress["jpeg_quality"]
+    return dict(dress, jpeg_quality=quality)
+
+
+def _with_short_last_line(text: str, width: int, m: Look, glyphs: int) -> str:
+    """`text` cut so that its last wrapped line holds `glyphs` glyphs (unchanged
+    when it fits on one line)."""
+    lines = m.wrap(text, m.BODY_FONT, bubble_max_text_width(width, m))
+    if len(lines) < 2:
+        return text
+    return "".join(lines[:-1]) + lines[-1][:glyphs]
+
+
+def _replies_message(rng: random.Random, kind: str, speaker: _Speaker, width: int, m: Look) -> list[Entry]:
+    """The wide draw's message; its short replies now and then digits or
+    letters alone, its paragraphs now and then ending one or two glyphs into
+    a line or holding an amount clause in their middle, drawn apart from the
+    scene's own draw."""
+    entries = _wide_message(rng, kind, speaker, width, m)
+    own = _own_draw(rng, f"replies-{kind}")
+    if kind in ("short", "one_char_run"):
+        return [replace(e, text=vocab.digit_or_letter_reply(own))
+                if isinstance(e, Text) and own.random() < DIGIT_REPLY_SHARE else e for e in entries]
+    if kind != "paragraph":
+        return entries
+    pick = own.random()
+    if pick < MID_AMOUNT_SHARE:
+        text = vocab.amount_in_middle_paragraph(own)
+        return [replace(e, text=text) if isinstance(e, Text) else e for e in entries]
+    if pick < MID_AMOUNT_SHARE + SHORT_LAST_LINE_SHARE:
+        glyphs = own.randint(*SHORT_LAST_LINE_GLYPHS)
+        return [replace(e, text=_with_short_last_line(e.text, width, m, glyphs)) if isinstance(e, Text) else e
+                for e in entries]
+    return entries
+
+
+REPLY_CHATS = replace(WIDE_CHATS, dress=_replies_dress, message=_replies_message, weights=REPLIES_ENTRY_WEIGHTS)
 
 
 def _fits(entry: Entry, width: int, m: Look) -> bool:

@@ -454,7 +454,7 @@ def score_rendered(rendered: RenderedScene, rows: str, info: SceneInfo) -> Scene
     fates.update(picture_fates(rendered.image, rendered.origin, look, predicted, truth, unscored_truth(rendered.truth),
                                hidden_rows(meta["items"], meta["mode"]), ocr[0], _view_rect(rendered)))
     fates.update(video_fates(rendered.image, rendered.origin, ocr[0], predicted, truth, _view_rect(rendered), steps))
-    fates.update(engtext_fates(predicted, rendered.truth, rendered))
+    fates.update(engtext_fates(predicted, rendered.truth, rendered, ocr[0]))
     fates.update(extra_fates(predicted, truth, unscored_truth(rendered.truth), _view_rect(rendered),
                              _where_in_view, rendered.image, rendered.origin, look))
     return SceneResult(info, kind, score, senders, flat, text_bubbles_as_pictures(rendered, meta["items"]),

@@ -364,3 +364,25 @@ def lined_message(rng: random.Random) -> str:
             lines.append("")
         lines.append(clause)
     return "\n".join(lines)
+
+
+# --- short replies of digits and letters, and messages whose line ends short ------
+# What people type to answer at once: a digit or a number ("1" for yes, "666"
+# for well done, "88" for bye), a letter or two, a number with a mark; and
+# amount clauses that stand among the clauses of a long message.
+DIGIT_REPLIES = ("1", "2", "3", "0", "11", "22", "12", "88", "99", "666", "520", "111", "6666", "1?", "2!")
+LETTER_REPLIES = ("ok", "OK", "Y", "N", "no", "yes", "hi", "Hi", "kk", "en")
+MID_AMOUNT_CLAUSES = ("这批货一共¥3,560.00", "定金￥500已经转过去了", "运费¥15由买家承担", "单价12.80元含税",
+                      "尾款￥18,600.00月底付清", "报销金额是¥86.50")
+
+
+def digit_or_letter_reply(rng: random.Random) -> str:
+    """A reply of digits or letters alone, now and then with a mark."""
+    return rng.choice(DIGIT_REPLIES if rng.random() < 0.7 else LETTER_REPLIES)
+
+
+def amount_in_middle_paragraph(rng: random.Random) -> str:
+    """A long paragraph whose amount clause stands among its other clauses, never first or last."""
+    clauses = rng.sample(CLAUSES, rng.randint(3, 5))
+    clauses.insert(rng.randint(1, len(clauses) - 1), rng.choice(MID_AMOUNT_CLAUSES))
+    return "，".join(clauses) + rng.choice(("。", "，谢谢", "！"))

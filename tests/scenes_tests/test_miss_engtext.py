@@ -3,9 +3,10 @@ from __future__ import annotations
 
 import pytest
 
+from scenes import ChatScene, Text, render
 from scenes.miss_engtext import engtext_fates, how_text_differs
 from scenes.model import Truth
-from scenes.scoring import Scored
+from scenes.scoring import Scored, perfect_rows
 
 LINES = ["明天上午九点开会", "请大家准时参加", "带上电脑"]
 
@@ -39,3 +40,51 @@ def test_messages_read_as_another_kind_are_told_by_what_they_held():
         "message read as media: a file card, own fill, 1 line": 1,
         "extra media over a message: a file card, own fill, 1 line": 1,
         "message wrong text: last line lost, 2 lines": 1}
+
+
+THREE_LINES = "明天上午九点开会\n请大家准时参加\n带上电脑"
+
+
+def _shown(scene, kind="message"):
+    return [Scored(t.kind, t.side, t.sender, t.text, tuple(t.rect)) for t in scene.of_kind(kind)]
+
+
+def _band_of(scene, line):
+    ox, oy = scene.origin
+    x1, y1, x2, y2 = next(tb.rect for tb in scene.text_boxes if tb.text == line)
+    return (x1 + ox, y1 + oy, x2 + ox, y2 + oy)
+
+
+@pytest.mark.parametrize("rows_kept, taker, fate", [
+    (2, None, "the line 3-8 glyphs, not read by the engine"),
+    (3, None, "the line 3-8 glyphs, read by the engine, in no item"),
+    (3, "image", "the line 3-8 glyphs, read by the engine, in another image"),
+])
+def test_a_lost_last_line_is_told_by_its_length_and_where_the_engines_row_went(rows_kept, taker, fate):
+    scene = render(ChatScene((Text("left", THREE_LINES),)))
+    message = _shown(scene)[0]
+    first, second, last = (_band_of(scene, line) for line in THREE_LINES.split("\n"))
+    predicted = [Scored("message", "left", "", "明天上午九点开会请大家准时参加",
+                        (message.rect[0], message.rect[1], message.rect[2], second[3]))]
+    if taker:
+        predicted.append(Scored(taker, "left", "", "图片", last))
+    rows = perfect_rows(scene)[:rows_kept]
+    how = {key.split(": ", 1)[1]: n for key, n in engtext_fates(predicted, scene.truth, scene, rows).items()
+           if key.startswith("message ")}
+    assert how == {"last line lost, 3 lines": 1, f"last line lost, {fate}": 1}
+
+
+@pytest.mark.parametrize("picture, edge", [
+    ("bubble", "on the bubble's edges"),
+    ("wider", "reaching past the bubble"),
+    ("glyph", "inside the bubble"),
+])
+def test_a_short_reply_read_as_a_picture_is_told_by_its_bubble_and_the_pictures_rect(picture, edge):
+    scene = render(ChatScene((Text("left", "666"),)))
+    bubble = _shown(scene)[0].rect
+    rect = {"bubble": bubble, "wider": (bubble[0] - 60, bubble[1] - 10, bubble[2], bubble[3] + 10),
+            "glyph": _band_of(scene, "666")}[picture]
+    fates = engtext_fates([Scored("image", "left", "", "图片", rect)], scene.truth, scene)
+    told = [f for f in fates if f.startswith("message read as image: digits, received fill, 1 line, bubble ")]
+    assert len(told) == 1 and told[0].endswith(edge)
+    assert "of its ink tall" in told[0]

@@ -59,8 +59,17 @@ constexpr double kInnerFillMinShare = 0.55;    // of the inner pixels on the fil
 constexpr double kInkMaxRowShare = 0.85;       // of the inner rows: lines leave fill rows free
 constexpr int kBandPad = 3;                    // rows above and below a line in its band
 constexpr double kFrameMinShare = 0.9;         // of a side column's rows on the bubble's fill
-constexpr std::size_t kMaxUnreadLines = 2;
-constexpr double kLineBandShare = 0.5;         // of a glyph's height: the band judged around a line     // rows of ink a bubble the engine read nothing of shows
+constexpr std::size_t kMaxUnreadLines = 2;     // rows of ink a bubble the engine read nothing of shows
+constexpr double kLineBandShare = 0.5;         // of a glyph's height: the band judged around a line
+// One line of glyphs can show as several bands of ink rows: a "?" or an "i"
+// parts its dot from its stroke, and a JPEG copy leaves rows of its glyphs'
+// faint ringing off the ink.  Bands this close (in glyph heights) whose
+// rows together stay within a line's ink are one line.
+constexpr double kLineBandGapShare = 0.15;
+constexpr double kLineInkSpanShare = 1.3;
+// Of the look's colour tolerance: the reach of a bubble's fill that a JPEG
+// copy scatters (24 levels on a clean screenshot, as text_bubble's).
+constexpr float kLookFillTolerances = 8.f / 3.f;
 
 cv::Rect clipped(const cv::Mat& bgr, IRect rect) {
   return cv::Rect(rect.x1, rect.y1, std::max(0, rect.x2 - rect.x1), std::max(0, rect.y2 - rect.y1)) &
@@ -161,26 +170,32 @@ bool one_colour_can_hold(const cv::Mat& patch, int tolerance, double share) {
 
 // The runs of rows of the inner part that hold ink (pixels off the fill
 // colour), each with the columns its ink spans; empty when the inner part
-// has no flat fill, too little ink, or ink in nearly every row.
+// has no flat fill (its pixels within `flat_tolerance` of one colour), too
+// little ink, or ink in nearly every row.  Given a look, the chat
+// background and the bubble's edge blended into it are no ink.
 std::vector<IRect> ink_bands(const cv::Mat& bgr, cv::Rect r, cv::Vec3b* fill_out = nullptr,
-                             const PageLook* look = nullptr) {
+                             const PageLook* look = nullptr, int flat_tolerance = kDrawnFillTolerance) {
   const cv::Rect in = inner_part(r);
   if (in.width < kInkMinInner || in.height < kInkMinInner) return {};
   const cv::Mat patch = bgr(in);
-  if (!one_colour_can_hold(patch, kDrawnFillTolerance, kInnerFillMinShare)) return {};
+  if (!one_colour_can_hold(patch, flat_tolerance, kInnerFillMinShare)) return {};
   const std::vector<cv::Vec3b> leading = leading_colours(patch, cv::Mat(patch.size(), CV_8U, cv::Scalar(1)));
   if (leading.empty()) return {};
   const cv::Vec3b fill = leading.front();
   if (fill_out) *fill_out = fill;
+  const BgrF fill_f{static_cast<float>(fill[0]), static_cast<float>(fill[1]), static_cast<float>(fill[2])};
   std::vector<IRect> bands;
   int ink_total = 0, ink_rows = 0, on_fill = 0;
   for (int y = 0; y < patch.rows; ++y) {
     const auto* row = patch.ptr<cv::Vec3b>(y);
     int count = 0, x1 = patch.cols, x2 = -1;
     for (int x = 0; x < patch.cols; ++x) {
-      if (near_colour(row[x], fill, kDrawnFillTolerance)) ++on_fill;
+      if (near_colour(row[x], fill, flat_tolerance)) ++on_fill;
       if (!off_colour(row[x], fill)) continue;
       if (look && is_background_pixel(row[x], *look)) continue;  // a margin beside the bubble, no ink
+      // The bubble's edge and tail, blended into the background (and
+      // smeared by a JPEG copy): no ink either.
+      if (look && look->measured && is_fill_edge_blend(row[x], fill_f, *look)) continue;
       ++count;
       x1 = std::min(x1, x);
       x2 = x;
@@ -277,20 +292,52 @@ bool text_rows_sit_on_drawn_fill(const cv::Mat& bgr, IRect rect, const std::vect
   return !text_rects.empty() && fill_share_within(bgr, rect, text_rects, kDrawnFillTolerance) >= kFlatFillMinShare;
 }
 
+// The summed channel distance within which a pixel shows a bubble's fill
+// under the look: a few times its colour tolerance.
+int look_fill_tolerance(const PageLook& look) {
+  return static_cast<int>(std::lround(kLookFillTolerances * look.colour_tolerance()));
+}
+
+// How many lines of glyphs the ink bands (top down) show: a band joins the
+// line above when the gap between them and the line's whole span stay
+// within a line's ink, in the look's glyph height.
+std::size_t ink_lines(const std::vector<IRect>& bands, const PageLook& look) {
+  const double glyph = look.glyph_unit();
+  const int max_gap = std::max(1, static_cast<int>(std::lround(kLineBandGapShare * glyph)));
+  const double max_span = kLineInkSpanShare * glyph;
+  std::size_t lines = 0;
+  int line_top = 0, line_bottom = 0;
+  for (const IRect& b : bands) {
+    if (lines > 0 && b.y1 - line_bottom <= max_gap && b.y2 - line_top <= max_span) {
+      line_bottom = b.y2;
+      continue;
+    }
+    ++lines;
+    line_top = b.y1;
+    line_bottom = b.y2;
+  }
+  return lines;
+}
+
 // Ink in rows on a bubble's fill that the engine read no line of: the one
 // or two lines of a short bubble (the chat background beside it, where the
 // rect reaches past the bubble, is no ink).  A document, a table or an app's screen
 // on a flat page shows many more rows of ink than a bubble the engine
 // missed whole, and a video thumbnail's dark flat area around its play
-// mark is no bubble's fill.
+// mark is no bubble's fill.  Where the look measured the bubbles' fills, a
+// fill it tells a bubble's is flat to within the look's fill tolerance: a
+// JPEG copy scatters a green or blue fill's exact colours past a drawn
+// colour's few levels.
 bool unread_bubble_lines_on_fill(const cv::Mat& bgr, IRect rect) {
   if (bgr.empty() || bgr.type() != CV_8UC3) return false;
   const cv::Rect r = clipped(bgr, rect);
   if (r.area() <= 0) return false;
   const PageLook look = look_for(bgr);
+  const int tolerance = look.measured ? std::max(kDrawnFillTolerance, look_fill_tolerance(look)) : kDrawnFillTolerance;
   cv::Vec3b fill;
-  const std::vector<IRect> bands = ink_bands(bgr, r, &fill, &look);
-  return bands.size() <= kMaxUnreadLines && text_rows_sit_on_drawn_fill(bgr, rect, bands) && is_bubble_fill(fill, look);
+  const std::vector<IRect> bands = ink_bands(bgr, r, &fill, &look, tolerance);
+  return !bands.empty() && ink_lines(bands, look) <= kMaxUnreadLines && is_bubble_fill(fill, look) &&
+         fill_share_within(bgr, rect, bands, tolerance) >= kFlatFillMinShare;
 }
 
 }  // namespace

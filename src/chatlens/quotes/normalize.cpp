@@ -26,19 +26,6 @@ namespace {
 // A bar under a Name this long must be confirmed by the quote's inset panel.
 constexpr std::size_t kLongNameLength = 73;
 
-// The bar seen in pixels, if any: the item itself, then the item as a
-// group, then beside the author line that opens the item, then left of the
-// item's lines by a quote panel's indent.
-std::optional<QuoteBarInfo> find_bar(const PseudoItem& it, QuoteBarScanner& scanner, FPoint origin,
-                                     const Boxes& boxes) {
-  if (!scanner.has_image()) return std::nullopt;
-  if (auto bar = item_has_quote_vertical_bar(it, scanner, origin)) return bar;
-  if (auto bar = group_has_quote_vertical_bar(Items{it}, scanner, origin)) return bar;
-  const IRect local = item_local_rect(it, origin);
-  if (auto bar = bar_beside_author_line(scanner.image(), local, boxes_in_item_rect(boxes, it, origin))) return bar;
-  return bar_left_of_item_lines(it, scanner, origin);
-}
-
 // Under a long Name, a bar without the inset panel beside it is dropped.
 bool inset_panel_confirms(const QuoteBarInfo& bar, const cv::Mat& bgr, IRect local) {
   const int x1 = std::max(local.x1, 0);
@@ -49,6 +36,40 @@ bool inset_panel_confirms(const QuoteBarInfo& bar, const cv::Mat& bgr, IRect loc
   const cv::Mat patch = bgr(cv::Range(y1, y2), cv::Range(x1, x2));
   return has_quote_inset_panel(patch, std::max(bar.bar_x_local - x1, 0)) ||
          panel_of_its_own_beside_bar(bgr, local, bar);
+}
+
+// Upright strokes of glyphs lined up down two lines can show as a bar.  A
+// quote's bar stands left of the quoted lines, never within them: a bar
+// with a line's text well to its left and right, on a row above the
+// quote's end, is such strokes.
+constexpr double kBarWithinLineGlyphs = 1.0;  // glyph heights of a line's text on each side of the bar
+
+bool bar_runs_through_lines(const QuoteBarInfo& bar, const Boxes& lines) {
+  const double reach = kBarWithinLineGlyphs * page_look().glyph_unit();
+  return std::any_of(lines.begin(), lines.end(), [&](const OcrBox& b) {
+    return b.cy() < bar.quote_y2_local && b.x1 + reach <= bar.bar_x_local && bar.bar_x_local + reach <= b.x2;
+  });
+}
+
+// The bar seen in pixels, if any: the item itself, then the item as a
+// group, then beside the author line that opens the item, then left of the
+// item's lines by a quote panel's indent.  A bar that runs through one of
+// the item's lines is none, unless the quote's inset panel stands beside
+// it (the strokes of a quoted line's glyphs, in a quote's panel).
+std::optional<QuoteBarInfo> find_bar(const PseudoItem& it, QuoteBarScanner& scanner, FPoint origin,
+                                     const Boxes& boxes) {
+  if (!scanner.has_image()) return std::nullopt;
+  const Boxes lines = boxes_in_item_rect(boxes, it, origin);
+  const IRect local = item_local_rect(it, origin);
+  const auto beside_lines = [&](std::optional<QuoteBarInfo> bar) {
+    return bar && (!bar_runs_through_lines(*bar, lines) || inset_panel_confirms(*bar, scanner.image(), local))
+               ? bar
+               : std::nullopt;
+  };
+  if (auto bar = beside_lines(item_has_quote_vertical_bar(it, scanner, origin))) return bar;
+  if (auto bar = beside_lines(group_has_quote_vertical_bar(Items{it}, scanner, origin))) return bar;
+  if (auto bar = beside_lines(bar_beside_author_line(scanner.image(), local, lines))) return bar;
+  return beside_lines(bar_left_of_item_lines(it, scanner, origin));
 }
 
 bool takes_text_class(const py::Text& class_name) {

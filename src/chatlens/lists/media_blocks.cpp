@@ -5,6 +5,7 @@
 
 #include "chatlens/attribution/media_text.hpp"
 #include "chatlens/bubbles/block_classifier.hpp"
+#include "chatlens/bubbles/block_drawing.hpp"
 #include "chatlens/bubbles/image_like.hpp"
 #include "chatlens/bubbles/message_blobs.hpp"
 #include "chatlens/core/page_look.hpp"
@@ -60,6 +61,12 @@ IRect rest_of_printed_picture(const cv::Mat& bgr, IRect rect, int max_h) {
   return {rect.x1, grown.y, rect.x2, grown.y + grown.height};
 }
 
+Boxes lines_in(const Boxes& boxes, IRect rect) {
+  Boxes out;
+  for (int i : boxes_in_rect_indices(boxes, to_frect(rect))) out.push_back(boxes[i]);
+  return out;
+}
+
 bool overlap(IRect a, IRect b) {
   return std::min(a.x2, b.x2) > std::max(a.x1, b.x1) && std::min(a.y2, b.y2) > std::max(a.y1, b.y1);
 }
@@ -74,9 +81,14 @@ std::optional<MediaBlock> media_block(const cv::Mat& bgr, const Boxes& boxes, in
                                       bool drawn_on_background) {
   if (small_part_of_picture(rect, image_like)) return std::nullopt;
   if (repeats_covered(rect, taken, kRepeatedBlockIou)) return std::nullopt;
-  rect = trim_media_rect_before_text_ocr(rect, boxes, img_w);
+  // A sticker or card whose word stands centred under its drawing keeps
+  // its word: the block is not cut short of the line, and holds it even
+  // where it is drawn on the background.
+  const bool drawing_over_print = shows_drawing_over_print(bgr, rect, lines_in(boxes, rect));
+  if (!drawing_over_print) rect = trim_media_rect_before_text_ocr(rect, boxes, img_w);
   BoxIndices hit_ids = boxes_in_rect_indices(boxes, to_frect(rect));
-  if (drawn_on_background && (!hit_ids.empty() || rect_holds_quote_part(bgr, rect, {}))) return std::nullopt;
+  if (drawn_on_background && !drawing_over_print && (!hit_ids.empty() || rect_holds_quote_part(bgr, rect, {})))
+    return std::nullopt;
   Boxes hit;
   for (int i : hit_ids) hit.push_back(boxes[i]);
   PseudoItem it = classify_media_block(rect, hit, bgr, img_w);

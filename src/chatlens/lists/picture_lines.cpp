@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "chatlens/bubbles/block_drawing.hpp"
 #include "chatlens/core/page_look.hpp"
 #include "chatlens/look/text_look.hpp"
 #include "chatlens/pixels/bubble_fill.hpp"
@@ -15,6 +16,11 @@ namespace {
 constexpr double kMaxGapGlyphs = 6.0;        // how far off the block a line of its print stands on the background
 constexpr double kMaxSheetGapGlyphs = 10.0;  // and on the picture's sheet running on from the block
 constexpr double kColumnSlackGlyphs = 0.25;  // a line's ends may pass the block's columns by this much
+// A picture's caption centred under it on the background stands in print
+// this much taller than the body's at least (a sticker's word); a nickname
+// row or a message's line stands no taller than the body's and at the
+// column's edge.
+constexpr double kCaptionPrintShare = 1.15;
 
 bool within_columns(IRect picture, const OcrBox& line, double slack) {
   return line.x1 >= picture.x1 - slack && line.x2 <= picture.x2 + slack;
@@ -45,6 +51,14 @@ bool on_wider_bubble(const cv::Mat& bgr, IRect picture, const OcrBox& line, doub
   return bubble && (bubble->x1 < picture.x1 - slack || bubble->x2 > picture.x2 + slack);
 }
 
+// Is the line the picture's caption: centred under it, in print somewhat
+// bigger than the body's?
+bool is_centred_caption(const cv::Mat& bgr, IRect picture, const OcrBox& line, const PageLook& look) {
+  const cv::Rect patch(picture.x1, picture.y1, picture.x2 - picture.x1, picture.y2 - picture.y1);
+  return look.glyph_h > 0 && stands_centred_under(line, patch, look.glyph_unit()) &&
+         line_glyph_height(bgr, line, look) >= kCaptionPrintShare * look.glyph_h;
+}
+
 }  // namespace
 
 bool line_belongs_to_picture(const cv::Mat& bgr, IRect picture, const OcrBox& line) {
@@ -59,7 +73,8 @@ bool line_belongs_to_picture(const cv::Mat& bgr, IRect picture, const OcrBox& li
   // On the background or a bubble's fill, only print bigger than the body's
   // is the picture's: a nickname row drawn close over it, a bubble's line.
   const Fill ground = ground_around(bgr, box_in_image(line, bgr), look);
-  if (ground != Fill::kNone && !line_in_big_print(bgr, line, look)) return false;
+  if (ground != Fill::kNone && !line_in_big_print(bgr, line, look) && !is_centred_caption(bgr, picture, line, look))
+    return false;
   // A line inside the block is the picture's where the sheet runs on from it
   // to the block's top and bottom (no bubble the block swallowed).
   if (inside)

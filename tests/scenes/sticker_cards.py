@@ -32,6 +32,13 @@ FIGURES = ("face", "animal", "heart", "star", "cup", "gift")
 FIGURE_COLOURS = ((250, 200, 60), (240, 130, 50), (230, 80, 90), (90, 170, 230), (120, 200, 120),
                   (200, 120, 220), (170, 120, 80), (250, 160, 190), (110, 110, 200))
 OUTLINES = ((60, 40, 30), (40, 40, 60), (90, 50, 40))
+# A pale figure, as sticker packs draw their white cats, rabbits and bears:
+# a white or near-white body (a bubble's fill, or a few levels off the
+# background) in a mid grey outline, with a pastel accent.
+PALE_SHARE = 0.35
+PALE_BODIES = ((255, 255, 255), (253, 253, 251), (255, 252, 246))
+PALE_OUTLINES = ((120, 120, 120), (100, 96, 96), (140, 130, 130))
+PALE_ACCENTS = ((250, 190, 200), (190, 220, 250), (250, 225, 160))
 WORD_INKS = ((220, 40, 40), (250, 110, 20), (24, 110, 220), (7, 150, 80), (150, 60, 190), (230, 60, 140),
              (200, 140, 0))
 WORD_OUTLINES = ((255, 255, 255), (60, 40, 30))
@@ -91,8 +98,11 @@ def _figure(draw: ImageDraw.ImageDraw, rng: np.random.Generator, box: Rect) -> N
     w, h = x2 - x1, y2 - y1
     if w < 8 or h < 8:
         return
-    body, other = _colour(rng, FIGURE_COLOURS), _colour(rng, FIGURE_COLOURS)
-    ink = _colour(rng, OUTLINES)
+    if rng.random() < PALE_SHARE:
+        body, other, ink = _colour(rng, PALE_BODIES), _colour(rng, PALE_ACCENTS), _colour(rng, PALE_OUTLINES)
+    else:
+        body, other = _colour(rng, FIGURE_COLOURS), _colour(rng, FIGURE_COLOURS)
+        ink = _colour(rng, OUTLINES)
     line = max(2, min(w, h) // 24)
     cx, cy, rx, ry = x1 + w / 2, y1 + h / 2, w / 2 - line, h / 2 - line
     form = _pick(rng, FIGURES)

@@ -16,18 +16,23 @@ constexpr float kInkTolerances = 3.f;        // an ink pixel lies this many colo
 constexpr double kStrokeAt100 = 3.0;         // the thickest stroke opened away, px at 100 %
 constexpr double kMinDrawingGlyphs = 2.5;    // a drawing's least height and width, in glyph heights
 constexpr double kMinDrawingFill = 0.3;      // of its box: a figure's flat areas cover at least this
+constexpr double kMaxFillShare = 0.85;       // of a figure's box on the background: a bubble's fill at most
 constexpr double kLineUnderSlackGlyphs = 0.25;  // a line under the drawing may reach up into it by this
 constexpr double kCentredGlyphs = 1.0;       // a centred line's middle stands this near the drawing's
 constexpr double kCentredShare = 0.15;       // or this share of the drawing's width
 
 int stroke_side(const PageLook& look) { return std::max(3, static_cast<int>(std::lround(look.px(kStrokeAt100))) | 1); }
 
-// The most frequent colour of the pixels of `r`.
-BgrF ground_of(const cv::Mat& bgr, cv::Rect r) {
+// The block's ground: the most frequent colour of the band along its edges
+// (a card's sheet, a bubble's fill, or the background round a figure drawn
+// straight on it).
+BgrF ground_of(const cv::Mat& bgr, cv::Rect r, int band) {
   ColourCounts counts;
   for (int y = r.y; y < r.y + r.height; ++y) {
     const auto* p = bgr.ptr<cv::Vec3b>(y);
-    for (int x = r.x; x < r.x + r.width; ++x) counts.add(colour_key(p[x]), 1);
+    const bool edge_row = y < r.y + band || y >= r.y + r.height - band;
+    for (int x = r.x; x < r.x + r.width; ++x)
+      if (edge_row || x < r.x + band || x >= r.x + r.width - band) counts.add(colour_key(p[x]), 1);
   }
   const cv::Vec3b c = colour_of(counts.most_frequent().value_or(0));
   return {float(c[0]), float(c[1]), float(c[2])};
@@ -41,11 +46,13 @@ bool stands_centred_under(const OcrBox& line, cv::Rect patch, double unit) {
   return line.y1 >= patch.y + patch.height - kLineUnderSlackGlyphs * unit && std::abs(line.cx() - middle) <= slack;
 }
 
-std::optional<InkPatch> largest_ink_patch(const cv::Mat& bgr, IRect rect, const Boxes& lines, const PageLook& look) {
+std::optional<InkPatch> largest_ink_patch(const cv::Mat& bgr, IRect rect, const Boxes& lines, const PageLook& look,
+                                          bool on_background) {
   const cv::Rect r = cv::Rect(rect.x1, rect.y1, rect.x2 - rect.x1, rect.y2 - rect.y1) & cv::Rect(0, 0, bgr.cols, bgr.rows);
   if (!look.measured || r.area() <= 0) return std::nullopt;
-  const BgrF ground = ground_of(bgr, r);
-  const float gap = kInkTolerances * look.colour_tolerance();
+  const int stroke = stroke_side(look);
+  const BgrF ground = ground_of(bgr, r, stroke);
+  const float gap = on_background ? -1.f : kInkTolerances * look.colour_tolerance();
   const BackgroundPixels background(look);
   cv::Mat mask(r.height, r.width, CV_8U, cv::Scalar(0));
   for (int y = 0; y < r.height; ++y) {
@@ -56,7 +63,6 @@ std::optional<InkPatch> largest_ink_patch(const cv::Mat& bgr, IRect rect, const 
       m[x] = colour_gap(px[0], px[1], px[2], ground) > gap && !background(px) ? 255 : 0;
     }
   }
-  const int stroke = stroke_side(look);
   for (const OcrBox& b : lines) {
     const IRect box = box_pixels(b);
     const cv::Rect cut = cv::Rect(box.x1 - stroke - r.x, box.y1 - stroke - r.y, box.x2 - box.x1 + 2 * stroke,
@@ -76,14 +82,17 @@ std::optional<InkPatch> largest_ink_patch(const cv::Mat& bgr, IRect rect, const 
                   stats.at<int>(best, cv::CC_STAT_AREA)};
 }
 
-bool shows_drawing_over_print(const cv::Mat& bgr, IRect rect, const Boxes& lines) {
+bool shows_drawing_over_print(const cv::Mat& bgr, IRect rect, const Boxes& lines, bool on_background) {
   const PageLook& look = page_look();
   if (!look.measured || bgr.empty() || lines.empty()) return false;
-  const std::optional<InkPatch> patch = largest_ink_patch(bgr, rect, lines, look);
+  const std::optional<InkPatch> patch = largest_ink_patch(bgr, rect, lines, look, on_background);
   if (!patch) return false;
   const double unit = look.glyph_unit(), least = kMinDrawingGlyphs * unit;
   const cv::Rect& box = patch->box;
   if (box.width < least || box.height < least || patch->pixels < kMinDrawingFill * box.area()) return false;
+  // On the background, a bubble whose lines the engine missed is a patch of
+  // its flat fill; a figure shows an outline and colours of its own.
+  if (on_background && fill_share(bgr, box, look) - background_share(bgr, box, look) > kMaxFillShare) return false;
   return std::all_of(lines.begin(), lines.end(), [&](const OcrBox& b) { return stands_centred_under(b, box, unit); });
 }
 

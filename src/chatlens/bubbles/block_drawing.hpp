@@ -20,11 +20,13 @@ struct InkPatch {
 };
 
 // Within an analysis, the largest patch of ink in `rect` off the
-// boxes of `lines` (local pixels): pixels a few colour tolerances off the
-// block's ground (its most frequent colour) that are not the chat
-// background, thin strokes (glyph remnants, a bubble's anti-aliased edge)
+// boxes of `lines` (local pixels): pixels that are not the chat background
+// and, on a block with a sheet of its own (not `on_background`), lie a few
+// colour tolerances off its ground (the most frequent colour along its
+// edges), thin strokes (glyph remnants, a bubble's anti-aliased edge)
 // opened away.  nullopt where there is none, or for an unmeasured look.
-std::optional<InkPatch> largest_ink_patch(const cv::Mat& bgr, IRect rect, const Boxes& lines, const PageLook& look);
+std::optional<InkPatch> largest_ink_patch(const cv::Mat& bgr, IRect rect, const Boxes& lines, const PageLook& look,
+                                          bool on_background = false);
 
 // Does the line stand under `patch` (reaching up into it by a quarter of a
 // glyph at most) with its middle near the patch's middle column (a glyph
@@ -35,7 +37,10 @@ bool stands_centred_under(const OcrBox& line, cv::Rect patch, double unit);
 // Within an analysis, does the block at `rect` show a drawing over its
 // print: an ink patch several glyphs high and wide that fills a good share
 // of its box, every line of `lines` under it and centred under it?  False
-// without lines.
-bool shows_drawing_over_print(const cv::Mat& bgr, IRect rect, const Boxes& lines);
+// without lines.  A block drawn straight on the background
+// (`on_background`) has the background for its ground, whatever colour its
+// figure shows most (a white cat's body): all of it off the background is
+// ink.
+bool shows_drawing_over_print(const cv::Mat& bgr, IRect rect, const Boxes& lines, bool on_background = false);
 
 }  // namespace kx::chatlens

@@ -67,6 +67,18 @@ Boxes lines_in(const Boxes& boxes, IRect rect) {
   return out;
 }
 
+// The block and its lines; a block that holds none, joined with the
+// nearest caption centred under it (picture_lines.hpp) where there is one.
+std::pair<IRect, Boxes> block_with_caption(const cv::Mat& bgr, const Boxes& boxes, IRect rect) {
+  Boxes inside = lines_in(boxes, rect);
+  if (!inside.empty()) return {rect, std::move(inside)};
+  const OcrBox* nearest = nullptr;
+  for (const OcrBox& b : boxes)
+    if (is_centred_caption(bgr, rect, b) && (!nearest || b.y1 < nearest->y1)) nearest = &b;
+  if (!nearest) return {rect, {}};
+  return {picture_grown_over(rect, *nearest), {*nearest}};
+}
+
 bool overlap(IRect a, IRect b) {
   return std::min(a.x2, b.x2) > std::max(a.x1, b.x1) && std::min(a.y2, b.y2) > std::max(a.y1, b.y1);
 }
@@ -83,9 +95,12 @@ std::optional<MediaBlock> media_block(const cv::Mat& bgr, const Boxes& boxes, in
   if (repeats_covered(rect, taken, kRepeatedBlockIou)) return std::nullopt;
   // A sticker or card whose word stands centred under its drawing keeps
   // its word: the block is not cut short of the line, and holds it even
-  // where it is drawn on the background.
-  const bool drawing_over_print = shows_drawing_over_print(bgr, rect, lines_in(boxes, rect));
-  if (!drawing_over_print) rect = trim_media_rect_before_text_ocr(rect, boxes, img_w);
+  // where it is drawn on the background; a block that holds no line is
+  // judged with the caption centred under it (a figure drawn on the
+  // background, its word apart from it).
+  const auto [judged, lines] = block_with_caption(bgr, boxes, rect);
+  const bool drawing_over_print = shows_drawing_over_print(bgr, judged, lines, drawn_on_background);
+  rect = drawing_over_print ? judged : trim_media_rect_before_text_ocr(rect, boxes, img_w);
   BoxIndices hit_ids = boxes_in_rect_indices(boxes, to_frect(rect));
   if (drawn_on_background && !drawing_over_print && (!hit_ids.empty() || rect_holds_quote_part(bgr, rect, {})))
     return std::nullopt;
@@ -226,6 +241,14 @@ std::vector<MediaBlock> find_media_blocks(const cv::Mat& bgr, const Boxes& boxes
         std::none_of(blocks_with_lines.begin(), blocks_with_lines.end(),
                      [&](IRect b) { return overlap(rect, b) && !is_row_over_picture(boxes, b, rect); }))
       take(rect, true);
+  // Then the figures drawn on the background in a bubble's white or a
+  // pale colour, which no fill tells from a bubble: those that show a
+  // drawing over the word centred under them.
+  for (const IRect& rect : pale_blocks_on_background(bgr)) {
+    if (std::any_of(out.begin(), out.end(), [&](const MediaBlock& m) { return overlap(rect, m.rect); })) continue;
+    const auto [judged, lines] = block_with_caption(bgr, boxes, rect);
+    if (shows_drawing_over_print(bgr, judged, lines, true)) take(rect, true);
+  }
   join_badges_below(out, bgr, boxes);
   take_lines_beside_pictures(bgr, boxes, out);
   return out;

@@ -21,9 +21,9 @@ struct InkPatch {
 
 // Within an analysis, the largest patch of ink in `rect` off the
 // boxes of `lines` (local pixels): pixels that are not the chat background
-// and, on a block with a sheet of its own (not `on_background`), lie a few
-// colour tolerances off its ground (the most frequent colour along its
-// edges), thin strokes (glyph remnants, a bubble's anti-aliased edge)
+// and, on a block with a sheet of its own (not `on_background`, or one
+// whose edges mostly show one colour), lie a few colour tolerances off its
+// ground (the most frequent colour along its edges), thin strokes (glyph remnants, a bubble's anti-aliased edge)
 // opened away.  nullopt where there is none, or for an unmeasured look.
 std::optional<InkPatch> largest_ink_patch(const cv::Mat& bgr, IRect rect, const Boxes& lines, const PageLook& look,
                                           bool on_background = false);

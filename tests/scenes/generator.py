@@ -42,6 +42,9 @@ background's grey.
 "replies" is the wide draw with more short replies, many of digits or
 letters alone ("1", "666", "ok"), and long messages whose last line holds
 one or two glyphs or whose amount clause stands in their middle.
+"stickers" is the wide draw with more pictures, now and then a sticker or
+card with a word: a large flat drawing over a word in big coloured print
+along its bottom, on a light ground often the background's own colour.
 
 Three seed sets serve the analyser's tuning and its check: `gen-tune` and
 `gen-study` are studied scene by scene (the second one fresh, to find the
@@ -56,7 +59,8 @@ from dataclasses import replace
 
 from .model import ChatScene, Scene
 from .random_chats import (CLASSIC_CHATS, EXTRAS_CHATS, LETTERED_CHATS, LINED_CHATS, MEMBER_CHATS,
-                           NICKNAME_CHATS, PICTURE_CHATS, REPLY_CHATS, TEXT_CHATS, VIDEO_CHATS, WIDE_CHATS, ChatProfile,
+                           NICKNAME_CHATS, PICTURE_CHATS, REPLY_CHATS, STICKER_CHATS, TEXT_CHATS, VIDEO_CHATS,
+                           WIDE_CHATS, ChatProfile,
                            random_chat)
 from .random_looks import zenhei_look
 from .random_sessions import CLASSIC_SESSIONS, WIDE_SESSIONS, SessionProfile, random_session_list
@@ -82,6 +86,7 @@ PROFILES: dict[str, tuple[ChatProfile, SessionProfile]] = {
     "extras": (EXTRAS_CHATS, WIDE_SESSIONS),
     "lined": (LINED_CHATS, WIDE_SESSIONS),
     "replies": (REPLY_CHATS, WIDE_SESSIONS),
+    "stickers": (STICKER_CHATS, WIDE_SESSIONS),
 }
 DEFAULT_PROFILE = "wide"
 

@@ -13,6 +13,7 @@ from .look import Look
 from .model import File, Picture, Truth, Video, Voice
 from .flat_pictures import app_screenshot, cutout_sticker, document_page, emoji_sticker, flat_tone, sticker
 from .lettered_pictures import LETTERED_PICTURES
+from .sticker_cards import STICKER_CARDS
 from .photos import photo_colour, photo_texture, rounded_mask
 from .style import RGB
 
@@ -104,8 +105,8 @@ def _picture_image(entry: Picture, w: int, h: int, m: Look) -> tuple[Image.Image
         return STICKERS[entry.content](w, h, entry.seed), ()
     if entry.content == "flat":
         return flat_tone(w, h, entry.seed), ()
-    if entry.content in LETTERED_PICTURES:
-        lettered = LETTERED_PICTURES[entry.content](w, h, entry.seed, m)
+    if entry.content in LETTERED_PICTURES or entry.content in STICKER_CARDS:
+        lettered = {**LETTERED_PICTURES, **STICKER_CARDS}[entry.content](w, h, entry.seed, m)
         return lettered.image, lettered.lines
     return FLAT_PICTURES.get(entry.content, photo_texture)(w, h, entry.seed), ()
 

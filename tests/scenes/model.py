@@ -170,6 +170,8 @@ PICTURE_CONTENTS = ("photo", "document", "screenshot", "sticker", "text_page", "
 PLAIN_PICTURE_CONTENTS = ("flat", "cutout_sticker", "emoji")
 # The labelled pictures only the lettered draw shows (see `random_chats`).
 LABELLED_PICTURE_CONTENTS = ("labelled",)
+# The stickers and cards with a word only the stickers draw shows (see `random_chats`).
+WORD_CARD_CONTENTS = ("word_card",)
 
 
 @dataclass(frozen=True)
@@ -188,7 +190,10 @@ class Picture:
     cartoon figure in a white cut line ("cutout_sticker") or a big round
     emoji face ("emoji"), both on a transparent ground like a sticker; a
     picture labelled with a line of big print ("labelled": a product and
-    its price, a poster's title, a sticker's word, a photo's date stamp).
+    its price, a poster's title, a sticker's word, a photo's date stamp); a
+    sticker or card with a large drawing over a word in big print on a
+    light ground, often clear or a few levels off the background
+    ("word_card").
     `caption` is text printed
     inside the picture near its bottom edge (a product photo's price or a
     watermark); it belongs to the picture, not to any message.  `border`:
@@ -207,7 +212,7 @@ class Picture:
 
     def __post_init__(self) -> None:
         _check_media(self)
-        contents = PICTURE_CONTENTS + PLAIN_PICTURE_CONTENTS + LABELLED_PICTURE_CONTENTS
+        contents = PICTURE_CONTENTS + PLAIN_PICTURE_CONTENTS + LABELLED_PICTURE_CONTENTS + WORD_CARD_CONTENTS
         if self.content not in contents:
             raise ValueError(f"content must be one of {contents}, not {self.content!r}")
         if self.content in STICKER_CONTENTS and self.caption:

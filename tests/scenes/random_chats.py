@@ -844,6 +844,33 @@ def _lettered_message(rng: random.Random, kind: str, speaker: _Speaker, width: i
 LETTERED_CHATS = replace(WIDE_CHATS, message=_lettered_message, weights=PICTURES_ENTRY_WEIGHTS)
 
 
+# --- the stickers draw -------------------------------------------------------------
+# The wide draw with more pictures, now and then a sticker or card with a
+# word: a large flat drawing over a word in big coloured print centred
+# along its bottom, on a light ground that is often the chat's background
+# or a few levels off it, 3 to 6 avatar sides across.  A profile of its
+# own, its choices drawn apart from the scene's draw: the wide draw's
+# scenes stay.
+WORD_CARD_SHARE = 0.6
+WORD_CARD_WIDTHS = (100, 200)       # px at 100 %
+WORD_CARD_ASPECTS = (0.75, 1.25)    # width over height
+
+
+def _word_card(picture: Picture, rng: random.Random) -> Picture:
+    w = rng.randint(*WORD_CARD_WIDTHS)
+    return replace(picture, caption="", border=False, content="word_card", seed=rng.randrange(10_000), w=w,
+                   h=round(w / rng.uniform(*WORD_CARD_ASPECTS)))
+
+
+def _stickers_message(rng: random.Random, kind: str, speaker: _Speaker, width: int, m: Look) -> list[Entry]:
+    """The wide draw's message; its pictures now and then a sticker or card
+    with a word, drawn apart from the scene's own draw."""
+    return _restyled_pictures(rng, kind, speaker, width, m, "word-card", _word_card, WORD_CARD_SHARE)
+
+
+STICKER_CHATS = replace(WIDE_CHATS, message=_stickers_message, weights=PICTURES_ENTRY_WEIGHTS)
+
+
 # --- the texts draw ----------------------------------------------------------------
 # Chats of text as desktops save them: mostly at 100 %, often JPEG, long
 # wrapped messages, and plain messages that hold what a card shows too (an

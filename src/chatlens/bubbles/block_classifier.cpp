@@ -9,6 +9,7 @@
 #include "chatlens/look/text_look.hpp"
 #include "chatlens/pixels/background.hpp"
 #include "chatlens/pixels/bubble_fill.hpp"
+#include "chatlens/bubbles/block_drawing.hpp"
 #include "chatlens/bubbles/count_badge.hpp"
 #include "chatlens/intake/region_boxes.hpp"
 #include "chatlens/geometry/file_messages.hpp"
@@ -337,6 +338,14 @@ bool is_lettered_picture(const Block& blk) {
 
 bool holds_small_print(const Block& blk) { return holds_small_print(blk.rect, blk.core, *blk.bgr); }
 
+// Within an analysis, a drawing far bigger than a glyph over the block's
+// lines, which stand centred under it: a sticker or a card carrying a word,
+// whatever fill its ground shows (no text bubble holds a figure; a quote's
+// panel excepted).
+bool shows_drawing_over_print(const Block& blk) {
+  return blk.has_image() && shows_drawing_over_print(*blk.bgr, blk.rect, blk.core) && !holds_quote_reply(blk);
+}
+
 // Within an analysis, lines on a flat sheet in none of the chat's fills: a
 // card or a screen's cut-out, no text bubble (a quote's panel excepted).
 bool lies_on_foreign_sheet(const Block& blk) {
@@ -442,7 +451,8 @@ PseudoItem classify_message_block(IRect rect, const Boxes& ocr_boxes, const cv::
   const VideoMeasures vm = video_measures(blk);
   if (is_video_block(blk, vm, signals, max_h))
     return bubble_item(blk, U"video", kMediaClass, video_name(blk, vm), blk.count_extras());
-  if (holds_small_print(blk) || lies_on_foreign_sheet(blk) || lies_on_unpadded_sheet(blk)) {
+  if (holds_small_print(blk) || lies_on_foreign_sheet(blk) || lies_on_unpadded_sheet(blk) ||
+      shows_drawing_over_print(blk)) {
     // The print's numbers are the picture's, no count badge.
     DynMap extras;
     extras.set("detector", Text(kPrintedPictureDetector));

@@ -69,13 +69,21 @@ bool is_cutout_block(const cv::Mat& bgr, cv::Rect rect, const PageLook& look) {
          ring_background_share(bgr, rect, look) >= kMinRingBackgroundShare;
 }
 
-std::vector<cv::Rect> cutout_block_boxes(const cv::Mat& bgr, const PageLook& look) {
+std::vector<cv::Rect> blocks_on_background(const cv::Mat& bgr, const PageLook& look) {
   if (!look.measured || bgr.empty()) return {};
   cv::Mat mask = off_background_mask(bgr, look);
   const int stroke = kernel_side(look, kStrokeAt100);
   cv::morphologyEx(mask, mask, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_RECT, {stroke, stroke}));
   std::vector<cv::Rect> out;
   for (const cv::Rect& box : outer_boxes(mask))
+    if (ring_background_share(bgr, box & cv::Rect(0, 0, bgr.cols, bgr.rows), look) >= kMinRingBackgroundShare)
+      out.push_back(box);
+  return out;
+}
+
+std::vector<cv::Rect> cutout_block_boxes(const cv::Mat& bgr, const PageLook& look) {
+  std::vector<cv::Rect> out;
+  for (const cv::Rect& box : blocks_on_background(bgr, look))
     if (is_cutout_block(bgr, box, look)) out.push_back(box);
   return out;
 }

@@ -21,6 +21,13 @@ namespace kx::chatlens {
 // an unmeasured look.
 bool is_cutout_block(const cv::Mat& bgr, cv::Rect rect, const PageLook& look);
 
+// The boxes of the blocks off the background with the background all
+// round them, whatever fills they show: of the pixels off the background,
+// their thin strokes opened away, the boxes of the parts whose thin ring
+// shows the background (a pale figure in a bubble's white, a bubble).
+// Empty for an unmeasured look.
+std::vector<cv::Rect> blocks_on_background(const cv::Mat& bgr, const PageLook& look);
+
 // The boxes of such blocks: of the pixels off the background, their thin
 // strokes (glyphs, a JPEG copy's ringing) opened away, the boxes of the
 // parts that pass is_cutout_block (a bubble shows its fill).  Empty for an

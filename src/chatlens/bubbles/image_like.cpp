@@ -596,18 +596,37 @@ std::vector<IRect> detect_image_like_rects(const cv::Mat& bgr) {
   return detect_once<std::vector<IRect>>("image_like_rects", bgr, [&] { return detect_uncached(bgr); });
 }
 
-std::vector<IRect> pictures_drawn_on_background(const cv::Mat& bgr) {
+namespace {
+
+// The blocks on the background (bubbles/cutout_blocks.hpp) within the
+// message columns, each with whether it passes as a picture drawn there:
+// few of its pixels in the chat's fills, and the size and colour tests of
+// detect_image_like_rects.
+std::vector<std::pair<IRect, bool>> blocks_off_avatars(const cv::Mat& bgr) {
   if (bgr.empty()) return {};
   const PageLook look = look_for(bgr);
   const std::vector<IRect> tiles = find_avatar_tiles(bgr);
-  std::vector<IRect> out;
-  for (const cv::Rect& b : cutout_block_boxes(bgr, look)) {
+  std::vector<std::pair<IRect, bool>> out;
+  for (const cv::Rect& b : blocks_on_background(bgr, look)) {
     const IRect r{b.x, b.y, b.x + b.width, b.y + b.height};
     if (stands_where_avatars_do(r, tiles, look, bgr.cols, avatar_slack(look))) continue;
-    if (is_image_like_box(bgr, look, b, true)) out.push_back(r);
+    out.emplace_back(r, is_cutout_block(bgr, b, look) && is_image_like_box(bgr, look, b, true));
   }
   return out;
 }
+
+std::vector<IRect> blocks_off_avatars_that(const cv::Mat& bgr, bool drawn_picture) {
+  std::vector<IRect> out;
+  for (const auto& [r, picture] : blocks_off_avatars(bgr))
+    if (picture == drawn_picture) out.push_back(r);
+  return out;
+}
+
+}  // namespace
+
+std::vector<IRect> pictures_drawn_on_background(const cv::Mat& bgr) { return blocks_off_avatars_that(bgr, true); }
+
+std::vector<IRect> pale_blocks_on_background(const cv::Mat& bgr) { return blocks_off_avatars_that(bgr, false); }
 
 std::vector<IRect> merge_rects(const std::vector<IRect>& rects, int y_gap, double x_overlap_ratio,
                                std::optional<int> max_height) {

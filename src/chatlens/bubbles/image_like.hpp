@@ -28,6 +28,12 @@ std::vector<IRect> detect_image_like_rects(const cv::Mat& bgr);
 // the caller keeps those the engine read no line on.
 std::vector<IRect> pictures_drawn_on_background(const cv::Mat& bgr);
 
+// The blocks off the background with the background all round them,
+// within the message columns, that pictures_drawn_on_background does not
+// give (a figure in a bubble's white or a pale colour, a bubble); the
+// caller tells the figures by their drawing.  Local rects; empty without an image or a measured look.
+std::vector<IRect> pale_blocks_on_background(const cv::Mat& bgr);
+
 // The variance map detect_image_like_rects starts from, in `stripes` parts
 // to work out side by side (bubbles/texture_map.hpp).
 VarianceStripes image_texture_variance_stripes(const cv::Mat& bgr, int stripes);

@@ -5,6 +5,7 @@
 
 #include "chatlens/attribution/media_text.hpp"
 #include "chatlens/bubbles/block_classifier.hpp"
+#include "chatlens/bubbles/block_drawing.hpp"
 #include "chatlens/bubbles/image_like.hpp"
 #include "chatlens/bubbles/message_blobs.hpp"
 #include "chatlens/core/page_look.hpp"
@@ -60,6 +61,24 @@ IRect rest_of_printed_picture(const cv::Mat& bgr, IRect rect, int max_h) {
   return {rect.x1, grown.y, rect.x2, grown.y + grown.height};
 }
 
+Boxes lines_in(const Boxes& boxes, IRect rect) {
+  Boxes out;
+  for (int i : boxes_in_rect_indices(boxes, to_frect(rect))) out.push_back(boxes[i]);
+  return out;
+}
+
+// The block and its lines; a block that holds none, joined with the
+// nearest caption centred under it (picture_lines.hpp) where there is one.
+std::pair<IRect, Boxes> block_with_caption(const cv::Mat& bgr, const Boxes& boxes, IRect rect) {
+  Boxes inside = lines_in(boxes, rect);
+  if (!inside.empty()) return {rect, std::move(inside)};
+  const OcrBox* nearest = nullptr;
+  for (const OcrBox& b : boxes)
+    if (is_centred_caption(bgr, rect, b) && (!nearest || b.y1 < nearest->y1)) nearest = &b;
+  if (!nearest) return {rect, {}};
+  return {picture_grown_over(rect, *nearest), {*nearest}};
+}
+
 bool overlap(IRect a, IRect b) {
   return std::min(a.x2, b.x2) > std::max(a.x1, b.x1) && std::min(a.y2, b.y2) > std::max(a.y1, b.y1);
 }
@@ -74,9 +93,17 @@ std::optional<MediaBlock> media_block(const cv::Mat& bgr, const Boxes& boxes, in
                                       bool drawn_on_background) {
   if (small_part_of_picture(rect, image_like)) return std::nullopt;
   if (repeats_covered(rect, taken, kRepeatedBlockIou)) return std::nullopt;
-  rect = trim_media_rect_before_text_ocr(rect, boxes, img_w);
+  // A sticker or card whose word stands centred under its drawing keeps
+  // its word: the block is not cut short of the line, and holds it even
+  // where it is drawn on the background; a block that holds no line is
+  // judged with the caption centred under it (a figure drawn on the
+  // background, its word apart from it).
+  const auto [judged, lines] = block_with_caption(bgr, boxes, rect);
+  const bool drawing_over_print = shows_drawing_over_print(bgr, judged, lines, drawn_on_background);
+  rect = drawing_over_print ? judged : trim_media_rect_before_text_ocr(rect, boxes, img_w);
   BoxIndices hit_ids = boxes_in_rect_indices(boxes, to_frect(rect));
-  if (drawn_on_background && (!hit_ids.empty() || rect_holds_quote_part(bgr, rect, {}))) return std::nullopt;
+  if (drawn_on_background && !drawing_over_print && (!hit_ids.empty() || rect_holds_quote_part(bgr, rect, {})))
+    return std::nullopt;
   Boxes hit;
   for (int i : hit_ids) hit.push_back(boxes[i]);
   PseudoItem it = classify_media_block(rect, hit, bgr, img_w);
@@ -214,6 +241,14 @@ std::vector<MediaBlock> find_media_blocks(const cv::Mat& bgr, const Boxes& boxes
         std::none_of(blocks_with_lines.begin(), blocks_with_lines.end(),
                      [&](IRect b) { return overlap(rect, b) && !is_row_over_picture(boxes, b, rect); }))
       take(rect, true);
+  // Then the figures drawn on the background in a bubble's white or a
+  // pale colour, which no fill tells from a bubble: those that show a
+  // drawing over the word centred under them.
+  for (const IRect& rect : pale_blocks_on_background(bgr)) {
+    if (std::any_of(out.begin(), out.end(), [&](const MediaBlock& m) { return overlap(rect, m.rect); })) continue;
+    const auto [judged, lines] = block_with_caption(bgr, boxes, rect);
+    if (shows_drawing_over_print(bgr, judged, lines, true)) take(rect, true);
+  }
   join_badges_below(out, bgr, boxes);
   take_lines_beside_pictures(bgr, boxes, out);
   return out;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "chatlens/bubbles/block_drawing.hpp"
 #include "chatlens/core/page_look.hpp"
 #include "chatlens/look/text_look.hpp"
 #include "chatlens/pixels/bubble_fill.hpp"
@@ -15,6 +16,7 @@ namespace {
 constexpr double kMaxGapGlyphs = 6.0;        // how far off the block a line of its print stands on the background
 constexpr double kMaxSheetGapGlyphs = 10.0;  // and on the picture's sheet running on from the block
 constexpr double kColumnSlackGlyphs = 0.25;  // a line's ends may pass the block's columns by this much
+constexpr double kCaptionPrintShare = 1.15;  // a caption centred under a picture: print this much taller than the body's
 
 bool within_columns(IRect picture, const OcrBox& line, double slack) {
   return line.x1 >= picture.x1 - slack && line.x2 <= picture.x2 + slack;
@@ -59,7 +61,8 @@ bool line_belongs_to_picture(const cv::Mat& bgr, IRect picture, const OcrBox& li
   // On the background or a bubble's fill, only print bigger than the body's
   // is the picture's: a nickname row drawn close over it, a bubble's line.
   const Fill ground = ground_around(bgr, box_in_image(line, bgr), look);
-  if (ground != Fill::kNone && !line_in_big_print(bgr, line, look)) return false;
+  if (ground != Fill::kNone && !line_in_big_print(bgr, line, look) && !is_centred_caption(bgr, picture, line))
+    return false;
   // A line inside the block is the picture's where the sheet runs on from it
   // to the block's top and bottom (no bubble the block swallowed).
   if (inside)
@@ -67,6 +70,18 @@ bool line_belongs_to_picture(const cv::Mat& bgr, IRect picture, const OcrBox& li
            !background_band_between(bgr, look, {picture.x1, picture.y2, picture.x2, picture.y2}, line);
   if (!background_band_between(bgr, look, picture, line)) return true;
   return y2 - y1 <= kMaxGapGlyphs * unit && ground == Fill::kBackground;
+}
+
+bool is_centred_caption(const cv::Mat& bgr, IRect picture, const OcrBox& line) {
+  const PageLook& look = page_look();
+  if (!look.measured || look.glyph_h <= 0 || bgr.empty()) return false;
+  const double unit = look.glyph_unit();
+  const cv::Rect patch(picture.x1, picture.y1, picture.x2 - picture.x1, picture.y2 - picture.y1);
+  if (!stands_centred_under(line, patch, unit) || line.y1 - picture.y2 > kMaxGapGlyphs * unit) return false;
+  // A line on a bubble's fill is that bubble's.
+  const Fill ground = ground_around(bgr, box_in_image(line, bgr), look);
+  return ground != Fill::kReceived && ground != Fill::kOwn &&
+         line_glyph_height(bgr, line, look) >= kCaptionPrintShare * look.glyph_h;
 }
 
 IRect picture_grown_over(IRect picture, const OcrBox& line) {

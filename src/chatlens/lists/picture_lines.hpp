@@ -25,6 +25,13 @@ namespace kx::chatlens {
 // bubble's.  False outside an analysis or without an image.
 bool line_belongs_to_picture(const cv::Mat& bgr, IRect picture, const OcrBox& line);
 
+// Within an analysis, is the line a caption centred under the block at
+// `picture` (a sticker's word under its figure): under it and centred on
+// it, a few glyph heights off at most, in print somewhat bigger than the
+// body's (a nickname row or a message's line stands no taller than the
+// body's and at the column's edge), on no bubble's fill?
+bool is_centred_caption(const cv::Mat& bgr, IRect picture, const OcrBox& line);
+
 // `picture` grown over the line (both local).
 IRect picture_grown_over(IRect picture, const OcrBox& line);
 

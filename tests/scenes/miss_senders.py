@@ -126,28 +126,50 @@ def _char_class(c: str) -> str:
     return _script(c) if _script(c) != "other" else f"punctuation {c!r}"
 
 
+def _row_taken(row: Scored, predicted: Sequence[Scored], hidden: Sequence[tuple[int, int, int, int]] | None) -> str:
+    """How the tree took the nickname row: kept as a row of its own, in an
+    item it shows (which kind), or dropped."""
+    if hidden is None:
+        return ""
+    if any(overlap(rect, row.rect) > 0.5 for rect in hidden):
+        return "; kept as a nickname row"
+    at = most_overlapping(row.rect, predicted)
+    return f"; in a {predicted[at].kind} item" if at is not None else "; dropped"
+
+
+def _between(row: Scored, item: Scored, shown: Sequence[Scored]) -> str:
+    kinds = sorted({s.kind for s in shown if s.rect[1] >= row.rect[3] - 2 and s.rect[3] <= item.rect[1] + 2
+                    and s is not item})
+    return f", {'+'.join(kinds)} between" if kinds else ""
+
+
 def _row_read(item: Scored, unscored: Sequence[Scored], rows: list[tuple[tuple[int, int, int, int], str]],
-              shown: Sequence[Scored], got: str) -> str:
+              shown: Sequence[Scored], got: str, predicted: Sequence[Scored] = (),
+              hidden: Sequence[tuple[int, int, int, int]] | None = None) -> str:
     row = _nickname_row(item, unscored)
     if row is None:
         return "no nickname row shown over it"
-    between = [s for s in shown if s.rect[1] >= row.rect[3] - 2 and s.rect[3] <= item.rect[1] + 2 and s is not item]
-    gap = ", an item between" if between else ""
+    gap = _between(row, item, shown)
+    taken = _row_taken(row, predicted, hidden)
     reading = _engine_reading(row, rows)
     if not reading:
-        return "no OCR row over its nickname row" + gap
+        return "no OCR row over its nickname row" + gap + taken
     want = normalise_text(row.text)
     if normalise_text(reading) == want:
-        return "its nickname row read right" + gap
-    kept = "the engine's reading kept" if normalise_text(got) == normalise_text(reading) else "read anew"
+        return "its nickname row read right" + gap + taken
+    kept = ("the engine's reading kept" if normalise_text(got) == normalise_text(reading)
+            else f"read anew as ({_difference(got, want)})" if got else "read anew as nothing")
     form = "a row with a suffix" if "@" in row.text else "a bare nickname"
-    return (f"its nickname row read otherwise ({_difference(reading, want)}; {kept}; {form})" + gap)
+    return (f"its nickname row read otherwise ({_difference(reading, want)}; {kept}; {form})" + gap + taken)
 
 
 def sender_miss_fates(predicted: Sequence[Scored], truth: Sequence[Scored], unscored: Sequence[Scored],
-                      rows: Sequence[Any] | None, origin: tuple[int, int], tree: str = "pseudo") -> Counter:
+                      rows: Sequence[Any] | None, origin: tuple[int, int], tree: str = "pseudo",
+                      hidden: Sequence[tuple[int, int, int, int]] | None = None) -> Counter:
     """Counts of the received items that `predicted` pairs with the wrong
-    sender, and of the extra messages over a nickname row, by their descriptors."""
+    sender, and of the extra messages over a nickname row, by their
+    descriptors; with the rects of the nickname rows the tree keeps apart
+    (`hidden`), also how the tree took the nickname row over each."""
     fates: Counter = Counter()
     rects = _row_rects(rows, origin)
     for kind in RECEIVED_KINDS:
@@ -158,7 +180,7 @@ def sender_miss_fates(predicted: Sequence[Scored], truth: Sequence[Scored], unsc
             if t.side != "left" or normalise_text(preds[i].sender) == normalise_text(t.sender):
                 continue
             fates[f"{tree} {kind}: {_read_class(preds[i].sender, t, truth)}; "
-                  f"{_row_read(t, unscored, rects, truth, preds[i].sender)}; {_length(t.sender)} {_script(t.sender)}"] += 1
+                  f"{_row_read(t, unscored, rects, truth, preds[i].sender, predicted, hidden)}; {_length(t.sender)} {_script(t.sender)}"] += 1
     if tree == "pseudo":
         fates.update(_extras_over_nicknames(predicted, truth, unscored))
     return fates

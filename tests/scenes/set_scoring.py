@@ -437,7 +437,8 @@ def score_rendered(rendered: RenderedScene, rows: str, info: SceneInfo) -> Scene
     flat = None
     flat_misses: list[str] = []
     flat_fates: Counter = Counter()
-    sender_fates = sender_miss_fates(predicted, truth, unscored_truth(rendered.truth), ocr[0], rendered.origin)
+    sender_fates = sender_miss_fates(predicted, truth, unscored_truth(rendered.truth), ocr[0], rendered.origin,
+                                     hidden=hidden_rows(meta["items"], meta["mode"]))
     if kind == "group":
         ocr = (perfect_rows(rendered), 0.0) if rows == "perfect" else engines.page(rendered)
         _text, flat_meta = analyse_scene(rendered, ocr, engines.crop, tree="flat")
@@ -447,7 +448,7 @@ def score_rendered(rendered: RenderedScene, rows: str, info: SceneInfo) -> Scene
             flat.add(count)
         flat_fates = flat_sender_fates(flat_predicted, truth, predicted)
         sender_fates.update(sender_miss_fates(flat_predicted, truth, unscored_truth(rendered.truth), ocr[0],
-                                              rendered.origin, "flat"))
+                                              rendered.origin, "flat", hidden_rows(flat_meta["items"], flat_meta["mode"])))
     fates = item_fates(predicted, truth, unscored_truth(rendered.truth), steps, _view_rect(rendered),
                        hidden_rows(meta["items"], meta["mode"]))
     fates.update(pictext_fates(rendered, predicted, truth, unscored_truth(rendered.truth)))

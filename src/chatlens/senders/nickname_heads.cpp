@@ -20,10 +20,10 @@ namespace kx::chatlens {
 namespace {
 
 // Ink this many glyphs wide before the row's first box or after its last:
-// glyphs the engine lost (a narrow Latin capital, "L", "J", "I", is a third
-// of a glyph).  Between two boxes, ink columns this many glyphs wide in all
+// glyphs the engine lost (a narrow Latin capital, "L", "J", "I", is a
+// quarter to a third of a glyph).  Between two boxes, ink columns this many glyphs wide in all
 // (an "@" is about half a glyph).
-constexpr double kLostEndGlyphs = 0.3;
+constexpr double kLostEndGlyphs = 0.25;
 constexpr double kLostGapGlyphs = 0.25;
 // Words of one row stand at most this many glyphs apart.
 constexpr double kMaxWordGapGlyphs = 2.0;
@@ -259,12 +259,18 @@ Text without_joiners(const Text& folded_text) {
   return out;
 }
 
+// Is `fuller` the reading `mine` with joiners it lacked, no more of them
+// than the row's ink shows strokes?
+bool adds_joiners(const Text& fuller, const Text& mine, std::size_t strokes) {
+  const Text f = folded(fuller), m = folded(mine);
+  const std::size_t has = joiners_in(f);
+  return has > joiners_in(m) && has <= strokes && without_joiners(f) == without_joiners(m);
+}
+
 // Does the reading give the row's text back with joiners it lacked, no more
 // of them than the ink shows strokes?
 bool gives_joiners_back(const Text& reading, const Boxes& boxes, const InkRow& row, std::size_t strokes) {
-  const Text r = folded(reading), old = joined_parts(boxes, row);
-  const std::size_t had = joiners_in(old), has = joiners_in(r);
-  return has > had && has <= strokes && without_joiners(r) == without_joiners(old);
+  return adds_joiners(reading, joined_parts(boxes, row), strokes);
 }
 
 // Is `mine` the reading `fuller` without the joiners the row's ink shows
@@ -325,9 +331,19 @@ class RowReader {
   int reads_ = 0;
 };
 
-// A reading for a row whose boxes leave ink uncovered.
-std::optional<Text> whole_reading(RowReader& reader, const Boxes& boxes, const InkRow& row) {
-  if (const auto r = reader.first_reading(row); r && gives_parts_back(r->text, boxes, row)) return r->text;
+// A reading for a row whose boxes leave ink uncovered.  A first reading
+// that lacks joiners the row's ink shows strokes for gives way to the ink
+// box's reading of the same glyphs with them.
+std::optional<Text> whole_reading(RowReader& reader, const cv::Mat& bgr, const Boxes& boxes, const InkRow& row,
+                                  const PageLook& look) {
+  const auto first = reader.first_reading(row);
+  if (first && gives_parts_back(first->text, boxes, row)) {
+    const std::size_t strokes = std::size_t(joiner_strokes(bgr, row, look));
+    if (joiners_in(folded(first->text)) >= strokes) return first->text;
+    const auto wide = reader.ink_box_reading(row);
+    return wide && gives_parts_back(wide->text, boxes, row) && adds_joiners(wide->text, first->text, strokes)
+               ? wide->text : first->text;
+  }
   if (const auto r = reader.ink_box_reading(row); r && gives_parts_back(r->text, boxes, row)) return r->text;
   return std::nullopt;
 }
@@ -468,11 +484,19 @@ Boxes reread_partly_read_nickname_rows(const Boxes& boxes, const cv::Mat& bgr, c
     if (settled(row)) continue;
     std::optional<Text> reading = fuller[r];
     if (!reading) reading = company_apart(bgr, boxes, row);
-    if (!reading && row.uncovered > 0) reading = whole_reading(reader, boxes, row);
+    if (!reading && row.uncovered > 0) reading = whole_reading(reader, bgr, boxes, row, look);
     if (!reading && row.uncovered <= 0) reading = joiners_reading(reader, bgr, boxes, row, look);
     // A twin read the same on the page: two page readings agree, no glyph is otherwise.
     if (!reading && row.uncovered <= 0 && twins[r].empty()) reading = corrected_reading(reader, boxes, row);
     if (!reading) continue;
+    // A reading without a joiner the ink shows: a twin's own reading may hold it.
+    const std::size_t strokes = twins[r].empty() ? 0 : std::size_t(joiner_strokes(bgr, row, look));
+    for (const std::size_t t : twins[r]) {
+      if (settled(rows[t]) || joiners_in(folded(*reading)) >= strokes) break;
+      if (const auto theirs = whole_reading(reader, bgr, boxes, rows[t], look);
+          theirs && adds_joiners(*theirs, *reading, strokes))
+        reading = theirs;
+    }
     take(row, *reading);
     for (const std::size_t t : twins[r])
       if (!settled(rows[t])) take(rows[t], *reading);

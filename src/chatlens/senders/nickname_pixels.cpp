@@ -36,6 +36,8 @@ constexpr double kStickerReachGlyphs = 3.0;
 // 黄晓明"), whose ink starts right of its cell's middle: the row's ink may
 // start this many glyphs further right of the edge than left of it.
 constexpr double kLeadBearingGlyphs = 0.5;
+// Rows of a glyph's faint edge (its anti-aliasing) beside the rows of its core.
+constexpr int kFaintEdgeRows = 1;
 
 // Does ink starting at `ink_x` start at the edge `edge_x`: within the slack
 // left of it, within the slack and a leading glyph's bearing right of it?
@@ -211,6 +213,39 @@ Text nickname_key(TextView text) {
   return blanks.sub(U"", text);
 }
 
+// Does row `y` show a glyph's core on columns [x1, x2)?
+bool glyph_core_row(const cv::Mat& bgr, int y, int x1, int x2, const PageLook& look, float core_gap) {
+  const cv::Vec3b* row = bgr.ptr<cv::Vec3b>(y);
+  for (int x = x1; x < x2; ++x)
+    if (is_glyph_core(row[x], look, core_gap)) return true;
+  return false;
+}
+
+// `r` cut to the rows from the first to the last that show a glyph's core,
+// with a row of faint edge on each side where it shows ink; `r` where no
+// row shows a core.
+IRect cut_to_core_rows(const cv::Mat& bgr, IRect r, const PageLook& look) {
+  const float core = glyph_core_gap(look);
+  int y1 = r.y1, y2 = r.y2;
+  while (y1 < y2 && !glyph_core_row(bgr, y1, r.x1, r.x2, look, core)) ++y1;
+  while (y2 > y1 && !glyph_core_row(bgr, y2 - 1, r.x1, r.x2, look, core)) --y2;
+  if (y1 >= y2) return r;
+  for (int k = 0; k < kFaintEdgeRows && y1 > r.y1 && glyph_ink_row(bgr, y1 - 1, r.x1, r.x2, look); ++k) --y1;
+  for (int k = 0; k < kFaintEdgeRows && y2 < r.y2 && glyph_ink_row(bgr, y2, r.x1, r.x2, look); ++k) ++y2;
+  return IRect{r.x1, y1, r.x2, y2};
+}
+
+// Does the background lie round the row's ink: round its rows of ink, or
+// round the rows of its glyphs' cores?  A lossy copy's noise round a pale
+// row shows faint ink on rows above and under its glyphs, so that its rows
+// of ink may reach down to the bubble right under it, whose fill then
+// shows in the ring round them.
+bool background_round_row(const cv::Mat& bgr, IRect ink_rows, const PageLook& look) {
+  if (ground_around(bgr, ink_rows, look) == Fill::kBackground) return true;
+  const IRect cores = cut_to_core_rows(bgr, ink_rows, look);
+  return cores != ink_rows && ground_around(bgr, cores, look) == Fill::kBackground;
+}
+
 }  // namespace
 
 std::optional<int> nickname_row_ink_start(const cv::Mat& bgr, const OcrBox& box, const PageLook& look) {
@@ -219,7 +254,7 @@ std::optional<int> nickname_row_ink_start(const cv::Mat& bgr, const OcrBox& box,
   if (r.x2 - r.x1 < 2 || r.y2 - r.y1 < 2 || r.x1 >= bgr.cols / 2) return std::nullopt;
   const IRect ink_rows = cut_to_ink_rows(bgr, r, look);
   if (look.body_box_h > 0 && ink_rows.y2 - ink_rows.y1 > kNicknameMaxBodyBoxes * look.body_box_h) return std::nullopt;
-  if (ground_around(bgr, ink_rows, look) != Fill::kBackground || fill_from_column(bgr, r, look)) return std::nullopt;
+  if (!background_round_row(bgr, ink_rows, look) || fill_from_column(bgr, r, look)) return std::nullopt;
   const double unit = look.glyph_unit();
   r.x1 = ink_start(bgr, r, look, unit);
   if (look.left_column_x && !ink_starts_at_edge(r.x1, *look.left_column_x, unit)) return std::nullopt;

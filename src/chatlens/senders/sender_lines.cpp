@@ -150,12 +150,34 @@ BoxLines cluster_ocr_lines_by_y(const Boxes& boxes, double y_tol) {
 
 FRect sender_line_bbox(const Boxes& line) { return cluster_bbox(line); }
 
+namespace {
+
+// A box that shares this share of its width with a box of the line taken
+// before it stands over that box.
+constexpr double kTwiceReadShare = 0.5;
+
+// Does `b` stand over a box already taken, most of its width within it,
+// and say what that box says or a part of it?  One row read twice (the
+// page's box and a crop reading's) is one piece of the line.
+bool reads_again(const OcrBox& b, const Boxes& taken) {
+  const Text text = py::strip(b.text);
+  for (const OcrBox& t : taken) {
+    const double shared = std::min(t.x2, b.x2) - std::max(t.x1, b.x1);
+    if (shared >= kTwiceReadShare * b.w() && py::contains(py::strip(t.text), text)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 Text join_sender_line_boxes(const Boxes& line) {
   static const Regex glued_marker(UR"re((?<=[^\s])@\s*微信)re");
   Text out;
+  Boxes taken;
   for (const auto& b : sorted_by_x1(line)) {
     const Text part = py::strip(b.text);
-    if (part.empty()) continue;
+    if (part.empty() || reads_again(b, taken)) continue;
+    taken.push_back(b);
     if (out.empty()) {
       out = part;
     } else if (py::startswith(part, U"@") || py::endswith(out, U"@") || glues_to_latin(part, out)) {

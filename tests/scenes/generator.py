@@ -60,8 +60,7 @@ from dataclasses import replace
 from .model import ChatScene, Scene
 from .random_chats import (CLASSIC_CHATS, EXTRAS_CHATS, LETTERED_CHATS, LINED_CHATS, MEMBER_CHATS,
                            NICKNAME_CHATS, PICTURE_CHATS, REPLY_CHATS, STICKER_CHATS, TEXT_CHATS, VIDEO_CHATS,
-                           WIDE_CHATS, ChatProfile,
-                           random_chat)
+                           WIDE_CHATS, ChatProfile, random_chat)
 from .random_looks import zenhei_look
 from .random_sessions import CLASSIC_SESSIONS, WIDE_SESSIONS, SessionProfile, random_session_list
 

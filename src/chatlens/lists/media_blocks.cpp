@@ -8,6 +8,7 @@
 #include "chatlens/bubbles/image_like.hpp"
 #include "chatlens/bubbles/message_blobs.hpp"
 #include "chatlens/core/page_look.hpp"
+#include "chatlens/intake/region_boxes.hpp"
 #include "chatlens/items/rects.hpp"
 #include "chatlens/layout/columns.hpp"
 #include "chatlens/lists/picture_lines.hpp"
@@ -35,6 +36,18 @@ BoxIndices indices_of_selection(const BoxIndices& hit, const Boxes& boxes, const
     if (j == hit.size()) break;
     out.push_back(hit[j++]);
   }
+  return out;
+}
+
+// `used` and the indices of `frame_lines` (lines of `boxes` among `hit`),
+// in the order of `hit`.
+BoxIndices with_video_frame_lines(const BoxIndices& used, const BoxIndices& hit, const Boxes& boxes,
+                                  const Boxes& frame_lines) {
+  BoxIndices out;
+  for (int i : hit)
+    if (std::find(used.begin(), used.end(), i) != used.end() ||
+        std::find(frame_lines.begin(), frame_lines.end(), boxes[i]) != frame_lines.end())
+      out.push_back(i);
   return out;
 }
 
@@ -74,7 +87,7 @@ std::optional<MediaBlock> media_block(const cv::Mat& bgr, const Boxes& boxes, in
                                       bool drawn_on_background) {
   if (small_part_of_picture(rect, image_like)) return std::nullopt;
   if (repeats_covered(rect, taken, kRepeatedBlockIou)) return std::nullopt;
-  rect = trim_media_rect_before_text_ocr(rect, boxes, img_w);
+  if (!is_badged_frame(rect, boxes_in_rect(boxes, rect), bgr)) rect = trim_media_rect_before_text_ocr(rect, boxes, img_w);
   BoxIndices hit_ids = boxes_in_rect_indices(boxes, to_frect(rect));
   if (drawn_on_background && (!hit_ids.empty() || rect_holds_quote_part(bgr, rect, {}))) return std::nullopt;
   Boxes hit;
@@ -89,6 +102,8 @@ std::optional<MediaBlock> media_block(const cv::Mat& bgr, const Boxes& boxes, in
   BoxIndices used = is_printed_picture(it)
                         ? hit_ids
                         : indices_of_selection(hit_ids, boxes, ocr_boxes_to_mark_used_in_shown_media(hit, rect, bgr));
+  if (it.kind == U"video" || is_badged_frame(rect, hit, bgr))
+    used = with_video_frame_lines(used, hit_ids, boxes, video_frame_lines(hit, rect, bgr));
   return MediaBlock{std::move(it), rect, std::move(used)};
 }
 

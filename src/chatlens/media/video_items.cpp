@@ -81,15 +81,20 @@ bool is_corner_badge_of(const Boxes& lines, IRect block, const cv::Mat& bgr) {
   return in_a_corner && local.y2 - b.y2 <= reach && is_badge_line(b, local);
 }
 
-// Does the block show a play mark at its centre and a duration badge in a
-// bottom corner, off any message bubble's fill?  It is a thumbnail then,
-// whatever other lines the engine read on its frame (a screen recording's
-// print, its mark read as glyphs).
-bool marked_with_corner_badge(const Boxes& lines, IRect block, const cv::Mat& bgr) {
-  const auto badge = std::find_if(lines.begin(), lines.end(), [&](const OcrBox& b) {
+// Does the block show a duration badge in a bottom corner, off any message
+// bubble's fill, and a play mark at its centre or no line on a bubble's
+// fill at all?  It is a thumbnail then, whatever other lines the engine
+// read on its frame (a screen recording's print, a title card's print
+// across the mark, its mark read as glyphs).
+bool holds_corner_badge(const Boxes& lines, IRect block, const cv::Mat& bgr) {
+  return std::any_of(lines.begin(), lines.end(), [&](const OcrBox& b) {
     return is_corner_badge_of(Boxes{b}, block, bgr) && !any_line_on_message_fill(bgr, Boxes{b});
   });
-  return badge != lines.end() && lines.size() > 1 && shows_video_play_icon(bgr, to_frect(block));
+}
+
+bool marked_with_corner_badge(const Boxes& lines, IRect block, const cv::Mat& bgr) {
+  if (lines.size() < 2 || !holds_corner_badge(lines, block, bgr)) return false;
+  return !any_line_on_message_fill(bgr, lines) || shows_video_play_icon(bgr, to_frect(block));
 }
 
 bool names_a_duration(const PseudoItem& it) {
@@ -105,11 +110,33 @@ Text duration_from_boxes(const Boxes& boxes, const FRect& local) {
   return Text();
 }
 
+std::optional<double> badge_bottom_in(const Boxes& boxes, const FRect& local) {
+  std::optional<double> bottom;
+  for (const OcrBox& b : boxes_in_rect(boxes, IRect{int(local.x1), int(local.y1), int(local.x2), int(local.y2)}))
+    if (is_badge_line(b, local)) bottom = std::max(bottom.value_or(b.y2), b.y2);
+  return bottom;
+}
+
 Boxes without_badge_lines(const Boxes& boxes, const FRect& local) {
   Boxes rest;
   for (const OcrBox& b : boxes)
     if (!is_badge_line(b, local)) rest.push_back(b);
   return rest;
+}
+
+bool is_badged_frame(IRect rect, const Boxes& hit, const cv::Mat& bgr) {
+  return !bgr.empty() && holds_corner_badge(hit, rect, bgr) && !any_line_on_message_fill(bgr, hit);
+}
+
+Boxes video_frame_lines(const Boxes& hit, IRect rect, const cv::Mat& bgr) {
+  Boxes out;
+  for (const OcrBox& b : thumbnail_lines(hit, to_frect(rect)))
+    if (rect.x1 <= b.cx() && b.cx() <= rect.x2 && rect.y1 <= b.cy() && b.cy() <= rect.y2 &&
+        !any_line_on_message_fill(bgr, Boxes{b}))
+      out.push_back(b);
+  for (const OcrBox& b : hit)
+    if (is_badge_line(b, to_frect(rect))) out.push_back(b);
+  return out;
 }
 
 PseudoItem video_item_from(const PseudoItem& it, TextView duration) {
@@ -124,7 +151,11 @@ PseudoItem video_item_from(const PseudoItem& it, TextView duration) {
 
 PseudoItem classify_media_block(IRect rect, const Boxes& ocr_boxes, const cv::Mat& bgr, int img_w) {
   PseudoItem it = classify_message_block(rect, ocr_boxes, bgr, img_w);
-  if (bgr.empty() || it.kind == U"image" || it.kind == U"video") return it;
+  if (bgr.empty() || it.kind == U"video") return it;
+  // A picture with a duration badge in its bottom corner is a thumbnail.
+  if (it.kind == U"image")
+    return holds_corner_badge(ocr_boxes, rect, bgr) ? video_item_from(it, duration_from_boxes(ocr_boxes, to_frect(rect)))
+                                                    : it;
   const FRect local = to_frect(rect);
   const Boxes rest = thumbnail_lines(ocr_boxes, local);
   // A block whose one line reads like a duration on a side bubble's fill is

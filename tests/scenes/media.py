@@ -42,6 +42,7 @@ GRADIENT_SHARE = 0.3           # of the thumbnail's height: a gradient badge's s
 GRADIENT_ALPHA = 170           # at the thumbnail's bottom edge
 VIDEO_BLANK_FRAMES = {"black": (10, 10, 12), "white": (251, 251, 250)}   # a first frame all but one level
 VIDEO_GREY_LEVELS = (40, 150)  # a grey frame's level, drawn from its seed
+VIDEO_GREY_BLANK_SHARE = 0.5   # of the grey frames: one level all over
 VIDEO_GREY_SHADE = 14          # levels a grey frame darkens from its top edge to its bottom one
 TITLE_FONT = 17                # px at 100 %: a title card's print
 TITLE_MIN_FONT = 10
@@ -158,9 +159,12 @@ def _flat_frame(w: int, h: int, seed: int) -> np.ndarray:
 
 def _grey_frame(w: int, h: int, seed: int) -> Image.Image:
     """A mid or dark grey frame with little texture (a dim room, a wall), a
-    little darker towards its bottom edge."""
+    little darker towards its bottom edge, or one level all over (a frame
+    drawn before the video loads)."""
     rng = np.random.default_rng(seed)
     level = rng.uniform(*VIDEO_GREY_LEVELS)
+    if rng.random() < VIDEO_GREY_BLANK_SHARE:
+        return Image.new("RGB", (w, h), (round(level),) * 3)
     shade = np.linspace(0.0, VIDEO_GREY_SHADE, h, dtype=np.float32)[:, None, None]
     levels = level - shade + rng.normal(0.0, VIDEO_FLAT_NOISE, size=(h, w, 3))
     return Image.fromarray(np.clip(levels, 0, 255).astype(np.uint8), "RGB")

@@ -35,7 +35,7 @@ TITLE_SHARE = 0.3                     # of the videos: a title card
 GREY_SHARE = 0.3                      # of the videos: a mid or dark grey frame
 BETWEEN_SHARE = 0.3                   # of the received videos in a group: between two of its member's messages
 CUT_SHARE = 0.6                       # of the scrolled chats holding a video: one cut by the view's edge
-CUT_SHOWN = (0.25, 0.75)              # the share of the cut video's height that shows
+CUT_SHOWN = (0.08, 0.75)              # the share of the cut video's height that shows
 VIDEO_TITLES = ("旅行日记", "第3集", "开箱视频", "周末Vlog", "年会精彩回顾", "教程：三分钟上手", "宝宝第一次走路",
                 "新品发布", "Day 12", "海边日落", "操作演示", "产品介绍")
 
@@ -98,9 +98,13 @@ def _cut_view(scene: ChatScene, rng: random.Random) -> ChatScene:
         return scene
     top, h = own.choice(tops)
     shown = round(h * own.uniform(*CUT_SHOWN))
-    scroll = top + h - shown if own.random() < 0.5 else top + shown - scene.height
-    scroll = min(max(0, scroll), page_height(scene) - scene.height)
-    return dataclasses.replace(scene, scroll=scroll)
+    # The view's top edge through the video, or its bottom edge, where the
+    # page reaches far enough on that side.
+    most = page_height(scene) - scene.height
+    scrolls = [s for s in (top + h - shown, top + shown - scene.height) if 0 <= s <= most]
+    if not scrolls:
+        return scene
+    return dataclasses.replace(scene, scroll=own.choice(scrolls))
 
 
 VIDEO2_CHATS = replace(VIDEO_CHATS, message=_videos2_message, view=_cut_view)

@@ -16,6 +16,7 @@
 #include "chatlens/items/item_kinds.hpp"
 #include "chatlens/layout/centred_rows.hpp"
 #include "chatlens/layout/columns.hpp"
+#include "chatlens/pixels/bubble_rects.hpp"
 #include "chatlens/pixels/play_icon.hpp"
 #include "chatlens/pixels/play_icon_gate.hpp"
 #include "chatlens/pixels/view_edges.hpp"
@@ -74,11 +75,15 @@ bool is_corner_badge_of(const Boxes& lines, IRect block, const cv::Mat& bgr) {
   const double glyph = page_look().glyph_unit();
   if (lines.size() != 1) return false;
   const bool tall = local.y2 - local.y1 >= kMinBadgedBlockGlyphs * glyph;
-  if (!tall && view_edge_cutting(bgr, block) != CutEdge::kTop) return false;
+  const bool cut_at_top = view_edge_cutting(bgr, block) == CutEdge::kTop;
+  if (!tall && !cut_at_top) return false;
   const OcrBox& b = lines.front();
   const double reach = kBadgeCornerGlyphs * glyph;
   const bool in_a_corner = local.x2 - b.x2 <= reach || b.x1 - local.x1 <= reach;
-  return in_a_corner && local.y2 - b.y2 <= reach && is_badge_line(b, local);
+  // Of a thumbnail cut by the view's top edge the strip left may be little
+  // more than its badge, which then stands at any height of it.
+  const bool badge = is_badge_line(b, local) || (cut_at_top && is_media_duration_text(b.text));
+  return in_a_corner && local.y2 - b.y2 <= reach && badge;
 }
 
 // Does the block show a duration badge in a bottom corner, off any message
@@ -95,6 +100,19 @@ bool holds_corner_badge(const Boxes& lines, IRect block, const cv::Mat& bgr) {
 bool marked_with_corner_badge(const Boxes& lines, IRect block, const cv::Mat& bgr) {
   if (lines.size() < 2 || !holds_corner_badge(lines, block, bgr)) return false;
   return !any_line_on_message_fill(bgr, lines) || shows_video_play_icon(bgr, to_frect(block));
+}
+
+// The badge of a thumbnail whose lower part alone shows under the view's
+// top edge: a whole-line duration in the strip, by one of its sides, at any
+// height of it (the strip may be little more than the badge).
+Text duration_in_cut_strip(const Boxes& boxes, IRect block, const cv::Mat& bgr) {
+  if (view_edge_cutting(bgr, block) != CutEdge::kTop) return Text();
+  const double reach = kBadgeCornerGlyphs * page_look().glyph_unit();
+  for (const OcrBox& b : boxes_in_rect(boxes, block))
+    if (is_media_duration_text(b.text) && (block.x2 - b.x2 <= reach || b.x1 - block.x1 <= reach) &&
+        !any_line_on_message_fill(bgr, Boxes{b}))
+      return media_duration_form(b.text);
+  return Text();
 }
 
 bool names_a_duration(const PseudoItem& it) {
@@ -267,6 +285,7 @@ Items reclassify_images_with_embedded_duration(const Items& items, const Boxes& 
     }
     const FRect local = rect_to_local(it.rect, origin);
     Text dur = duration_from_boxes(boxes, local);
+    if (dur.empty() && ctx.has_image()) dur = duration_in_cut_strip(boxes, truncated_rect(local), ctx.image());
     if (dur.empty() && ctx.has_image()) dur = probe_media_duration_overlay(ctx, local, ocr_engine);
     // A picture of print shows no play mark, whatever round glyph its print draws.
     const bool play = ctx.has_image() && !holds_own_print(it) && shows_video_play_icon(ctx.image(), local);

@@ -296,14 +296,11 @@ def video_fates(image: Any, origin: tuple[int, int], rows: Sequence[Any], predic
     row_rects = _row_rects(rows, origin)
     preds = [p for p in predicted if p.kind == "video"]
     paired = {j: preds[i] for i, j in pair_items(preds, videos)}
-    unfound: set[int] = set()
     for j, t in enumerate(videos):
         got = paired.get(j)
         if got is not None and is_correct(got, t):
             continue
         fate = _missed_fate(t, got, predicted)
-        if got is None:
-            unfound.add(j)
         named = _name_label(got, t) if fate == "wrong text" else ""
         fates[f"video look: {fate}{named}; {_size_label(t.rect, unit)}, "
               f"{_frame_labels(luma, t.rect, origin)}, {_duration_label(t.rect, row_rects, unit)}"
@@ -316,8 +313,25 @@ def video_fates(image: Any, origin: tuple[int, int], rows: Sequence[Any], predic
             under = truth[at]
             fates[f"video look: extra {kind} over a video, {_where_over(p, under, unit)}"
                   f"{_video_found_as(under, p, predicted)}{_first_step(p.rect, steps)}"] += 1
-    for j in sorted(unfound):
-        facets = _frame_facets(luma, videos[j].rect, origin, row_rects, unit, view)
-        for facet in [*facets, _neighbour_facet(videos[j], truth, unit), f"on the {videos[j].side or 'no'} side"]:
+    return fates
+
+
+def unfound_video_facets(image: Any, origin: tuple[int, int], rows: Sequence[Any], predicted: Sequence[Scored],
+                         truth: Sequence[Scored], view: tuple[int, int, int, int]) -> Counter:
+    """Counts of the facets of the scene's videos that no video item pairs
+    with (see the module's text): "video not found · <facet>"."""
+    fates: Counter = Counter()
+    videos = [t for t in truth if t.kind == "video"]
+    preds = [p for p in predicted if p.kind == "video"]
+    paired = {j for _i, j in pair_items(preds, videos)}
+    unfound = [t for j, t in enumerate(videos) if j not in paired]
+    if not unfound:
+        return fates
+    luma = np.asarray(image.convert("L"), dtype=np.float32)
+    unit = _line_unit(rows)
+    row_rects = _row_rects(rows, origin)
+    for video in unfound:
+        facets = _frame_facets(luma, video.rect, origin, row_rects, unit, view)
+        for facet in [*facets, _neighbour_facet(video, truth, unit), f"on the {video.side or 'no'} side"]:
             fates[f"video not found{FACET}{facet}"] += 1
     return fates

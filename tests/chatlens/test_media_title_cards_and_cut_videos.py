@@ -2,7 +2,7 @@
 itself: a title card's print across the frame's middle (on a photo, on a
 light screen recording, over or under the mark), a frame of one grey level,
 and a thumbnail that the view's top edge cuts down to a strip holding
-little more than its badge.  Each comes out as one video named after its
+little more than its badge (the edge row crossing the badge's pill).  Each comes out as one video named after its
 duration, the frame's whole height kept; its print is no message and its
 badge no time row."""
 from __future__ import annotations
@@ -43,6 +43,8 @@ def test_a_titled_or_grey_video_is_one_video_holding_its_print(side, look, scale
 
 
 @pytest.mark.parametrize("shown_px, scale, look", [
+    (20, 1.0, dict(w=160, h=90)),
+    (20, 1.5, dict(w=160, h=90)),
     (24, 1.0, dict(w=160, h=90)),
     (40, 1.5, dict(w=200, h=112, content="dark", badge="shadow")),
     (36, 2.0, dict(w=140, h=80, content="grey")),

@@ -146,6 +146,20 @@ bool is_badged_frame(IRect rect, const Boxes& hit, const cv::Mat& bgr) {
   return !bgr.empty() && holds_corner_badge(hit, rect, bgr) && !any_line_on_message_fill(bgr, hit);
 }
 
+Boxes drop_cut_lines_keeping_badges(const Boxes& boxes, const cv::Mat& bgr) {
+  const Boxes kept = drop_lines_cut_by_view(boxes, bgr);
+  if (kept.size() == boxes.size()) return kept;
+  Boxes out;
+  for (const OcrBox& b : boxes) {
+    const IRect local = truncated_rect(FRect{b.x1, b.y1, b.x2, b.y2});
+    if (std::find(kept.begin(), kept.end(), b) != kept.end() ||
+        (is_media_duration_text(b.text) && !is_centred_row_on_background(bgr, local) &&
+         !stands_on_message_fill(bgr, local)))
+      out.push_back(b);
+  }
+  return out;
+}
+
 Boxes video_frame_lines(const Boxes& hit, IRect rect, const cv::Mat& bgr) {
   Boxes out;
   for (const OcrBox& b : thumbnail_lines(hit, to_frect(rect)))
@@ -175,7 +189,9 @@ PseudoItem classify_media_block(IRect rect, const Boxes& ocr_boxes, const cv::Ma
     return holds_corner_badge(ocr_boxes, rect, bgr) ? video_item_from(it, duration_from_boxes(ocr_boxes, to_frect(rect)))
                                                     : it;
   const FRect local = to_frect(rect);
-  const Boxes rest = thumbnail_lines(ocr_boxes, local);
+  Boxes rest = thumbnail_lines(ocr_boxes, local);
+  if (view_edge_cutting(bgr, rect) == CutEdge::kTop)
+    std::erase_if(rest, [&](const OcrBox& b) { return is_corner_badge_of(Boxes{b}, rect, bgr); });
   // A block whose one line reads like a duration on a side bubble's fill is
   // a reply ("4:25"), no thumbnail's badge.  A block whose one line is a
   // duration in its bottom corner, far below
@@ -193,8 +209,10 @@ PseudoItem classify_media_block(IRect rect, const Boxes& ocr_boxes, const cv::Ma
   // makes it neither, a video by the play mark at its centre or its badge.
   const PseudoItem bare = badge_only ? classify_message_block(rect, rest, bgr, img_w) : it;
   if (bare.kind == U"image" || bare.kind == U"video" ||
-      (rest.empty() && (corner_badge || shows_video_play_icon(bgr, local))))
-    return video_item_from(bare, duration_from_boxes(ocr_boxes, local));
+      (rest.empty() && (corner_badge || shows_video_play_icon(bgr, local)))) {
+    const Text dur = duration_from_boxes(ocr_boxes, local);
+    return video_item_from(bare, dur.empty() ? duration_in_cut_strip(ocr_boxes, rect, bgr) : dur);
+  }
   return it;
 }
 

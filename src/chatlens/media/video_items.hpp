@@ -39,6 +39,12 @@ bool is_badged_frame(IRect rect, const Boxes& hit, const cv::Mat& bgr);
 // card's print, a screen recording's print).
 Boxes video_frame_lines(const Boxes& hit, IRect rect, const cv::Mat& bgr);
 
+// `boxes` (local) without the lines whose glyphs the view's edge cuts
+// (pixels/view_edges.hpp), but for a whole duration read on a thumbnail
+// cut there, off the background and off any message bubble's fill: a
+// badge's pill or a photo under it crosses the edge row, not its glyphs.
+Boxes drop_cut_lines_keeping_badges(const Boxes& boxes, const cv::Mat& bgr);
+
 // The block's item as the block classifier makes it, except that a
 // thumbnail whose duration badge is the only text it shows is no time stamp:
 // the block without its badge lines is classified again, and when that makes

@@ -17,6 +17,7 @@
 #include "chatlens/layout/centred_rows.hpp"
 #include "chatlens/layout/columns.hpp"
 #include "chatlens/pixels/bubble_rects.hpp"
+#include "chatlens/pixels/cut_play_mark.hpp"
 #include "chatlens/pixels/play_icon.hpp"
 #include "chatlens/pixels/play_icon_gate.hpp"
 #include "chatlens/pixels/view_edges.hpp"
@@ -38,6 +39,8 @@ constexpr double kNicknameTopShare = 0.2;      // a nickname row taken into a bl
 // its top left, the bubble no taller than the line and its padding.
 constexpr double kMinBadgedBlockGlyphs = 4.0;
 constexpr double kBadgeCornerGlyphs = 2.0;
+// The glyphs the engine may make of the camera icon before a badge's duration.
+constexpr std::size_t kIconGlyphs = 2;
 
 // The corner crops tried, as (share of the width, share of the height) at
 // which each starts; the first one that reads a duration wins.
@@ -51,10 +54,28 @@ IRect corner_region(int x1, int y1, int x2, int y2) {
   return {x1 + int((x2 - x1) * fx), y1 + int((y2 - y1) * fy), x2, y2};
 }
 
+// Does the text read as a duration badge: a whole duration, or within an
+// analysis one after a glyph or two that the engine made of the camera
+// icon drawn before it ("口1:37")?
+bool reads_as_badge(TextView text) {
+  if (is_media_duration_text(text)) return true;
+  if (!page_look().measured) return false;
+  const Text t = media_duration_form(text);
+  const Text dur = find_media_duration(t);
+  if (dur.empty() || t.size() < dur.size() || t.compare(t.size() - dur.size(), dur.size(), dur) != 0) return false;
+  const Text head = py::strip(t.substr(0, t.size() - dur.size()));
+  return head.size() <= kIconGlyphs &&
+         std::none_of(head.begin(), head.end(), [](char32_t c) { return U'0' <= c && c <= U'9'; });
+}
+
+// The duration a badge's text shows.
+Text badge_duration(TextView text) {
+  return is_media_duration_text(text) ? media_duration_form(text) : find_media_duration(media_duration_form(text));
+}
+
 // Is the line a whole-line duration on the lower part of the thumbnail?
 bool is_badge_line(const OcrBox& b, const FRect& local) {
-  return is_media_duration_text(b.text) &&
-         b.cy() >= local.y1 + (local.y2 - local.y1) * kBadgeMinHeightShare;
+  return reads_as_badge(b.text) && b.cy() >= local.y1 + (local.y2 - local.y1) * kBadgeMinHeightShare;
 }
 
 // The lines of a thumbnail block that are its own: not its duration badge,
@@ -82,7 +103,7 @@ bool is_corner_badge_of(const Boxes& lines, IRect block, const cv::Mat& bgr) {
   const bool in_a_corner = local.x2 - b.x2 <= reach || b.x1 - local.x1 <= reach;
   // Of a thumbnail cut by the view's top edge the strip left may be little
   // more than its badge, which then stands at any height of it.
-  const bool badge = is_badge_line(b, local) || (cut_at_top && is_media_duration_text(b.text));
+  const bool badge = is_badge_line(b, local) || (cut_at_top && reads_as_badge(b.text));
   return in_a_corner && local.y2 - b.y2 <= reach && badge;
 }
 
@@ -109,9 +130,9 @@ Text duration_in_cut_strip(const Boxes& boxes, IRect block, const cv::Mat& bgr) 
   if (view_edge_cutting(bgr, block) != CutEdge::kTop) return Text();
   const double reach = kBadgeCornerGlyphs * page_look().glyph_unit();
   for (const OcrBox& b : boxes_in_rect(boxes, block))
-    if (is_media_duration_text(b.text) && (block.x2 - b.x2 <= reach || b.x1 - block.x1 <= reach) &&
+    if (reads_as_badge(b.text) && (block.x2 - b.x2 <= reach || b.x1 - block.x1 <= reach) &&
         !any_line_on_message_fill(bgr, Boxes{b}))
-      return media_duration_form(b.text);
+      return badge_duration(b.text);
   return Text();
 }
 
@@ -124,7 +145,7 @@ bool names_a_duration(const PseudoItem& it) {
 
 Text duration_from_boxes(const Boxes& boxes, const FRect& local) {
   for (const OcrBox& b : boxes_in_rect(boxes, IRect{int(local.x1), int(local.y1), int(local.x2), int(local.y2)}))
-    if (is_badge_line(b, local)) return media_duration_form(b.text);
+    if (is_badge_line(b, local)) return badge_duration(b.text);
   return Text();
 }
 
@@ -306,7 +327,11 @@ Items reclassify_images_with_embedded_duration(const Items& items, const Boxes& 
     if (dur.empty() && ctx.has_image()) dur = duration_in_cut_strip(boxes, truncated_rect(local), ctx.image());
     if (dur.empty() && ctx.has_image()) dur = probe_media_duration_overlay(ctx, local, ocr_engine);
     // A picture of print shows no play mark, whatever round glyph its print draws.
-    const bool play = ctx.has_image() && !holds_own_print(it) && shows_video_play_icon(ctx.image(), local);
+    // A picture cut by the view's edge shows its play mark where the whole
+    // frame's centre puts it, by that edge.
+    const bool play = ctx.has_image() && !holds_own_print(it) &&
+                      (shows_video_play_icon(ctx.image(), local) ||
+                       shows_play_mark_cut_by_view(ctx.image(), truncated_rect(local)));
     if (dur.empty() && !play) {
       out.push_back(it);
       continue;

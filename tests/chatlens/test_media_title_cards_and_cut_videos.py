@@ -1,16 +1,19 @@
 """Videos whose frame shows more than its mark and badge, or only part of
 itself: a title card's print across the frame's middle (on a photo, on a
 light screen recording, over or under the mark), a frame of one grey level,
-and a thumbnail that the view's top edge cuts down to a strip holding
-little more than its badge (the edge row crossing the badge's pill).  Each comes out as one video named after its
-duration, the frame's whole height kept; its print is no message and its
-badge no time row."""
+a thumbnail that the view's top edge cuts down to a strip holding little
+more than its badge (the edge row crossing the badge's pill), one that the
+view's bottom edge cuts through or just under its play mark, and a badge
+whose camera icon the engine reads as a letter.  Each comes out as one
+video named after its duration, the frame's whole height kept; its print
+is no message and its badge no time row.  A picture cut by the view's
+bottom edge stays a picture."""
 from __future__ import annotations
 
 import pytest
 
 import kestrix.chatlens as cl
-from scenes import ChatScene, Text, Video, render
+from scenes import ChatScene, Picture, Text, Video, render
 from scenes.scoring import perfect_rows
 
 TITLED = [
@@ -61,3 +64,41 @@ def test_a_video_cut_by_the_views_top_edge_down_to_its_badge_is_a_video(shown_px
     assert [(it.kind, it.name.split()) for it in items if it.kind in ("video", "image", "time")] == \
         [("video", ["视频", "0:12"])]
     assert not any(it.kind == "message" and "0:12" in it.name for it in items)
+
+
+def _cut_at_the_bottom(entry, share, scale):
+    """The chat seen with the view's bottom edge through `entry` at `share` of its height."""
+    entries = (Text("left", "看看这个"), Text("right", "好的收到"), entry)
+    whole = render(ChatScene(entries=entries, scale=scale))
+    (media,) = [t for t in whole.truth if t.kind in ("video", "image")]
+    height = media.rect[1] + int((media.rect[3] - media.rect[1]) * share)
+    return render(ChatScene(entries=entries, scale=scale, height=height, scroll=0))
+
+
+@pytest.mark.parametrize("entry, share, scale, kind", [
+    pytest.param(Video("left", "0:12", 200, 112, seed=5), 0.55, 1.0, "video", id="ring-cut-through-100"),
+    pytest.param(Video("left", "0:12", 200, 112, seed=5), 0.65, 1.5, "video", id="ring-cut-under-150"),
+    pytest.param(Video("left", "0:12", 200, 112, seed=5, content="document", mark="white_disc"), 0.55, 1.5, "video",
+                 id="white-disc-on-document-150"),
+    pytest.param(Video("left", "0:12", 150, 84, seed=8, mark="dark_disc"), 0.55, 1.0, "video", id="dark-disc-100"),
+    pytest.param(Picture("left", 200, 150, seed=3), 0.55, 1.0, "image", id="photo-100"),
+    pytest.param(Picture("left", 160, 120, seed=12), 0.65, 1.5, "image", id="photo-150"),
+])
+def test_a_thumbnail_cut_by_the_views_bottom_edge_keeps_the_kind_its_part_shows(entry, share, scale, kind):
+    shown = _cut_at_the_bottom(entry, share, scale)
+    (truth,) = [t for t in shown.truth if t.kind in ("video", "image")]
+    assert truth.rect[3] == shown.origin[1] + shown.image.size[1]
+    items = [it for it in _items(shown) if it.kind in ("video", "image")]
+    assert [it.kind for it in items] == [kind]
+
+
+def test_a_badge_whose_camera_icon_the_engine_reads_as_a_letter_names_its_video(scene_ocr):
+    shown = render(ChatScene(width=700, scale=2.0, entries=(
+        Text("left", "看这个"), Video("left", duration="1:37", seed=4, badge_icon=True), Text("left", "怎么样"))))
+    rows, _elapsed = scene_ocr(shown)
+    assert any(text.strip() != "1:37" and text.strip().endswith("1:37") for _quad, text, *_ in rows)
+    _text, meta = cl.build_pseudo_tree(shown.image, rows, origin=shown.origin)
+    items = meta["items"]
+    assert [(it.kind, it.name.split()) for it in items if it.kind in ("video", "image", "time")] == \
+        [("video", ["视频", "1:37"])]
+    assert not any("1:37" in it.name for it in items if it.kind != "video")

@@ -27,6 +27,7 @@ from typing import Any, Sequence
 
 import numpy as np
 
+from .miss_extras import _band
 from .scoring import (Scored, is_correct, most_overlapping, normalise_text, overlap, pair_items,
                       unpaired_predictions)
 
@@ -109,15 +110,6 @@ def _cut_label(rect: tuple[int, int, int, int], view: tuple[int, int, int, int])
     return ", cut by the view" if rect[1] <= view[1] + EDGE_REACH or rect[3] >= view[3] - EDGE_REACH else ""
 
 
-def _band_label(value: float, bands: Sequence[float], unit: str) -> str:
-    lo = 0
-    for hi in bands:
-        if value < hi:
-            return f"{lo}-{hi} {unit}"
-        lo = hi
-    return f"{lo}+ {unit}"
-
-
 def _background_luma(luma: np.ndarray) -> float:
     """The chat background's luma: the most common level of the screenshot."""
     hist = np.bincount(np.clip(luma, 0, 255).astype(np.int64).ravel(), minlength=256)
@@ -141,7 +133,7 @@ def _mark_facet(frame: np.ndarray) -> str:
         size = max(xs.max() - xs.min(), ys.max() - ys.min()) + 1
         share = size / max(1, short)
         kind = "white mark on a dark disc" if dark.mean() >= MARK_DARK_SHARE / 4 else "white mark alone"
-        return f"{kind}, {_band_label(share * 100, (15, 30, 50), '% of the shorter side')}"
+        return f"{kind}, {_band(share * 100, (15, 30, 50), '% of the shorter side')}"
     if dark.mean() >= MARK_DARK_SHARE / 4:
         return "dark disc, no white mark"
     return "no mark in the middle"
@@ -156,13 +148,13 @@ def _frame_facets(luma: np.ndarray, rect: tuple[int, int, int, int], origin: tup
     if frame.size == 0:
         return []
     h, w = frame.shape
-    out = [f"contrast with the background {_band_label(abs(float(np.median(frame)) - _background_luma(luma)), CONTRAST_BANDS, 'levels')}"]
+    out = [f"contrast with the background {_band(abs(float(np.median(frame)) - _background_luma(luma)), CONTRAST_BANDS, 'levels')}"]
     inside = np.concatenate([frame[:, :EDGE_RING].ravel(), frame[:, -EDGE_RING:].ravel()])
     lx1, lx2 = max(0, x1 - EDGE_RING), min(luma.shape[1], x2 + EDGE_RING)
     outside = np.concatenate([luma[max(0, y1):max(0, y2), lx1:max(0, x1)].ravel(),
                               luma[max(0, y1):max(0, y2), x2:lx2].ravel()])
     if inside.size and outside.size:
-        out.append(f"side edge contrast {_band_label(abs(float(np.median(inside)) - float(np.median(outside))), CONTRAST_BANDS, 'levels')}")
+        out.append(f"side edge contrast {_band(abs(float(np.median(inside)) - float(np.median(outside))), CONTRAST_BANDS, 'levels')}")
     mask = np.ones_like(frame, dtype=bool)
     mask[h // 4:h - h // 4, w // 4:w - w // 4] = False
     mask[int(h * 0.7):, :] = False
@@ -185,7 +177,7 @@ def _frame_facets(luma: np.ndarray, rect: tuple[int, int, int, int], origin: tup
     if rect[1] <= view[1] + EDGE_REACH or rect[3] >= view[3] - EDGE_REACH:
         edge = "top" if rect[1] <= view[1] + EDGE_REACH else "bottom"
         left = (rect[3] - rect[1]) / unit
-        out.append(f"cut at the view's {edge}, {_band_label(left, (2, 4, 6), 'lines left')}")
+        out.append(f"cut at the view's {edge}, {_band(left, (2, 4, 6), 'lines left')}")
     else:
         out.append("whole in the view")
     return out
@@ -205,7 +197,7 @@ def _neighbour_facet(video: Scored, truth: Sequence[Scored], unit: float) -> str
             gaps.append(0)
     if not gaps:
         return "no item above or below it"
-    return f"nearest item above or below {_band_label(min(gaps) / unit, (0.5, 1, 2), 'lines away')}"
+    return f"nearest item above or below {_band(min(gaps) / unit, (0.5, 1, 2), 'lines away')}"
 
 
 def _missed_fate(truth: Scored, paired: Scored | None, predicted: Sequence[Scored]) -> str:

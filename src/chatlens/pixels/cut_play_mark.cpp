@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <vector>
 
 #include <opencv2/imgproc.hpp>
 
+#include "chatlens/pixels/play_icon.hpp"
 #include "chatlens/pixels/play_icon_gate.hpp"
 #include "chatlens/pixels/view_edges.hpp"
 
@@ -21,6 +23,10 @@ constexpr int kMargin = 4;
 // Too low a part holds too little of a mark to tell it: below this share of
 // its width, it is a strip along the edge.
 constexpr double kMinShownShare = 0.12;
+// The mark found stands where the client draws it, at the completed frame's
+// centre: within these shares of its width across and of its height down
+// (print or a photo's bright shapes stand anywhere).
+constexpr double kCentreAcrossShare = 0.06, kCentreDownShare = 0.1;
 
 cv::Scalar median_colour(const cv::Mat& part) {
   std::array<std::vector<uchar>, 3> channels;
@@ -55,7 +61,12 @@ bool shows_play_mark_cut_by_view(const cv::Mat& bgr, IRect rect) {
     cv::Mat frame(whole + 2 * kMargin, w, CV_8UC3, fill);
     const int top = edge == CutEdge::kBottom ? kMargin : kMargin + whole - shown;
     part.copyTo(frame(cv::Rect(0, top, w, shown)));
-    if (shows_video_play_icon(frame, FRect{0.0, double(kMargin), double(w), double(kMargin + whole)})) return true;
+    const FRect thumb{0.0, double(kMargin), double(w), double(kMargin + whole)};
+    if (!shows_video_play_icon(frame, thumb)) continue;
+    const auto centre = video_play_mark_centre(frame, thumb);
+    if (centre && std::abs(centre->x - w / 2.0) <= kCentreAcrossShare * w &&
+        std::abs(centre->y - (kMargin + whole / 2.0)) <= kCentreDownShare * whole)
+      return true;
   }
   return false;
 }

@@ -54,6 +54,9 @@ bool shows_play_mark_cut_by_view(const cv::Mat& bgr, IRect rect) {
   const int x2 = std::min(bgr.cols, rect.x2), y2 = std::min(bgr.rows, rect.y2);
   const int w = x2 - x1, shown = y2 - y1;
   if (w <= 0 || shown < kMinShownShare * w) return false;
+  // A part edged all over (noise, dense texture) shows no mark, as a whole
+  // thumbnail does not; the completing colour would hide its edges.
+  if (looks_like_dense_texture(bgr, FRect{double(x1), double(y1), double(x2), double(y2)})) return false;
   const cv::Mat part = bgr(cv::Rect(x1, y1, w, shown));
   const cv::Scalar fill = median_colour(part);
   for (const double share : kWholeOverShown) {

@@ -50,7 +50,8 @@ def _check_positive(**sizes: int) -> None:
             raise ValueError(f"{name} must be positive, not {value}")
 
 
-VIDEO_CONTENTS = ("photo", "document", "screenshot", "light", "dark", "flat", "black", "white", "grey")
+VIDEO_CONTENTS = ("photo", "document", "screenshot", "light", "dark", "flat", "black", "white")
+FURTHER_VIDEO_CONTENTS = ("grey",)   # drawn by the videos2 draw only
 VIDEO_BADGES = ("pill", "shadow", "plain", "bare", "gradient")
 VIDEO_MARKS = ("ring", "white_disc", "outline", "dark_disc", "hollow", "bare_ring", "dense_disc", "lone_triangle")
 
@@ -272,7 +273,7 @@ class Video:
             raise ValueError(f"unknown play mark {self.mark!r}")
         if self.mark_radius is not None:
             _check_positive(mark_radius=self.mark_radius)
-        if self.content not in VIDEO_CONTENTS:
+        if self.content not in VIDEO_CONTENTS + FURTHER_VIDEO_CONTENTS:
             raise ValueError(f"unknown video content {self.content!r}")
         if self.badge not in VIDEO_BADGES:
             raise ValueError(f"unknown duration badge {self.badge!r}")

@@ -28,6 +28,9 @@ now and then dressed in symbols ("♪晴天♪", "★小美", "Lucy~").
 looks (one flat colour or a gradient, cut-out stickers, big emoji faces)
 or at the client's size limits (thumbnails of 40-80 px, panoramas, long
 screenshots).
+"videos2" is the videos draw with small landscape videos now and then cut
+by the view's edge, title cards, grey frames of little texture and videos
+between two messages of one member.
 "lettered" is the wide draw with more pictures, now and then labelled with
 a line of big print: a product on a light ground with its price under it,
 a poster's title over a photo, a sticker's word, a photo's date stamp.
@@ -62,6 +65,7 @@ from .random_chats import (CLASSIC_CHATS, EXTRAS_CHATS, LETTERED_CHATS, LINED_CH
                            NICKNAME_CHATS, PICTURE_CHATS, REPLY_CHATS, STICKER_CHATS, TEXT_CHATS, VIDEO_CHATS,
                            WIDE_CHATS, ChatProfile, random_chat)
 from .random_looks import zenhei_look
+from .random_videos import VIDEO2_CHATS
 from .random_sessions import CLASSIC_SESSIONS, WIDE_SESSIONS, SessionProfile, random_session_list
 
 SESSION_LIST_SHARE = 0.17
@@ -79,6 +83,7 @@ PROFILES: dict[str, tuple[ChatProfile, SessionProfile]] = {
     "nicknames": (NICKNAME_CHATS, WIDE_SESSIONS),
     "pictures": (PICTURE_CHATS, WIDE_SESSIONS),
     "videos": (VIDEO_CHATS, WIDE_SESSIONS),
+    "videos2": (VIDEO2_CHATS, WIDE_SESSIONS),
     "lettered": (LETTERED_CHATS, WIDE_SESSIONS),
     "members": (MEMBER_CHATS, WIDE_SESSIONS),
     "texts": (TEXT_CHATS, WIDE_SESSIONS),

@@ -42,6 +42,15 @@ SHADOWED_MARKS = ("hollow", "bare_ring", "lone_triangle")
 GRADIENT_SHARE = 0.3           # of the thumbnail's height: a gradient badge's strip
 GRADIENT_ALPHA = 170           # at the thumbnail's bottom edge
 VIDEO_BLANK_FRAMES = {"black": (10, 10, 12), "white": (251, 251, 250)}   # a first frame all but one level
+VIDEO_GREY_LEVELS = (40, 150)  # a grey frame's level, drawn from its seed
+VIDEO_GREY_BLANK_SHARE = 0.5   # of the grey frames: one level all over
+VIDEO_GREY_SHADE = 14          # levels a grey frame darkens from its top edge to its bottom one
+TITLE_FONT = 17                # px at 100 %: a title card's print
+TITLE_MIN_FONT = 10
+TITLE_WIDTH_SHARE = 0.85       # of the frame's width: the most a title line takes
+TITLE_GAP = 4                  # px at 100 %: between the title and the play mark
+TITLE_SHADOW = (0, 0, 0, 150)  # the title's drop shadow, one px at 100 % down and right
+TITLE_BAND = (0.3, 0.75)       # shares of the frame's height the title's centre stays between
 FILE_NAME_MAX_LINES = 2
 CAPTION_FONT = 16              # text printed inside a picture
 CAPTION_PAD = 6
@@ -149,6 +158,19 @@ def _flat_frame(w: int, h: int, seed: int) -> np.ndarray:
     return colour + rng.normal(0.0, VIDEO_FLAT_NOISE, size=(h, w, 3))
 
 
+def _grey_frame(w: int, h: int, seed: int) -> Image.Image:
+    """A mid or dark grey frame with little texture (a dim room, a wall), a
+    little darker towards its bottom edge, or one level all over (a frame
+    drawn before the video loads)."""
+    rng = np.random.default_rng(seed)
+    level = rng.uniform(*VIDEO_GREY_LEVELS)
+    if rng.random() < VIDEO_GREY_BLANK_SHARE:
+        return Image.new("RGB", (w, h), (round(level),) * 3)
+    shade = np.linspace(0.0, VIDEO_GREY_SHADE, h, dtype=np.float32)[:, None, None]
+    levels = level - shade + rng.normal(0.0, VIDEO_FLAT_NOISE, size=(h, w, 3))
+    return Image.fromarray(np.clip(levels, 0, 255).astype(np.uint8), "RGB")
+
+
 def _video_base(entry: Video, w: int, h: int) -> Image.Image:
     """The frame under the marks: a darker, softer photo, a light screen
     recording, a light or very dark photo, or a flat frame."""
@@ -156,6 +178,8 @@ def _video_base(entry: Video, w: int, h: int) -> Image.Image:
         return FLAT_PICTURES[entry.content](w, h, entry.seed).filter(ImageFilter.GaussianBlur(VIDEO_LIGHT_BLUR))
     if entry.content == "flat":
         return Image.fromarray(np.clip(_flat_frame(w, h, entry.seed), 0, 255).astype(np.uint8), "RGB")
+    if entry.content == "grey":
+        return _grey_frame(w, h, entry.seed)
     if entry.content in VIDEO_BLANK_FRAMES:
         grain = np.random.default_rng(entry.seed).normal(0.0, VIDEO_FLAT_NOISE / 2, size=(h, w, 3))
         levels = np.array(VIDEO_BLANK_FRAMES[entry.content], np.float32) + grain
@@ -184,11 +208,39 @@ def video_thumbnail(entry: Video, m: Look) -> Image.Image:
         thumb = Image.alpha_composite(thumb, _mark_shadow(thumb.size, radius, entry.mark, m))
     overlay = Image.new("RGBA", thumb.size, (0, 0, 0, 0))
     draw = ImageDraw.Draw(overlay)
+    title = _title_place(entry, w, h, radius, m)
+    if title is not None:
+        tx, ty, font = title
+        drop = max(1, m.px(1))
+        draw.text((tx + drop, ty + drop), entry.title, font=m.font(font), fill=TITLE_SHADOW, anchor="la")
+        draw.text((tx, ty), entry.title, font=m.font(font), fill=(255, 255, 255, 255), anchor="la")
     _draw_play_mark(draw, w / 2, h / 2, radius, entry.mark, m)
     _draw_duration_badge(draw, w, h, entry, _badge_look(entry, m), m)
     if entry.border:
         draw.rounded_rectangle((0, 0, w - 1, h - 1), m.MEDIA_RADIUS, outline=VIDEO_BORDER, width=1)
     return Image.alpha_composite(thumb, overlay).convert("RGB")
+
+
+def _title_place(entry: Video, w: int, h: int, radius: int, m: Look) -> tuple[int, int, int] | None:
+    """(x, y, font) of a title card's line in the thumbnail: centred across,
+    right over the play mark, or right under it where there is no room over
+    it; None without a title or where the frame's middle has room for
+    neither."""
+    if not entry.title:
+        return None
+    font = m.px(TITLE_FONT)
+    while font > m.px(TITLE_MIN_FONT) and m.text_width(entry.title, font) > TITLE_WIDTH_SHARE * w:
+        font -= 1
+    tw, th = m.text_width(entry.title, font), m.line_box_height(font)
+    if tw > TITLE_WIDTH_SHARE * w:
+        return None
+    gap = m.px(TITLE_GAP)
+    over, under = h / 2 - radius - gap - th / 2, h / 2 + radius + gap + th / 2
+    low, high = TITLE_BAND[0] * h, TITLE_BAND[1] * h
+    centre = over if over >= low else under if under <= high else None
+    if centre is None:
+        return None
+    return round((w - tw) / 2), round(centre - th / 2), font
 
 
 def _with_light_band(frame: Image.Image, band: float) -> Image.Image:
@@ -361,6 +413,9 @@ def video_block(entry: Video, m: Look) -> Block:
         _paste_media(canvas, video_thumbnail(entry, m), x, top)
         tx, ty, _, _ = _duration_badge_box(w, h, entry, m, badge)
         _record_overlay_text(canvas, x + tx, top + ty, entry.duration, badge.font)
+        title = _title_place(entry, w, h, _play_radius(entry, w, h, m), m)
+        if title is not None:
+            _record_overlay_text(canvas, x + title[0], top + title[1], entry.title, title[2])
         rect = (x, top, x + w, top + h)
         return [canvas.truth("video", entry.side, f"视频 {entry.duration}", rect,
                              sender=entry.sender or "", duration=entry.duration)]

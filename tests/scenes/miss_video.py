@@ -8,7 +8,13 @@ its middle, where its duration line was read (inside the frame, across
 its bottom edge, under it, or not at all) and whether the view's edge
 cuts it; for each extra item over a video, whether it lies inside the
 video's frame or reaches beyond it, where in the frame it stands and how
-many lines high it is.  No line names a scene.
+many lines high it is.  For a video not found at all (nothing over it,
+read as another kind, or only extras over it), facet lines tell why its
+frame may not stand out: its contrast with the chat background and along
+its edge, its texture, what the play mark looks like in its middle (a
+ring, a filled disc or no mark, and its size against the frame), where
+its badge stands, whether text lies in its middle, and where the view's
+edge cuts it and how much is left.  No line names a scene.
 
 Sizes are in line heights: the median height of the scene's read rows.
 """
@@ -21,6 +27,7 @@ from typing import Any, Sequence
 
 import numpy as np
 
+from .miss_extras import _band
 from .scoring import (Scored, is_correct, most_overlapping, normalise_text, overlap, pair_items,
                       unpaired_predictions)
 
@@ -35,6 +42,12 @@ UNDER_REACH = 2.0                      # line heights under a frame a duration l
 EDGE_REACH = 2                         # px from the view's edge that count as cut
 SAME_ITEM_SHARE = 0.6                  # overlap, and size ratio, of two rects taken for one item
 INSIDE_SHARE = 0.9                     # share of an extra item's area inside the frame to count as inside
+CONTRAST_BANDS = (15, 40, 80)          # luma levels, frame's median to the background's
+TEXTURE_BANDS = (3, 10)                # luma spread in the frame off its middle: flat / little / textured
+EDGE_RING = 2                          # px inside and outside the frame's edge compared
+MARK_BRIGHT = 200                      # luma of a play mark's white ring or triangle
+MARK_DARK_SHARE = 0.35                 # a middle patch this share darker than the frame: a filled disc
+FACET = " · "
 
 
 def _line_unit(rows: Sequence[Any]) -> float:
@@ -95,6 +108,96 @@ def _duration_label(rect: tuple[int, int, int, int], rows: Sequence[tuple[tuple[
 
 def _cut_label(rect: tuple[int, int, int, int], view: tuple[int, int, int, int]) -> str:
     return ", cut by the view" if rect[1] <= view[1] + EDGE_REACH or rect[3] >= view[3] - EDGE_REACH else ""
+
+
+def _background_luma(luma: np.ndarray) -> float:
+    """The chat background's luma: the most common level of the screenshot."""
+    hist = np.bincount(np.clip(luma, 0, 255).astype(np.int64).ravel(), minlength=256)
+    return float(np.argmax(hist))
+
+
+def _mark_facet(frame: np.ndarray) -> str:
+    """What the frame's middle shows: a white ring or triangle, a filled
+    dark disc, or nothing, and the bright mark's size against the frame."""
+    h, w = frame.shape
+    short = min(w, h)
+    half = max(2, int(short * 0.3))
+    middle = frame[max(0, h // 2 - half):h // 2 + half, max(0, w // 2 - half):w // 2 + half]
+    if middle.size == 0:
+        return "no middle"
+    ground = float(np.median(frame))
+    bright = middle >= max(MARK_BRIGHT, ground + MARK_CONTRAST)
+    dark = middle <= ground - MARK_CONTRAST
+    if bright.any():
+        ys, xs = np.nonzero(bright)
+        size = max(xs.max() - xs.min(), ys.max() - ys.min()) + 1
+        share = size / max(1, short)
+        kind = "white mark on a dark disc" if dark.mean() >= MARK_DARK_SHARE / 4 else "white mark alone"
+        return f"{kind}, {_band(share * 100, (15, 30, 50), '% of the shorter side')}"
+    if dark.mean() >= MARK_DARK_SHARE / 4:
+        return "dark disc, no white mark"
+    return "no mark in the middle"
+
+
+def _frame_facets(luma: np.ndarray, rect: tuple[int, int, int, int], origin: tuple[int, int],
+                  rows: Sequence[tuple[tuple[int, int, int, int], str]], unit: float,
+                  view: tuple[int, int, int, int]) -> list[str]:
+    ox, oy = origin
+    x1, y1, x2, y2 = rect[0] - ox, rect[1] - oy, rect[2] - ox, rect[3] - oy
+    frame = luma[max(0, y1):max(0, y2), max(0, x1):max(0, x2)]
+    if frame.size == 0:
+        return []
+    h, w = frame.shape
+    out = [f"contrast with the background {_band(abs(float(np.median(frame)) - _background_luma(luma)), CONTRAST_BANDS, 'levels')}"]
+    inside = np.concatenate([frame[:, :EDGE_RING].ravel(), frame[:, -EDGE_RING:].ravel()])
+    lx1, lx2 = max(0, x1 - EDGE_RING), min(luma.shape[1], x2 + EDGE_RING)
+    outside = np.concatenate([luma[max(0, y1):max(0, y2), lx1:max(0, x1)].ravel(),
+                              luma[max(0, y1):max(0, y2), x2:lx2].ravel()])
+    if inside.size and outside.size:
+        out.append(f"side edge contrast {_band(abs(float(np.median(inside)) - float(np.median(outside))), CONTRAST_BANDS, 'levels')}")
+    mask = np.ones_like(frame, dtype=bool)
+    mask[h // 4:h - h // 4, w // 4:w - w // 4] = False
+    mask[int(h * 0.7):, :] = False
+    spread = float(frame[mask].std()) if mask.any() else 0.0
+    out.append("texture " + ("flat" if spread < TEXTURE_BANDS[0] else "little" if spread < TEXTURE_BANDS[1] else "textured"))
+    out.append(_mark_facet(frame))
+    badge = "no badge read"
+    middle_text = 0
+    for (rx1, ry1, rx2, ry2), text in rows:
+        cx, cy = (rx1 + rx2) / 2, (ry1 + ry2) / 2
+        if not (rect[0] <= cx <= rect[2] and rect[1] <= cy <= rect[3]):
+            continue
+        if DURATION.match(text):
+            side = "right" if rect[2] - rx2 <= rx1 - rect[0] else "left"
+            badge = f"badge read in the bottom {side} corner" if cy >= (rect[1] + rect[3]) / 2 else "badge read high"
+        elif rect[1] + (rect[3] - rect[1]) / 3 <= cy <= rect[3] - (rect[3] - rect[1]) / 3:
+            middle_text += 1
+    out.append(badge)
+    out.append(f"{middle_text} rows of text in its middle third" if middle_text else "no text in its middle third")
+    if rect[1] <= view[1] + EDGE_REACH or rect[3] >= view[3] - EDGE_REACH:
+        edge = "top" if rect[1] <= view[1] + EDGE_REACH else "bottom"
+        left = (rect[3] - rect[1]) / unit
+        out.append(f"cut at the view's {edge}, {_band(left, (2, 4, 6), 'lines left')}")
+    else:
+        out.append("whole in the view")
+    return out
+
+
+def _neighbour_facet(video: Scored, truth: Sequence[Scored], unit: float) -> str:
+    """How near the closest other item above or below the video stands, in line heights."""
+    gaps = []
+    for t in truth:
+        if t is video or t.rect[2] <= video.rect[0] or t.rect[0] >= video.rect[2]:
+            continue
+        if t.rect[3] <= video.rect[1]:
+            gaps.append(video.rect[1] - t.rect[3])
+        elif t.rect[1] >= video.rect[3]:
+            gaps.append(t.rect[1] - video.rect[3])
+        else:
+            gaps.append(0)
+    if not gaps:
+        return "no item above or below it"
+    return f"nearest item above or below {_band(min(gaps) / unit, (0.5, 1, 2), 'lines away')}"
 
 
 def _missed_fate(truth: Scored, paired: Scored | None, predicted: Sequence[Scored]) -> str:
@@ -202,4 +305,25 @@ def video_fates(image: Any, origin: tuple[int, int], rows: Sequence[Any], predic
             under = truth[at]
             fates[f"video look: extra {kind} over a video, {_where_over(p, under, unit)}"
                   f"{_video_found_as(under, p, predicted)}{_first_step(p.rect, steps)}"] += 1
+    return fates
+
+
+def unfound_video_facets(image: Any, origin: tuple[int, int], rows: Sequence[Any], predicted: Sequence[Scored],
+                         truth: Sequence[Scored], view: tuple[int, int, int, int]) -> Counter:
+    """Counts of the facets of the scene's videos that no video item pairs
+    with (see the module's text): "video not found · <facet>"."""
+    fates: Counter = Counter()
+    videos = [t for t in truth if t.kind == "video"]
+    preds = [p for p in predicted if p.kind == "video"]
+    paired = {j for _i, j in pair_items(preds, videos)}
+    unfound = [t for j, t in enumerate(videos) if j not in paired]
+    if not unfound:
+        return fates
+    luma = np.asarray(image.convert("L"), dtype=np.float32)
+    unit = _line_unit(rows)
+    row_rects = _row_rects(rows, origin)
+    for video in unfound:
+        facets = _frame_facets(luma, video.rect, origin, row_rects, unit, view)
+        for facet in [*facets, _neighbour_facet(video, truth, unit), f"on the {video.side or 'no'} side"]:
+            fates[f"video not found{FACET}{facet}"] += 1
     return fates

@@ -51,6 +51,7 @@ def _check_positive(**sizes: int) -> None:
 
 
 VIDEO_CONTENTS = ("photo", "document", "screenshot", "light", "dark", "flat", "black", "white")
+FURTHER_VIDEO_CONTENTS = ("grey",)   # drawn by the videos2 draw only
 VIDEO_BADGES = ("pill", "shadow", "plain", "bare", "gradient")
 VIDEO_MARKS = ("ring", "white_disc", "outline", "dark_disc", "hollow", "bare_ring", "dense_disc", "lone_triangle")
 
@@ -227,8 +228,9 @@ class Video:
 
     `content` is what the thumbnail shows ("photo", a light "document" or
     "screenshot" of a screen recording, a "light" or "dark" photo, a
-    "flat" frame of almost one colour, or a first frame all but "black" or
-    "white"); `badge` how the duration is drawn ("pill": a dark rounded
+    "flat" frame of almost one colour, a first frame all but "black" or
+    "white", or a "grey" one of a mid or dark grey with little texture);
+    `badge` how the duration is drawn ("pill": a dark rounded
     badge, "shadow": white text on a dark strip along the bottom edge,
     "gradient": white text on a taller dark gradient rising from the bottom
     edge, "plain": white text with a dark drop shadow, "bare": white text
@@ -245,7 +247,9 @@ class Video:
     (None: a share of the frame's shorter side); `badge_icon` a small
     white camera drawn before the duration in its badge; `band` the share
     of the frame's height that a light band along its bottom edge takes
-    (a caption strip, a bright floor; 0: none)."""
+    (a caption strip, a bright floor; 0: none); `title` a line of big white
+    print across the frame's middle, over or under the play mark (a title
+    card; None: none)."""
 
     side: str
     duration: str = "0:15"
@@ -262,16 +266,19 @@ class Video:
     mark_radius: int | None = None
     badge_icon: bool = False
     band: float = 0.0
+    title: str | None = None
 
     def __post_init__(self) -> None:
         _check_media(self)
+        if self.title is not None and not self.title.strip():
+            raise ValueError("a title card needs visible text")
         if not 0.0 <= self.band < 1.0:
             raise ValueError(f"band must be a share of the frame's height, not {self.band!r}")
         if self.mark not in VIDEO_MARKS:
             raise ValueError(f"unknown play mark {self.mark!r}")
         if self.mark_radius is not None:
             _check_positive(mark_radius=self.mark_radius)
-        if self.content not in VIDEO_CONTENTS:
+        if self.content not in VIDEO_CONTENTS + FURTHER_VIDEO_CONTENTS:
             raise ValueError(f"unknown video content {self.content!r}")
         if self.badge not in VIDEO_BADGES:
             raise ValueError(f"unknown duration badge {self.badge!r}")

@@ -517,6 +517,8 @@ class ChatProfile:
     centre_rows: Callable[[list[Entry], random.Random, Cast], list[Entry]] | None = None
     group_share: float = GROUP_SHARE                # of the chats: group chats
     same_speaker: float = SAME_SPEAKER_SHARE        # a received message from the previous speaker again
+    # The drawn scene seen through another scroll of its view, or as drawn.
+    view: Callable[[ChatScene, random.Random], ChatScene] | None = None
 
     def time_size(self, rng: random.Random) -> int | None:
         """The font size of a chat's time rows (drawn once a chat)."""
@@ -1019,9 +1021,11 @@ def random_chat(rng: random.Random, key: str, profile: ChatProfile = CLASSIC_CHA
     scene = dataclasses.replace(scene, entries=tuple(entries))
     page = page_height(scene)
     if page <= height:
-        return dataclasses.replace(scene, height=height, anchor=rng.choice(("top", "bottom")))
-    scroll = page - height if rng.random() < 0.3 else rng.randint(0, page - height)
-    return dataclasses.replace(scene, height=height, scroll=scroll)
+        scene = dataclasses.replace(scene, height=height, anchor=rng.choice(("top", "bottom")))
+    else:
+        scroll = page - height if rng.random() < 0.3 else rng.randint(0, page - height)
+        scene = dataclasses.replace(scene, height=height, scroll=scroll)
+    return profile.view(scene, rng) if profile.view is not None else scene
 
 
 # --- the extras draw ---------------------------------------------------------------

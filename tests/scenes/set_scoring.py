@@ -57,7 +57,7 @@ from .blind_source import BLIND_SET, blind_seeds, render_blind_scene  # noqa: E4
 from .generator import (DEFAULT_PROFILE, STUDIED_SETS, generate_scene, profile_names,  # noqa: E402
                         set_names, set_seeds)
 from .miss_picfind import picture_fates  # noqa: E402
-from .miss_video import video_fates  # noqa: E402
+from .miss_video import unfound_video_facets, video_fates  # noqa: E402
 from .miss_pictext import pictext_fates  # noqa: E402
 from .miss_senders import format_sender_fates, sender_miss_fates  # noqa: E402
 from .miss_engtext import engtext_fates  # noqa: E402
@@ -449,13 +449,15 @@ def score_rendered(rendered: RenderedScene, rows: str, info: SceneInfo) -> Scene
         flat_fates = flat_sender_fates(flat_predicted, truth, predicted)
         sender_fates.update(sender_miss_fates(flat_predicted, truth, unscored_truth(rendered.truth), ocr[0],
                                               rendered.origin, "flat", hidden_rows(flat_meta["items"], flat_meta["mode"])))
+    placed = [row for row in ocr[0] if len(row[0])]  # the engine now and then gives a row no corners
     fates = item_fates(predicted, truth, unscored_truth(rendered.truth), steps, _view_rect(rendered),
                        hidden_rows(meta["items"], meta["mode"]))
     fates.update(pictext_fates(rendered, predicted, truth, unscored_truth(rendered.truth)))
     fates.update(picture_fates(rendered.image, rendered.origin, look, predicted, truth, unscored_truth(rendered.truth),
-                               hidden_rows(meta["items"], meta["mode"]), ocr[0], _view_rect(rendered)))
-    fates.update(video_fates(rendered.image, rendered.origin, ocr[0], predicted, truth, _view_rect(rendered), steps))
-    fates.update(engtext_fates(predicted, rendered.truth, rendered, ocr[0]))
+                               hidden_rows(meta["items"], meta["mode"]), placed, _view_rect(rendered)))
+    fates.update(video_fates(rendered.image, rendered.origin, placed, predicted, truth, _view_rect(rendered), steps))
+    fates.update(unfound_video_facets(rendered.image, rendered.origin, placed, predicted, truth, _view_rect(rendered)))
+    fates.update(engtext_fates(predicted, rendered.truth, rendered, placed))
     fates.update(extra_fates(predicted, truth, unscored_truth(rendered.truth), _view_rect(rendered),
                              _where_in_view, rendered.image, rendered.origin, look))
     return SceneResult(info, kind, score, senders, flat, text_bubbles_as_pictures(rendered, meta["items"]),

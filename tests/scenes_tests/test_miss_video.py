@@ -44,3 +44,18 @@ def test_a_video_read_right_counts_nothing_and_a_wrong_name_says_what_it_lacks()
     assert not _fates(shown, [Scored("video", "left", "", video.text, video.rect)])
     fates = _fates(shown, [Scored("video", "left", "", "视频", video.rect)])
     assert len(fates) == 1 and next(iter(fates)).startswith("video look: wrong text, its name lacks the duration; ")
+
+
+def test_a_video_no_video_item_pairs_with_is_counted_by_its_frames_facets():
+    from scenes.miss_video import unfound_video_facets
+    shown = _shown()
+    video = next(t for t in shown.truth if t.kind == "video")
+    truth = scored_truth(shown.truth)
+    predicted = [Scored("image", "left", "", "图片", video.rect)]
+    facets = unfound_video_facets(shown.image, shown.origin, perfect_rows(shown), predicted, truth, _view(shown))
+    assert facets["video not found · badge read in the bottom right corner"] == 1
+    assert facets["video not found · whole in the view"] == 1
+    assert facets["video not found · on the left side"] == 1
+    assert sum(1 for f in facets if f.startswith("video not found · contrast with the background")) == 1
+    found = [Scored("video", "left", "", "视频 1:45", video.rect)]
+    assert not unfound_video_facets(shown.image, shown.origin, perfect_rows(shown), found, truth, _view(shown))

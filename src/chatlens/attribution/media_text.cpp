@@ -7,6 +7,7 @@
 #include "chatlens/intake/clustering.hpp"
 #include "chatlens/text/text_forms.hpp"
 #include "chatlens/text/text_tests.hpp"
+#include "chatlens/layout/centred_rows.hpp"
 #include "chatlens/layout/columns.hpp"
 #include "chatlens/layout/pruning.hpp"
 #include "chatlens/layout/system_notice.hpp"
@@ -160,6 +161,22 @@ Boxes without_lines_in_printed_pictures(const Boxes& boxes, const Items& items, 
   Boxes out;
   for (const OcrBox& b : boxes)
     if (!in_printed(b)) out.push_back(b);
+  return out;
+}
+
+Boxes without_lines_on_video_frames(const Boxes& boxes, const Items& items, IPoint origin, const cv::Mat& bgr) {
+  if (bgr.empty()) return boxes;
+  std::vector<IRect> frames;
+  for (const PseudoItem& it : items)
+    if (it.kind == U"video") frames.push_back(item_local_rect(it, origin_point(origin)));
+  if (frames.empty()) return boxes;
+  Boxes out;
+  for (const OcrBox& b : boxes) {
+    const bool on_frame = std::any_of(frames.begin(), frames.end(), [&b](const IRect& r) {
+      return r.x1 <= b.cx() && b.cx() <= r.x2 && r.y1 <= b.cy() && b.cy() <= r.y2;
+    });
+    if (!on_frame || any_line_on_message_fill(bgr, Boxes{b})) out.push_back(b);
+  }
   return out;
 }
 

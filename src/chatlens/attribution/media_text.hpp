@@ -43,4 +43,10 @@ Items remove_items_inside_media(const Items& items, const cv::Mat& image_bgr, FP
 // its lines are the picture's, never a message of their own.
 Boxes without_lines_in_printed_pictures(const Boxes& boxes, const Items& items, IPoint origin);
 
+// `boxes` (local pixels) but the lines whose centre lies on the frame of a
+// video item off any message bubble's fill (its badge, a title card's
+// print, a screen recording's print): a video's lines are its own, never a
+// message.  All stay without a screenshot.
+Boxes without_lines_on_video_frames(const Boxes& boxes, const Items& items, IPoint origin, const cv::Mat& bgr);
+
 }  // namespace kx::chatlens

@@ -9,6 +9,7 @@
 #include "chatlens/bubbles/image_like.hpp"
 #include "chatlens/bubbles/message_blobs.hpp"
 #include "chatlens/core/page_look.hpp"
+#include "chatlens/intake/region_boxes.hpp"
 #include "chatlens/items/rects.hpp"
 #include "chatlens/layout/columns.hpp"
 #include "chatlens/lists/picture_lines.hpp"
@@ -36,6 +37,18 @@ BoxIndices indices_of_selection(const BoxIndices& hit, const Boxes& boxes, const
     if (j == hit.size()) break;
     out.push_back(hit[j++]);
   }
+  return out;
+}
+
+// `used` and the indices of `frame_lines` (lines of `boxes` among `hit`),
+// in the order of `hit`.
+BoxIndices with_video_frame_lines(const BoxIndices& used, const BoxIndices& hit, const Boxes& boxes,
+                                  const Boxes& frame_lines) {
+  BoxIndices out;
+  for (int i : hit)
+    if (std::find(used.begin(), used.end(), i) != used.end() ||
+        std::find(frame_lines.begin(), frame_lines.end(), boxes[i]) != frame_lines.end())
+      out.push_back(i);
   return out;
 }
 
@@ -100,7 +113,10 @@ std::optional<MediaBlock> media_block(const cv::Mat& bgr, const Boxes& boxes, in
   // background, its word apart from it).
   const auto [judged, lines] = block_with_caption(bgr, boxes, rect);
   const bool drawing_over_print = shows_drawing_over_print(bgr, judged, lines, drawn_on_background);
-  rect = drawing_over_print ? judged : trim_media_rect_before_text_ocr(rect, boxes, img_w);
+  if (drawing_over_print)
+    rect = judged;
+  else if (!is_badged_frame(rect, boxes_in_rect(boxes, rect), bgr))
+    rect = trim_media_rect_before_text_ocr(rect, boxes, img_w);
   BoxIndices hit_ids = boxes_in_rect_indices(boxes, to_frect(rect));
   if (drawn_on_background && !drawing_over_print && (!hit_ids.empty() || rect_holds_quote_part(bgr, rect, {})))
     return std::nullopt;
@@ -116,6 +132,8 @@ std::optional<MediaBlock> media_block(const cv::Mat& bgr, const Boxes& boxes, in
   BoxIndices used = is_printed_picture(it)
                         ? hit_ids
                         : indices_of_selection(hit_ids, boxes, ocr_boxes_to_mark_used_in_shown_media(hit, rect, bgr));
+  if (it.kind == U"video" || is_badged_frame(rect, hit, bgr))
+    used = with_video_frame_lines(used, hit_ids, boxes, video_frame_lines(hit, rect, bgr));
   return MediaBlock{std::move(it), rect, std::move(used)};
 }
 

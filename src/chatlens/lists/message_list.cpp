@@ -143,7 +143,7 @@ Items analyze_message_list(const Boxes& boxes, const cv::Mat& image_bgr, FPoint 
   a.engine = ocr_engine;
   read_size(boxes, image_bgr, image_size, a.img_w, a.img_h);
   const MeasuredColumnsScope columns(column_edges_beside_avatars(avatars, a.img_w));
-  a.boxes = drop_lines_cut_by_view(
+  a.boxes = drop_cut_lines_keeping_badges(
       drop_lines_in_avatar_columns(drop_lines_read_on_tiles(filter_chat_ui_ocr_boxes(boxes, a.img_h, a.img_w), avatars),
                                    a.look),
       image_bgr);

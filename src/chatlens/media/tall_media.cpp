@@ -120,6 +120,8 @@ Items trim_tall_media_bottom_gaps(const Items& items, const cv::Mat& image_bgr, 
     const FRect local{double(lx1), double(ly1), double(lx2), double(ly2)};
     int bottom = trimmed_bottom(image_bgr, video ? without_badge_lines(boxes, local) : boxes, img_w, lx1, ly1, lx2, ly2);
     if (video) bottom = std::max(bottom, video_bottom_floor(image_bgr, lx1, ly1, lx2, ly2));
+    if (const auto badge = video ? badge_bottom_in(boxes, local) : std::nullopt)
+      bottom = std::max(bottom, std::min(ly2, static_cast<int>(std::ceil(*badge))));
     if (bottom >= ly2 - kMinCut) {
       out.push_back(it);
       continue;

@@ -16,6 +16,8 @@
 #include "chatlens/items/item_kinds.hpp"
 #include "chatlens/layout/centred_rows.hpp"
 #include "chatlens/layout/columns.hpp"
+#include "chatlens/pixels/bubble_rects.hpp"
+#include "chatlens/pixels/cut_play_mark.hpp"
 #include "chatlens/pixels/play_icon.hpp"
 #include "chatlens/pixels/play_icon_gate.hpp"
 #include "chatlens/pixels/view_edges.hpp"
@@ -37,6 +39,8 @@ constexpr double kNicknameTopShare = 0.2;      // a nickname row taken into a bl
 // its top left, the bubble no taller than the line and its padding.
 constexpr double kMinBadgedBlockGlyphs = 4.0;
 constexpr double kBadgeCornerGlyphs = 2.0;
+// The glyphs the engine may make of the camera icon before a badge's duration.
+constexpr std::size_t kIconGlyphs = 2;
 
 // The corner crops tried, as (share of the width, share of the height) at
 // which each starts; the first one that reads a duration wins.
@@ -50,10 +54,28 @@ IRect corner_region(int x1, int y1, int x2, int y2) {
   return {x1 + int((x2 - x1) * fx), y1 + int((y2 - y1) * fy), x2, y2};
 }
 
+// Does the text read as a duration badge: a whole duration, or within an
+// analysis one after a glyph or two that the engine made of the camera
+// icon drawn before it ("口1:37")?
+bool reads_as_badge(TextView text) {
+  if (is_media_duration_text(text)) return true;
+  if (!page_look().measured) return false;
+  const Text t = media_duration_form(text);
+  const Text dur = find_media_duration(t);
+  if (dur.empty() || t.size() < dur.size() || t.compare(t.size() - dur.size(), dur.size(), dur) != 0) return false;
+  const Text head = py::strip(t.substr(0, t.size() - dur.size()));
+  return head.size() <= kIconGlyphs &&
+         std::none_of(head.begin(), head.end(), [](char32_t c) { return U'0' <= c && c <= U'9'; });
+}
+
+// The duration a badge's text shows.
+Text badge_duration(TextView text) {
+  return is_media_duration_text(text) ? media_duration_form(text) : find_media_duration(media_duration_form(text));
+}
+
 // Is the line a whole-line duration on the lower part of the thumbnail?
 bool is_badge_line(const OcrBox& b, const FRect& local) {
-  return is_media_duration_text(b.text) &&
-         b.cy() >= local.y1 + (local.y2 - local.y1) * kBadgeMinHeightShare;
+  return reads_as_badge(b.text) && b.cy() >= local.y1 + (local.y2 - local.y1) * kBadgeMinHeightShare;
 }
 
 // The lines of a thumbnail block that are its own: not its duration badge,
@@ -74,22 +96,44 @@ bool is_corner_badge_of(const Boxes& lines, IRect block, const cv::Mat& bgr) {
   const double glyph = page_look().glyph_unit();
   if (lines.size() != 1) return false;
   const bool tall = local.y2 - local.y1 >= kMinBadgedBlockGlyphs * glyph;
-  if (!tall && view_edge_cutting(bgr, block) != CutEdge::kTop) return false;
+  const bool cut_at_top = view_edge_cutting(bgr, block) == CutEdge::kTop;
+  if (!tall && !cut_at_top) return false;
   const OcrBox& b = lines.front();
   const double reach = kBadgeCornerGlyphs * glyph;
   const bool in_a_corner = local.x2 - b.x2 <= reach || b.x1 - local.x1 <= reach;
-  return in_a_corner && local.y2 - b.y2 <= reach && is_badge_line(b, local);
+  // Of a thumbnail cut by the view's top edge the strip left may be little
+  // more than its badge, which then stands at any height of it.
+  const bool badge = is_badge_line(b, local) || (cut_at_top && reads_as_badge(b.text));
+  return in_a_corner && local.y2 - b.y2 <= reach && badge;
 }
 
-// Does the block show a play mark at its centre and a duration badge in a
-// bottom corner, off any message bubble's fill?  It is a thumbnail then,
-// whatever other lines the engine read on its frame (a screen recording's
-// print, its mark read as glyphs).
-bool marked_with_corner_badge(const Boxes& lines, IRect block, const cv::Mat& bgr) {
-  const auto badge = std::find_if(lines.begin(), lines.end(), [&](const OcrBox& b) {
+// Does the block show a duration badge in a bottom corner, off any message
+// bubble's fill, and a play mark at its centre or no line on a bubble's
+// fill at all?  It is a thumbnail then, whatever other lines the engine
+// read on its frame (a screen recording's print, a title card's print
+// across the mark, its mark read as glyphs).
+bool holds_corner_badge(const Boxes& lines, IRect block, const cv::Mat& bgr) {
+  return std::any_of(lines.begin(), lines.end(), [&](const OcrBox& b) {
     return is_corner_badge_of(Boxes{b}, block, bgr) && !any_line_on_message_fill(bgr, Boxes{b});
   });
-  return badge != lines.end() && lines.size() > 1 && shows_video_play_icon(bgr, to_frect(block));
+}
+
+bool marked_with_corner_badge(const Boxes& lines, IRect block, const cv::Mat& bgr) {
+  if (lines.size() < 2 || !holds_corner_badge(lines, block, bgr)) return false;
+  return !any_line_on_message_fill(bgr, lines) || shows_video_play_icon(bgr, to_frect(block));
+}
+
+// The badge of a thumbnail whose lower part alone shows under the view's
+// top edge: a whole-line duration in the strip, by one of its sides, at any
+// height of it (the strip may be little more than the badge).
+Text duration_in_cut_strip(const Boxes& boxes, IRect block, const cv::Mat& bgr) {
+  if (view_edge_cutting(bgr, block) != CutEdge::kTop) return Text();
+  const double reach = kBadgeCornerGlyphs * page_look().glyph_unit();
+  for (const OcrBox& b : boxes_in_rect(boxes, block))
+    if (reads_as_badge(b.text) && (block.x2 - b.x2 <= reach || b.x1 - block.x1 <= reach) &&
+        !any_line_on_message_fill(bgr, Boxes{b}))
+      return badge_duration(b.text);
+  return Text();
 }
 
 bool names_a_duration(const PseudoItem& it) {
@@ -101,8 +145,15 @@ bool names_a_duration(const PseudoItem& it) {
 
 Text duration_from_boxes(const Boxes& boxes, const FRect& local) {
   for (const OcrBox& b : boxes_in_rect(boxes, IRect{int(local.x1), int(local.y1), int(local.x2), int(local.y2)}))
-    if (is_badge_line(b, local)) return media_duration_form(b.text);
+    if (is_badge_line(b, local)) return badge_duration(b.text);
   return Text();
+}
+
+std::optional<double> badge_bottom_in(const Boxes& boxes, const FRect& local) {
+  std::optional<double> bottom;
+  for (const OcrBox& b : boxes_in_rect(boxes, IRect{int(local.x1), int(local.y1), int(local.x2), int(local.y2)}))
+    if (is_badge_line(b, local)) bottom = std::max(bottom.value_or(b.y2), b.y2);
+  return bottom;
 }
 
 Boxes without_badge_lines(const Boxes& boxes, const FRect& local) {
@@ -110,6 +161,35 @@ Boxes without_badge_lines(const Boxes& boxes, const FRect& local) {
   for (const OcrBox& b : boxes)
     if (!is_badge_line(b, local)) rest.push_back(b);
   return rest;
+}
+
+bool is_badged_frame(IRect rect, const Boxes& hit, const cv::Mat& bgr) {
+  return !bgr.empty() && holds_corner_badge(hit, rect, bgr) && !any_line_on_message_fill(bgr, hit);
+}
+
+Boxes drop_cut_lines_keeping_badges(const Boxes& boxes, const cv::Mat& bgr) {
+  const Boxes kept = drop_lines_cut_by_view(boxes, bgr);
+  if (kept.size() == boxes.size()) return kept;
+  Boxes out;
+  for (const OcrBox& b : boxes) {
+    const IRect local = truncated_rect(FRect{b.x1, b.y1, b.x2, b.y2});
+    if (std::find(kept.begin(), kept.end(), b) != kept.end() ||
+        (is_media_duration_text(b.text) && !is_centred_row_on_background(bgr, local) &&
+         !stands_on_message_fill(bgr, local)))
+      out.push_back(b);
+  }
+  return out;
+}
+
+Boxes video_frame_lines(const Boxes& hit, IRect rect, const cv::Mat& bgr) {
+  Boxes out;
+  for (const OcrBox& b : thumbnail_lines(hit, to_frect(rect)))
+    if (rect.x1 <= b.cx() && b.cx() <= rect.x2 && rect.y1 <= b.cy() && b.cy() <= rect.y2 &&
+        !any_line_on_message_fill(bgr, Boxes{b}))
+      out.push_back(b);
+  for (const OcrBox& b : hit)
+    if (is_badge_line(b, to_frect(rect))) out.push_back(b);
+  return out;
 }
 
 PseudoItem video_item_from(const PseudoItem& it, TextView duration) {
@@ -124,9 +204,15 @@ PseudoItem video_item_from(const PseudoItem& it, TextView duration) {
 
 PseudoItem classify_media_block(IRect rect, const Boxes& ocr_boxes, const cv::Mat& bgr, int img_w) {
   PseudoItem it = classify_message_block(rect, ocr_boxes, bgr, img_w);
-  if (bgr.empty() || it.kind == U"image" || it.kind == U"video") return it;
+  if (bgr.empty() || it.kind == U"video") return it;
+  // A picture with a duration badge in its bottom corner is a thumbnail.
+  if (it.kind == U"image")
+    return holds_corner_badge(ocr_boxes, rect, bgr) ? video_item_from(it, duration_from_boxes(ocr_boxes, to_frect(rect)))
+                                                    : it;
   const FRect local = to_frect(rect);
-  const Boxes rest = thumbnail_lines(ocr_boxes, local);
+  Boxes rest = thumbnail_lines(ocr_boxes, local);
+  if (view_edge_cutting(bgr, rect) == CutEdge::kTop)
+    std::erase_if(rest, [&](const OcrBox& b) { return is_corner_badge_of(Boxes{b}, rect, bgr); });
   // A block whose one line reads like a duration on a side bubble's fill is
   // a reply ("4:25"), no thumbnail's badge.  A block whose one line is a
   // duration in its bottom corner, far below
@@ -144,8 +230,10 @@ PseudoItem classify_media_block(IRect rect, const Boxes& ocr_boxes, const cv::Ma
   // makes it neither, a video by the play mark at its centre or its badge.
   const PseudoItem bare = badge_only ? classify_message_block(rect, rest, bgr, img_w) : it;
   if (bare.kind == U"image" || bare.kind == U"video" ||
-      (rest.empty() && (corner_badge || shows_video_play_icon(bgr, local))))
-    return video_item_from(bare, duration_from_boxes(ocr_boxes, local));
+      (rest.empty() && (corner_badge || shows_video_play_icon(bgr, local)))) {
+    const Text dur = duration_from_boxes(ocr_boxes, local);
+    return video_item_from(bare, dur.empty() ? duration_in_cut_strip(ocr_boxes, rect, bgr) : dur);
+  }
   return it;
 }
 
@@ -236,9 +324,14 @@ Items reclassify_images_with_embedded_duration(const Items& items, const Boxes& 
     }
     const FRect local = rect_to_local(it.rect, origin);
     Text dur = duration_from_boxes(boxes, local);
+    if (dur.empty() && ctx.has_image()) dur = duration_in_cut_strip(boxes, truncated_rect(local), ctx.image());
     if (dur.empty() && ctx.has_image()) dur = probe_media_duration_overlay(ctx, local, ocr_engine);
     // A picture of print shows no play mark, whatever round glyph its print draws.
-    const bool play = ctx.has_image() && !holds_own_print(it) && shows_video_play_icon(ctx.image(), local);
+    // A picture cut by the view's edge shows its play mark where the whole
+    // frame's centre puts it, by that edge.
+    const bool play = ctx.has_image() && !holds_own_print(it) &&
+                      (shows_video_play_icon(ctx.image(), local) ||
+                       shows_play_mark_cut_by_view(ctx.image(), truncated_rect(local)));
     if (dur.empty() && !play) {
       out.push_back(it);
       continue;

@@ -23,6 +23,27 @@ PseudoItem video_item_from(const PseudoItem& it, TextView duration);
 Text duration_from_boxes(const Boxes& boxes, const FRect& local);
 // The lines that are no duration badge of the local thumbnail rect.
 Boxes without_badge_lines(const Boxes& boxes, const FRect& local);
+// The bottom of the lowest duration badge read inside the local thumbnail
+// rect: the frame reaches at least that far down.  nullopt: none read.
+std::optional<double> badge_bottom_in(const Boxes& boxes, const FRect& local);
+
+// Is the block at `rect` (local) a frame holding `hit`, its lines: a
+// duration badge in a bottom corner, and no line on a message bubble's
+// fill?  Its lines over the badge are then the frame's (a title card's
+// print), no bubble's under a picture.
+bool is_badged_frame(IRect rect, const Boxes& hit, const cv::Mat& bgr);
+
+// The lines of `hit` (local) that a video's frame at `rect` shows: those
+// whose middle lies on the frame, off any message bubble's fill, but for a
+// nickname row along its top that the block took in (its badge, a title
+// card's print, a screen recording's print).
+Boxes video_frame_lines(const Boxes& hit, IRect rect, const cv::Mat& bgr);
+
+// `boxes` (local) without the lines whose glyphs the view's edge cuts
+// (pixels/view_edges.hpp), but for a whole duration read on a thumbnail
+// cut there, off the background and off any message bubble's fill: a
+// badge's pill or a photo under it crosses the edge row, not its glyphs.
+Boxes drop_cut_lines_keeping_badges(const Boxes& boxes, const cv::Mat& bgr);
 
 // The block's item as the block classifier makes it, except that a
 // thumbnail whose duration badge is the only text it shows is no time stamp:

@@ -91,8 +91,10 @@ std::optional<ItemSlots> recover_missing_message_items_from_ocr_slots(const Item
   if (boxes.empty() || img_w <= 0) return std::nullopt;
   const int img_h = image_bgr.empty() ? 0 : image_bgr.rows;
   const std::vector<IRect> media = local_media_rects(items, origin);
-  const Boxes left = without_lines_in_printed_pictures(
-      without_lines_on_media_texture(left_column_lines(boxes, img_w), media, image_bgr), items, origin);
+  const Boxes left = without_lines_on_video_frames(
+      without_lines_in_printed_pictures(
+          without_lines_on_media_texture(left_column_lines(boxes, img_w), media, image_bgr), items, origin),
+      items, origin, image_bgr);
   if (left.empty()) return std::nullopt;
   const double gap = std::min(kGapCap, estimate_merge_gap(left, kGapFloor));
   Items seen = items;

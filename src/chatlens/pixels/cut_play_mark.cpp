@@ -1,0 +1,77 @@
+#include "chatlens/pixels/cut_play_mark.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include <opencv2/imgproc.hpp>
+
+#include "chatlens/pixels/play_icon.hpp"
+#include "chatlens/pixels/play_icon_gate.hpp"
+#include "chatlens/pixels/view_edges.hpp"
+
+namespace kx::chatlens {
+namespace {
+
+// The whole frame's heights tried, over the part that shows: the frame's
+// centre at the edge, a little short of it and a little past it.
+constexpr std::array<double, 3> kWholeOverShown = {1.7, 2.0, 2.4};
+// Rows of the completing colour round the completed frame, so that no view
+// edge cuts it again.
+constexpr int kMargin = 4;
+// Too low a part holds too little of a mark to tell it: below this share of
+// its width, it is a strip along the edge.
+constexpr double kMinShownShare = 0.12;
+// The mark found stands where the client draws it, at the completed frame's
+// centre: within these shares of its width across and of its height down
+// (print or a photo's bright shapes stand anywhere).
+constexpr double kCentreAcrossShare = 0.06, kCentreDownShare = 0.1;
+
+cv::Scalar median_colour(const cv::Mat& part) {
+  std::array<std::vector<uchar>, 3> channels;
+  for (int y = 0; y < part.rows; ++y)
+    for (int x = 0; x < part.cols; ++x) {
+      const cv::Vec3b& p = part.at<cv::Vec3b>(y, x);
+      for (int c = 0; c < 3; ++c) channels[c].push_back(p[c]);
+    }
+  cv::Scalar out;
+  for (int c = 0; c < 3; ++c) {
+    auto& v = channels[c];
+    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+    out[c] = v[v.size() / 2];
+  }
+  return out;
+}
+
+}  // namespace
+
+bool shows_play_mark_cut_by_view(const cv::Mat& bgr, IRect rect) {
+  if (bgr.empty() || bgr.type() != CV_8UC3) return false;
+  const CutEdge edge = view_edge_cutting(bgr, rect);
+  if (edge == CutEdge::kNone) return false;
+  const int x1 = std::max(0, rect.x1), y1 = std::max(0, rect.y1);
+  const int x2 = std::min(bgr.cols, rect.x2), y2 = std::min(bgr.rows, rect.y2);
+  const int w = x2 - x1, shown = y2 - y1;
+  if (w <= 0 || shown < kMinShownShare * w) return false;
+  // A part edged all over (noise, dense texture) shows no mark, as a whole
+  // thumbnail does not; the completing colour would hide its edges.
+  if (looks_like_dense_texture(bgr, FRect{double(x1), double(y1), double(x2), double(y2)})) return false;
+  const cv::Mat part = bgr(cv::Rect(x1, y1, w, shown));
+  const cv::Scalar fill = median_colour(part);
+  for (const double share : kWholeOverShown) {
+    const int whole = static_cast<int>(shown * share);
+    cv::Mat frame(whole + 2 * kMargin, w, CV_8UC3, fill);
+    const int top = edge == CutEdge::kBottom ? kMargin : kMargin + whole - shown;
+    part.copyTo(frame(cv::Rect(0, top, w, shown)));
+    const FRect thumb{0.0, double(kMargin), double(w), double(kMargin + whole)};
+    if (!shows_video_play_icon(frame, thumb)) continue;
+    const auto centre = video_play_mark_centre(frame, thumb);
+    if (centre && std::abs(centre->x - w / 2.0) <= kCentreAcrossShare * w &&
+        std::abs(centre->y - (kMargin + whole / 2.0)) <= kCentreDownShare * whole)
+      return true;
+  }
+  return false;
+}
+
+}  // namespace kx::chatlens

@@ -34,6 +34,10 @@ a poster's title over a photo, a sticker's word, a photo's date stamp.
 "extras" is the wide draw with avatars always shown, their letter tiles now
 and then in the fill of the bubbles beside them, and more voices turned
 into text.
+"faint" is the wide draw with more pictures, now and then a light one whose
+ground stands a level or two off the chat's background (a light app's
+screen, a chart, a white page), one smaller than an avatar tile, or one
+reaching up into the line box of the nickname row over it.
 
 Three seed sets serve the analyser's tuning and its check: `gen-tune` and
 `gen-study` are studied scene by scene (the second one fresh, to find the
@@ -47,7 +51,7 @@ from collections.abc import Iterable
 from dataclasses import replace
 
 from .model import ChatScene, Scene
-from .random_chats import (CLASSIC_CHATS, EXTRAS_CHATS, LETTERED_CHATS, MEMBER_CHATS, NICKNAME_CHATS,
+from .random_chats import (CLASSIC_CHATS, EXTRAS_CHATS, FAINT_CHATS, LETTERED_CHATS, MEMBER_CHATS, NICKNAME_CHATS,
                            PICTURE_CHATS, TEXT_CHATS, VIDEO_CHATS, WIDE_CHATS, ChatProfile, random_chat)
 from .random_looks import zenhei_look
 from .random_sessions import CLASSIC_SESSIONS, WIDE_SESSIONS, SessionProfile, random_session_list
@@ -71,6 +75,7 @@ PROFILES: dict[str, tuple[ChatProfile, SessionProfile]] = {
     "members": (MEMBER_CHATS, WIDE_SESSIONS),
     "texts": (TEXT_CHATS, WIDE_SESSIONS),
     "extras": (EXTRAS_CHATS, WIDE_SESSIONS),
+    "faint": (FAINT_CHATS, WIDE_SESSIONS),
 }
 DEFAULT_PROFILE = "wide"
 

@@ -56,6 +56,15 @@ bool readable_item_overlaps(const Items& items, IRect rect, IPoint origin) {
   });
 }
 
+// Does the bubble lie wholly inside a picture or video item (a light
+// panel of a picture: an app's card, a chart's plot)?
+bool lies_inside_media_item(const Items& items, IRect rect, IPoint origin) {
+  return std::any_of(items.begin(), items.end(), [&](const PseudoItem& it) {
+    return (it.kind == U"image" || it.kind == U"video") &&
+           rect_contains(to_frect(local_rect_of(it, origin)), to_frect(rect));
+  });
+}
+
 // The enlargement of the second reading of a bubble: kEmptyReadRetryScale,
 // held to the re-read's bound on the engine's input (the part of `rect`
 // inside the screenshot is what is read).
@@ -130,6 +139,7 @@ void fill_short_text_bubbles(Items& items, const cv::Mat& image_bgr, const Boxes
     const IRect rect = bubble.rect;
     if (!cards.empty() && rect_in_file_card_zone(to_frect(rect), cards)) continue;
     if (item_overlaps_file_message(items, rect, origin)) continue;
+    if (lies_inside_media_item(items, rect, origin)) continue;
     if (bubble.has_ocr) {
       if (materialize_short_bubble_from_core_ocr(items, rect, boxes, origin, img_w, image_bgr)) {
         covered_rects.push_back(rect);

@@ -1,0 +1,124 @@
+#include "chatlens/pixels/faint_frames.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include <opencv2/imgproc.hpp>
+
+namespace kx::chatlens {
+namespace {
+
+// The least step (summed over the channels) that a faint ground stands off
+// the background once averaged: a level or so on each channel.
+constexpr float kMinFaintStep = 2.f;
+// The averaging window, in px at 100 %; its mean settles the noise by the
+// window's side.
+constexpr double kMeanWindowAt100 = 3.0;
+// The opening that leaves a ground and drops the anti-aliased rims of ink
+// and of bubbles, which pass through the faint band of colours too.
+constexpr double kOpeningAt100 = 4.0;
+// The smallest frame's sides, in px at 100 %.
+constexpr double kMinSideAt100 = 40.0;
+// A frame's ground: at least this share of it; ground and content over it:
+// all of it but this share (its rounded corners).
+constexpr double kMinGroundShare = 0.3;
+constexpr double kMaxBackgroundShare = 0.06;
+// Along each side: the ground reaches the frame's edge on this share of
+// the line just inside it, and no more than that share of the line just
+// outside is ground.
+constexpr double kMinEdgeGroundShare = 0.6;
+constexpr double kMaxOutsideGroundShare = 0.2;
+// The widest frame, as a share of the view's width.
+constexpr double kMaxWidthShare = 0.75;
+
+int odd_at_least_3(double v) {
+  const int n = std::max(3, static_cast<int>(std::lround(v)));
+  return n | 1;
+}
+
+// The summed channel gap of each pixel's window mean from the background.
+cv::Mat mean_gap_from_background(const cv::Mat& bgr, const PageLook& look, int window) {
+  cv::Mat f;
+  bgr.convertTo(f, CV_32FC3);
+  cv::blur(f, f, cv::Size(window, window), cv::Point(-1, -1), cv::BORDER_REPLICATE);
+  cv::absdiff(f, cv::Scalar(look.background.b, look.background.g, look.background.r), f);
+  cv::Mat gap;
+  cv::transform(f, gap, cv::Matx13f(1.f, 1.f, 1.f));
+  return gap;
+}
+
+double share(const cv::Mat& mask, cv::Rect r) {
+  r &= cv::Rect(0, 0, mask.cols, mask.rows);
+  if (r.area() <= 0) return 0.0;
+  return double(cv::countNonZero(mask(r))) / r.area();
+}
+
+// The four lines just inside a rect's edges and just outside them.
+struct EdgeLines {
+  cv::Rect inside[4];
+  cv::Rect outside[4];
+};
+
+EdgeLines edge_lines(cv::Rect r, int reach) {
+  const int inset = reach;
+  EdgeLines e;
+  e.inside[0] = {r.x + inset, r.y + inset, std::max(1, r.width - 2 * inset), 1};
+  e.inside[1] = {r.x + inset, r.y + r.height - 1 - inset, std::max(1, r.width - 2 * inset), 1};
+  e.inside[2] = {r.x + inset, r.y + inset, 1, std::max(1, r.height - 2 * inset)};
+  e.inside[3] = {r.x + r.width - 1 - inset, r.y + inset, 1, std::max(1, r.height - 2 * inset)};
+  e.outside[0] = {r.x, r.y - 1 - reach, r.width, 1};
+  e.outside[1] = {r.x, r.y + r.height + reach, r.width, 1};
+  e.outside[2] = {r.x - 1 - reach, r.y, 1, r.height};
+  e.outside[3] = {r.x + r.width + reach, r.y, 1, r.height};
+  return e;
+}
+
+// Is `r` framed by its ground: the ground reaches the line just inside
+// each edge and stops before the line just outside it (a side the view
+// cuts off has no line outside)?
+bool framed_by_ground(const cv::Mat& ground, cv::Rect r, int reach) {
+  const EdgeLines e = edge_lines(r, reach);
+  const cv::Rect view(0, 0, ground.cols, ground.rows);
+  for (int side = 0; side < 4; ++side) {
+    if (share(ground, e.inside[side]) < kMinEdgeGroundShare) return false;
+    if ((e.outside[side] & view).area() > 0 && share(ground, e.outside[side]) > kMaxOutsideGroundShare) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<IRect> faint_picture_frames(const cv::Mat& bgr, const PageLook& look) {
+  std::vector<IRect> out;
+  if (bgr.empty() || !look.measured || bgr.type() != CV_8UC3) return out;
+  const int window = odd_at_least_3(look.px(kMeanWindowAt100));
+  const float tolerance = look.colour_tolerance();
+  // The window's mean spreads by the noise over the window's side, on each
+  // of the three channels.
+  const float low = std::max(kMinFaintStep, 3.f * 3.f * look.noise / static_cast<float>(window));
+  if (low >= tolerance) return out;
+  const cv::Mat gap = mean_gap_from_background(bgr, look, window);
+  cv::Mat ground = (gap >= low) & (gap <= tolerance);
+  cv::Mat background = gap < low;
+  const int open = odd_at_least_3(look.px(kOpeningAt100));
+  cv::morphologyEx(ground, ground, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_RECT, {open, open}));
+  cv::Mat labels, stats, centroids;
+  const int n = cv::connectedComponentsWithStats(ground, labels, stats, centroids, 8, CV_32S);
+  const int min_side = static_cast<int>(std::lround(look.px(kMinSideAt100)));
+  const int reach = window / 2 + 1;
+  for (int i = 1; i < n; ++i) {
+    const cv::Rect r(stats.at<int>(i, cv::CC_STAT_LEFT), stats.at<int>(i, cv::CC_STAT_TOP),
+                     stats.at<int>(i, cv::CC_STAT_WIDTH), stats.at<int>(i, cv::CC_STAT_HEIGHT));
+    if (r.width < min_side || r.height < min_side || r.width > kMaxWidthShare * bgr.cols) continue;
+    if (stats.at<int>(i, cv::CC_STAT_AREA) < kMinGroundShare * r.area()) continue;
+    if (share(background, r) > kMaxBackgroundShare) continue;
+    if (!framed_by_ground(ground, r, reach)) continue;
+    out.push_back({r.x, r.y, r.x + r.width, r.y + r.height});
+  }
+  std::sort(out.begin(), out.end(), [](const IRect& a, const IRect& b) {
+    return a.y1 != b.y1 ? a.y1 < b.y1 : a.x1 < b.x1;
+  });
+  return out;
+}
+
+}  // namespace kx::chatlens

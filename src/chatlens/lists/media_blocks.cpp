@@ -193,23 +193,16 @@ int area_inside(IRect block, IRect frame) {
   return w > 0 && h > 0 ? w * h : 0;
 }
 
-bool overlaps_avatar_column(IRect r, const PageLook& look) {
-  const auto across = [&](const std::optional<ColumnSpan>& s) { return s && std::min(r.x2, s->x2) > std::max(r.x1, s->x1); };
-  return across(look.left_avatars) || across(look.right_avatars);
-}
-
 // The light pictures whose ground all but fades into the background
 // (pixels/faint_frames.hpp), each taken whole: the blocks mostly inside
 // its frame are parts of it (the panels of a light app's screen, the marks
-// of a chart) and go.  A frame that holds a line the engine read, that a
-// block reaches out of or that stands over an avatar column is no such
-// picture.
+// of a chart) and go.  A frame that holds a line the engine read or that
+// a block reaches out of is no such picture.
 void take_faint_pictures(std::vector<MediaBlock>& blocks, const cv::Mat& bgr, const Boxes& boxes, int img_w) {
-  const PageLook& look = page_look();
-  for (const IRect& frame : faint_picture_frames(bgr, look)) {
-    if (overlaps_avatar_column(frame, look)) continue;
+  for (const IRect& frame : faint_picture_frames(bgr, page_look())) {
     if (std::any_of(boxes.begin(), boxes.end(), [&](const OcrBox& b) {
-          return frame.x1 <= b.cx() && b.cx() < frame.x2 && frame.y1 <= b.cy() && b.cy() < frame.y2;
+          const IRect line = box_pixels(b);
+          return area_inside(line, frame) >= kPartOfFrameShare * bbox_area(line);
         }))
       continue;
     const auto part = [&](const MediaBlock& m) { return area_inside(m.rect, frame) >= kPartOfFrameShare * bbox_area(m.rect); };

@@ -19,15 +19,26 @@ constexpr double kMeanWindowAt100 = 3.0;
 constexpr double kOpeningAt100 = 4.0;
 // The smallest frame's sides, in px at 100 %.
 constexpr double kMinSideAt100 = 40.0;
+// The most a faint ground stands off the background, in colour
+// tolerances: a panel further off is a bubble's fill or a picture's own.
+constexpr float kMaxGroundTolerances = 2.f;
 // A frame's ground: at least this share of it; ground and content over it:
 // all of it but this share (its rounded corners).
-constexpr double kMinGroundShare = 0.3;
+constexpr double kMinGroundShare = 0.15;
 constexpr double kMaxBackgroundShare = 0.06;
 // Along each side: the ground reaches the frame's edge on this share of
-// the line just inside it, and no more than that share of the line just
-// outside is ground.
-constexpr double kMinEdgeGroundShare = 0.6;
+// the line just inside it, on all sides but one (where the content or a
+// neighbour's rim may meet the edge), and no more than that share of the
+// line just outside is ground on any side.
+constexpr double kMinEdgeGroundShare = 0.5;
+constexpr int kMinGroundSides = 3;
 constexpr double kMaxOutsideGroundShare = 0.2;
+// The line just outside each side but one (where a nickname row may
+// stand right over the picture) shows the background on at least this
+// share of it: a faint picture stands on the background, not on a
+// bubble's fill (a quote's panel inside a bubble is no picture).
+constexpr double kMinOutsideBackgroundShare = 0.5;
+constexpr int kMinBackgroundSides = 3;
 // The widest frame, as a share of the view's width.
 constexpr double kMaxWidthShare = 0.75;
 
@@ -74,16 +85,36 @@ EdgeLines edge_lines(cv::Rect r, int reach) {
 }
 
 // Is `r` framed by its ground: the ground reaches the line just inside
-// each edge and stops before the line just outside it (a side the view
-// cuts off has no line outside)?
-bool framed_by_ground(const cv::Mat& ground, cv::Rect r, int reach) {
+// its edges and stops before the line just outside each, which shows the
+// background (a side the view cuts off has no line outside)?
+bool framed_by_ground(const cv::Mat& ground, const cv::Mat& background, cv::Rect r, int reach) {
   const EdgeLines e = edge_lines(r, reach);
   const cv::Rect view(0, 0, ground.cols, ground.rows);
+  int ground_sides = 0, background_sides = 0;
   for (int side = 0; side < 4; ++side) {
-    if (share(ground, e.inside[side]) < kMinEdgeGroundShare) return false;
-    if ((e.outside[side] & view).area() > 0 && share(ground, e.outside[side]) > kMaxOutsideGroundShare) return false;
+    ground_sides += share(ground, e.inside[side]) >= kMinEdgeGroundShare;
+    if ((e.outside[side] & view).area() <= 0) {
+      ++background_sides;
+      continue;
+    }
+    if (share(ground, e.outside[side]) > kMaxOutsideGroundShare) return false;
+    background_sides += share(background, e.outside[side]) >= kMinOutsideBackgroundShare;
   }
-  return true;
+  return ground_sides >= kMinGroundSides && background_sides >= kMinBackgroundSides;
+}
+
+// `r` with the spurs of its ground cut off its sides: each side drawn in
+// while the line along it is mostly not `ground` (a rim of a neighbour's
+// ink that the ground's mean took in), by at most a quarter of the rect.
+cv::Rect without_spurs(const cv::Mat& ground, cv::Rect r) {
+  const int most_x = r.width / 4, most_y = r.height / 4;
+  for (int k = 0; k < most_y && share(ground, {r.x, r.y, r.width, 1}) < kMinEdgeGroundShare; ++k) r.y++, r.height--;
+  for (int k = 0; k < most_y && share(ground, {r.x, r.y + r.height - 1, r.width, 1}) < kMinEdgeGroundShare; ++k)
+    r.height--;
+  for (int k = 0; k < most_x && share(ground, {r.x, r.y, 1, r.height}) < kMinEdgeGroundShare; ++k) r.x++, r.width--;
+  for (int k = 0; k < most_x && share(ground, {r.x + r.width - 1, r.y, 1, r.height}) < kMinEdgeGroundShare; ++k)
+    r.width--;
+  return r;
 }
 
 }  // namespace
@@ -98,7 +129,7 @@ std::vector<IRect> faint_picture_frames(const cv::Mat& bgr, const PageLook& look
   const float low = std::max(kMinFaintStep, 3.f * 3.f * look.noise / static_cast<float>(window));
   if (low >= tolerance) return out;
   const cv::Mat gap = mean_gap_from_background(bgr, look, window);
-  cv::Mat ground = (gap >= low) & (gap <= tolerance);
+  cv::Mat ground = (gap >= low) & (gap <= kMaxGroundTolerances * tolerance);
   cv::Mat background = gap < low;
   const int open = odd_at_least_3(look.px(kOpeningAt100));
   cv::morphologyEx(ground, ground, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_RECT, {open, open}));
@@ -107,12 +138,16 @@ std::vector<IRect> faint_picture_frames(const cv::Mat& bgr, const PageLook& look
   const int min_side = static_cast<int>(std::lround(look.px(kMinSideAt100)));
   const int reach = window / 2 + 1;
   for (int i = 1; i < n; ++i) {
-    const cv::Rect r(stats.at<int>(i, cv::CC_STAT_LEFT), stats.at<int>(i, cv::CC_STAT_TOP),
-                     stats.at<int>(i, cv::CC_STAT_WIDTH), stats.at<int>(i, cv::CC_STAT_HEIGHT));
+    const cv::Rect box(stats.at<int>(i, cv::CC_STAT_LEFT), stats.at<int>(i, cv::CC_STAT_TOP),
+                       stats.at<int>(i, cv::CC_STAT_WIDTH), stats.at<int>(i, cv::CC_STAT_HEIGHT));
+    if (box.width < min_side || box.height < min_side) continue;
+    const cv::Mat own = labels(box) == i;
+    const cv::Rect trimmed = without_spurs(own, {0, 0, box.width, box.height});
+    const cv::Rect r(box.x + trimmed.x, box.y + trimmed.y, trimmed.width, trimmed.height);
     if (r.width < min_side || r.height < min_side || r.width > kMaxWidthShare * bgr.cols) continue;
-    if (stats.at<int>(i, cv::CC_STAT_AREA) < kMinGroundShare * r.area()) continue;
+    if (cv::countNonZero(own(trimmed)) < kMinGroundShare * r.area()) continue;
     if (share(background, r) > kMaxBackgroundShare) continue;
-    if (!framed_by_ground(ground, r, reach)) continue;
+    if (!framed_by_ground(ground, background, r, reach)) continue;
     out.push_back({r.x, r.y, r.x + r.width, r.y + r.height});
   }
   std::sort(out.begin(), out.end(), [](const IRect& a, const IRect& b) {

@@ -5,6 +5,8 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include "chatlens/core/analysis_scope.hpp"
+
 namespace kx::chatlens {
 namespace {
 
@@ -117,11 +119,8 @@ cv::Rect without_spurs(const cv::Mat& ground, cv::Rect r) {
   return r;
 }
 
-}  // namespace
-
-std::vector<IRect> faint_picture_frames(const cv::Mat& bgr, const PageLook& look) {
+std::vector<IRect> frames_of(const cv::Mat& bgr, const PageLook& look) {
   std::vector<IRect> out;
-  if (bgr.empty() || !look.measured || bgr.type() != CV_8UC3) return out;
   const int window = odd_at_least_3(look.px(kMeanWindowAt100));
   const float tolerance = look.colour_tolerance();
   // The window's mean spreads by the noise over the window's side, on each
@@ -154,6 +153,13 @@ std::vector<IRect> faint_picture_frames(const cv::Mat& bgr, const PageLook& look
     return a.y1 != b.y1 ? a.y1 < b.y1 : a.x1 < b.x1;
   });
   return out;
+}
+
+}  // namespace
+
+std::vector<IRect> faint_picture_frames(const cv::Mat& bgr, const PageLook& look) {
+  if (bgr.empty() || !look.measured || bgr.type() != CV_8UC3) return {};
+  return detect_once<std::vector<IRect>>("faint_picture_frames", bgr, [&] { return frames_of(bgr, look); });
 }
 
 }  // namespace kx::chatlens

@@ -20,7 +20,8 @@ namespace kx::chatlens {
 // stands off the background of `look` by a faint step yet near it (within
 // a couple of colour tolerances): a region of picture size, filled by that
 // ground and the content over it, whose ground reaches its edge on all
-// sides but one and stops there.  Empty without an image or a measured look.
+// sides but one and stops there.  Empty without an image or a measured look;
+// repeated calls on the same pixels within an analysis share one detection.
 std::vector<IRect> faint_picture_frames(const cv::Mat& bgr, const PageLook& look);
 
 }  // namespace kx::chatlens

@@ -6,6 +6,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include "chatlens/core/analysis_scope.hpp"
+#include "chatlens/pixels/bubble_fill.hpp"
 
 namespace kx::chatlens {
 namespace {
@@ -49,15 +50,32 @@ int odd_at_least_3(double v) {
   return n | 1;
 }
 
-// The summed channel gap of each pixel's window mean from the background.
-cv::Mat mean_gap_from_background(const cv::Mat& bgr, const PageLook& look, int window) {
+// Each pixel's window mean.
+cv::Mat window_mean(const cv::Mat& bgr, int window) {
   cv::Mat f;
   bgr.convertTo(f, CV_32FC3);
   cv::blur(f, f, cv::Size(window, window), cv::Point(-1, -1), cv::BORDER_REPLICATE);
-  cv::absdiff(f, cv::Scalar(look.background.b, look.background.g, look.background.r), f);
+  return f;
+}
+
+// The summed channel gap of each mean from the background.
+cv::Mat gap_from_background(const cv::Mat& mean, const PageLook& look) {
+  cv::Mat f;
+  cv::absdiff(mean, cv::Scalar(look.background.b, look.background.g, look.background.r), f);
   cv::Mat gap;
   cv::transform(f, gap, cv::Matx13f(1.f, 1.f, 1.f));
   return gap;
+}
+
+// The means that show a bubble's fill: a received bubble whose fill stands
+// near the background (a noisy copy widens the tolerance) is no faint
+// ground.
+cv::Mat bubble_fills(const cv::Mat& mean, const PageLook& look) {
+  cv::Mat mean8;
+  mean.convertTo(mean8, CV_8UC3);
+  cv::Mat fills = fill_mask(mean8, Fill::kReceived, look);
+  cv::bitwise_or(fills, fill_mask(mean8, Fill::kOwn, look), fills);
+  return fills;
 }
 
 double share(const cv::Mat& mask, cv::Rect r) {
@@ -127,8 +145,10 @@ std::vector<IRect> frames_of(const cv::Mat& bgr, const PageLook& look) {
   // of the three channels.
   const float low = std::max(kMinFaintStep, 3.f * 3.f * look.noise / static_cast<float>(window));
   if (low >= tolerance) return out;
-  const cv::Mat gap = mean_gap_from_background(bgr, look, window);
+  const cv::Mat mean = window_mean(bgr, window);
+  const cv::Mat gap = gap_from_background(mean, look);
   cv::Mat ground = (gap >= low) & (gap <= kMaxGroundTolerances * tolerance);
+  ground.setTo(0, bubble_fills(mean, look));
   cv::Mat background = gap < low;
   const int open = odd_at_least_3(look.px(kOpeningAt100));
   cv::morphologyEx(ground, ground, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_RECT, {open, open}));

@@ -12,6 +12,7 @@ from __future__ import annotations
 import numpy as np
 from PIL import Image, ImageDraw
 
+from .flat_pictures import _text_line as _bars   # a line of word bars, no glyphs
 from .style import RGB
 
 GROUND_STEPS = (1, 3)          # levels per channel between the picture's ground and the background
@@ -32,16 +33,6 @@ def _shifted(colour: RGB, step: int) -> RGB:
 
 def _darker(colour: RGB, drop: int) -> RGB:
     return tuple(max(0, c - drop) for c in colour)  # type: ignore[return-value]
-
-
-def _bars(draw: ImageDraw.ImageDraw, rng: np.random.Generator, x1: int, x2: int, y: int, h: int, ink: RGB) -> None:
-    """A line of word bars (no glyphs) from x1 towards x2."""
-    x = x1
-    end = x1 + int((x2 - x1) * rng.uniform(0.4, 0.95))
-    while x < end:
-        word = max(2, int(h * rng.uniform(1.5, 4.0)))
-        draw.rectangle((x, y, min(x + word, end) - 1, y + h - 1), fill=ink)
-        x += word + max(1, h // 2 + 1)
 
 
 def _chart(draw: ImageDraw.ImageDraw, rng: np.random.Generator, w: int, h: int, ground: RGB) -> None:

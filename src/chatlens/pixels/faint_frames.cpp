@@ -14,8 +14,8 @@ namespace {
 // The least step (summed over the channels) that a faint ground stands off
 // the background once averaged: a level or so on each channel.
 constexpr float kMinFaintStep = 2.f;
-// The averaging window, in px at 100 %; its mean settles the noise by the
-// window's side.
+// The cell the screenshot is averaged over, in px at 100 %: its mean
+// settles the noise by the cell's side.
 constexpr double kMeanWindowAt100 = 3.0;
 // The opening that leaves a ground and drops the anti-aliased rims of ink
 // and of bubbles, which pass through the faint band of colours too.
@@ -45,23 +45,19 @@ constexpr int kMinBackgroundSides = 3;
 // The widest frame, as a share of the view's width.
 constexpr double kMaxWidthShare = 0.75;
 
-int odd_at_least_3(double v) {
-  const int n = std::max(3, static_cast<int>(std::lround(v)));
-  return n | 1;
-}
-
-// Each pixel's window mean.
-cv::Mat window_mean(const cv::Mat& bgr, int window) {
-  cv::Mat f;
-  bgr.convertTo(f, CV_32FC3);
-  cv::blur(f, f, cv::Size(window, window), cv::Point(-1, -1), cv::BORDER_REPLICATE);
-  return f;
+// The screenshot's means over cells of `cell` by `cell` pixels: the
+// window means at a cell's spacing, a small image to work the frames out on.
+cv::Mat cell_means(const cv::Mat& bgr, int cell) {
+  cv::Mat mean;
+  cv::resize(bgr, mean, cv::Size((bgr.cols + cell - 1) / cell, (bgr.rows + cell - 1) / cell), 0, 0, cv::INTER_AREA);
+  return mean;
 }
 
 // The summed channel gap of each mean from the background.
 cv::Mat gap_from_background(const cv::Mat& mean, const PageLook& look) {
   cv::Mat f;
-  cv::absdiff(mean, cv::Scalar(look.background.b, look.background.g, look.background.r), f);
+  mean.convertTo(f, CV_32FC3);
+  cv::absdiff(f, cv::Scalar(look.background.b, look.background.g, look.background.r), f);
   cv::Mat gap;
   cv::transform(f, gap, cv::Matx13f(1.f, 1.f, 1.f));
   return gap;
@@ -71,10 +67,8 @@ cv::Mat gap_from_background(const cv::Mat& mean, const PageLook& look) {
 // near the background (a noisy copy widens the tolerance) is no faint
 // ground.
 cv::Mat bubble_fills(const cv::Mat& mean, const PageLook& look) {
-  cv::Mat mean8;
-  mean.convertTo(mean8, CV_8UC3);
-  cv::Mat fills = fill_mask(mean8, Fill::kReceived, look);
-  cv::bitwise_or(fills, fill_mask(mean8, Fill::kOwn, look), fills);
+  cv::Mat fills = fill_mask(mean, Fill::kReceived, look);
+  cv::bitwise_or(fills, fill_mask(mean, Fill::kOwn, look), fills);
   return fills;
 }
 
@@ -139,23 +133,23 @@ cv::Rect without_spurs(const cv::Mat& ground, cv::Rect r) {
 
 std::vector<IRect> frames_of(const cv::Mat& bgr, const PageLook& look) {
   std::vector<IRect> out;
-  const int window = odd_at_least_3(look.px(kMeanWindowAt100));
+  const int cell = std::max(1, static_cast<int>(std::lround(look.px(kMeanWindowAt100))));
   const float tolerance = look.colour_tolerance();
-  // The window's mean spreads by the noise over the window's side, on each
-  // of the three channels.
-  const float low = std::max(kMinFaintStep, 3.f * 3.f * look.noise / static_cast<float>(window));
+  // A cell's mean spreads by the noise over the cell's side, on each of the
+  // three channels.
+  const float low = std::max(kMinFaintStep, 3.f * 3.f * look.noise / static_cast<float>(cell));
   if (low >= tolerance) return out;
-  const cv::Mat mean = window_mean(bgr, window);
+  const cv::Mat mean = cell_means(bgr, cell);
   const cv::Mat gap = gap_from_background(mean, look);
   cv::Mat ground = (gap >= low) & (gap <= kMaxGroundTolerances * tolerance);
   ground.setTo(0, bubble_fills(mean, look));
-  cv::Mat background = gap < low;
-  const int open = odd_at_least_3(look.px(kOpeningAt100));
+  const cv::Mat background = gap < low;
+  const int open = std::max(2, static_cast<int>(std::lround(look.px(kOpeningAt100) / cell)));
   cv::morphologyEx(ground, ground, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_RECT, {open, open}));
   cv::Mat labels, stats, centroids;
   const int n = cv::connectedComponentsWithStats(ground, labels, stats, centroids, 8, CV_32S);
-  const int min_side = static_cast<int>(std::lround(look.px(kMinSideAt100)));
-  const int reach = window / 2 + 1;
+  const int min_side = static_cast<int>(std::lround(look.px(kMinSideAt100) / cell));
+  const int reach = 1;
   for (int i = 1; i < n; ++i) {
     const cv::Rect box(stats.at<int>(i, cv::CC_STAT_LEFT), stats.at<int>(i, cv::CC_STAT_TOP),
                        stats.at<int>(i, cv::CC_STAT_WIDTH), stats.at<int>(i, cv::CC_STAT_HEIGHT));
@@ -163,11 +157,12 @@ std::vector<IRect> frames_of(const cv::Mat& bgr, const PageLook& look) {
     const cv::Mat own = labels(box) == i;
     const cv::Rect trimmed = without_spurs(own, {0, 0, box.width, box.height});
     const cv::Rect r(box.x + trimmed.x, box.y + trimmed.y, trimmed.width, trimmed.height);
-    if (r.width < min_side || r.height < min_side || r.width > kMaxWidthShare * bgr.cols) continue;
+    if (r.width < min_side || r.height < min_side || r.width * cell > kMaxWidthShare * bgr.cols) continue;
     if (cv::countNonZero(own(trimmed)) < kMinGroundShare * r.area()) continue;
     if (share(background, r) > kMaxBackgroundShare) continue;
     if (!framed_by_ground(ground, background, r, reach)) continue;
-    out.push_back({r.x, r.y, r.x + r.width, r.y + r.height});
+    out.push_back({r.x * cell, r.y * cell, std::min(bgr.cols, (r.x + r.width) * cell),
+                   std::min(bgr.rows, (r.y + r.height) * cell)});
   }
   std::sort(out.begin(), out.end(), [](const IRect& a, const IRect& b) {
     return a.y1 != b.y1 ? a.y1 < b.y1 : a.x1 < b.x1;

@@ -196,13 +196,14 @@ int area_inside(IRect block, IRect frame) {
 // The light pictures whose ground all but fades into the background
 // (pixels/faint_frames.hpp), each taken whole: the blocks mostly inside
 // its frame are parts of it (the panels of a light app's screen, the marks
-// of a chart) and go.  A frame that holds a line the engine read or that
-// a block reaches out of is no such picture.
+// of a chart) and go.  A frame that a line the engine read reaches into
+// (but for a row over it: a nickname row whose box reaches into its top)
+// or that a block reaches out of is no such picture.
 void take_faint_pictures(std::vector<MediaBlock>& blocks, const cv::Mat& bgr, const Boxes& boxes, int img_w) {
   for (const IRect& frame : faint_picture_frames(bgr, page_look())) {
     if (std::any_of(boxes.begin(), boxes.end(), [&](const OcrBox& b) {
           const IRect line = box_pixels(b);
-          return area_inside(line, frame) >= kPartOfFrameShare * bbox_area(line);
+          return area_inside(line, frame) > 0 && b.cy() >= frame.y1;
         }))
       continue;
     const auto part = [&](const MediaBlock& m) { return area_inside(m.rect, frame) >= kPartOfFrameShare * bbox_area(m.rect); };

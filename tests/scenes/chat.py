@@ -117,6 +117,8 @@ def _layout(scene: ChatScene) -> list[tuple[int, Block]]:
             nick = nickname_block(entry.sender, m)
             placed.append((y, nick))
             y += nick.height + m.px(scene.spacing.nickname_gap)
+            if isinstance(entry, Picture):
+                y -= m.px(scene.spacing.picture_overlap)
         block = entry_block(entry, scene.width, m)
         placed.append((y, block))
         y = max(y + block.height, row_bottom)

@@ -11,6 +11,7 @@ from .bubbles import Block, bubble_max_text_width, collapse_blanks, draw_bubble_
 from .canvas import Canvas
 from .look import Look
 from .model import File, Picture, Truth, Video, Voice
+from .faint_pictures import faint_picture
 from .flat_pictures import app_screenshot, cutout_sticker, document_page, emoji_sticker, flat_tone, sticker
 from .lettered_pictures import LETTERED_PICTURES
 from .sticker_cards import STICKER_CARDS
@@ -132,7 +133,10 @@ def picture_block(entry: Picture, m: Look) -> Block:
 
     def paint(canvas: Canvas, top: int) -> list[Truth]:
         x = canvas.column_x(entry.side, w)
-        photo, lines = _picture_image(entry, w, h, m)
+        if entry.content == "faint":
+            photo, lines = faint_picture(w, h, entry.seed, canvas.palette.background), ()
+        else:
+            photo, lines = _picture_image(entry, w, h, m)
         for text, (x1, y1, x2, y2) in lines:
             canvas.record_text(text, (x + x1, top + y1, x + x2, top + y2))
         if entry.caption:

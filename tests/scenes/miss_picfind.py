@@ -10,7 +10,9 @@ chat background (a sticker's transparent ground), the contrast at its edge with
 what lies around it, whether a nickname row stands over it and how near,
 whether an analyser's hidden row (a nickname row it does not show) lies
 over it and where, whether it touches another truth item or the view's
-edge, and how many text rows lie over it.  The lines count over the whole
+edge, how many text rows lie over it, what a hidden row over its top is
+(its nickname row, a row of its own, another), whether its nickname row
+came out as one, and how far it stands from its avatar column.  The lines count over the whole
 set only, so the check and blind sets show them too.
 """
 from __future__ import annotations
@@ -127,6 +129,45 @@ def _hidden_over(t: Rect, hidden: Sequence[Rect], glyph: float) -> str:
             f"{_band(tall / glyph, (1, 2, 4), 'glyphs')} tall)")
 
 
+def _hidden_row_is(t: Rect, hidden: Sequence[Rect], nicknames: Sequence[Rect], glyph: float) -> str | None:
+    """What the hidden row over the picture's top is: its nickname row (a
+    truth nickname row under it), a row of the picture's own (its middle
+    inside the picture) or another row; None with no hidden row over it."""
+    over = [h for h in hidden if min(_inter(t, h)) > 0 and min(h[3], t[3]) - t[1] <= 2 * glyph]
+    if not over:
+        return None
+    if any(min(_inter(h, n)) > 0 for h in over for n in nicknames):
+        return "the hidden row over its top is a nickname row"
+    if any(t[1] <= (h[1] + h[3]) / 2 < t[3] for h in over):
+        return "the hidden row over its top is a row of its own"
+    return "the hidden row over its top is another row"
+
+
+def _nickname_found(t: Rect, nicknames: Sequence[Rect], hidden: Sequence[Rect], glyph: float) -> str:
+    """Whether the nickname row right over the picture came out as a row
+    the tree hides (the analyser read it as a nickname row)."""
+    above = [n for n in nicknames if _inter(t, n)[0] > 0 and n[1] < t[1] and t[1] - n[3] <= NEAR_GLYPHS * glyph]
+    if not above:
+        return "no nickname row of its own over it"
+    found = any(min(_inter(n, h)) > 0 for n in above for h in hidden)
+    return "its nickname row read as one" if found else "its nickname row not read as one"
+
+
+def _from_avatars(t: Rect, side: str, origin: tuple[int, int], look: dict[str, Any], avatar: float) -> str:
+    """How far the picture stands from its side's avatar column, in avatar sides."""
+    left, right = look.get("left_avatars"), look.get("right_avatars")
+    x1, x2 = t[0] - origin[0], t[2] - origin[0]
+    if side == "left" and left:
+        gap = x1 - left[1]
+    elif side == "right" and right:
+        gap = right[0] - x2
+    else:
+        return "no avatar column measured on its side"
+    if gap < 0:
+        return "over its avatar column"
+    return f"{_band(gap / avatar, (0.25, 0.5, 1), 'avatar sides')} from its avatar column"
+
+
 def _rows_over(t: Rect, rows: Sequence[Rect]) -> int:
     return sum(1 for r in rows if t[0] <= (r[0] + r[2]) / 2 < t[2] and t[1] <= (r[1] + r[3]) / 2 < t[3])
 
@@ -188,6 +229,11 @@ def picture_fates(image: Any, origin: tuple[int, int], look: dict[str, Any], pre
         ]
         inside = _band(_background_share(patch, look), (0.25, 0.5, 0.75, 0.9), "of it")
         facts.append(f"background inside {inside}")
+        hidden_kind = _hidden_row_is(rect, hidden, nicknames, glyph)
+        if hidden_kind:
+            facts.append(hidden_kind)
+        facts.append(_nickname_found(rect, nicknames, hidden, glyph))
+        facts.append(_from_avatars(rect, t.side, origin, look, avatar))
         for fact in facts:
             out[f"image {fate} · {fact}"] += 1
     return out

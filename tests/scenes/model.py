@@ -173,6 +173,9 @@ PLAIN_PICTURE_CONTENTS = ("flat", "cutout_sticker", "emoji")
 LABELLED_PICTURE_CONTENTS = ("labelled",)
 # The stickers and cards with a word only the stickers draw shows (see `random_chats`).
 WORD_CARD_CONTENTS = ("word_card",)
+# The light pictures on a ground a level or two off the chat's background
+# that only the faint draw shows (see `random_chats`).
+FAINT_PICTURE_CONTENTS = ("faint",)
 
 
 @dataclass(frozen=True)
@@ -213,7 +216,8 @@ class Picture:
 
     def __post_init__(self) -> None:
         _check_media(self)
-        contents = PICTURE_CONTENTS + PLAIN_PICTURE_CONTENTS + LABELLED_PICTURE_CONTENTS + WORD_CARD_CONTENTS
+        contents = (PICTURE_CONTENTS + PLAIN_PICTURE_CONTENTS + LABELLED_PICTURE_CONTENTS + WORD_CARD_CONTENTS
+                    + FAINT_PICTURE_CONTENTS)
         if self.content not in contents:
             raise ValueError(f"content must be one of {contents}, not {self.content!r}")
         if self.content in STICKER_CONTENTS and self.caption:
@@ -369,7 +373,9 @@ class Spacing:
     client draws it shorter), `entry_gap` everywhere else.  Each gap varies
     by up to `jitter` px, drawn per entry from `seed`.  `nickname_gap`
     stands between a nickname row's line box and the message under it (a
-    client drawing its rows tighter leaves none).
+    client drawing its rows tighter leaves none); `picture_overlap` is how
+    far a picture under a nickname row reaches up into the row's line box
+    (its top over the descenders of the row's glyphs).
     """
 
     entry_gap: int = style.ENTRY_GAP
@@ -377,12 +383,15 @@ class Spacing:
     jitter: int = 0
     seed: int = 0
     nickname_gap: int = style.NICKNAME_GAP
+    picture_overlap: int = 0
 
     def __post_init__(self) -> None:
         if self.jitter < 0:
             raise ValueError(f"jitter must be 0 px or more, not {self.jitter}")
         if self.nickname_gap < 0:
             raise ValueError(f"nickname_gap must be 0 px or more, not {self.nickname_gap}")
+        if self.picture_overlap < 0:
+            raise ValueError(f"picture_overlap must be 0 px or more, not {self.picture_overlap}")
         if min(self.entry_gap, self.run_gap) < self.jitter:
             raise ValueError("entry_gap and run_gap must be at least the jitter "
                              f"({self.jitter} px), not {self.entry_gap} and {self.run_gap}")

@@ -770,6 +770,51 @@ def _pictures_dress(rng: random.Random) -> dict[str, Any]:
 PICTURE_CHATS = replace(WIDE_CHATS, dress=_pictures_dress, message=_pictures_message, weights=PICTURES_ENTRY_WEIGHTS)
 
 
+
+# --- the faint draw ----------------------------------------------------------------
+# The wide draw with more pictures, now and then in a look the other draws
+# lack: a light picture whose ground stands a level or two off the chat's
+# background (a light app's screen, a chart, a white page: see
+# `faint_pictures`), a picture smaller than an avatar tile, and pictures
+# drawn right under their nickname row, their top reaching into the row's
+# line box.  A profile of its own, its choices drawn apart from the scene's
+# draw: the wide draw's scenes stay as they are.
+FAINT_SHARE = 0.6
+FAINT_LOOK_WEIGHTS = {"faint": 5, "under_avatar": 2}
+FAINT_WIDTHS, FAINT_HEIGHTS = (90, 260), (70, 260)    # px at 100 %
+UNDER_AVATAR_SIDES = (20, 34)                         # px at 100 %: smaller than the client's avatar tile
+PICTURE_OVERLAP_SHARE = 0.5
+PICTURE_OVERLAPS = (1, 3)                             # px at 100 %
+
+
+def _faint_picture(picture: Picture, rng: random.Random) -> Picture:
+    looks, weights = zip(*FAINT_LOOK_WEIGHTS.items())
+    look = rng.choices(looks, weights)[0]
+    plain = replace(picture, caption="", border=False, seed=rng.randrange(10_000))
+    if look == "faint":
+        return replace(plain, content="faint", w=rng.randint(*FAINT_WIDTHS), h=rng.randint(*FAINT_HEIGHTS))
+    content = "photo" if picture.content not in ("photo", "flat") else picture.content
+    return replace(plain, content=content, w=rng.randint(*UNDER_AVATAR_SIDES), h=rng.randint(*UNDER_AVATAR_SIDES))
+
+
+def _faint_message(rng: random.Random, kind: str, speaker: _Speaker, width: int, m: Look) -> list[Entry]:
+    """The wide draw's message; its pictures now and then faint or smaller
+    than an avatar, drawn apart from the scene's own draw."""
+    return _restyled_pictures(rng, kind, speaker, width, m, "faint-picture", _faint_picture, FAINT_SHARE)
+
+
+def _faint_dress(rng: random.Random) -> dict[str, Any]:
+    """The pictures draw's dress, its pictures now and then reaching up into
+    the line box of the nickname row over them, in a draw of its own."""
+    dress = _pictures_dress(rng)
+    own = _own_draw(rng, "picture-overlap")
+    if own.random() < PICTURE_OVERLAP_SHARE:
+        dress["spacing"] = replace(dress["spacing"], nickname_gap=0, picture_overlap=own.randint(*PICTURE_OVERLAPS))
+    return dress
+
+
+FAINT_CHATS = replace(WIDE_CHATS, dress=_faint_dress, message=_faint_message, weights=PICTURES_ENTRY_WEIGHTS)
+
 # --- the videos draw -------------------------------------------------------------
 # The wide draw with more videos, now and then in a look the wide draw's
 # videos lack (see `_further_video_look`), a time row right under one, and

@@ -14,6 +14,7 @@
 #include "chatlens/layout/columns.hpp"
 #include "chatlens/setup/patterns.hpp"
 #include "chatlens/items/item_kinds.hpp"
+#include "chatlens/items/rects.hpp"
 #include "chatlens/pixels/bubble_rects.hpp"
 #include "chatlens/text/text_tests.hpp"
 
@@ -24,6 +25,7 @@ constexpr int kRowsPerCrop = 80;            // the budget grows by one crop per 
 constexpr double kCoveredIou = 0.3;         // overlap with a settled bubble or a readable item
 constexpr double kStandsForBubbleIou = 0.55;
 constexpr std::size_t kStrayBadgeMaxLength = 4;
+constexpr double kPartOfMediaShare = 0.5;  // of a picture's area: a bubble this small inside it is part of it
 constexpr double kEmptyReadRetryScale = 4.5;  // a bubble read empty is read once more this much larger
 
 FRect as_frect(IRect r) { return {double(r.x1), double(r.y1), double(r.x2), double(r.y2)}; }
@@ -53,6 +55,17 @@ bool readable_item_overlaps(const Items& items, IRect rect, IPoint origin) {
   return std::any_of(items.begin(), items.end(), [&](const PseudoItem& it) {
     if (it.kind == U"time" || it.kind == U"system" || it.kind == U"image" || it.kind == U"video") return false;
     return bubble_iou(rect, local_rect_of(it, origin)) >= kCoveredIou && !is_placeholder_name(it.name);
+  });
+}
+
+// Is the bubble a small part of a picture or video item, wholly inside it
+// (a light panel of a picture: an app's card, a chart's plot)?  An item
+// no larger than the bubble is its placeholder, which the reading names.
+bool small_part_of_media_item(const Items& items, IRect rect, IPoint origin) {
+  return std::any_of(items.begin(), items.end(), [&](const PseudoItem& it) {
+    if (it.kind != U"image" && it.kind != U"video") return false;
+    const IRect media = local_rect_of(it, origin);
+    return rect_contains(to_frect(media), to_frect(rect)) && bbox_area(rect) < kPartOfMediaShare * bbox_area(media);
   });
 }
 
@@ -130,6 +143,7 @@ void fill_short_text_bubbles(Items& items, const cv::Mat& image_bgr, const Boxes
     const IRect rect = bubble.rect;
     if (!cards.empty() && rect_in_file_card_zone(to_frect(rect), cards)) continue;
     if (item_overlaps_file_message(items, rect, origin)) continue;
+    if (small_part_of_media_item(items, rect, origin)) continue;
     if (bubble.has_ocr) {
       if (materialize_short_bubble_from_core_ocr(items, rect, boxes, origin, img_w, image_bgr)) {
         covered_rects.push_back(rect);

@@ -15,6 +15,7 @@
 #include "chatlens/lists/picture_lines.hpp"
 #include "chatlens/media/badges_below.hpp"
 #include "chatlens/media/video_items.hpp"
+#include "chatlens/pixels/faint_frames.hpp"
 #include "chatlens/pixels/own_extent.hpp"
 #include "chatlens/quotes/bar_tests.hpp"
 #include "chatlens/text/text_tests.hpp"
@@ -27,6 +28,9 @@ constexpr double kRepeatedBlockIou = 0.45;
 // The most of a block above a picture that a row of text over it takes, in
 // the row's heights.
 constexpr double kRowOverPictureShare = 1.5;
+// A block with at least this share of its area inside a faint picture's
+// frame is a part of that picture.
+constexpr double kPartOfFrameShare = 0.5;
 
 // The indices of `subset` (an in-order selection of `hit`'s boxes) in `boxes`.
 BoxIndices indices_of_selection(const BoxIndices& hit, const Boxes& boxes, const Boxes& subset) {
@@ -227,6 +231,35 @@ void take_lines_beside_pictures(const cv::Mat& bgr, const Boxes& boxes, std::vec
   }
 }
 
+
+int area_inside(IRect block, IRect frame) {
+  const int w = std::min(block.x2, frame.x2) - std::max(block.x1, frame.x1);
+  const int h = std::min(block.y2, frame.y2) - std::max(block.y1, frame.y1);
+  return w > 0 && h > 0 ? w * h : 0;
+}
+
+// The light pictures whose ground all but fades into the background
+// (pixels/faint_frames.hpp), each taken whole: the blocks mostly inside
+// its frame are parts of it (the panels of a light app's screen, the marks
+// of a chart) and go.  A frame that a line the engine read reaches into
+// (but for a row over it: a nickname row whose box reaches into its top)
+// or that a block reaches out of is no such picture.
+void take_faint_pictures(std::vector<MediaBlock>& blocks, const cv::Mat& bgr, const Boxes& boxes, int img_w) {
+  for (const IRect& frame : faint_picture_frames(bgr, page_look())) {
+    if (std::any_of(boxes.begin(), boxes.end(), [&](const OcrBox& b) {
+          const IRect line = box_pixels(b);
+          return area_inside(line, frame) > 0 && b.cy() >= frame.y1;
+        }))
+      continue;
+    const auto part = [&](const MediaBlock& m) { return area_inside(m.rect, frame) >= kPartOfFrameShare * bbox_area(m.rect); };
+    if (std::any_of(blocks.begin(), blocks.end(),
+                    [&](const MediaBlock& m) { return overlap(m.rect, frame) && !part(m); }))
+      continue;
+    blocks.erase(std::remove_if(blocks.begin(), blocks.end(), part), blocks.end());
+    blocks.push_back(MediaBlock{picture_block_item(frame, bgr, img_w), frame, {}});
+  }
+}
+
 }  // namespace
 
 std::vector<MediaBlock> find_media_blocks(const cv::Mat& bgr, const Boxes& boxes, int img_w, int img_h,
@@ -267,6 +300,7 @@ std::vector<MediaBlock> find_media_blocks(const cv::Mat& bgr, const Boxes& boxes
     const auto [judged, lines] = block_with_caption(bgr, boxes, rect);
     if (shows_drawing_over_print(bgr, judged, lines, true)) take(rect, true);
   }
+  take_faint_pictures(out, bgr, boxes, img_w);
   join_badges_below(out, bgr, boxes);
   take_lines_beside_pictures(bgr, boxes, out);
   return out;

@@ -3,7 +3,9 @@
 // a larger picture and repeats no block taken before, named by the block
 // classifier, a picture of print grown over its rows; then the pictures
 // drawn straight on the background (a sticker's cut-out figure, an emoji,
-// a flat colour) that no block gave; each picture grown over the lines of
+// a flat colour) that no block gave; the light pictures whose ground all
+// but fades into the background, each whole in place of the blocks of its
+// parts; each picture grown over the lines of
 // its print that its block stopped short of.  The message-list
 // analysis makes its media items from them; the flat tree takes its
 // pictures from the same answer.

@@ -5,12 +5,15 @@
 #include <vector>
 
 #include "chatlens/bubbles/block_classifier.hpp"
+#include "chatlens/core/page_look.hpp"
+#include "chatlens/layout/columns.hpp"
 #include "chatlens/attribution/media_text.hpp"
 #include "chatlens/senders/sender_rows.hpp"
 #include "chatlens/geometry/valleys.hpp"
 #include "chatlens/text/text_forms.hpp"
 #include "chatlens/media/row_texture.hpp"
 #include "chatlens/media/video_items.hpp"
+#include "chatlens/pixels/faint_frames.hpp"
 #include "chatlens/pixels/play_icon.hpp"
 #include "chatlens/repairs/item_lists.hpp"
 #include "common/pysem/number.hpp"
@@ -36,6 +39,7 @@ constexpr double kValleyFloorShare = 0.58;
 constexpr int kValleyBottomMargin = 36;
 constexpr int kMinContentHeight = 100;
 constexpr int kMinCut = 16;
+constexpr double kSameFrameIou = 0.85;
 
 // The top of the highest nickname row read inside the block, away from its edges.
 std::optional<int> nickname_row_cut(const Boxes& boxes, double img_w, int lx1, int ly1, int lx2, int ly2) {
@@ -79,6 +83,15 @@ int video_bottom_floor(const cv::Mat& image, int lx1, int ly1, int lx2, int ly2)
   return std::min(ly2, static_cast<int>(std::lround(2 * centre->y - ly1)));
 }
 
+// Is the local rect a light picture framed by its faint ground
+// (pixels/faint_frames.hpp)?  Its plain ground at the bottom is its own,
+// no gap below it.
+bool is_faint_frame(const cv::Mat& image, IRect local) {
+  const std::vector<IRect> frames = faint_picture_frames(image, page_look());
+  return std::any_of(frames.begin(), frames.end(),
+                     [&](const IRect& f) { return rect_iou_t(to_frect(f), to_frect(local)) >= kSameFrameIou; });
+}
+
 }  // namespace
 
 std::optional<int> find_media_content_bottom_local(const cv::Mat& bgr, int lx1, int ly1, int lx2, int ly2) {
@@ -111,7 +124,8 @@ Items trim_tall_media_bottom_gaps(const Items& items, const cv::Mat& image_bgr, 
     const int lx1 = it.rect.x1 - ox, ly1 = it.rect.y1 - oy, lx2 = it.rect.x2 - ox, ly2 = it.rect.y2 - oy;
     const int w = lx2 - lx1, h = ly2 - ly1;
     // A picture that holds its own print holds its lines, no bubble below it.
-    if (!is_media_item(it) || holds_own_print(it) || h < std::max(static_cast<int>(w * kTallAspect), kTallMinHeight)) {
+    if (!is_media_item(it) || holds_own_print(it) || h < std::max(static_cast<int>(w * kTallAspect), kTallMinHeight) ||
+        is_faint_frame(image_bgr, IRect{lx1, ly1, lx2, ly2})) {
       out.push_back(it);
       continue;
     }

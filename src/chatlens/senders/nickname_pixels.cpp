@@ -7,6 +7,7 @@
 #include "chatlens/core/analysis_scope.hpp"
 #include "chatlens/look/text_look.hpp"
 #include "chatlens/pixels/bubble_fill.hpp"
+#include "chatlens/pixels/faint_frames.hpp"
 #include "chatlens/senders/sender_lines.hpp"
 #include "common/pysem/regex.hpp"
 
@@ -206,6 +207,18 @@ bool drawing_starts_under_row(const cv::Mat& bgr, IRect r, const PageLook& look,
   return false;
 }
 
+// Does a light picture whose ground all but fades into the background
+// (pixels/faint_frames.hpp) start under the row, within reach, its left
+// edge where the row starts?  Its top may reach up into the row's box, past
+// the row's middle no further.
+bool faint_picture_under_row(const cv::Mat& bgr, IRect r, const PageLook& look, double unit) {
+  const double reach = std::max(kNicknameReachBodyBoxes * look.body_box_h, kNicknameMinReachGlyphs * unit);
+  const std::vector<IRect> frames = faint_picture_frames(bgr, look);
+  return std::any_of(frames.begin(), frames.end(), [&](const IRect& f) {
+    return 2 * f.y1 > r.y1 + r.y2 && f.y1 <= r.y2 + reach && f.x1 < r.x2 && ink_starts_at_edge(r.x1, f.x1, unit);
+  });
+}
+
 // The key a row's text is noted under: without blanks, however the OCR or
 // a later clean-up spaced it ("小马 @ 华远", "小马@华远").
 Text nickname_key(TextView text) {
@@ -260,8 +273,9 @@ std::optional<int> nickname_row_ink_start(const cv::Mat& bgr, const OcrBox& box,
   if (look.left_column_x && !ink_starts_at_edge(r.x1, *look.left_column_x, unit)) return std::nullopt;
   if (!background_from_column(bgr, r, look)) return std::nullopt;
   const int top = block_top_below(bgr, r, look, unit);
-  const bool message_under = top >= 0 ? block_starts_under_row(bgr, r, top, look, unit)
-                                       : drawing_starts_under_row(bgr, r, look, unit);
+  const bool message_under = (top >= 0 ? block_starts_under_row(bgr, r, top, look, unit)
+                                        : drawing_starts_under_row(bgr, r, look, unit)) ||
+                             faint_picture_under_row(bgr, r, look, unit);
   if (!message_under) return std::nullopt;
   if (!lighter_than_body(bgr, r, look)) return std::nullopt;
   return r.x1;

@@ -70,7 +70,6 @@ PANEL_ON_BACKGROUND = replace(DEFAULT_PALETTE, received=replace(DEFAULT_PALETTE.
 # (the quote reply, display scale): its quote block's panel drawn in the
 # chat background's grey, inside the white bubble over the reply.
 @pytest.mark.parametrize("quote, scale", [
-    (Quote("left", "那我明天早上去前台取", "王磊", "图片", quoted_picture=True, picture_seed=7), 1.0),
     (Quote("left", "好的", "李明", "尺寸是 120x80cm，重量 35kg，包装要用加厚纸箱"), 1.5),
     (Quote("left", "收到，我会准时到", "王芳", "今天下午三点的评审会我们换到三楼的大会议室，投影仪已经调试好了"), 2.25),
 ])

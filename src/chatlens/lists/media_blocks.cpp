@@ -78,16 +78,10 @@ IRect rest_of_printed_picture(const cv::Mat& bgr, IRect rect, int max_h) {
   return {rect.x1, grown.y, rect.x2, grown.y + grown.height};
 }
 
-Boxes lines_in(const Boxes& boxes, IRect rect) {
-  Boxes out;
-  for (int i : boxes_in_rect_indices(boxes, to_frect(rect))) out.push_back(boxes[i]);
-  return out;
-}
-
 // The block and its lines; a block that holds none, joined with the
 // nearest caption centred under it (picture_lines.hpp) where there is one.
 std::pair<IRect, Boxes> block_with_caption(const cv::Mat& bgr, const Boxes& boxes, IRect rect) {
-  Boxes inside = lines_in(boxes, rect);
+  Boxes inside = boxes_in_rect(boxes, rect);
   if (!inside.empty()) return {rect, std::move(inside)};
   const OcrBox* nearest = nullptr;
   for (const OcrBox& b : boxes)
@@ -231,7 +225,7 @@ void take_lines_beside_pictures(const cv::Mat& bgr, const Boxes& boxes, std::vec
   }
 }
 
-
+// The area of `block` inside `frame`.
 int area_inside(IRect block, IRect frame) {
   const int w = std::min(block.x2, frame.x2) - std::max(block.x1, frame.x1);
   const int h = std::min(block.y2, frame.y2) - std::max(block.y1, frame.y1);

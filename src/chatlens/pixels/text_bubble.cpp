@@ -208,25 +208,6 @@ bool sits_on_message_fill(const cv::Mat& bgr, IRect local, const std::optional<T
   return count >= kMinFillShare * r.area();
 }
 
-namespace {
-
-// Does the line `upper`, on no message fill of its own, stand on a panel
-// that the bubble of the message line `lower` frames: that bubble's fill
-// runs up its ends past the upper line's top, and every row of the chat
-// background's colour from the one to the other has the fill near both
-// ends (a quote block whose panel the client draws in the background's
-// grey, over its reply)?  A nickname row or a time over a bubble stands
-// beside no fill of it.
-bool panel_over_line_in_one_bubble(const cv::Mat& bgr, IRect upper, IRect lower) {
-  const std::optional<TextBubble> below = bubble_around_text(bgr, lower);
-  if (!below || !sits_on_message_fill(bgr, lower, below)) return false;
-  if (bubble_rows_around(bgr, *below, lower).top > upper.y1) return false;  // the bubble's ends do not reach up to it
-  const IRect both{std::min(upper.x1, lower.x1), upper.y1, std::max(upper.x2, lower.x2), lower.y2};
-  return background_rows_framed_by_a_bubble(bgr, both);
-}
-
-}  // namespace
-
 bool rect_within_one_message_bubble(const cv::Mat& bgr, IRect local) {
   if (bgr.empty() || bgr.type() != CV_8UC3 || local.y2 <= local.y1) return false;
   const int line_h = std::max(kMinSide, static_cast<int>(std::lround(page_look().glyph_unit())));
@@ -239,7 +220,7 @@ bool rect_within_one_message_bubble(const cv::Mat& bgr, IRect local) {
 bool lines_share_one_bubble(const cv::Mat& bgr, IRect upper, IRect lower) {
   if (bgr.empty() || bgr.type() != CV_8UC3 || !page_look().measured || lower.y1 < upper.y2) return false;
   const std::optional<TextBubble> above = bubble_around_text(bgr, upper);
-  if (!above || !sits_on_message_fill(bgr, upper, above)) return panel_over_line_in_one_bubble(bgr, upper, lower);
+  if (!above || !sits_on_message_fill(bgr, upper, above)) return false;
   const std::optional<TextBubble> below = bubble_around_text(bgr, lower);
   if (!below || colour_distance(above->fill, below->fill) > fill_tolerance()) return false;
   const double slack = page_look().px(kSameEndAt100);

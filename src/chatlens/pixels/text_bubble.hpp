@@ -67,10 +67,7 @@ bool sits_on_message_fill(const cv::Mat& bgr, IRect local, const std::optional<T
 // ends from the upper lines to the lower with no band of the chat
 // background across them?  The lines of one message its sender broke with
 // a blank line or a short head line are; two bubbles stacked at any gap of
-// the client's are not.  An upper line on no message fill stands on it too
-// where the lower line's bubble frames every row of the background's
-// colour between them (a quote block's panel drawn in that grey).  False
-// without an image or a measured look.
+// the client's are not.  False without an image or a measured look.
 bool lines_share_one_bubble(const cv::Mat& bgr, IRect upper, IRect lower);
 
 // Does the local rect lie within one message bubble: the bubble under its

@@ -108,9 +108,16 @@ std::optional<InkPatch> largest_ink_patch(const cv::Mat& bgr, IRect rect, const 
 bool shows_drawing_over_print(const cv::Mat& bgr, IRect rect, const Boxes& lines, bool on_background) {
   const PageLook& look = page_look();
   if (!look.measured || bgr.empty() || lines.empty()) return false;
+  const double unit = look.glyph_unit(), least = kMinDrawingGlyphs * unit;
+  // The drawing stands inside the block over every line: a block whose
+  // lines start less than a drawing's height below its top (a text
+  // bubble) shows none, and its ink is never read.
+  const double top_line = std::min_element(lines.begin(), lines.end(), [](const OcrBox& a, const OcrBox& b) {
+                            return a.y1 < b.y1;
+                          })->y1;
+  if (top_line + kLineUnderSlackGlyphs * unit - std::max(rect.y1, 0) < least) return false;
   const std::optional<InkPatch> patch = largest_ink_patch(bgr, rect, lines, look, on_background);
   if (!patch) return false;
-  const double unit = look.glyph_unit(), least = kMinDrawingGlyphs * unit;
   const cv::Rect& box = patch->box;
   if (box.width < least || box.height < least || patch->pixels < kMinDrawingFill * box.area()) return false;
   // On the background, a bubble whose lines the engine missed is a patch of

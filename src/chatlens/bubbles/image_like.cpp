@@ -602,8 +602,7 @@ namespace {
 // message columns, each with whether it passes as a picture drawn there:
 // few of its pixels in the chat's fills, and the size and colour tests of
 // detect_image_like_rects.
-std::vector<std::pair<IRect, bool>> blocks_off_avatars(const cv::Mat& bgr) {
-  if (bgr.empty()) return {};
+std::vector<std::pair<IRect, bool>> blocks_off_avatars_uncached(const cv::Mat& bgr) {
   const PageLook look = look_for(bgr);
   const std::vector<IRect> tiles = find_avatar_tiles(bgr);
   std::vector<std::pair<IRect, bool>> out;
@@ -613,6 +612,13 @@ std::vector<std::pair<IRect, bool>> blocks_off_avatars(const cv::Mat& bgr) {
     out.emplace_back(r, is_cutout_block(bgr, b, look) && is_image_like_box(bgr, look, b, true));
   }
   return out;
+}
+
+// Both kinds of block are asked for: they are worked out once.
+std::vector<std::pair<IRect, bool>> blocks_off_avatars(const cv::Mat& bgr) {
+  if (bgr.empty()) return {};
+  return detect_once<std::vector<std::pair<IRect, bool>>>("blocks_off_avatars", bgr,
+                                                          [&] { return blocks_off_avatars_uncached(bgr); });
 }
 
 std::vector<IRect> blocks_off_avatars_that(const cv::Mat& bgr, bool drawn_picture) {

@@ -50,11 +50,16 @@ bool rect_holds(IRect outer, IRect inner, int slack) {
 
 int bbox_area(IRect rect) { return std::max(0, rect.x2 - rect.x1) * std::max(0, rect.y2 - rect.y1); }
 
+long long intersection_area(IRect a, IRect b) {
+  const long long w = std::min(a.x2, b.x2) - std::max(a.x1, b.x1);
+  const long long h = std::min(a.y2, b.y2) - std::max(a.y1, b.y1);
+  return w > 0 && h > 0 ? w * h : 0;
+}
+
 bool covers_share(IRect cover, IRect rect, double share) {
   const double area = double(rect.x2 - rect.x1) * (rect.y2 - rect.y1);
-  const double ix = std::min(rect.x2, cover.x2) - std::max(rect.x1, cover.x1);
-  const double iy = std::min(rect.y2, cover.y2) - std::max(rect.y1, cover.y1);
-  return area > 0 && ix > 0 && iy > 0 && ix * iy >= share * area;
+  const long long shared = intersection_area(rect, cover);
+  return area > 0 && shared > 0 && static_cast<double>(shared) >= share * area;
 }
 
 bool lies_on_any(IRect rect, const std::vector<IRect>& covers, double share) {

@@ -31,6 +31,9 @@ bool rect_holds(IRect outer, IRect inner, int slack = 0);
 // max(0, x2 - x1) * max(0, y2 - y1).
 int bbox_area(IRect rect);
 
+// The area the two rects share (0 when they do not meet).
+long long intersection_area(IRect a, IRect b);
+
 // Does `cover` take at least `share` of `rect`'s area?  Never for a rect
 // without area.
 bool covers_share(IRect cover, IRect rect, double share);

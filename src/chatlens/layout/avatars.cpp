@@ -400,11 +400,7 @@ double share_on_tiles(IRect line, const std::vector<IRect>& tiles) {
   const double area = double(line.x2 - line.x1) * (line.y2 - line.y1);
   if (area <= 0) return 0.0;
   double covered = 0.0;
-  for (const IRect& t : tiles) {
-    const double ix = std::min(line.x2, t.x2) - std::max(line.x1, t.x1);
-    const double iy = std::min(line.y2, t.y2) - std::max(line.y1, t.y1);
-    if (ix > 0 && iy > 0) covered += ix * iy;
-  }
+  for (const IRect& t : tiles) covered += static_cast<double>(intersection_area(line, t));
   return covered / area;
 }
 

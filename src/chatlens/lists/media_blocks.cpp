@@ -225,13 +225,6 @@ void take_lines_beside_pictures(const cv::Mat& bgr, const Boxes& boxes, std::vec
   }
 }
 
-// The area of `block` inside `frame`.
-int area_inside(IRect block, IRect frame) {
-  const int w = std::min(block.x2, frame.x2) - std::max(block.x1, frame.x1);
-  const int h = std::min(block.y2, frame.y2) - std::max(block.y1, frame.y1);
-  return w > 0 && h > 0 ? w * h : 0;
-}
-
 // The light pictures whose ground all but fades into the background
 // (pixels/faint_frames.hpp), each taken whole: the blocks mostly inside
 // its frame are parts of it (the panels of a light app's screen, the marks
@@ -242,10 +235,12 @@ void take_faint_pictures(std::vector<MediaBlock>& blocks, const cv::Mat& bgr, co
   for (const IRect& frame : faint_picture_frames(bgr, page_look())) {
     if (std::any_of(boxes.begin(), boxes.end(), [&](const OcrBox& b) {
           const IRect line = box_pixels(b);
-          return area_inside(line, frame) > 0 && b.cy() >= frame.y1;
+          return intersection_area(line, frame) > 0 && b.cy() >= frame.y1;
         }))
       continue;
-    const auto part = [&](const MediaBlock& m) { return area_inside(m.rect, frame) >= kPartOfFrameShare * bbox_area(m.rect); };
+    const auto part = [&](const MediaBlock& m) {
+      return intersection_area(m.rect, frame) >= kPartOfFrameShare * bbox_area(m.rect);
+    };
     if (std::any_of(blocks.begin(), blocks.end(),
                     [&](const MediaBlock& m) { return overlap(m.rect, frame) && !part(m); }))
       continue;

@@ -1,6 +1,7 @@
 #include "chatlens/pixels/bubble_fill.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include <opencv2/core.hpp>
 
@@ -26,8 +27,29 @@ constexpr float kBlendToleranceFactor = 4.f;  // of the colour tolerance: an edg
 
 constexpr int kStripRows = 256;  // rows measured at once: no per-pixel buffer of a whole large image is held
 
-// The pixels within the tolerance of one colour: the summed channel
-// difference, saturated at 255, at most the tolerance.
+// The pixels that may show the client's usual received fill: neutral and
+// lighter than the background (usual_received, a little wider for the
+// rounding of its mean), 255 where they may.
+cv::Mat usual_received_candidates(const cv::Mat& bgr, const PageLook& look) {
+  cv::Mat ch[3];
+  cv::split(bgr, ch);
+  cv::Mat high, low, sum;
+  cv::max(ch[0], ch[1], high);
+  cv::max(high, ch[2], high);
+  cv::min(ch[0], ch[1], low);
+  cv::min(low, ch[2], low);
+  cv::add(ch[0], ch[1], sum, cv::noArray(), CV_16U);
+  cv::add(sum, ch[2], sum, cv::noArray(), CV_16U);
+  const double least_sum = std::floor(3.0 * (lightness(look.background) + kUsualWhiteLead)) - 1.0;
+  cv::Mat neutral = (high - low) <= kUsualNeutralSpread;
+  return neutral & (sum >= least_sum);
+}
+
+// The pixels in the own bubbles' usual green or light blue, 255.
+cv::Mat usual_own_mask(const cv::Mat& bgr) { return sent_green_mask(bgr) | sent_blue_mask(bgr); }
+
+}  // namespace
+
 cv::Mat near_colour_mask(const cv::Mat& bgr, const BgrF& c, float tolerance) {
   cv::Mat mask(bgr.size(), CV_8U), diff, summed;
   for (int y = 0; y < bgr.rows; y += kStripRows) {
@@ -39,8 +61,6 @@ cv::Mat near_colour_mask(const cv::Mat& bgr, const BgrF& c, float tolerance) {
   }
   return mask;
 }
-
-}  // namespace
 
 Fill fill_of(std::uint8_t b, std::uint8_t g, std::uint8_t r, const PageLook& look) {
   const float tolerance = look.colour_tolerance();  // PageLook::same_colour's, worked out once
@@ -117,13 +137,15 @@ cv::Mat fill_mask(const cv::Mat& bgr, Fill fill, const PageLook& look) {
   if (fill == Fill::kBackground) return near_colour_mask(bgr, look.background, tolerance);
   if (fill == Fill::kReceived && look.received_fill) return near_colour_mask(bgr, *look.received_fill, tolerance);
   if (fill == Fill::kOwn && look.own_fill) return near_colour_mask(bgr, *look.own_fill, tolerance);
-  cv::Mat mask(bgr.size(), CV_8U, cv::Scalar(0));
-  if (fill == Fill::kNone) return mask;
+  if (fill == Fill::kNone) return cv::Mat(bgr.size(), CV_8U, cv::Scalar(0));
+  // The client's usual colour decides: fill_of is asked only where it can
+  // say so.
+  cv::Mat mask = fill == Fill::kReceived ? usual_received_candidates(bgr, look) : usual_own_mask(bgr);
   for (int y = 0; y < bgr.rows; ++y) {
     const auto* p = bgr.ptr<cv::Vec3b>(y);
     auto* out = mask.ptr<std::uint8_t>(y);
     for (int x = 0; x < bgr.cols; ++x)
-      if (fill_of(p[x], look) == fill) out[x] = 255;
+      if (out[x] && fill_of(p[x], look) != fill) out[x] = 0;
   }
   return mask;
 }

@@ -72,6 +72,10 @@ PageLook look_for(const cv::Mat& bgr);
 // or shows no bubble fill on the way.
 Fill bubble_fill_left_of(const cv::Mat& bgr, int x, int row_y, const PageLook& look);
 
+// A 0/255 mask (the image's size) of the pixels within `tolerance` of `c`:
+// their summed channel difference, saturated at 255, at most the tolerance.
+cv::Mat near_colour_mask(const cv::Mat& bgr, const BgrF& c, float tolerance);
+
 // A 0/255 mask (the image's size) of the pixels that show `fill`.
 cv::Mat fill_mask(const cv::Mat& bgr, Fill fill, const PageLook& look);
 

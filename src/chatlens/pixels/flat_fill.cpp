@@ -168,29 +168,43 @@ bool one_colour_can_hold(const cv::Mat& patch, int tolerance, double share) {
   return true;
 }
 
-// The runs of rows of the inner part that hold ink (pixels off the fill
-// colour), each with the columns its ink spans; empty when the inner part
-// has no flat fill (its pixels within `flat_tolerance` of one colour), too
-// little ink, or ink in nearly every row.  Given a look, the chat
-// background and the bubble's edge blended into it are no ink.
-std::vector<IRect> ink_bands(const cv::Mat& bgr, cv::Rect r, cv::Vec3b* fill_out = nullptr,
-                             const PageLook* look = nullptr, int flat_tolerance = kDrawnFillTolerance) {
+// The colour that fills the inner part of `r`: its most frequent exact
+// colour, when one colour can hold enough of it within `flat_tolerance`.
+// Given a look, the bubble fill that fills it: the most frequent exact
+// colour among its pixels that show a bubble's fill (ink and a photo's
+// colours are never counted).
+std::optional<cv::Vec3b> inner_fill(const cv::Mat& bgr, cv::Rect r, int flat_tolerance,
+                                    const PageLook* look = nullptr) {
   const cv::Rect in = inner_part(r);
-  if (in.width < kInkMinInner || in.height < kInkMinInner) return {};
+  if (in.width < kInkMinInner || in.height < kInkMinInner) return std::nullopt;
   const cv::Mat patch = bgr(in);
-  if (!one_colour_can_hold(patch, flat_tolerance, kInnerFillMinShare)) return {};
-  const std::vector<cv::Vec3b> leading = leading_colours(patch, cv::Mat(patch.size(), CV_8U, cv::Scalar(1)));
-  if (leading.empty()) return {};
-  const cv::Vec3b fill = leading.front();
-  if (fill_out) *fill_out = fill;
+  if (!one_colour_can_hold(patch, flat_tolerance, kInnerFillMinShare)) return std::nullopt;
+  cv::Mat judged(patch.size(), CV_8U, cv::Scalar(1));
+  if (look) cv::bitwise_or(fill_mask(patch, Fill::kReceived, *look), fill_mask(patch, Fill::kOwn, *look), judged);
+  const std::vector<cv::Vec3b> leading = leading_colours(patch, judged);
+  if (leading.empty() || (look && !is_bubble_fill(leading.front(), *look))) return std::nullopt;
+  return leading.front();
+}
+
+// The runs of rows of the inner part of `r` that hold ink (pixels off the
+// inner part's `fill`, see inner_fill), each with the columns its ink
+// spans; empty when too few of the inner pixels lie within
+// `flat_tolerance` of the fill, too little ink, or ink in nearly every
+// row.  Given a look, the chat background and the bubble's edge blended
+// into it are no ink.
+std::vector<IRect> ink_bands_on(const cv::Mat& bgr, cv::Rect r, const cv::Vec3b& fill, const PageLook* look,
+                                int flat_tolerance) {
+  const cv::Rect in = inner_part(r);
+  const cv::Mat patch = bgr(in);
   const BgrF fill_f{static_cast<float>(fill[0]), static_cast<float>(fill[1]), static_cast<float>(fill[2])};
+  const int on_fill = cv::countNonZero(near_colour_mask(patch, fill_f, static_cast<float>(flat_tolerance)));
+  if (on_fill < kInnerFillMinShare * in.area()) return {};
   std::vector<IRect> bands;
-  int ink_total = 0, ink_rows = 0, on_fill = 0;
+  int ink_total = 0, ink_rows = 0;
   for (int y = 0; y < patch.rows; ++y) {
     const auto* row = patch.ptr<cv::Vec3b>(y);
     int count = 0, x1 = patch.cols, x2 = -1;
     for (int x = 0; x < patch.cols; ++x) {
-      if (near_colour(row[x], fill, flat_tolerance)) ++on_fill;
       if (!off_colour(row[x], fill)) continue;
       if (look && is_background_pixel(row[x], *look)) continue;  // a margin beside the bubble, no ink
       // The bubble's edge and tail, blended into the background (and
@@ -211,10 +225,16 @@ std::vector<IRect> ink_bands(const cv::Mat& bgr, cv::Rect r, cv::Vec3b* fill_out
       bands.push_back(line);
     }
   }
-  const double fill_share = static_cast<double>(on_fill) / in.area();
-  if (ink_total < kInkMinPixels || fill_share < kInnerFillMinShare || ink_rows > kInkMaxRowShare * in.height)
-    return {};
+  if (ink_total < kInkMinPixels || ink_rows > kInkMaxRowShare * in.height) return {};
   return bands;
+}
+
+// The ink bands of `r` on the fill of its inner part (see inner_fill and
+// ink_bands_on), with the plain drawn colour's tolerance.
+std::vector<IRect> ink_bands(const cv::Mat& bgr, cv::Rect r) {
+  const std::optional<cv::Vec3b> fill = inner_fill(bgr, r, kDrawnFillTolerance);
+  if (!fill) return {};
+  return ink_bands_on(bgr, r, *fill, nullptr, kDrawnFillTolerance);
 }
 
 double fill_share_within(const cv::Mat& bgr, IRect rect, const std::vector<IRect>& text_rects, int tolerance) {
@@ -334,9 +354,10 @@ bool unread_bubble_lines_on_fill(const cv::Mat& bgr, IRect rect) {
   if (r.area() <= 0) return false;
   const PageLook look = look_for(bgr);
   const int tolerance = look.measured ? std::max(kDrawnFillTolerance, look_fill_tolerance(look)) : kDrawnFillTolerance;
-  cv::Vec3b fill;
-  const std::vector<IRect> bands = ink_bands(bgr, r, &fill, &look, tolerance);
-  return !bands.empty() && ink_lines(bands, look) <= kMaxUnreadLines && is_bubble_fill(fill, look) &&
+  const std::optional<cv::Vec3b> fill = inner_fill(bgr, r, tolerance, &look);
+  if (!fill) return false;
+  const std::vector<IRect> bands = ink_bands_on(bgr, r, *fill, &look, tolerance);
+  return !bands.empty() && ink_lines(bands, look) <= kMaxUnreadLines &&
          fill_share_within(bgr, rect, bands, tolerance) >= kFlatFillMinShare;
 }
 

@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
+#include "chatlens/core/analysis_scope.hpp"
 #include "chatlens/core/page_look.hpp"
 #include "chatlens/pixels/background.hpp"
 #include "chatlens/pixels/bubble_fill.hpp"
@@ -102,13 +104,8 @@ bool fill_runs_between(const cv::Mat& bgr, const cv::Vec3b& fill, IRect upper, I
   return true;
 }
 
-}  // namespace
-
-std::optional<TextBubble> bubble_around_text(const cv::Mat& bgr, IRect local) {
-  if (bgr.empty() || bgr.type() != CV_8UC3) return std::nullopt;
-  const cv::Rect r = cv::Rect(local.x1, local.y1, local.x2 - local.x1, local.y2 - local.y1) &
-                     cv::Rect(0, 0, bgr.cols, bgr.rows);
-  if (r.width < kMinSide || r.height < kMinSide) return std::nullopt;
+// bubble_around_text on a rect clipped to the image.
+std::optional<TextBubble> bubble_around_clipped_text(const cv::Mat& bgr, cv::Rect r) {
   const auto [fill, share] = dominant_colour(bgr(r));
   if (share < kMinFillShare) return std::nullopt;
   const auto [bg_b, bg_g, bg_r] = estimate_chat_bg_bgr(bgr);
@@ -137,6 +134,20 @@ std::optional<TextBubble> bubble_around_text(const cv::Mat& bgr, IRect local) {
   out.fill = fill;
   out.own_colour = is_sent_green(fill[0], fill[1], fill[2]) || is_sent_blue(fill[0], fill[1], fill[2]);
   return out;
+}
+
+}  // namespace
+
+// Many passes ask about the same line: the answer depends on the pixels
+// and the rect alone.
+std::optional<TextBubble> bubble_around_text(const cv::Mat& bgr, IRect local) {
+  if (bgr.empty() || bgr.type() != CV_8UC3) return std::nullopt;
+  const cv::Rect r = cv::Rect(local.x1, local.y1, local.x2 - local.x1, local.y2 - local.y1) &
+                     cv::Rect(0, 0, bgr.cols, bgr.rows);
+  if (r.width < kMinSide || r.height < kMinSide) return std::nullopt;
+  const std::string question = "bubble_around_text " + std::to_string(r.x) + ',' + std::to_string(r.y) + ',' +
+                               std::to_string(r.width) + ',' + std::to_string(r.height);
+  return detect_once<std::optional<TextBubble>>(question, bgr, [&] { return bubble_around_clipped_text(bgr, r); });
 }
 
 BubbleRows bubble_rows_around(const cv::Mat& bgr, const TextBubble& bubble, IRect local) {

@@ -1,11 +1,12 @@
-"""Nickname rows dressed in note marks ("♪Jack王♪", "李强（仓库）♪"): the page
-engine's glyphs lack the mark, so it reads the row without it.  The row's
-ink still shows the mark, a head low on its left and a stem with its flag
-rising on its right; the row read again with those glyphs painted over
+"""Nickname rows dressed in note marks or hearts ("♪Jack王♪", "李强（仓库）♪",
+"李♡强"): the page engine's glyphs lack the mark, so it reads the row
+without it.  The row's ink still shows the mark (a note's head low on its
+left and its stem and flag leaning right; a heart's two lobes, hollow
+middle and low point); the row read again with those glyphs painted over
 gives the page's text back, so they were read as nothing, and each mark
 goes back where the row read up to it ends.  A row whose ink shows no such
-glyph, or whose glyph of that shape the engine reads ("d", "J"), keeps its
-reading."""
+glyph, or whose glyph of such a shape the engine reads ("d", "J", "V",
+"W"), keeps its reading."""
 from __future__ import annotations
 
 import pytest
@@ -15,7 +16,7 @@ from scenes import ChatScene, Text, Time, render
 from scenes.fonts import ZENHEI_FAMILY
 from scenes.scoring import perfect_rows
 
-NOTE = "♪"
+MARKS = ("♪", "♡")
 
 
 def unspaced(text: str) -> str:
@@ -39,8 +40,10 @@ def senders_of(shown, rows, tree):
 
 
 def without_marks(rows):
-    """The rows as the page engine reads them: no note marks."""
-    return [[corners, text.replace(NOTE, "").strip(), score] for corners, text, score in rows]
+    """The rows as the page engine reads them: no marks."""
+    for mark in MARKS:
+        rows = [[corners, text.replace(mark, "").strip(), score] for corners, text, score in rows]
+    return rows
 
 
 # (nickname, scale, face)
@@ -49,6 +52,8 @@ MARKED = [
     ("李强（仓库）♪", 1.5, "Noto Sans CJK SC"),
     ("♪郑浩", 2.0, ZENHEI_FAMILY),
     ("小雨♪晴天", 1.25, "WenQuanYi Micro Hei"),
+    ("李♡强", 1.0, "WenQuanYi Micro Hei"),
+    ("♡Amy陈♡", 1.5, "Noto Sans CJK SC"),
 ]
 
 
@@ -61,7 +66,8 @@ def test_a_note_mark_the_engine_read_as_nothing_is_put_back(member, scale, face,
 
 
 @pytest.mark.parametrize("member, scale, face", [
-    ("Jack王", 1.0, "WenQuanYi Micro Hei"), ("David陈", 1.5, "Noto Sans CJK SC"), ("JJ林", 1.25, ZENHEI_FAMILY)])
+    ("Jack王", 1.0, "WenQuanYi Micro Hei"), ("David陈", 1.5, "Noto Sans CJK SC"), ("JJ林", 1.25, ZENHEI_FAMILY),
+    ("WAVE吴", 1.0, "WenQuanYi Micro Hei"), ("Vivian", 2.0, ZENHEI_FAMILY)])
 @pytest.mark.parametrize("tree", ["pseudo", "flat"])
 def test_a_row_without_note_marks_keeps_its_reading(member, scale, face, tree):
     shown = chat(member, scale, face)

@@ -372,6 +372,12 @@ std::optional<Text> whole_reading(RowReader& reader, const cv::Mat& bgr, const B
   return std::nullopt;
 }
 
+std::vector<IRect> inks_of(const std::vector<MarkGlyph>& marks) {
+  std::vector<IRect> out;
+  for (const MarkGlyph& m : marks) out.push_back(m.ink);
+  return out;
+}
+
 // Is there glyph ink on the row's columns [x1, x2) outside the glyphs `marks`?
 bool ink_besides(const cv::Mat& bgr, const InkRow& row, const std::vector<IRect>& marks, int x1, int x2,
                  const PageLook& look) {
@@ -382,40 +388,47 @@ bool ink_besides(const cv::Mat& bgr, const InkRow& row, const std::vector<IRect>
   return false;
 }
 
-// `text` with a note mark put before its `at[k]`-th glyph that is no blank
-// (`at` in order; its size: past the last glyph).
-Text with_marks(const Text& text, const std::vector<std::size_t>& at) {
+// `text` with mark `marks[k]` put after its `at[k]`-th glyph that is no
+// blank, before the blanks that follow it (`at` in order; 0: before the
+// first).
+Text with_marks(const Text& text, const std::vector<MarkGlyph>& marks, const std::vector<std::size_t>& at) {
   Text out;
   std::size_t glyphs = 0, k = 0;
+  for (; k < at.size() && at[k] == 0; ++k) out.push_back(marks[k].mark);
   for (const char32_t c : text) {
-    if (!py::is_space(c))
-      for (; k < at.size() && at[k] == glyphs; ++k) out.push_back(kNoteMark);
     out.push_back(c);
-    glyphs += !py::is_space(c);
+    if (py::is_space(c)) continue;
+    ++glyphs;
+    for (; k < at.size() && at[k] == glyphs; ++k) out.push_back(marks[k].mark);
   }
-  for (; k < at.size(); ++k) out.push_back(kNoteMark);
+  for (; k < at.size(); ++k) out.push_back(marks[k].mark);
   return out;
 }
 
-// A reading for a row whose ink shows note marks its text lacks: the row
-// read with the marks painted over gives its text back (so the engine read
+bool holds_a_mark(const Text& text) {
+  return text.find(kNoteMark) != Text::npos || text.find(kHeartMark) != Text::npos;
+}
+
+// A reading for a row whose ink shows marks its text lacks: the row read
+// with the marks painted over gives its text back (so the engine read
 // nothing of them), and each mark goes where the row read up to it ends.
 std::optional<Text> marks_reading(RowReader& reader, const cv::Mat& bgr, const Boxes& boxes, const InkRow& row,
                                   const PageLook& look) {
   const Text page = joined_parts(boxes, row);
-  if (page.empty() || page.find(kNoteMark) != Text::npos) return std::nullopt;
-  const std::vector<IRect> marks = note_mark_glyphs(bgr, row.ink, look);
+  if (page.empty() || holds_a_mark(page)) return std::nullopt;
+  const std::vector<MarkGlyph> marks = mark_glyphs(bgr, row.ink, look);
   if (marks.empty()) return std::nullopt;
-  const auto without = reader.reading_without(row, marks, row.ink.x2 + 1);
+  const std::vector<IRect> inks = inks_of(marks);
+  const auto without = reader.reading_without(row, inks, row.ink.x2 + 1);
   if (!without || folded(without->text) != page) return std::nullopt;
   std::vector<std::size_t> at;
-  for (const IRect& m : marks) {
-    if (!ink_besides(bgr, row, marks, row.ink.x1, m.x1, look)) {
+  for (const IRect& m : inks) {
+    if (!ink_besides(bgr, row, inks, row.ink.x1, m.x1, look)) {
       at.push_back(0);
-    } else if (!ink_besides(bgr, row, marks, m.x2, row.ink.x2, look)) {
+    } else if (!ink_besides(bgr, row, inks, m.x2, row.ink.x2, look)) {
       at.push_back(page.size());
     } else {
-      const auto head = reader.reading_without(row, marks, (m.x1 + m.x2) / 2);
+      const auto head = reader.reading_without(row, inks, (m.x1 + m.x2) / 2);
       if (!head) return std::nullopt;
       const Text read = folded(head->text);
       if (read.empty() || page.compare(0, read.size(), read) != 0) return std::nullopt;
@@ -425,7 +438,7 @@ std::optional<Text> marks_reading(RowReader& reader, const cv::Mat& bgr, const B
   if (!std::is_sorted(at.begin(), at.end())) return std::nullopt;
   Text text;
   for (std::size_t k = 0; k < row.parts.size(); ++k) text += (k ? Text(U" ") : Text()) + py::strip(boxes[row.parts[k]].text);
-  return with_marks(text, at);
+  return with_marks(text, marks, at);
 }
 
 // A reading for a row its boxes cover whose ink shows more joiners'

@@ -1,6 +1,7 @@
 #include "chatlens/senders/note_marks.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "chatlens/senders/nickname_pixels.hpp"
 
@@ -19,6 +20,14 @@ constexpr double kMinHeadFill = 0.5;
 // stands this share of its width right of the head's, on average.
 constexpr double kStemBottom = 0.5;
 constexpr double kMinLean = 0.2;
+// A heart is this many of its own heights wide; its rows from this share of
+// its height down span at most this share of its width, their ink's mean
+// within this share of the width of its middle; on its rows within this
+// band of its height its middle third holds at most this share of their ink.
+constexpr double kMinHeartWidth = 0.8, kMaxHeartWidth = 1.5;
+constexpr double kHeartPointTop = 0.8, kMaxPointSpan = 0.45, kMaxPointOffCentre = 0.15;
+constexpr double kHollowTop = 0.3, kHollowBottom = 0.6, kMaxHollowShare = 0.15;
+constexpr double kLobesBottom = 0.25;
 constexpr int kMinSidePx = 3;  // a glyph narrower or lower holds no shape to judge
 
 struct Span {
@@ -74,15 +83,44 @@ bool shaped_as_note(const cv::Mat& m, int row_h) {
   return head_x >= 0 && stem_x >= 0 && stem_x - head_x >= kMinLean * w;
 }
 
+// The span of columns the ink of rows [y1, y2) covers; 0 where there is none.
+int ink_span(const cv::Mat& m, int y1, int y2) {
+  int lo = m.cols, hi = -1;
+  for (int y = y1; y < y2; ++y)
+    for (int x = 0; x < m.cols; ++x)
+      if (m.at<std::uint8_t>(y, x)) lo = std::min(lo, x), hi = std::max(hi, x);
+  return hi < 0 ? 0 : hi - lo + 1;
+}
+
+bool shaped_as_heart(const cv::Mat& m, int row_h) {
+  const int h = m.rows, w = m.cols;
+  if (h < kMinSidePx || w < kMinSidePx || h < kMinHeightShare * row_h) return false;
+  if (w < kMinHeartWidth * h || w > kMaxHeartWidth * h) return false;
+  const int point = static_cast<int>(kHeartPointTop * h);
+  const double point_x = mean_column(m, point, h);
+  if (point_x < 0 || ink_span(m, point, h) > kMaxPointSpan * w || std::abs(point_x - (w - 1) / 2.0) > kMaxPointOffCentre * w)
+    return false;
+  const int third = w / 3, y1 = static_cast<int>(kHollowTop * h), y2 = static_cast<int>(kHollowBottom * h);
+  const int middle = ink_in(m, third, w - third, y1, y2), all = ink_in(m, 0, w, y1, y2);
+  if (all == 0 || middle > kMaxHollowShare * all || ink_in(m, 0, third, y1, y2) == 0 || ink_in(m, w - third, w, y1, y2) == 0)
+    return false;
+  const int lobes = std::max(1, static_cast<int>(kLobesBottom * h));
+  return ink_in(m, 0, w / 2, 0, lobes) > 0 && ink_in(m, w - w / 2, w, 0, lobes) > 0;
+}
+
 }  // namespace
 
-std::vector<IRect> note_mark_glyphs(const cv::Mat& bgr, IRect ink, const PageLook& look) {
-  std::vector<IRect> marks;
+std::vector<MarkGlyph> mark_glyphs(const cv::Mat& bgr, IRect ink, const PageLook& look) {
+  std::vector<MarkGlyph> marks;
   if (!look.measured || bgr.empty() || bgr.type() != CV_8UC3) return marks;
+  const int row_h = ink.y2 - ink.y1;
   for (const Span& s : glyph_spans(bgr, ink, look)) {
     int top = 0;
     const cv::Mat m = span_ink(bgr, s, ink, look, top);
-    if (!m.empty() && shaped_as_note(m, ink.y2 - ink.y1)) marks.push_back({s.x1, top, s.x2, top + m.rows});
+    if (m.empty()) continue;
+    const IRect at{s.x1, top, s.x2, top + m.rows};
+    if (shaped_as_note(m, row_h)) marks.push_back({at, kNoteMark});
+    else if (shaped_as_heart(m, row_h)) marks.push_back({at, kHeartMark});
   }
   return marks;
 }

@@ -2,8 +2,9 @@
 // transfer as a card of its own fill, orange while it waits and paler once
 // taken; a price written in a message ("这件￥128包邮", or a "¥" that the
 // engine reads as the full-width "￥") stands on a received or own bubble's
-// fill.  Where the screenshot shows that fill under the text, the pixels
-// decide: a message.  Without a screenshot the transfer pattern alone does.
+// fill, and a picture of a price tag on a sheet of its own.  Where there is
+// a screenshot the pixels decide: a transfer only on a transfer card's
+// fill.  Without a screenshot the transfer pattern alone does.
 #pragma once
 
 #include <opencv2/core.hpp>

@@ -14,6 +14,7 @@
 #include "chatlens/look/text_look.hpp"
 #include "chatlens/senders/enterprise_rows.hpp"
 #include "chatlens/senders/nickname_pixels.hpp"
+#include "chatlens/senders/note_marks.hpp"
 #include "chatlens/text/text_forms.hpp"
 
 namespace kx::chatlens {
@@ -308,11 +309,34 @@ class RowReader {
     return read(wide.rect, wide.scale);
   }
 
+  // The row from its start to column `x2`, read as the first reading reads
+  // it, with the glyphs `erased` painted over in the background's colour.
+  std::optional<Reading> reading_without(const InkRow& row, const std::vector<IRect>& erased, int x2) {
+    if (!may_read()) return std::nullopt;
+    const int pad = std::max(1, int(std::lround(kCropPadGlyphs * unit_)));
+    const cv::Rect crop = cv::Rect(cv::Point(row.ink.x1 - pad, std::min(row.ink.y1, row.boxes.y1) - pad),
+                                   cv::Point(x2, std::max(row.ink.y2, row.boxes.y2) + pad)) &
+                          cv::Rect(0, 0, bgr_.cols, bgr_.rows);
+    if (crop.width <= 0 || crop.height <= 0) return std::nullopt;
+    cv::Mat copy = bgr_(crop).clone();
+    const BgrF bg = page_look().background;
+    for (const IRect& e : erased) {
+      const cv::Rect over = cv::Rect(cv::Point(e.x1 - 1 - crop.x, e.y1 - 1 - crop.y), cv::Point(e.x2 + 1 - crop.x, e.y2 + 1 - crop.y)) &
+                            cv::Rect(0, 0, copy.cols, copy.rows);
+      if (over.area() > 0) copy(over).setTo(cv::Scalar(bg.b, bg.g, bg.r));
+    }
+    ++reads_;
+    return joined(ocr_crop_boxes(copy, IRect{0, 0, copy.cols, copy.rows}, kRowReadScale, engine_));
+  }
+
  private:
   std::optional<Reading> read(IRect crop, double scale) {
     if (!may_read()) return std::nullopt;
     ++reads_;
-    Boxes read = ocr_crop_boxes(bgr_, crop, scale, engine_);
+    return joined(ocr_crop_boxes(bgr_, crop, scale, engine_));
+  }
+
+  static std::optional<Reading> joined(Boxes read) {
     if (read.empty()) return std::nullopt;
     // Joined plainly: a sender test asked of the reading now would be
     // remembered before the row's colour is noted.
@@ -346,6 +370,75 @@ std::optional<Text> whole_reading(RowReader& reader, const cv::Mat& bgr, const B
   }
   if (const auto r = reader.ink_box_reading(row); r && gives_parts_back(r->text, boxes, row)) return r->text;
   return std::nullopt;
+}
+
+std::vector<IRect> inks_of(const std::vector<MarkGlyph>& marks) {
+  std::vector<IRect> out;
+  for (const MarkGlyph& m : marks) out.push_back(m.ink);
+  return out;
+}
+
+// Is there glyph ink on the row's columns [x1, x2) outside the glyphs `marks`?
+bool ink_besides(const cv::Mat& bgr, const InkRow& row, const std::vector<IRect>& marks, int x1, int x2,
+                 const PageLook& look) {
+  for (int x = std::max(0, x1); x < std::min(bgr.cols, x2); ++x) {
+    const bool in_mark = std::any_of(marks.begin(), marks.end(), [x](const IRect& m) { return x >= m.x1 && x < m.x2; });
+    if (!in_mark && glyph_ink_column(bgr, x, row.ink.y1, row.ink.y2, look)) return true;
+  }
+  return false;
+}
+
+// `text` with mark `marks[k]` put after its `at[k]`-th glyph that is no
+// blank, before the blanks that follow it (`at` in order; 0: before the
+// first).
+Text with_marks(const Text& text, const std::vector<MarkGlyph>& marks, const std::vector<std::size_t>& at) {
+  Text out;
+  std::size_t glyphs = 0, k = 0;
+  for (; k < at.size() && at[k] == 0; ++k) out.push_back(marks[k].mark);
+  for (const char32_t c : text) {
+    out.push_back(c);
+    if (py::is_space(c)) continue;
+    ++glyphs;
+    for (; k < at.size() && at[k] == glyphs; ++k) out.push_back(marks[k].mark);
+  }
+  for (; k < at.size(); ++k) out.push_back(marks[k].mark);
+  return out;
+}
+
+bool holds_a_mark(const Text& text) {
+  return text.find(kNoteMark) != Text::npos || text.find(kHeartMark) != Text::npos;
+}
+
+// A reading for a row whose ink shows marks its text lacks: the row read
+// with the marks painted over gives its text back (so the engine read
+// nothing of them), and each mark goes where the row read up to it ends.
+std::optional<Text> marks_reading(RowReader& reader, const cv::Mat& bgr, const Boxes& boxes, const InkRow& row,
+                                  const PageLook& look) {
+  const Text page = joined_parts(boxes, row);
+  if (page.empty() || holds_a_mark(page)) return std::nullopt;
+  const std::vector<MarkGlyph> marks = mark_glyphs(bgr, row.ink, look);
+  if (marks.empty()) return std::nullopt;
+  const std::vector<IRect> inks = inks_of(marks);
+  const auto without = reader.reading_without(row, inks, row.ink.x2 + 1);
+  if (!without || folded(without->text) != page) return std::nullopt;
+  std::vector<std::size_t> at;
+  for (const IRect& m : inks) {
+    if (!ink_besides(bgr, row, inks, row.ink.x1, m.x1, look)) {
+      at.push_back(0);
+    } else if (!ink_besides(bgr, row, inks, m.x2, row.ink.x2, look)) {
+      at.push_back(page.size());
+    } else {
+      const auto head = reader.reading_without(row, inks, (m.x1 + m.x2) / 2);
+      if (!head) return std::nullopt;
+      const Text read = folded(head->text);
+      if (read.empty() || page.compare(0, read.size(), read) != 0) return std::nullopt;
+      at.push_back(read.size());
+    }
+  }
+  if (!std::is_sorted(at.begin(), at.end())) return std::nullopt;
+  Text text;
+  for (std::size_t k = 0; k < row.parts.size(); ++k) text += (k ? Text(U" ") : Text()) + py::strip(boxes[row.parts[k]].text);
+  return with_marks(text, marks, at);
 }
 
 // A reading for a row its boxes cover whose ink shows more joiners'
@@ -484,6 +577,7 @@ Boxes reread_partly_read_nickname_rows(const Boxes& boxes, const cv::Mat& bgr, c
     if (settled(row)) continue;
     std::optional<Text> reading = fuller[r];
     if (!reading) reading = company_apart(bgr, boxes, row);
+    if (!reading) reading = marks_reading(reader, bgr, boxes, row, look);
     if (!reading && row.uncovered > 0) reading = whole_reading(reader, bgr, boxes, row, look);
     if (!reading && row.uncovered <= 0) reading = joiners_reading(reader, bgr, boxes, row, look);
     // A twin read the same on the page: two page readings agree, no glyph is otherwise.

@@ -31,6 +31,9 @@ screenshots).
 "videos2" is the videos draw with small landscape videos now and then cut
 by the view's edge, title cards, grey frames of little texture and videos
 between two messages of one member.
+"videos3" is the videos2 draw with small dark landscape thumbnails of
+little texture and a small play mark, title cards with lines of small
+print under their mark, and two videos of one member in a run.
 "lettered" is the wide draw with more pictures, now and then labelled with
 a line of big print: a product on a light ground with its price under it,
 a poster's title over a photo, a sticker's word, a photo's date stamp.
@@ -69,7 +72,7 @@ from .random_chats import (CLASSIC_CHATS, EXTRAS_CHATS, FAINT_CHATS, LETTERED_CH
                            NICKNAME_CHATS, PICTURE_CHATS, REPLY_CHATS, STICKER_CHATS, TEXT_CHATS, VIDEO_CHATS,
                            WIDE_CHATS, ChatProfile, random_chat)
 from .random_looks import zenhei_look
-from .random_videos import VIDEO2_CHATS
+from .random_videos import VIDEO2_CHATS, VIDEO3_CHATS
 from .random_sessions import CLASSIC_SESSIONS, WIDE_SESSIONS, SessionProfile, random_session_list
 
 SESSION_LIST_SHARE = 0.17
@@ -88,6 +91,7 @@ PROFILES: dict[str, tuple[ChatProfile, SessionProfile]] = {
     "pictures": (PICTURE_CHATS, WIDE_SESSIONS),
     "videos": (VIDEO_CHATS, WIDE_SESSIONS),
     "videos2": (VIDEO2_CHATS, WIDE_SESSIONS),
+    "videos3": (VIDEO3_CHATS, WIDE_SESSIONS),
     "lettered": (LETTERED_CHATS, WIDE_SESSIONS),
     "members": (MEMBER_CHATS, WIDE_SESSIONS),
     "texts": (TEXT_CHATS, WIDE_SESSIONS),

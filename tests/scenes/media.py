@@ -46,6 +46,13 @@ VIDEO_BLANK_FRAMES = {"black": (10, 10, 12), "white": (251, 251, 250)}   # a fir
 VIDEO_GREY_LEVELS = (40, 150)  # a grey frame's level, drawn from its seed
 VIDEO_GREY_BLANK_SHARE = 0.5   # of the grey frames: one level all over
 VIDEO_GREY_SHADE = 14          # levels a grey frame darkens from its top edge to its bottom one
+VIDEO_NIGHT_LEVELS = (8, 34)   # a night frame's level, drawn from its seed
+VIDEO_NIGHT_LIGHTS = (1, 4)    # the soft lights of a night frame (a street lamp, a window)
+VIDEO_NIGHT_LIGHT_LIFT = (25, 70)   # levels a light lifts the frame at its centre
+VIDEO_NIGHT_LIGHT_SIZE = (0.04, 0.12)   # a light's radius over the frame's shorter side
+PRINT_FONT = 12                # px at 100 %: a title card's lines of small print
+PRINT_MIN_FONT = 9
+PRINT_PITCH = 1.35             # from one line of print to the next, over the font
 TITLE_FONT = 17                # px at 100 %: a title card's print
 TITLE_MIN_FONT = 10
 TITLE_WIDTH_SHARE = 0.85       # of the frame's width: the most a title line takes
@@ -175,6 +182,20 @@ def _grey_frame(w: int, h: int, seed: int) -> Image.Image:
     return Image.fromarray(np.clip(levels, 0, 255).astype(np.uint8), "RGB")
 
 
+def _night_frame(w: int, h: int, seed: int) -> Image.Image:
+    """A night scene or a dark room: all but black, a little grain, a few
+    soft lights."""
+    rng = np.random.default_rng(seed)
+    levels = np.full((h, w), rng.uniform(*VIDEO_NIGHT_LEVELS), np.float32)
+    ys, xs = np.mgrid[0:h, 0:w].astype(np.float32)
+    for _ in range(int(rng.integers(VIDEO_NIGHT_LIGHTS[0], VIDEO_NIGHT_LIGHTS[1] + 1))):
+        cx, cy = rng.uniform(0, w), rng.uniform(0, h * 0.7)
+        radius = max(1.0, min(w, h) * rng.uniform(*VIDEO_NIGHT_LIGHT_SIZE))
+        levels += rng.uniform(*VIDEO_NIGHT_LIGHT_LIFT) * np.exp(-((xs - cx) ** 2 + (ys - cy) ** 2) / (2 * radius ** 2))
+    levels = levels[:, :, None] + rng.normal(0.0, VIDEO_FLAT_NOISE / 2, size=(h, w, 3))
+    return Image.fromarray(np.clip(levels, 0, 255).astype(np.uint8), "RGB")
+
+
 def _video_base(entry: Video, w: int, h: int) -> Image.Image:
     """The frame under the marks: a darker, softer photo, a light screen
     recording, a light or very dark photo, or a flat frame."""
@@ -184,6 +205,8 @@ def _video_base(entry: Video, w: int, h: int) -> Image.Image:
         return Image.fromarray(np.clip(_flat_frame(w, h, entry.seed), 0, 255).astype(np.uint8), "RGB")
     if entry.content == "grey":
         return _grey_frame(w, h, entry.seed)
+    if entry.content == "night":
+        return _night_frame(w, h, entry.seed)
     if entry.content in VIDEO_BLANK_FRAMES:
         grain = np.random.default_rng(entry.seed).normal(0.0, VIDEO_FLAT_NOISE / 2, size=(h, w, 3))
         levels = np.array(VIDEO_BLANK_FRAMES[entry.content], np.float32) + grain
@@ -218,6 +241,10 @@ def video_thumbnail(entry: Video, m: Look) -> Image.Image:
         drop = max(1, m.px(1))
         draw.text((tx + drop, ty + drop), entry.title, font=m.font(font), fill=TITLE_SHADOW, anchor="la")
         draw.text((tx, ty), entry.title, font=m.font(font), fill=(255, 255, 255, 255), anchor="la")
+    for text, px, py, font in _print_places(entry, w, h, radius, m):
+        drop = max(1, m.px(1))
+        draw.text((px + drop, py + drop), text, font=m.font(font), fill=TITLE_SHADOW, anchor="la")
+        draw.text((px, py), text, font=m.font(font), fill=(255, 255, 255, 255), anchor="la")
     _draw_play_mark(draw, w / 2, h / 2, radius, entry.mark, m)
     _draw_duration_badge(draw, w, h, entry, _badge_look(entry, m), m)
     if entry.border:
@@ -245,6 +272,31 @@ def _title_place(entry: Video, w: int, h: int, radius: int, m: Look) -> tuple[in
     if centre is None:
         return None
     return round((w - tw) / 2), round(centre - th / 2), font
+
+
+def _print_places(entry: Video, w: int, h: int, radius: int, m: Look) -> list[tuple[str, int, int, int]]:
+    """(text, x, y, font) of each of a title card's lines of print that fit:
+    centred across, from under the play mark (in the frame's middle or
+    bottom third) down to the top of the duration badge."""
+    if not entry.print_lines:
+        return []
+    font = m.px(PRINT_FONT)
+    widest = max(entry.print_lines, key=lambda t: m.text_width(t, font))
+    while font > m.px(PRINT_MIN_FONT) and m.text_width(widest, font) > TITLE_WIDTH_SHARE * w:
+        font -= 1
+    badge = _badge_look(entry, m)
+    _, text_top, _, _ = _duration_badge_box(w, h, entry, m, badge)
+    bottom = text_top - badge.pad_y - m.px(TITLE_GAP)
+    y = round(max(h / 2 + radius + m.px(TITLE_GAP), h / 3))
+    th, pitch = m.line_box_height(font), round(font * PRINT_PITCH)
+    out = []
+    for text in entry.print_lines:
+        tw = m.text_width(text, font)
+        if y + th > bottom or tw > TITLE_WIDTH_SHARE * w:
+            break
+        out.append((text, round((w - tw) / 2), y, font))
+        y += pitch
+    return out
 
 
 def _with_light_band(frame: Image.Image, band: float) -> Image.Image:
@@ -420,6 +472,8 @@ def video_block(entry: Video, m: Look) -> Block:
         title = _title_place(entry, w, h, _play_radius(entry, w, h, m), m)
         if title is not None:
             _record_overlay_text(canvas, x + title[0], top + title[1], entry.title, title[2])
+        for text, px, py, font in _print_places(entry, w, h, _play_radius(entry, w, h, m), m):
+            _record_overlay_text(canvas, x + px, top + py, text, font)
         rect = (x, top, x + w, top + h)
         return [canvas.truth("video", entry.side, f"视频 {entry.duration}", rect,
                              sender=entry.sender or "", duration=entry.duration)]

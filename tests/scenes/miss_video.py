@@ -13,8 +13,10 @@ read as another kind, or only extras over it), facet lines tell why its
 frame may not stand out: its contrast with the chat background and along
 its edge, its texture, what the play mark looks like in its middle (a
 ring, a filled disc or no mark, and its size against the frame), where
-its badge stands, whether text lies in its middle, and where the view's
-edge cuts it and how much is left.  No line names a scene.
+its badge stands, whether text lies in its middle, where the view's
+edge cuts it and how much is left, and what block the analyser's block
+finder found over its frame (none, a part, one fitting it, one reaching
+past it above, below or beside: closed with what stands by it).  No line names a scene.
 
 Sizes are in line heights: the median height of the scene's read rows.
 """
@@ -48,6 +50,7 @@ EDGE_RING = 2                          # px inside and outside the frame's edge 
 MARK_BRIGHT = 200                      # luma of a play mark's white ring or triangle
 MARK_DARK_SHARE = 0.35                 # a middle patch this share darker than the frame: a filled disc
 FACET = " · "
+BLOCK_COVER = 0.9                      # share of the frame a block finder's block covers to count as over it
 
 
 def _line_unit(rows: Sequence[Any]) -> float:
@@ -200,6 +203,30 @@ def _neighbour_facet(video: Scored, truth: Sequence[Scored], unit: float) -> str
     return f"nearest item above or below {_band(min(gaps) / unit, (0.5, 1, 2), 'lines away')}"
 
 
+def _block_facet(image: Any, rect: tuple[int, int, int, int], origin: tuple[int, int]) -> str:
+    """What the analyser's block finder found over the frame: no block, a
+    block over a part of it, a block fitting it, or one over it that
+    reaches past it (closed with what stands by it, and on which sides)."""
+    import kestrix.chatlens as cl
+
+    bgr = np.ascontiguousarray(np.asarray(image.convert("RGB"))[:, :, ::-1])
+    ox, oy = origin
+    x1, y1, x2, y2 = rect[0] - ox, rect[1] - oy, rect[2] - ox, rect[3] - oy
+    local = (x1, y1, x2, y2)
+    blobs = [tuple(b) for b in cl.detect_message_blobs(bgr)]
+    over = [b for b in blobs if overlap(local, b) > 0]
+    if not over:
+        return "block finder: no block over its frame"
+    best = max(over, key=lambda b: _covered_share(local, b))
+    if _covered_share(local, best) < BLOCK_COVER:
+        return "block finder: a block over a part of its frame"
+    reach = max(2, (y2 - y1) // 10)
+    sides = [name for name, past in (("above", y1 - best[1]), ("below", best[3] - y2),
+                                     ("beside", max(x1 - best[0], best[2] - x2))) if past > reach]
+    return f"block finder: a block over it reaching past it {' and '.join(sides)}" if sides else \
+        "block finder: a block fitting its frame"
+
+
 def _missed_fate(truth: Scored, paired: Scored | None, predicted: Sequence[Scored]) -> str:
     if paired is not None:
         if paired.side != truth.side:
@@ -324,6 +351,7 @@ def unfound_video_facets(image: Any, origin: tuple[int, int], rows: Sequence[Any
     row_rects = _row_rects(rows, origin)
     for video in unfound:
         facets = _frame_facets(luma, video.rect, origin, row_rects, unit, view)
-        for facet in [*facets, _neighbour_facet(video, truth, unit), f"on the {video.side or 'no'} side"]:
+        for facet in [*facets, _neighbour_facet(video, truth, unit), _block_facet(image, video.rect, origin),
+                      f"on the {video.side or 'no'} side"]:
             fates[f"video not found{FACET}{facet}"] += 1
     return fates

@@ -51,7 +51,7 @@ def _check_positive(**sizes: int) -> None:
 
 
 VIDEO_CONTENTS = ("photo", "document", "screenshot", "light", "dark", "flat", "black", "white")
-FURTHER_VIDEO_CONTENTS = ("grey",)   # drawn by the videos2 draw only
+FURTHER_VIDEO_CONTENTS = ("grey", "night")   # drawn by the videos2 draw only
 VIDEO_BADGES = ("pill", "shadow", "plain", "bare", "gradient")
 VIDEO_MARKS = ("ring", "white_disc", "outline", "dark_disc", "hollow", "bare_ring", "dense_disc", "lone_triangle")
 
@@ -233,7 +233,8 @@ class Video:
     `content` is what the thumbnail shows ("photo", a light "document" or
     "screenshot" of a screen recording, a "light" or "dark" photo, a
     "flat" frame of almost one colour, a first frame all but "black" or
-    "white", or a "grey" one of a mid or dark grey with little texture);
+    "white", or a "grey" one of a mid or dark grey with little texture, or a "night"
+    scene all but black but for a few soft lights);
     `badge` how the duration is drawn ("pill": a dark rounded
     badge, "shadow": white text on a dark strip along the bottom edge,
     "gradient": white text on a taller dark gradient rising from the bottom
@@ -253,7 +254,10 @@ class Video:
     of the frame's height that a light band along its bottom edge takes
     (a caption strip, a bright floor; 0: none); `title` a line of big white
     print across the frame's middle, over or under the play mark (a title
-    card; None: none)."""
+    card; None: none); `print_lines` a few lines of small white print under
+    the play mark, in the frame's middle or bottom third (a slide, a
+    lesson's title card; lines that do not fit above the badge are left
+    out)."""
 
     side: str
     duration: str = "0:15"
@@ -271,9 +275,12 @@ class Video:
     badge_icon: bool = False
     band: float = 0.0
     title: str | None = None
+    print_lines: tuple[str, ...] = ()
 
     def __post_init__(self) -> None:
         _check_media(self)
+        if any(not line.strip() for line in self.print_lines):
+            raise ValueError("a line of print needs visible text")
         if self.title is not None and not self.title.strip():
             raise ValueError("a title card needs visible text")
         if not 0.0 <= self.band < 1.0:

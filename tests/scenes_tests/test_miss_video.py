@@ -56,6 +56,18 @@ def test_a_video_no_video_item_pairs_with_is_counted_by_its_frames_facets():
     assert facets["video not found · badge read in the bottom right corner"] == 1
     assert facets["video not found · whole in the view"] == 1
     assert facets["video not found · on the left side"] == 1
+    assert facets["video not found · block finder: a block fitting its frame"] == 1
     assert sum(1 for f in facets if f.startswith("video not found · contrast with the background")) == 1
     found = [Scored("video", "left", "", "视频 1:45", video.rect)]
     assert not unfound_video_facets(shown.image, shown.origin, perfect_rows(shown), found, truth, _view(shown))
+
+
+def test_a_frame_the_block_finder_closed_with_the_bubbles_by_it_says_so():
+    from scenes.miss_video import unfound_video_facets
+    from scenes.model import Spacing
+    shown = render(ChatScene(width=640, avatars=True, spacing=Spacing(entry_gap=6, run_gap=2), entries=(
+        Text("left", "看这个"), Video("left", "0:27", w=114, h=64, seed=3, content="night", mark_radius=4),
+        Text("left", "怎么样"))))
+    truth = scored_truth(shown.truth)
+    facets = unfound_video_facets(shown.image, shown.origin, perfect_rows(shown), [], truth, _view(shown))
+    assert facets["video not found · block finder: a block over it reaching past it above and below"] == 1

@@ -1,6 +1,7 @@
 #include "chatlens/lists/media_blocks.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 
 #include "chatlens/attribution/media_text.hpp"
@@ -11,10 +12,12 @@
 #include "chatlens/core/page_look.hpp"
 #include "chatlens/intake/region_boxes.hpp"
 #include "chatlens/items/rects.hpp"
+#include "chatlens/layout/centred_rows.hpp"
 #include "chatlens/layout/columns.hpp"
 #include "chatlens/lists/picture_lines.hpp"
 #include "chatlens/media/badges_below.hpp"
 #include "chatlens/media/video_items.hpp"
+#include "chatlens/pixels/background_parts.hpp"
 #include "chatlens/pixels/faint_frames.hpp"
 #include "chatlens/pixels/own_extent.hpp"
 #include "chatlens/quotes/bar_tests.hpp"
@@ -133,6 +136,35 @@ std::optional<MediaBlock> media_block(const cv::Mat& bgr, const Boxes& boxes, in
   if (it.kind == U"video" || is_badged_frame(rect, hit, bgr))
     used = with_video_frame_lines(used, hit_ids, boxes, video_frame_lines(hit, rect, bgr));
   return MediaBlock{std::move(it), rect, std::move(used)};
+}
+
+// The videos among the parts of the block at `rect` that bands of the
+// background part (pixels/background_parts.hpp), each judged on its own,
+// where one of them is a video and every other part a bubble (it holds a
+// line on a message fill): two thumbnails of a run, or a thumbnail and the
+// bubble right over or under it, that closed into one block across the
+// narrow gap between them.  None otherwise (a picture among the parts, a
+// light frame whose pale rules part it): the block is judged whole.
+std::vector<MediaBlock> parted_blocks_with_a_video(const cv::Mat& bgr, const Boxes& boxes, int img_w, int img_h,
+                                                   IRect rect, const std::vector<IRect>& image_like,
+                                                   const std::vector<MediaBlock>& taken) {
+  const std::vector<cv::Rect> parts =
+      parts_between_background_rows(bgr, page_look(), cv::Rect(rect.x1, rect.y1, rect.x2 - rect.x1, rect.y2 - rect.y1));
+  if (parts.size() < 2) return {};
+  // The block itself is no picture that its parts are small parts of.
+  std::vector<IRect> others;
+  std::copy_if(image_like.begin(), image_like.end(), std::back_inserter(others),
+               [&](IRect r) { return !rect_contains(to_frect(r), to_frect(rect)); });
+  std::vector<MediaBlock> out;
+  for (const cv::Rect& p : parts) {
+    const IRect part{p.x, p.y, p.x + p.width, p.y + p.height};
+    auto block = media_block(bgr, boxes, img_w, img_h, part, others, taken, false);
+    if (block && block->item.kind == U"video")
+      out.push_back(std::move(*block));
+    else if (block || !any_line_on_message_fill(bgr, boxes_in_rect(boxes, part)))
+      return {};
+  }
+  return out;
 }
 
 // Is `block` the picture at `picture` with a single row of text over it:
@@ -267,7 +299,11 @@ std::vector<MediaBlock> find_media_blocks(const cv::Mat& bgr, const Boxes& boxes
   for (const IRect& rect : detect_message_blobs(bgr)) {
     if (!allowed_blob_height(to_frect(rect), max_blob_h, max_image_h, image_like_f)) continue;
     if (!boxes_in_rect_indices(boxes, to_frect(rect)).empty()) blocks_with_lines.push_back(rect);
-    take(rect, false);
+    std::vector<MediaBlock> parts = parted_blocks_with_a_video(bgr, boxes, img_w, img_h, rect, image_like, out);
+    if (parts.empty())
+      take(rect, false);
+    else
+      std::move(parts.begin(), parts.end(), std::back_inserter(out));
   }
   // Then the pictures drawn straight on the background that no block gave.
   // One that overlaps a block holding lines is part of that block, which

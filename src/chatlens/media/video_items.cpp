@@ -136,6 +136,19 @@ Text duration_in_cut_strip(const Boxes& boxes, IRect block, const cv::Mat& bgr) 
   return Text();
 }
 
+// Does the picture `it` at `rect`, cut by the view's edge, show a play
+// mark where the whole frame's centre puts it?  A picture of print shows
+// none, whatever round glyph its print draws.
+bool shows_cut_thumbnail_mark(const PseudoItem& it, IRect rect, const cv::Mat& bgr) {
+  return !holds_own_print(it) && shows_play_mark_cut_by_view(bgr, rect);
+}
+
+// The video told by its play mark alone, no badge read.
+PseudoItem found_by_play_mark(PseudoItem video) {
+  video.extras.set("detector", Dyn(Text(U"play_icon")));
+  return video;
+}
+
 bool names_a_duration(const PseudoItem& it) {
   static const py::Regex duration(UR"re(\d{1,2}:\d{2})re");
   return duration.search(it.name).has_value();
@@ -205,10 +218,14 @@ PseudoItem video_item_from(const PseudoItem& it, TextView duration) {
 PseudoItem classify_media_block(IRect rect, const Boxes& ocr_boxes, const cv::Mat& bgr, int img_w) {
   PseudoItem it = classify_message_block(rect, ocr_boxes, bgr, img_w);
   if (bgr.empty() || it.kind == U"video") return it;
-  // A picture with a duration badge in its bottom corner is a thumbnail.
-  if (it.kind == U"image")
-    return holds_corner_badge(ocr_boxes, rect, bgr) ? video_item_from(it, duration_from_boxes(ocr_boxes, to_frect(rect)))
-                                                    : it;
+  // A picture with a duration badge in its bottom corner is a thumbnail,
+  // and so is one the view's edge cuts whose play mark shows where the
+  // whole frame's centre puts it (its badge cut off).
+  if (it.kind == U"image") {
+    if (holds_corner_badge(ocr_boxes, rect, bgr))
+      return video_item_from(it, duration_from_boxes(ocr_boxes, to_frect(rect)));
+    return shows_cut_thumbnail_mark(it, rect, bgr) ? found_by_play_mark(video_item_from(it, Text())) : it;
+  }
   const FRect local = to_frect(rect);
   Boxes rest = thumbnail_lines(ocr_boxes, local);
   if (view_edge_cutting(bgr, rect) == CutEdge::kTop)
@@ -329,16 +346,15 @@ Items reclassify_images_with_embedded_duration(const Items& items, const Boxes& 
     // A picture of print shows no play mark, whatever round glyph its print draws.
     // A picture cut by the view's edge shows its play mark where the whole
     // frame's centre puts it, by that edge.
-    const bool play = ctx.has_image() && !holds_own_print(it) &&
-                      (shows_video_play_icon(ctx.image(), local) ||
-                       shows_play_mark_cut_by_view(ctx.image(), truncated_rect(local)));
+    const bool play = ctx.has_image() && ((!holds_own_print(it) && shows_video_play_icon(ctx.image(), local)) ||
+                                          shows_cut_thumbnail_mark(it, truncated_rect(local), ctx.image()));
     if (dur.empty() && !play) {
       out.push_back(it);
       continue;
     }
     PseudoItem video = video_item_from(it, dur);
     if (dur.empty()) {
-      video.extras.set("detector", Dyn(Text(U"play_icon")));
+      video = found_by_play_mark(std::move(video));
     } else if (!video.extras.contains("detector")) {
       video.extras.set("detector", Dyn(Text()));
     }

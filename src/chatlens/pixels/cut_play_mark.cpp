@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include <opencv2/imgproc.hpp>
 
+#include "chatlens/core/page_look.hpp"
+#include "chatlens/pixels/own_extent.hpp"
 #include "chatlens/pixels/play_icon.hpp"
 #include "chatlens/pixels/play_icon_gate.hpp"
 #include "chatlens/pixels/view_edges.hpp"
@@ -15,8 +18,9 @@ namespace kx::chatlens {
 namespace {
 
 // The whole frame's heights tried, over the part that shows: the frame's
-// centre at the edge, a little short of it and a little past it.
-constexpr std::array<double, 3> kWholeOverShown = {1.7, 2.0, 2.4};
+// centre well inside the part (the mark whole in it), at the edge, a
+// little short of it and a little past it.
+constexpr std::array<double, 5> kWholeOverShown = {1.2, 1.45, 1.7, 2.0, 2.4};
 // Rows of the completing colour round the completed frame, so that no view
 // edge cuts it again.
 constexpr int kMargin = 4;
@@ -44,14 +48,24 @@ cv::Scalar median_colour(const cv::Mat& part) {
   return out;
 }
 
+// The columns [x1, x2) of the part that are its own, the background
+// columns a block finder left beside the frame (where it cut the block at
+// an avatar tile) taken off: the mark is looked for at the frame's centre.
+std::pair<int, int> own_column_span(const cv::Mat& bgr, int x1, int y1, int x2, int y2) {
+  x1 = std::max(0, x1), x2 = std::min(bgr.cols, x2);
+  if (x2 <= x1 || y2 <= y1 || !page_look().measured) return {x1, x2};
+  const cv::Rect own = own_columns(bgr, page_look(), cv::Rect(x1, y1, x2 - x1, y2 - y1));
+  return own.width > 0 ? std::pair{own.x, own.x + own.width} : std::pair{x1, x2};
+}
+
 }  // namespace
 
 bool shows_play_mark_cut_by_view(const cv::Mat& bgr, IRect rect) {
   if (bgr.empty() || bgr.type() != CV_8UC3) return false;
   const CutEdge edge = view_edge_cutting(bgr, rect);
   if (edge == CutEdge::kNone) return false;
-  const int x1 = std::max(0, rect.x1), y1 = std::max(0, rect.y1);
-  const int x2 = std::min(bgr.cols, rect.x2), y2 = std::min(bgr.rows, rect.y2);
+  const int y1 = std::max(0, rect.y1), y2 = std::min(bgr.rows, rect.y2);
+  const auto [x1, x2] = own_column_span(bgr, rect.x1, y1, rect.x2, y2);
   const int w = x2 - x1, shown = y2 - y1;
   if (w <= 0 || shown < kMinShownShare * w) return false;
   // A part edged all over (noise, dense texture) shows no mark, as a whole

@@ -227,7 +227,8 @@ def _traced_picture(rect, steps: Sequence[tuple[str, Sequence[tuple]]]) -> str:
     if first is None:
         return "no trace"
     if not covers[first]:
-        return "the block finder gave no picture over it"
+        inside = max((overlap(rect, r) for r in steps[first][1]), default=0.0)
+        return f"the block finder gave no picture over it (one {_band(inside, (0.25, 0.5, 0.9))} inside it)"
     last = next((k for k in range(first, len(steps)) if not covers[k]), None)
     return f"found, then dropped by {steps[last][0]}" if last is not None else "found, kept to the end"
 

@@ -191,7 +191,7 @@ BIG_FIGURE_WEIGHTS = (0.3, 0.2, 0.2, 0.3)
 # A light flat shape, as some packs draw a pale body with a small face and
 # no outline: one light colour (none of the chat's fills) with dots for eyes.
 BLOB_COLOURS = ((245, 226, 200), (224, 236, 246), (236, 236, 236), (250, 234, 240), (230, 242, 224),
-                (240, 232, 250), (250, 244, 214))
+                (240, 232, 250), (250, 244, 214), (252, 252, 252), (246, 246, 243), (228, 236, 250))
 BLOB_FORMS = ("ellipse", "rounded", "heart")
 BIG_WORD_FONTS = (17, 38)          # px at 100 %
 SMALL_WORD_FONTS = (12, 15)        # px at 100 %: a word at about the body's size

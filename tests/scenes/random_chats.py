@@ -903,10 +903,16 @@ WORD_CARD_WIDTHS = (100, 200)       # px at 100 %
 WORD_CARD_ASPECTS = (0.75, 1.25)    # width over height
 
 
+def _card(picture: Picture, rng: random.Random, content: str, widths: tuple[int, int],
+          aspects: tuple[float, float]) -> Picture:
+    """The picture as a card of `content`, its width and aspect drawn from the ranges."""
+    w = rng.randint(*widths)
+    return replace(picture, caption="", border=False, content=content, seed=rng.randrange(10_000), w=w,
+                   h=round(w / rng.uniform(*aspects)))
+
+
 def _word_card(picture: Picture, rng: random.Random) -> Picture:
-    w = rng.randint(*WORD_CARD_WIDTHS)
-    return replace(picture, caption="", border=False, content="word_card", seed=rng.randrange(10_000), w=w,
-                   h=round(w / rng.uniform(*WORD_CARD_ASPECTS)))
+    return _card(picture, rng, "word_card", WORD_CARD_WIDTHS, WORD_CARD_ASPECTS)
 
 
 def _stickers_message(rng: random.Random, kind: str, speaker: _Speaker, width: int, m: Look) -> list[Entry]:
@@ -928,9 +934,7 @@ BIG_CARD_ASPECTS = (0.5, 1.25)      # width over height
 
 
 def _big_word_card(picture: Picture, rng: random.Random) -> Picture:
-    w = rng.randint(*BIG_CARD_WIDTHS)
-    return replace(picture, caption="", border=False, content="big_word_card", seed=rng.randrange(10_000), w=w,
-                   h=round(w / rng.uniform(*BIG_CARD_ASPECTS)))
+    return _card(picture, rng, "big_word_card", BIG_CARD_WIDTHS, BIG_CARD_ASPECTS)
 
 
 def _big_cards_message(rng: random.Random, kind: str, speaker: _Speaker, width: int, m: Look) -> list[Entry]:

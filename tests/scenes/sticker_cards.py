@@ -63,17 +63,26 @@ def _colour(rng: np.random.Generator, options: tuple[RGB, ...]) -> tuple[int, in
     return _pick(rng, options) + (255,)
 
 
-def _ground(rng: np.random.Generator, w: int, h: int) -> Image.Image:
+def _sheet(rng: np.random.Generator, form: str) -> tuple[int, int, int, int] | None:
+    """The ground's fill for `form`: none (clear), a white or black tint a
+    few levels (a level or two: "faint") off the background, a white or a
+    light flat colour."""
+    if form == "clear":
+        return None
+    if form in ("tint", "faint"):
+        white_share, alphas = (0.7, TINT_ALPHAS) if form == "tint" else (0.6, FAINT_ALPHAS)
+        base = (255, 255, 255) if rng.random() < white_share else (0, 0, 0)
+        return base + (int(rng.integers(alphas[0], alphas[1] + 1)),)
+    return _pick(rng, WHITE_GROUNDS if form == "white" else FLAT_GROUNDS) + (255,)
+
+
+def _ground(rng: np.random.Generator, w: int, h: int, forms: tuple[str, ...] = GROUND_FORMS,
+            weights: tuple[float, ...] = GROUND_FORM_WEIGHTS) -> Image.Image:
     """The card's ground with round corners outside which it is clear."""
     art = Image.new("RGBA", (w, h), (0, 0, 0, 0))
-    form = GROUND_FORMS[int(rng.choice(len(GROUND_FORMS), p=GROUND_FORM_WEIGHTS))]
-    if form == "clear":
+    fill = _sheet(rng, forms[int(rng.choice(len(forms), p=weights))])
+    if fill is None:
         return art
-    if form == "tint":
-        base = (255, 255, 255) if rng.random() < 0.7 else (0, 0, 0)
-        fill = base + (int(rng.integers(TINT_ALPHAS[0], TINT_ALPHAS[1] + 1)),)
-    else:
-        fill = _pick(rng, FLAT_GROUNDS) + (255,)
     radius = max(2, int(min(w, h) * rng.uniform(*CORNER_SHARE)))
     ImageDraw.Draw(art).rounded_rectangle((0, 0, w - 1, h - 1), radius, fill=fill)
     return art
@@ -182,7 +191,7 @@ def word_card(w: int, h: int, seed: int, m: Look) -> Lettered:
 # the card, the word in big coloured print centred along the bottom (now
 # and then no bigger than the body's print, now and then drawn over the
 # drawing's lower part in an outline).
-BIG_GROUND_FORMS = ("clear", "faint", "white", "light")
+BIG_GROUND_FORMS = ("clear", "faint", "white", "flat")
 BIG_GROUND_WEIGHTS = (0.4, 0.2, 0.25, 0.15)
 FAINT_ALPHAS = (2, 8)              # of 255: a white or black tint a level or two off the background
 WHITE_GROUNDS = ((255, 255, 255), (252, 252, 252), (250, 250, 248))
@@ -199,23 +208,6 @@ SMALL_WORD_SHARE = 0.15
 BIG_FIGURE_WIDTH_SHARE = (0.7, 0.95)
 BIG_FIGURE_STRETCH = 1.6           # the drawing's longer side over its shorter, at most
 BEHIND_WORD_SHARE = 0.3            # of the cards: the drawing reaching down behind the word, drawn in an outline
-
-
-def _big_ground(rng: np.random.Generator, w: int, h: int) -> Image.Image:
-    art = Image.new("RGBA", (w, h), (0, 0, 0, 0))
-    form = BIG_GROUND_FORMS[int(rng.choice(len(BIG_GROUND_FORMS), p=BIG_GROUND_WEIGHTS))]
-    if form == "clear":
-        return art
-    if form == "faint":
-        base = (255, 255, 255) if rng.random() < 0.6 else (0, 0, 0)
-        fill = base + (int(rng.integers(FAINT_ALPHAS[0], FAINT_ALPHAS[1] + 1)),)
-    elif form == "white":
-        fill = _pick(rng, WHITE_GROUNDS) + (255,)
-    else:
-        fill = _pick(rng, FLAT_GROUNDS) + (255,)
-    radius = max(2, int(min(w, h) * rng.uniform(*CORNER_SHARE)))
-    ImageDraw.Draw(art).rounded_rectangle((0, 0, w - 1, h - 1), radius, fill=fill)
-    return art
 
 
 def _character(draw: ImageDraw.ImageDraw, rng: np.random.Generator, box: Rect) -> None:
@@ -290,7 +282,7 @@ def big_word_card(w: int, h: int, seed: int, m: Look) -> Lettered:
     and a word centred along its bottom, on the background's own ground, a
     level or two off it, or a white or light sheet."""
     rng = np.random.default_rng(seed)
-    art = _big_ground(rng, w, h)
+    art = _ground(rng, w, h, BIG_GROUND_FORMS, BIG_GROUND_WEIGHTS)
     draw = ImageDraw.Draw(art)
     room = w - 2 * m.px(SIDE_INSET)
     fonts = SMALL_WORD_FONTS if rng.random() < SMALL_WORD_SHARE else BIG_WORD_FONTS

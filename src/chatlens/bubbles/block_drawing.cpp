@@ -21,6 +21,7 @@ constexpr double kMaxFillShare = 0.85;       // of a figure's box on the backgro
 constexpr double kLineUnderSlackGlyphs = 0.25;  // a line under the drawing may reach up into it by this
 constexpr double kPrintOverDrawingShare = 0.5;  // or stand over its lower part, below this share of its height
 constexpr double kDrawingPartShare = 0.25;   // of the largest patch: a part of the drawing beside it at least
+constexpr double kSideBySideShare = 0.5;     // of the lower part's height: the rows it shares with the largest
 constexpr double kCentredGlyphs = 1.0;       // a centred line's middle stands this near the drawing's
 constexpr double kCentredShare = 0.15;       // or this share of the drawing's width
 
@@ -55,6 +56,14 @@ Ground ground_of(const cv::Mat& bgr, cv::Rect r, int band, const PageLook& look)
     same += look.same_colour(p[0], p[1], p[2], colour);
   });
   return {colour, total == 0 ? 0.0 : static_cast<double>(same) / static_cast<double>(total)};
+}
+
+// Do the two boxes stand side by side: their rows overlapping by half the
+// lower one's height at least (a drawing's shapes in a row, never a figure
+// over a bubble under it)?
+bool side_by_side(cv::Rect a, cv::Rect b) {
+  const int shared = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
+  return shared >= kSideBySideShare * std::min(a.height, b.height);
 }
 
 }  // namespace
@@ -110,7 +119,8 @@ std::optional<InkPatch> largest_ink_patch(const cv::Mat& bgr, IRect rect, const 
   };
   InkPatch out{box_of(best), stats.at<int>(best, cv::CC_STAT_AREA), box_of(best)};
   for (int i = 1; i < n; ++i)
-    if (stats.at<int>(i, cv::CC_STAT_AREA) >= kDrawingPartShare * out.pixels) out.drawing |= box_of(i);
+    if (stats.at<int>(i, cv::CC_STAT_AREA) >= kDrawingPartShare * out.pixels && side_by_side(box_of(i), out.box))
+      out.drawing |= box_of(i);
   return out;
 }
 

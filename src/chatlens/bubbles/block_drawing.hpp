@@ -17,7 +17,7 @@ namespace kx::chatlens {
 struct InkPatch {
   cv::Rect box;  // local pixels
   int pixels = 0;
-  cv::Rect drawing;  // the box of it and of the patches beside it of a good share of its size
+  cv::Rect drawing;  // the box of it and of the patches side by side with it of a good share of its size
 };
 
 // Within an analysis, the largest patch of ink in `rect` off the

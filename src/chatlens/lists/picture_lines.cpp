@@ -10,6 +10,7 @@
 #include "chatlens/pixels/bubble_fill.hpp"
 #include "chatlens/pixels/own_extent.hpp"
 #include "chatlens/pixels/text_bubble.hpp"
+#include "chatlens/quotes/bar_tests.hpp"
 
 namespace kx::chatlens {
 namespace {
@@ -107,11 +108,13 @@ bool is_centred_caption(const cv::Mat& bgr, IRect picture, const OcrBox& line) {
   if (!stands_centred_under(line, patch, unit) || line.y1 - picture.y2 > kMaxGapGlyphs * unit) return false;
   // A line on a bubble's fill is that bubble's.
   const Fill ground = ground_around(bgr, box_in_image(line, bgr), look);
-  if (ground == Fill::kReceived || ground == Fill::kOwn) return false;
+  // A quote panel's lines are its bubble's, whatever stands over them.
+  if (ground == Fill::kReceived || ground == Fill::kOwn || rect_holds_quote_part(bgr, picture_grown_over(picture, line), {}))
+    return false;
   const double print = line_glyph_height(bgr, line, look);
   if (print >= kCaptionPrintShare * look.glyph_h) return true;
-  return print >= kInsetCaptionPrintShare * look.glyph_h && stands_off_column_edge(line, bgr.cols, look, unit) &&
-         background_beside(bgr, look, line, unit) && !is_centred_row_on_background(bgr, box_in_image(line, bgr));
+  return ground == Fill::kBackground && print >= kInsetCaptionPrintShare * look.glyph_h &&
+         stands_off_column_edge(line, bgr.cols, look, unit) && background_beside(bgr, look, line, unit) && !is_centred_row_on_background(bgr, box_in_image(line, bgr));
 }
 
 IRect picture_grown_over(IRect picture, const OcrBox& line) {

@@ -97,3 +97,23 @@ def test_a_sticker_without_a_word_stays_one_picture():
     shown = render(chat_with(Picture("left", 100, 100, seed=5, content="sticker"), 1.5))
     items, _picture = the_one_picture(shown)
     assert [it.name.replace(" ", "") for it in items if it.kind == "message"] == [BEFORE, AFTER]
+
+
+# (card seed, scale, side): bigger cards whose ground is the background's
+# own or a light sheet: a light flat shape with a small face, a few flat
+# shapes side by side, a cartoon character, the word under each.
+BIG_CARDS = [
+    (0, 1.25, "left"),
+    (9, 1.25, "left"),
+    (26, 2.0, "right"),
+    (2, 2.0, "right"),
+    (12, 1.25, "left"),
+]
+
+
+@pytest.mark.parametrize("seed, scale, side", BIG_CARDS)
+def test_a_big_card_with_a_word_is_one_picture_and_its_word_no_message(seed, scale, side):
+    shown = render(chat_with(Picture(side, 160, 200, seed=seed, content="big_word_card"), scale))
+    items, picture = the_one_card(shown)
+    assert picture.side == side
+    assert [it.name.replace(" ", "") for it in items if it.kind == "message"] == [BEFORE, AFTER]

@@ -51,6 +51,8 @@ one or two glyphs or whose amount clause stands in their middle.
 "stickers" is the wide draw with more pictures, now and then a sticker or
 card with a word: a large flat drawing over a word in big coloured print
 along its bottom, on a light ground often the background's own colour.
+"bigcards" is the same with bigger stickers and cards, up to twice as tall
+as wide, often on the background's own ground or a white sheet.
 "faint" is the wide draw with more pictures, now and then a light one whose
 ground stands a level or two off the chat's background (a light app's
 screen, a chart, a white page), one smaller than an avatar tile, or one
@@ -68,7 +70,7 @@ from collections.abc import Iterable
 from dataclasses import replace
 
 from .model import ChatScene, Scene
-from .random_chats import (CLASSIC_CHATS, EXTRAS_CHATS, FAINT_CHATS, LETTERED_CHATS, LINED_CHATS, MEMBER_CHATS,
+from .random_chats import (BIG_CARD_CHATS, CLASSIC_CHATS, EXTRAS_CHATS, FAINT_CHATS, LETTERED_CHATS, LINED_CHATS, MEMBER_CHATS,
                            NICKNAME_CHATS, PICTURE_CHATS, REPLY_CHATS, STICKER_CHATS, TEXT_CHATS, VIDEO_CHATS,
                            WIDE_CHATS, ChatProfile, random_chat)
 from .random_looks import zenhei_look
@@ -99,6 +101,7 @@ PROFILES: dict[str, tuple[ChatProfile, SessionProfile]] = {
     "lined": (LINED_CHATS, WIDE_SESSIONS),
     "replies": (REPLY_CHATS, WIDE_SESSIONS),
     "stickers": (STICKER_CHATS, WIDE_SESSIONS),
+    "bigcards": (BIG_CARD_CHATS, WIDE_SESSIONS),
     "faint": (FAINT_CHATS, WIDE_SESSIONS),
 }
 DEFAULT_PROFILE = "wide"

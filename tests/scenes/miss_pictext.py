@@ -17,7 +17,7 @@ from typing import Sequence
 import numpy as np
 
 from .model import RenderedScene
-from .scoring import Scored, overlap, pair_items
+from .scoring import Scored, iou, overlap, pair_items
 
 QUANTUM = 8                   # colour levels pooled when a most frequent colour is counted
 SAME_COLOUR = 24              # summed channel gap within which two colours are one drawn colour
@@ -33,6 +33,12 @@ SPANS = (0.25, 0.5, 0.8)      # the rows' reach down a block over its height
 INSETS = (0.4, 1.3)           # a row's inset from the block's edge in glyph heights: flush, padded, far
 LENGTHS = (3, 10, 30)         # an extra message's text in characters
 LINE_PITCH_OVER_GLYPH = 1.6   # a line of a bubble over the glyph height
+TRACED_IOU = 0.5              # a traced item this much over a picture stands for it
+MEDIA_STEP = "media items"    # the traced step that holds the block finder's pictures
+PART_GLYPHS = 1.0             # a drawing's part stands at least this many glyph heights high and wide
+PART_HEIGHTS = (2, 4, 8)      # the drawing's largest part, in glyph heights
+PART_FILLS = (0.3, 0.5, 0.7)  # the share of its box the drawing's largest part covers
+PRINT_GAPS = (0, 0.5, 1.5, 3)  # from the drawing's bottom to its print's top, in glyph heights
 
 
 def _band(value: float, bands: Sequence[float], unit: str = "") -> str:
@@ -152,11 +158,53 @@ def _rows(look: _Look, local) -> list[str]:
             _ink(look, rows[0], ground)]
 
 
+def _drawing(look: _Look, local) -> list[str]:
+    """The drawing in the block: its parts off both the block's ground and
+    the background (its rows of print cut out), the largest one's size and
+    fill, and where the print stands against it."""
+    from scipy import ndimage
+    block = look.crop(local)
+    if block.size == 0:
+        return []
+    ground = _mode_colour(block.reshape(-1, 3))[0]
+    off = ((np.abs(block - ground).sum(axis=2) > SAME_COLOUR) &
+           (np.abs(block - look.background).sum(axis=2) > SAME_COLOUR))
+    rows = [b.rect for b in look.boxes if _inside(b.rect, local)]
+    for r in rows:
+        off[max(0, r[1] - local[1]):max(0, r[3] - local[1]), max(0, r[0] - local[0]):max(0, r[2] - local[0])] = False
+    labels, n = ndimage.label(off)
+    g = look.glyph
+    parts = [(sl, int((labels[sl] == k + 1).sum())) for k, sl in enumerate(ndimage.find_objects(labels))
+             if sl is not None and sl[0].stop - sl[0].start >= PART_GLYPHS * g and sl[1].stop - sl[1].start >= PART_GLYPHS * g]
+    if not parts:
+        return ["drawing: none"]
+    sl, area = max(parts, key=lambda p: p[1])
+    h, w = sl[0].stop - sl[0].start, sl[1].stop - sl[1].start
+    count = "1" if len(parts) == 1 else "2-3" if len(parts) <= 3 else "4+"
+    out = [f"drawing parts {count}", f"drawing's largest part {_band(h / g, PART_HEIGHTS, ' glyphs')} high",
+           f"drawing's largest part fills {_band(area / max(1, h * w), PART_FILLS)} of its box"]
+    colour, share = _mode_colour(block[sl].reshape(-1, 3)[(labels[sl] > 0).reshape(-1)])
+    tone = "light" if colour.mean() >= LIGHT else "dark" if colour.mean() < DARK else "mid"
+    named = ("a received fill" if _same(colour, look.fills["left"]) else "an own fill"
+             if _same(colour, look.fills["right"]) else "other")
+    out += [f"drawing's colour {tone}{', colourful' if float(colour.max() - colour.min()) >= COLOURFUL else ''}",
+            f"drawing's colour {named}, flat {_band(share, GROUND_SHARES)}",
+            f"drawing's largest part {_band(w / g, PART_HEIGHTS, ' glyphs')} wide"]
+    if rows:
+        top = min(r[1] for r in rows) - local[1]
+        gap = (top - sl[0].stop) / g
+        out.append(f"print's top under the drawing's bottom by {_band(gap, PRINT_GAPS, ' glyphs')}" if gap >= 0
+                   else "print's top over the drawing's bottom")
+        middle = (min(r[0] for r in rows) + max(r[2] for r in rows)) / 2 - local[0]
+        out.append(f"print's middle off the drawing's by {_band(abs(middle - (sl[1].start + sl[1].stop) / 2) / g, (1, 3), ' glyphs')}")
+    return out
+
+
 def block_descriptors(look: _Look, rect) -> list[str]:
     local = look.local(rect)
     height = (local[3] - local[1]) / look.glyph
     return [f"height {_band(height, SIZE_BANDS, ' glyphs')}", *_ground(look, local), _corners(look, local),
-            *_rows(look, local)]
+            *_rows(look, local), *_drawing(look, local)]
 
 
 def _length(text: str) -> str:
@@ -171,8 +219,22 @@ def _unpaired_over(preds: Sequence[Scored], paired: set, shown: Sequence[Scored]
             yield p, under
 
 
+def _traced_picture(rect, steps: Sequence[tuple[str, Sequence[tuple]]]) -> str:
+    """Where the traced steps lost the picture at `rect`: never among the
+    block finder's pictures, or the step after which no item covered it."""
+    covers = [any(iou(rect, r) >= TRACED_IOU for r in rects) for _, rects in steps]
+    first = next((k for k, (name, _) in enumerate(steps) if name == MEDIA_STEP), None)
+    if first is None:
+        return "no trace"
+    if not covers[first]:
+        inside = max((overlap(rect, r) for r in steps[first][1]), default=0.0)
+        return f"the block finder gave no picture over it (one {_band(inside, (0.25, 0.5, 0.9))} inside it)"
+    last = next((k for k in range(first, len(steps)) if not covers[k]), None)
+    return f"found, then dropped by {steps[last][0]}" if last is not None else "found, kept to the end"
+
+
 def pictext_fates(rendered: RenderedScene, predicted: Sequence[Scored], truth: Sequence[Scored],
-                  unscored: Sequence[Scored] = ()) -> Counter:
+                  unscored: Sequence[Scored] = (), steps: Sequence[tuple[str, Sequence[tuple]]] = ()) -> Counter:
     """Descriptor counts of the pictures read as messages, the extra messages
     over a picture and the extra pictures over a message."""
     fates: Counter = Counter()
@@ -197,6 +259,8 @@ def pictext_fates(rendered: RenderedScene, predicted: Sequence[Scored], truth: S
         over = max(predicted, key=lambda p: overlap(t.rect, p.rect), default=None)
         if over is not None and over.kind == "message" and overlap(t.rect, over.rect) > 0:
             described("image read as message", t.rect)
+            if steps:
+                fates[f"image read as message ~ {_traced_picture(t.rect, steps)}"] += 1
     shown = [*truth, *unscored]
     for p, under in _unpaired_over(pred_msgs, paired_msgs, shown, "image"):
         j = pictures.index(under)

@@ -172,7 +172,7 @@ PLAIN_PICTURE_CONTENTS = ("flat", "cutout_sticker", "emoji")
 # The labelled pictures only the lettered draw shows (see `random_chats`).
 LABELLED_PICTURE_CONTENTS = ("labelled",)
 # The stickers and cards with a word only the stickers draw shows (see `random_chats`).
-WORD_CARD_CONTENTS = ("word_card",)
+WORD_CARD_CONTENTS = ("word_card", "big_word_card")
 # The light pictures on a ground a level or two off the chat's background
 # that only the faint draw shows (see `random_chats`).
 FAINT_PICTURE_CONTENTS = ("faint",)
@@ -197,7 +197,8 @@ class Picture:
     its price, a poster's title, a sticker's word, a photo's date stamp); a
     sticker or card with a large drawing over a word in big print on a
     light ground, often clear or a few levels off the background
-    ("word_card").
+    ("word_card"), or a bigger one whose ground is often the background's
+    own or white ("big_word_card").
     `caption` is text printed
     inside the picture near its bottom edge (a product photo's price or a
     watermark); it belongs to the picture, not to any message.  `border`:

@@ -903,10 +903,16 @@ WORD_CARD_WIDTHS = (100, 200)       # px at 100 %
 WORD_CARD_ASPECTS = (0.75, 1.25)    # width over height
 
 
+def _card(picture: Picture, rng: random.Random, content: str, widths: tuple[int, int],
+          aspects: tuple[float, float]) -> Picture:
+    """The picture as a card of `content`, its width and aspect drawn from the ranges."""
+    w = rng.randint(*widths)
+    return replace(picture, caption="", border=False, content=content, seed=rng.randrange(10_000), w=w,
+                   h=round(w / rng.uniform(*aspects)))
+
+
 def _word_card(picture: Picture, rng: random.Random) -> Picture:
-    w = rng.randint(*WORD_CARD_WIDTHS)
-    return replace(picture, caption="", border=False, content="word_card", seed=rng.randrange(10_000), w=w,
-                   h=round(w / rng.uniform(*WORD_CARD_ASPECTS)))
+    return _card(picture, rng, "word_card", WORD_CARD_WIDTHS, WORD_CARD_ASPECTS)
 
 
 def _stickers_message(rng: random.Random, kind: str, speaker: _Speaker, width: int, m: Look) -> list[Entry]:
@@ -916,6 +922,28 @@ def _stickers_message(rng: random.Random, kind: str, speaker: _Speaker, width: i
 
 
 STICKER_CHATS = replace(WIDE_CHATS, message=_stickers_message, weights=PICTURES_ENTRY_WEIGHTS)
+
+
+# --- the big cards draw ------------------------------------------------------------
+# The stickers draw with bigger stickers and cards (`big_word_card`): 3 to 6
+# avatar sides across, as tall as wide or up to twice as tall, often on the
+# background's own ground or a white sheet.  A profile of its own, its
+# choices drawn apart from the scene's draw: the other draws' scenes stay.
+BIG_CARD_WIDTHS = (110, 240)        # px at 100 %
+BIG_CARD_ASPECTS = (0.5, 1.25)      # width over height
+
+
+def _big_word_card(picture: Picture, rng: random.Random) -> Picture:
+    return _card(picture, rng, "big_word_card", BIG_CARD_WIDTHS, BIG_CARD_ASPECTS)
+
+
+def _big_cards_message(rng: random.Random, kind: str, speaker: _Speaker, width: int, m: Look) -> list[Entry]:
+    """The wide draw's message; its pictures now and then a big sticker or
+    card with a word, drawn apart from the scene's own draw."""
+    return _restyled_pictures(rng, kind, speaker, width, m, "big-word-card", _big_word_card, WORD_CARD_SHARE)
+
+
+BIG_CARD_CHATS = replace(WIDE_CHATS, message=_big_cards_message, weights=PICTURES_ENTRY_WEIGHTS)
 
 
 # --- the texts draw ----------------------------------------------------------------

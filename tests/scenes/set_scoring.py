@@ -452,7 +452,7 @@ def score_rendered(rendered: RenderedScene, rows: str, info: SceneInfo) -> Scene
     placed = [row for row in ocr[0] if len(row[0])]  # the engine now and then gives a row no corners
     fates = item_fates(predicted, truth, unscored_truth(rendered.truth), steps, _view_rect(rendered),
                        hidden_rows(meta["items"], meta["mode"]))
-    fates.update(pictext_fates(rendered, predicted, truth, unscored_truth(rendered.truth)))
+    fates.update(pictext_fates(rendered, predicted, truth, unscored_truth(rendered.truth), steps))
     fates.update(picture_fates(rendered.image, rendered.origin, look, predicted, truth, unscored_truth(rendered.truth),
                                hidden_rows(meta["items"], meta["mode"]), placed, _view_rect(rendered)))
     fates.update(video_fates(rendered.image, rendered.origin, placed, predicted, truth, _view_rect(rendered), steps))

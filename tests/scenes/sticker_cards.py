@@ -63,17 +63,26 @@ def _colour(rng: np.random.Generator, options: tuple[RGB, ...]) -> tuple[int, in
     return _pick(rng, options) + (255,)
 
 
-def _ground(rng: np.random.Generator, w: int, h: int) -> Image.Image:
+def _sheet(rng: np.random.Generator, form: str) -> tuple[int, int, int, int] | None:
+    """The ground's fill for `form`: none (clear), a white or black tint a
+    few levels (a level or two: "faint") off the background, a white or a
+    light flat colour."""
+    if form == "clear":
+        return None
+    if form in ("tint", "faint"):
+        white_share, alphas = (0.7, TINT_ALPHAS) if form == "tint" else (0.6, FAINT_ALPHAS)
+        base = (255, 255, 255) if rng.random() < white_share else (0, 0, 0)
+        return base + (int(rng.integers(alphas[0], alphas[1] + 1)),)
+    return _pick(rng, WHITE_GROUNDS if form == "white" else FLAT_GROUNDS) + (255,)
+
+
+def _ground(rng: np.random.Generator, w: int, h: int, forms: tuple[str, ...] = GROUND_FORMS,
+            weights: tuple[float, ...] = GROUND_FORM_WEIGHTS) -> Image.Image:
     """The card's ground with round corners outside which it is clear."""
     art = Image.new("RGBA", (w, h), (0, 0, 0, 0))
-    form = GROUND_FORMS[int(rng.choice(len(GROUND_FORMS), p=GROUND_FORM_WEIGHTS))]
-    if form == "clear":
+    fill = _sheet(rng, forms[int(rng.choice(len(forms), p=weights))])
+    if fill is None:
         return art
-    if form == "tint":
-        base = (255, 255, 255) if rng.random() < 0.7 else (0, 0, 0)
-        fill = base + (int(rng.integers(TINT_ALPHAS[0], TINT_ALPHAS[1] + 1)),)
-    else:
-        fill = _pick(rng, FLAT_GROUNDS) + (255,)
     radius = max(2, int(min(w, h) * rng.uniform(*CORNER_SHARE)))
     ImageDraw.Draw(art).rounded_rectangle((0, 0, w - 1, h - 1), radius, fill=fill)
     return art
@@ -172,4 +181,142 @@ def word_card(w: int, h: int, seed: int, m: Look) -> Lettered:
     return Lettered(art, tuple(lines))
 
 
-STICKER_CARDS = {"word_card": word_card}
+# --- big cards -----------------------------------------------------------------------
+# Bigger stickers and cards, as packs of greetings draw them: often on the
+# chat's background itself (a clear ground, or one a level or two off it,
+# so that the card's edge does not show at all) or on a white or near-white
+# sheet, as tall as a quarter of the view, their drawing a cartoon figure
+# (a body, a head, arms), a light flat shape with a small face, or a few
+# flat shapes side by side filling most of
+# the card, the word in big coloured print centred along the bottom (now
+# and then no bigger than the body's print, now and then drawn over the
+# drawing's lower part in an outline).
+BIG_GROUND_FORMS = ("clear", "faint", "white", "flat")
+BIG_GROUND_WEIGHTS = (0.4, 0.2, 0.25, 0.15)
+FAINT_ALPHAS = (2, 8)              # of 255: a white or black tint a level or two off the background
+WHITE_GROUNDS = ((255, 255, 255), (252, 252, 252), (250, 250, 248))
+BIG_FIGURES = ("character", "shapes", "figure", "blob")
+BIG_FIGURE_WEIGHTS = (0.3, 0.2, 0.2, 0.3)
+# A light flat shape, as some packs draw a pale body with a small face and
+# no outline: one light colour (none of the chat's fills) with dots for eyes.
+BLOB_COLOURS = ((245, 226, 200), (224, 236, 246), (236, 236, 236), (250, 234, 240), (230, 242, 224),
+                (240, 232, 250), (250, 244, 214), (252, 252, 252), (246, 246, 243), (228, 236, 250))
+BLOB_FORMS = ("ellipse", "rounded", "heart")
+BIG_WORD_FONTS = (17, 38)          # px at 100 %
+SMALL_WORD_FONTS = (12, 15)        # px at 100 %: a word at about the body's size
+SMALL_WORD_SHARE = 0.15
+BIG_FIGURE_WIDTH_SHARE = (0.7, 0.95)
+BIG_FIGURE_STRETCH = 1.6           # the drawing's longer side over its shorter, at most
+BEHIND_WORD_SHARE = 0.3            # of the cards: the drawing reaching down behind the word, drawn in an outline
+
+
+def _character(draw: ImageDraw.ImageDraw, rng: np.random.Generator, box: Rect) -> None:
+    """A cartoon character: a body under a big head, two arms, two feet, in
+    flat colours with a dark mid outline."""
+    x1, y1, x2, y2 = box
+    w, h = x2 - x1, y2 - y1
+    body, other = _colour(rng, FIGURE_COLOURS), _colour(rng, FIGURE_COLOURS)
+    ink = _colour(rng, OUTLINES)
+    line = max(2, min(w, h) // 28)
+    cx = x1 + w / 2
+    head_r = min(w * 0.32, h * 0.27)
+    head_cy = y1 + line + head_r
+    body_top, body_bottom = head_cy + head_r * 0.7, y2 - h * 0.08
+    body_rx = min(w * 0.3, head_r * 0.95)
+    for side in (-1, 1):  # arms, raised or down
+        ax = cx + side * body_rx * 1.05
+        ay = body_top + (body_bottom - body_top) * (0.2 if rng.random() < 0.5 else 0.45)
+        draw.ellipse((ax - w * 0.12, ay - h * 0.06, ax + w * 0.12, ay + h * 0.06), fill=body, outline=ink, width=line)
+    for side in (-1, 1):  # feet
+        fx = cx + side * body_rx * 0.5
+        draw.ellipse((fx - w * 0.1, y2 - h * 0.12, fx + w * 0.1, y2 - line), fill=other, outline=ink, width=line)
+    draw.ellipse((cx - body_rx, body_top, cx + body_rx, body_bottom), fill=body, outline=ink, width=line)
+    draw.ellipse((cx - head_r, head_cy - head_r, cx + head_r, head_cy + head_r), fill=other, outline=ink, width=line)
+    _eyes_and_mouth(draw, cx, head_cy, head_r, head_r, ink, line, rng)
+
+
+def _shapes(draw: ImageDraw.ImageDraw, rng: np.random.Generator, box: Rect) -> None:
+    """Two or three flat drawings side by side (a heart, a star, a face),
+    apart from each other, the middle one the biggest."""
+    x1, y1, x2, y2 = box
+    w = x2 - x1
+    n = int(rng.integers(2, 4))
+    widths = [1.0] * n
+    if n == 3:
+        widths[1] = 1.6
+    total = sum(widths)
+    gap = w * 0.06
+    x = x1
+    for share in widths:
+        part = (w - gap * (n - 1)) * share / total
+        ph = min(y2 - y1, part * FIGURE_STRETCH)
+        top = y2 - ph
+        _figure(draw, rng, (int(x), int(top), int(x + part), int(y2)))
+        x += part + gap
+
+
+def _blob(draw: ImageDraw.ImageDraw, rng: np.random.Generator, box: Rect) -> None:
+    """A light flat shape filling `box`, now and then with a small face."""
+    x1, y1, x2, y2 = box
+    w, h = x2 - x1, y2 - y1
+    body = _colour(rng, BLOB_COLOURS)
+    form = _pick(rng, BLOB_FORMS)
+    if form == "ellipse":
+        draw.ellipse(box, fill=body)
+    elif form == "rounded":
+        draw.rounded_rectangle(box, max(2, int(min(w, h) * 0.25)), fill=body)
+    else:
+        cx, cy, rx, ry = x1 + w / 2, y1 + h / 2, w / 2, h / 2
+        draw.ellipse((cx - rx, y1, cx, cy + ry * 0.1), fill=body)
+        draw.ellipse((cx, y1, cx + rx, cy + ry * 0.1), fill=body)
+        draw.polygon(((cx - rx * 0.97, cy - ry * 0.25), (cx + rx * 0.97, cy - ry * 0.25), (cx, cy + ry)), fill=body)
+    if rng.random() < 0.6:
+        eye = max(1, min(w, h) / 30)
+        ink = _colour(rng, OUTLINES)
+        for dx in (-w / 8, w / 8):
+            draw.ellipse((x1 + w / 2 + dx - eye, y1 + h * 0.4 - eye, x1 + w / 2 + dx + eye, y1 + h * 0.4 + eye), fill=ink)
+
+
+def big_word_card(w: int, h: int, seed: int, m: Look) -> Lettered:
+    """A big sticker or card of `w` x `h` px: a drawing filling most of it
+    and a word centred along its bottom, on the background's own ground, a
+    level or two off it, or a white or light sheet."""
+    rng = np.random.default_rng(seed)
+    art = _ground(rng, w, h, BIG_GROUND_FORMS, BIG_GROUND_WEIGHTS)
+    draw = ImageDraw.Draw(art)
+    room = w - 2 * m.px(SIDE_INSET)
+    fonts = SMALL_WORD_FONTS if rng.random() < SMALL_WORD_SHARE else BIG_WORD_FONTS
+    size = max(7, min(m.px(int(rng.integers(fonts[0], fonts[1] + 1))), int(h * WORD_HEIGHT_SHARE)))
+    word = _pick(rng, WORDS)
+    while size > 7 and m.text_width(word, size) > room:
+        size -= 1
+    font = m.font(size)
+    stroke = max(1, size // 12) if rng.random() < WORD_OUTLINE_SHARE else 0
+    left, top, right, bottom = font.getbbox(word, anchor="la", stroke_width=stroke)
+    inset = m.px(int(rng.integers(BOTTOM_INSETS[0], BOTTOM_INSETS[1] + 1)))
+    x = (w - (right - left)) // 2 - left
+    y = h - inset - bottom
+    figure_bottom = y + top - m.px(int(rng.integers(FIGURE_GAP[0], FIGURE_GAP[1] + 1)))
+    if rng.random() < BEHIND_WORD_SHARE:  # the drawing goes on down behind the word
+        figure_bottom = h - inset // 2
+        stroke = max(stroke, 1, size // 12)
+    figure_top = int(h * rng.uniform(*TOP_MARGIN_SHARE))
+    figure_w = int(w * rng.uniform(*BIG_FIGURE_WIDTH_SHARE))
+    figure_h = figure_bottom - figure_top
+    figure_w = min(figure_w, int(figure_h * BIG_FIGURE_STRETCH))
+    figure_h = min(figure_h, int(figure_w * BIG_FIGURE_STRETCH))
+    x1, y1 = (w - figure_w) // 2, figure_bottom - figure_h
+    figure_box = (x1, y1, x1 + figure_w, y1 + figure_h)
+    form = BIG_FIGURES[int(rng.choice(len(BIG_FIGURES), p=BIG_FIGURE_WEIGHTS))]
+    if figure_w >= 8 and figure_h >= 8:
+        {"character": _character, "shapes": _shapes, "figure": _figure, "blob": _blob}[form](draw, rng, figure_box)
+    style = {"stroke_width": stroke, "stroke_fill": _colour(rng, WORD_OUTLINES)} if stroke else {}
+    draw.text((x, y), word, font=font, fill=_colour(rng, WORD_INKS), anchor="la", **style)
+    box = tuple(int(v) for v in draw.textbbox((x, y), word, font=font, anchor="la", stroke_width=stroke))
+    lines: list[tuple[str, Rect]] = []
+    if box[0] >= 0 and box[1] >= 0 and box[2] <= w and box[3] <= h:
+        lines.append((word, box))
+    return Lettered(art, tuple(lines))
+
+
+STICKER_CARDS = {"word_card": word_card, "big_word_card": big_word_card}

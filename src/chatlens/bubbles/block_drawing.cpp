@@ -19,6 +19,9 @@ constexpr double kMinDrawingFill = 0.3;      // of its box: a figure's flat area
 constexpr double kSheetEdgeShare = 0.6;      // of a card's edges: its sheet's colour at least
 constexpr double kMaxFillShare = 0.85;       // of a figure's box on the background: a bubble's fill at most
 constexpr double kLineUnderSlackGlyphs = 0.25;  // a line under the drawing may reach up into it by this
+constexpr double kPrintOverDrawingShare = 0.5;  // or stand over its lower part, below this share of its height
+constexpr double kDrawingPartShare = 0.25;   // of the largest patch: a part of the drawing beside it at least
+constexpr double kSideBySideShare = 0.5;     // of the lower part's height: the rows it shares with the largest
 constexpr double kCentredGlyphs = 1.0;       // a centred line's middle stands this near the drawing's
 constexpr double kCentredShare = 0.15;       // or this share of the drawing's width
 
@@ -55,12 +58,22 @@ Ground ground_of(const cv::Mat& bgr, cv::Rect r, int band, const PageLook& look)
   return {colour, total == 0 ? 0.0 : static_cast<double>(same) / static_cast<double>(total)};
 }
 
+// Do the two boxes stand side by side: their rows overlapping by half the
+// lower one's height at least (a drawing's shapes in a row, never a figure
+// over a bubble under it)?
+bool side_by_side(cv::Rect a, cv::Rect b) {
+  const int shared = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
+  return shared >= kSideBySideShare * std::min(a.height, b.height);
+}
+
 }  // namespace
 
 bool stands_centred_under(const OcrBox& line, cv::Rect patch, double unit) {
   const double middle = patch.x + patch.width / 2.0;
   const double slack = std::max(kCentredGlyphs * unit, kCentredShare * patch.width);
-  return line.y1 >= patch.y + patch.height - kLineUnderSlackGlyphs * unit && std::abs(line.cx() - middle) <= slack;
+  const double top = std::min(patch.y + patch.height - kLineUnderSlackGlyphs * unit,
+                              std::max(patch.y + kPrintOverDrawingShare * patch.height, patch.y + kMinDrawingGlyphs * unit));
+  return line.y1 >= top && std::abs(line.cx() - middle) <= slack;
 }
 
 std::optional<InkPatch> largest_ink_patch(const cv::Mat& bgr, IRect rect, const Boxes& lines, const PageLook& look,
@@ -100,9 +113,15 @@ std::optional<InkPatch> largest_ink_patch(const cv::Mat& bgr, IRect rect, const 
   for (int i = 1; i < n; ++i)
     if (best == 0 || stats.at<int>(i, cv::CC_STAT_AREA) > stats.at<int>(best, cv::CC_STAT_AREA)) best = i;
   if (best == 0) return std::nullopt;
-  return InkPatch{cv::Rect(r.x + stats.at<int>(best, cv::CC_STAT_LEFT), r.y + stats.at<int>(best, cv::CC_STAT_TOP),
-                           stats.at<int>(best, cv::CC_STAT_WIDTH), stats.at<int>(best, cv::CC_STAT_HEIGHT)),
-                  stats.at<int>(best, cv::CC_STAT_AREA)};
+  const auto box_of = [&](int i) {
+    return cv::Rect(r.x + stats.at<int>(i, cv::CC_STAT_LEFT), r.y + stats.at<int>(i, cv::CC_STAT_TOP),
+                    stats.at<int>(i, cv::CC_STAT_WIDTH), stats.at<int>(i, cv::CC_STAT_HEIGHT));
+  };
+  InkPatch out{box_of(best), stats.at<int>(best, cv::CC_STAT_AREA), box_of(best)};
+  for (int i = 1; i < n; ++i)
+    if (stats.at<int>(i, cv::CC_STAT_AREA) >= kDrawingPartShare * out.pixels && side_by_side(box_of(i), out.box))
+      out.drawing |= box_of(i);
+  return out;
 }
 
 bool shows_drawing_over_print(const cv::Mat& bgr, IRect rect, const Boxes& lines, bool on_background) {
@@ -123,7 +142,8 @@ bool shows_drawing_over_print(const cv::Mat& bgr, IRect rect, const Boxes& lines
   // On the background, a bubble whose lines the engine missed is a patch of
   // its flat fill; a figure shows an outline and colours of its own.
   if (on_background && fill_share(bgr, box, look) - background_share(bgr, box, look) > kMaxFillShare) return false;
-  return std::all_of(lines.begin(), lines.end(), [&](const OcrBox& b) { return stands_centred_under(b, box, unit); });
+  return std::all_of(lines.begin(), lines.end(),
+                     [&](const OcrBox& b) { return stands_centred_under(b, patch->drawing, unit); });
 }
 
 }  // namespace kx::chatlens

@@ -34,6 +34,9 @@ constexpr double kRowOverPictureShare = 1.5;
 // A block with at least this share of its area inside a faint picture's
 // frame is a part of that picture.
 constexpr double kPartOfFrameShare = 0.5;
+// A picture drawn on the background is taken over the picture blocks
+// inside it where they are at least this many (the pieces of one drawing).
+constexpr std::ptrdiff_t kMinPieces = 2;
 
 // The indices of `subset` (an in-order selection of `hit`'s boxes) in `boxes`.
 BoxIndices indices_of_selection(const BoxIndices& hit, const Boxes& boxes, const Boxes& subset) {
@@ -130,6 +133,10 @@ std::optional<MediaBlock> media_block(const cv::Mat& bgr, const Boxes& boxes, in
     hit_ids = boxes_in_rect_indices(boxes, to_frect(rect));
   }
   if (it.kind != U"image" && it.kind != U"video") return std::nullopt;
+  // A drawing over its word is a picture of print: the word is its own, no
+  // later pass reads it as a message.
+  if (drawing_over_print && it.kind == U"image" && !hit_ids.empty())
+    it.extras.set("detector", Text(kPrintedPictureDetector));
   BoxIndices used = is_printed_picture(it)
                         ? hit_ids
                         : indices_of_selection(hit_ids, boxes, ocr_boxes_to_mark_used_in_shown_media(hit, rect, bgr));
@@ -312,11 +319,28 @@ std::vector<MediaBlock> find_media_blocks(const cv::Mat& bgr, const Boxes& boxes
   // that is the picture and a single row of text right over it (a nickname
   // row whose ink closed into one blob with the picture) holds none of the
   // picture's.
-  for (const IRect& rect : pictures_drawn_on_background(bgr))
-    if (std::none_of(out.begin(), out.end(), [&](const MediaBlock& m) { return overlap(rect, m.rect); }) &&
-        std::none_of(blocks_with_lines.begin(), blocks_with_lines.end(),
-                     [&](IRect b) { return overlap(rect, b) && !is_row_over_picture(boxes, b, rect); }))
-      take(rect, true);
+  // A picture drawn there whose flat inside parted the blocks into pieces
+  // (a light shape's halves) is taken whole, its pieces going.
+  for (const IRect& rect : pictures_drawn_on_background(bgr)) {
+    if (std::any_of(blocks_with_lines.begin(), blocks_with_lines.end(),
+                    [&](IRect b) { return overlap(rect, b) && !is_row_over_picture(boxes, b, rect); }))
+      continue;
+    const auto piece = [&](const MediaBlock& m) {
+      return m.item.kind == U"image" && m.used.empty() &&
+             area_inside(m.rect, rect) >= kPartOfFrameShare * bbox_area(m.rect);
+    };
+    const auto overlapping = std::count_if(out.begin(), out.end(), [&](const MediaBlock& m) { return overlap(rect, m.rect); });
+    const auto pieces = std::count_if(out.begin(), out.end(), piece);
+    if (overlapping > 0 && (pieces < kMinPieces || pieces < overlapping)) continue;
+    std::vector<MediaBlock> kept;
+    if (pieces > 0) {
+      kept = out;
+      out.erase(std::remove_if(out.begin(), out.end(), piece), out.end());
+    }
+    const std::size_t before = out.size();
+    take(rect, true);
+    if (out.size() == before && !kept.empty()) out = std::move(kept);
+  }
   // Then the figures drawn on the background in a bubble's white or a
   // pale colour, which no fill tells from a bubble: those that show a
   // drawing over the word centred under them.

@@ -27,9 +27,12 @@ bool line_belongs_to_picture(const cv::Mat& bgr, IRect picture, const OcrBox& li
 
 // Within an analysis, is the line a caption centred under the block at
 // `picture` (a sticker's word under its figure): under it and centred on
-// it, a few glyph heights off at most, in print somewhat bigger than the
-// body's (a nickname row or a message's line stands no taller than the
-// body's and at the column's edge), on no bubble's fill?
+// it, a few glyph heights off at most, on no bubble's fill, in print
+// somewhat bigger than the body's (a nickname row or a message's line
+// stands no taller than the body's and at the column's edge), or in print
+// not much smaller than the body's standing a glyph or more off the
+// message column's edge, with the background beside both its ends, and
+// not centred in the view as a time row or a notice stands?
 bool is_centred_caption(const cv::Mat& bgr, IRect picture, const OcrBox& line);
 
 // `picture` grown over the line (both local).

@@ -15,6 +15,7 @@
 #include "chatlens/repairs/item_lists.hpp"
 #include "chatlens/pixels/bubble_fill.hpp"
 #include "chatlens/pixels/own_extent.hpp"
+#include "chatlens/items/item_kinds.hpp"
 #include "chatlens/items/rects.hpp"
 
 namespace kx::chatlens {
@@ -68,11 +69,16 @@ std::optional<IRect> find_parent_block(const std::vector<IRect>& parents, const 
 
 // The item's local rect grown to its parent block, or nullopt when the
 // parent is much larger and barely overlaps it.
-std::optional<FRect> grown_to_parent(const FRect& local, const IRect& p, double area) {
+// A picture that holds its own print (a sticker's word under its drawing)
+// keeps the rows of its print: it grows to the parent, never shrinks to it.
+std::optional<FRect> grown_to_parent(const FRect& local, const IRect& p, double area, bool own_print) {
   const double parea = std::max(double(p.x2 - p.x1) * (p.y2 - p.y1), 1.0);
   if (parea > kParentMaxGrowth * area && rect_iou_t(local, to_frect(p)) < kParentMinIou) return std::nullopt;
   const double h = local.y2 - local.y1;
   const bool take_height = p.y2 - p.y1 <= kParentHeightTakeShare * h;
+  if (take_height && own_print)
+    return FRect{std::min<double>(p.x1, local.x1), std::min<double>(p.y1, local.y1), std::max<double>(p.x2, local.x2),
+                 std::max<double>(p.y2, local.y2)};
   return FRect{std::min<double>(p.x1, local.x1), take_height ? p.y1 : local.y1, std::max<double>(p.x2, local.x2),
                take_height ? p.y2 : local.y2};
 }
@@ -88,7 +94,7 @@ PseudoItem refined_media_item(const PseudoItem& it, const std::vector<IRect>& pa
   if (out.side != U"left" || area >= kSmallMediaArea) return out;
   const auto parent = find_parent_block(parents, local, left_max, used);
   if (!parent) return out;
-  if (const auto grown = grown_to_parent(local, *parent, area)) {
+  if (const auto grown = grown_to_parent(local, *parent, area, holds_own_print(it))) {
     out.rect = to_abs_rect(std::trunc(grown->x1), std::trunc(grown->y1), std::trunc(grown->x2),
                            std::trunc(grown->y2), origin);
     used.insert(parent_key(*parent));

@@ -327,7 +327,7 @@ std::vector<MediaBlock> find_media_blocks(const cv::Mat& bgr, const Boxes& boxes
       continue;
     const auto piece = [&](const MediaBlock& m) {
       return m.item.kind == U"image" && m.used.empty() &&
-             area_inside(m.rect, rect) >= kPartOfFrameShare * bbox_area(m.rect);
+             intersection_area(m.rect, rect) >= kPartOfFrameShare * bbox_area(m.rect);
     };
     const auto overlapping = std::count_if(out.begin(), out.end(), [&](const MediaBlock& m) { return overlap(rect, m.rect); });
     const auto pieces = std::count_if(out.begin(), out.end(), piece);

@@ -161,3 +161,21 @@ def test_an_own_quote_on_a_background_grey_panel_is_one_reply(quote, scale, jpeg
     assert messages(shown, perfect_rows(shown)) == [
         bare("我看一下"), bare("在吗"), bare(quote_name(quote.reply, quote.quoted_author, quote.quoted_text)),
         bare("稍等"), bare("马上发你")]
+
+
+# (the quote reply under a message of the same speaker, display scale, JPEG
+# quality or None): the quote's panel in the chat background's grey, its
+# bubble a client's gap under the message's: two messages, the quote whole.
+@pytest.mark.parametrize("quote, scale, jpeg", [
+    (Quote("left", "行", "钱多多（销售部）", "图片", quoted_picture=True, picture_seed=11), 1.0, None),
+    (Quote("left", "好的", "王芳", LONG_QUOTED, author_colon="："), 1.5, 90),
+    (Quote("left", "收到", "李明", "图片", quoted_picture=True, picture_seed=3, author_colon="："), 2.0, None),
+])
+def test_a_quote_on_a_background_grey_panel_under_a_message_stays_apart_from_it(quote, scale, jpeg):
+    shown = render(ChatScene(width=round(720 * scale), scale=scale, palette=PANEL_ON_BACKGROUND, jpeg_quality=jpeg,
+                             avatars=True, key="quote-under-a-message",
+                             entries=(Text("right", "在吗？明天上午的会议改到十点了"), Text("left", "今天下午就寄"), quote,
+                                      Text("right", "嗯"))))
+    assert messages(shown, perfect_rows(shown)) == [
+        bare("在吗？明天上午的会议改到十点了"), bare("今天下午就寄"),
+        bare(quote_name(quote.reply, quote.quoted_author, quote.quoted_text)), bare("嗯")]

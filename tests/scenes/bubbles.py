@@ -91,7 +91,7 @@ def quote_bubble_block(entry: Quote, view_width: int, m: Look) -> Block:
     thumbnail of the quoted picture) above the reply."""
     max_text = bubble_max_text_width(view_width, m)
     indent = m.QUOTE_BAR_WIDTH + m.QUOTE_BAR_TEXT_GAP
-    quote_lines = [f"{entry.quoted_author}:"]
+    quote_lines = [f"{entry.quoted_author}{entry.author_colon}"]
     if not entry.quoted_picture:
         quote_lines += quoted_text_lines(entry.quoted_text, view_width, m)
     thumb = m.QUOTE_THUMB_SIZE if entry.quoted_picture else 0

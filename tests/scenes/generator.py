@@ -57,6 +57,10 @@ as wide, often on the background's own ground or a white sheet.
 ground stands a level or two off the chat's background (a light app's
 screen, a chart, a white page), one smaller than an avatar tile, or one
 reaching up into the line box of the nickname row over it.
+"quotes" is the wide draw, as often a JPEG copy as the replies draw, with
+more quote replies, own and received, their panels often in the chat
+background's grey on both sides, their author lines now and then ending in
+the full-width colon.
 
 Three seed sets serve the analyser's tuning and its check: `gen-tune` and
 `gen-study` are studied scene by scene (the second one fresh, to find the
@@ -71,7 +75,7 @@ from dataclasses import replace
 
 from .model import ChatScene, Scene
 from .random_chats import (BIG_CARD_CHATS, CLASSIC_CHATS, EXTRAS_CHATS, FAINT_CHATS, LETTERED_CHATS, LINED_CHATS, MEMBER_CHATS,
-                           NICKNAME_CHATS, PICTURE_CHATS, REPLY_CHATS, STICKER_CHATS, TEXT_CHATS, VIDEO_CHATS,
+                           NICKNAME_CHATS, PICTURE_CHATS, QUOTE_CHATS, REPLY_CHATS, STICKER_CHATS, TEXT_CHATS, VIDEO_CHATS,
                            WIDE_CHATS, ChatProfile, random_chat)
 from .random_looks import zenhei_look
 from .random_videos import VIDEO2_CHATS, VIDEO3_CHATS
@@ -103,6 +107,7 @@ PROFILES: dict[str, tuple[ChatProfile, SessionProfile]] = {
     "stickers": (STICKER_CHATS, WIDE_SESSIONS),
     "bigcards": (BIG_CARD_CHATS, WIDE_SESSIONS),
     "faint": (FAINT_CHATS, WIDE_SESSIONS),
+    "quotes": (QUOTE_CHATS, WIDE_SESSIONS),
 }
 DEFAULT_PROFILE = "wide"
 

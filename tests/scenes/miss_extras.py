@@ -209,6 +209,43 @@ def _between_facet(rgb: np.ndarray, p: Scored, other: Scored, origin: tuple[int,
     return "between the pieces: " + (">".join(runs[:4]) if runs else "nothing")
 
 
+def _ends_between_facet(rgb: np.ndarray, p: Scored, other: Scored, truth: Scored, origin: tuple[int, int],
+                        look: dict[str, Any], units: _Units) -> str | None:
+    """What the rows between a piece and the paired piece show just inside
+    the truth's left and right ends (a quarter glyph in): runs of "fill"
+    where both ends show their side's fill (one bubble frames the rows),
+    else "open"."""
+    upper, lower = (p, other) if p.rect[1] <= other.rect[1] else (other, p)
+    y1, y2 = upper.rect[3] - origin[1], lower.rect[1] - origin[1]
+    inset = max(1, round(units.glyph / 4))
+    left, right = truth.rect[0] - origin[0] + inset, truth.rect[2] - origin[0] - 1 - inset
+    if y2 <= y1 or not 0 <= left < right < rgb.shape[1]:
+        return None
+    fill = _colour(look.get("own_fill" if p.side == "right" else "received_fill"))
+    if fill is None:
+        return None
+    tolerance = max(6.0, 6.0 * float(look.get("noise") or 0.0))
+    runs: list[str] = []
+    for row in range(max(0, y1), min(rgb.shape[0], y2)):
+        ends = rgb[row, [left, right]].astype(float)
+        name = "fill" if (np.abs(ends - fill).sum(axis=1) <= tolerance).all() else "open"
+        if not runs or runs[-1] != name:
+            runs.append(name)
+    return "the truth's ends between the pieces: " + (">".join(runs[:4]) if runs else "nothing")
+
+
+def _quoted_text_facet(truth: Scored, piece: str, other: Scored | None) -> str | None:
+    """Which piece reads a quote reply's quoted text."""
+    if "的消息" not in truth.text:
+        return None
+    quoted = normalise_text(truth.text.split("的消息", 1)[1].lstrip(" :："))
+    if not quoted:
+        return None
+    places = [name for name, text in (("the piece", piece), ("the paired piece", normalise_text(other.text) if other else ""))
+              if quoted[:4] in text]
+    return "the quoted text read in: " + (" and ".join(places) if places else "neither")
+
+
 def _piece_text_facet(piece: str, whole: str) -> str:
     if not piece:
         return "text: none"
@@ -227,10 +264,18 @@ def _truth_form_facet(truth: Scored, piece: str) -> str:
     return f"truth's form: {form}{colon}"
 
 
+def _others_over_truth(truth: Scored, pieces: Sequence[Scored], predicted: Sequence[Scored]) -> str:
+    """The kinds of the items besides the pieces that lie over the truth
+    (what took the rest of a quote reply: a sender row, a message, none)."""
+    kinds = sorted({q.kind for q in predicted
+                    if not any(q is piece for piece in pieces) and overlap(q.rect, truth.rect) > 0})
+    return "also over the truth: " + (", ".join(kinds) if kinds else "none")
+
+
 def _second_piece(p: Scored, truth: Scored, other: Scored | None, units: _Units,
-                  between: str | None = None) -> list[str]:
+                  between: str | None = None, more: Sequence[str] = ()) -> list[str]:
     facets = [f"truth {_lines(truth.rect[3] - truth.rect[1], units)}",
-              f"piece {_lines(p.rect[3] - p.rect[1], units)}"]
+              f"piece {_lines(p.rect[3] - p.rect[1], units)}", *more]
     if between is not None:
         facets.append(between)
     if other is None:
@@ -247,6 +292,9 @@ def _second_piece(p: Scored, truth: Scored, other: Scored | None, units: _Units,
     piece, whole = normalise_text(p.text), normalise_text(truth.text)
     facets.append(_piece_text_facet(piece, whole))
     facets.append(_truth_form_facet(truth, piece))
+    quoted = _quoted_text_facet(truth, piece, other)
+    if quoted is not None:
+        facets.append(quoted)
     facets.append(f"text {_text_facet(p.text)}")
     return facets
 
@@ -283,7 +331,11 @@ def extra_fates(predicted: Sequence[Scored], truth: Sequence[Scored], unscored: 
                 other = piece_of.get(j)
                 rgb = np.asarray(image.convert("RGB")) if rgb is None else rgb
                 between = None if other is None else _between_facet(rgb, p, other, origin, look)
-                facets = _second_piece(p, shown[under], other, units, between)
+                ends = None if other is None else _ends_between_facet(rgb, p, other, shown[under], origin, look, units)
+                more = (f"piece on {_ground(rgb, p.rect, origin, look)}",
+                        _others_over_truth(shown[under], (p, *([other] if other else [])), predicted),
+                        *([ends] if ends else []))
+                facets = _second_piece(p, shown[under], other, units, between, more)
             else:
                 continue
             for facet in facets:

@@ -145,7 +145,8 @@ class Quote:
 
     With `quoted_picture` the quote block shows the author line and a small
     thumbnail (seeded by `picture_seed`) of the quoted picture; its quoted
-    text is then "图片".
+    text is then "图片".  The author line ends in `author_colon` (":" or the
+    full-width "：").
     """
 
     side: str
@@ -155,9 +156,12 @@ class Quote:
     sender: str | None = None
     quoted_picture: bool = False
     picture_seed: int = 0
+    author_colon: str = ":"
 
     def __post_init__(self) -> None:
         _check_sender(self.side, self.sender)
+        if self.author_colon not in (":", "："):
+            raise ValueError(f"an author line ends in ':' or '：', not {self.author_colon!r}")
         if not (self.reply.strip() and self.quoted_author.strip() and self.quoted_text.strip()):
             raise ValueError("a quote reply needs a reply, a quoted author and a quoted text")
         if self.quoted_picture and self.quoted_text != QUOTED_PICTURE_TEXT:

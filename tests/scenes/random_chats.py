@@ -1155,3 +1155,40 @@ def _lined_message(rng: random.Random, kind: str, speaker: _Speaker, width: int,
 
 
 LINED_CHATS = replace(WIDE_CHATS, dress=_lined_dress, message=_lined_message, weights=LINED_ENTRY_WEIGHTS)
+
+
+# --- the quotes draw ---------------------------------------------------------------
+# The wide draw with more quote replies, own and received, of a message of
+# several sentences or of a picture; in many scenes the quote block's panel
+# of both sides is drawn in the chat background's own grey (the client draws
+# it a level or two off it), and now and then the author line ends in the
+# full-width colon, as a message's short head line does.  JPEG copies are
+# as common as in the replies draw.  Its own draws (`_own_draw`) restyle the
+# wide draw's scene, so the wide draw's scenes stay as they are.
+QUOTES_ENTRY_WEIGHTS = {**WIDE_ENTRY_WEIGHTS, "quote": 14, "quote_picture": 8}
+QUOTES_PANEL_SHARE = 0.6           # of the scenes: both sides' quote panels in the background's grey
+FULL_WIDTH_COLON_SHARE = 0.5       # of the quotes: the author line ends in "："
+
+
+def _quotes_dress(rng: random.Random) -> dict[str, Any]:
+    dress = _replies_dress(rng)
+    own = _own_draw(rng, "quotes-panel")
+    if own.random() >= QUOTES_PANEL_SHARE:
+        return dress
+    palette = dress["palette"]
+    panel = tuple(max(0, min(255, c + own.randint(*BACKGROUND_PANEL_LEVELS))) for c in palette.background)
+    sent = palette.bubble("right", dress["theme"])
+    return dict(dress, palette=replace(palette, received=replace(palette.received, quote_panel=panel),
+                                       own=replace(sent, quote_panel=panel)))
+
+
+def _quotes_message(rng: random.Random, kind: str, speaker: _Speaker, width: int, m: Look) -> list[Entry]:
+    entries = _wide_message(rng, kind, speaker, width, m)
+    if kind not in ("quote", "quote_picture"):
+        return entries
+    own = _own_draw(rng, f"quotes-{kind}")
+    colon = "：" if own.random() < FULL_WIDTH_COLON_SHARE else ":"
+    return [replace(e, author_colon=colon) if isinstance(e, Quote) else e for e in entries]
+
+
+QUOTE_CHATS = replace(WIDE_CHATS, dress=_quotes_dress, message=_quotes_message, weights=QUOTES_ENTRY_WEIGHTS)

@@ -313,31 +313,74 @@ std::optional<IRect> facing_line(const Boxes& lines, IRect other, bool lowest) {
   return best;
 }
 
-// Do the lines of `upper` and the lines of `lower` under it stand on one
-// bubble: the two lines that face each other share it (see
-// lines_share_one_bubble)?
-bool one_bubble_holds_both(const Boxes& upper, const Boxes& lower, const cv::Mat& image) {
+// Does the line `upper`, on no message fill of its own, stand on a panel
+// that the bubble of the message line `lower` frames: that bubble runs up
+// past the upper line, every row of the chat background's colour between
+// them framed by its fill (a quote block whose panel the client draws in
+// the background's grey, over its reply; see
+// rect_within_one_message_bubble)?  A nickname row, a time or a notice
+// over a bubble stands above its top.
+bool on_a_panel_the_bubble_frames(const cv::Mat& image, IRect upper, IRect lower) {
+  return !sits_on_message_fill(image, upper) && rect_within_one_message_bubble(image, union_rect(upper, lower));
+}
+
+// How the lines of `upper` and the lines of `lower` under it stand: apart,
+// on one bubble's fill, told on the two lines that face each other (see
+// lines_share_one_bubble), or the upper cluster's lowest line on a quote
+// panel inside the bubble of the lower cluster's lowest line in its columns
+// (the reply under the quoted text, which the panel's grey may have parted
+// from the author line over it).
+enum class Facing { apart, one_fill, panel_over_reply };
+
+struct FacingLines {
+  Facing how = Facing::apart;
+  IRect reply;  // the lower cluster's lowest line under the quote panel
+};
+
+FacingLines how_lines_face(const Boxes& upper, const Boxes& lower, const cv::Mat& image) {
   const std::optional<IRect> above = facing_line(upper, lines_rect(lower), true);
-  if (!above) return false;
+  if (!above) return {};
   const std::optional<IRect> below = facing_line(lower, *above, false);
-  return below && lines_share_one_bubble(image, *above, *below);
+  if (!below) return {};
+  if (lines_share_one_bubble(image, *above, *below)) return {Facing::one_fill, *below};
+  const std::optional<IRect> reply = facing_line(lower, *above, true);
+  if (reply && on_a_panel_the_bubble_frames(image, *above, *reply)) return {Facing::panel_over_reply, *reply};
+  return {};
+}
+
+// Does a line of the upper cluster stand above the bubble of the reply
+// line `reply`, in its columns (a nickname row or a time drawn close over
+// the bubble, which the gap between lines left in the quote's cluster)?  A
+// line beside the bubble (an avatar tile's letter) does not.
+bool line_over_the_bubble(const Boxes& upper, IRect reply, const cv::Mat& image) {
+  return std::any_of(upper.begin(), upper.end(), [&](const OcrBox& b) {
+    const IRect r = box_pixels(b);
+    return share_columns(r, reply) && !rect_within_one_message_bubble(image, union_rect(r, reply));
+  });
 }
 
 // The message clusters (top-down) with each one joined to the one above it
-// where both stand on one bubble's fill and no band of the chat background
-// parts them: the text rules and the gap between lines cut a message whose
+// where both stand on one bubble and no band of the chat background parts
+// them: the text rules and the gap between lines cut a message whose
 // sender broke it with a blank line or a short head line ("通知", "各位："),
-// where the pixels show one bubble.  Without a screenshot, or outside an
-// analysis, the clusters stay as they are.
+// or a quote block from its reply, where the pixels show one bubble.  A
+// quote's cluster that holds a line over the bubble (a nickname row) is
+// left to the passes that read the sender's rows.  Without a screenshot,
+// or outside an analysis, the clusters stay as they are.
 Clusters joined_on_one_bubble(Clusters clusters, const cv::Mat& image) {
   if (image.empty() || !page_look().measured) return clusters;
   Clusters out;
   for (Boxes& cluster : clusters) {
-    if (!out.empty() && !cluster.empty() && !out.back().empty() && one_bubble_holds_both(out.back(), cluster, image)) {
-      out.back().insert(out.back().end(), cluster.begin(), cluster.end());
+    const FacingLines facing = !out.empty() && !cluster.empty() && !out.back().empty()
+                                   ? how_lines_face(out.back(), cluster, image)
+                                   : FacingLines{};
+    const bool joined = facing.how == Facing::one_fill ||
+                        (facing.how == Facing::panel_over_reply && !line_over_the_bubble(out.back(), facing.reply, image));
+    if (!joined) {
+      out.push_back(std::move(cluster));
       continue;
     }
-    out.push_back(std::move(cluster));
+    out.back().insert(out.back().end(), cluster.begin(), cluster.end());
   }
   return out;
 }

@@ -33,6 +33,7 @@
 #include "chatlens/media/video_items.hpp"
 #include "chatlens/quotes/bar_tests.hpp"
 #include "chatlens/items/rects.hpp"
+#include "chatlens/pixels/text_bubble.hpp"
 #include "chatlens/pixels/bubble_fill.hpp"
 #include "chatlens/pixels/own_extent.hpp"
 
@@ -87,12 +88,16 @@ void keep_wrapped_right_lines_right(Boxes& left, Boxes& right, int img_w) {
 }
 
 // The lines of the left column that lie in an own bubble (its fill where the
-// bubble meets the background, left of the line) go to the right column:
-// the author line and a short reply at the left of a wide own quote bubble.
+// bubble meets the background, left of the line, or framing the line's row
+// on both sides past a quote panel in the background's grey) go to the
+// right column: the author line and a short reply at the left of a wide own
+// quote bubble.
 void keep_own_bubble_lines_right(Boxes& left, Boxes& right, const cv::Mat& bgr) {
   if (bgr.empty() || !page_look().own_fill) return;
   const auto in_own_bubble = [&bgr](const OcrBox& b) {
-    return bubble_fill_left_of(bgr, static_cast<int>(b.x1), static_cast<int>(b.cy()), page_look()) == Fill::kOwn;
+    const int x1 = static_cast<int>(b.x1), x2 = static_cast<int>(std::ceil(b.x2)), y = static_cast<int>(b.cy());
+    if (bubble_fill_left_of(bgr, x1, y, page_look()) == Fill::kOwn) return true;
+    return bubble_fill_framing_row(bgr, x1, x2, y, page_look()) == Fill::kOwn && !sits_on_message_fill(bgr, box_pixels(b));
   };
   for (const OcrBox& b : left)
     if (in_own_bubble(b)) right.push_back(b);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 
 #include <opencv2/core.hpp>
 
@@ -14,6 +16,12 @@ namespace {
 constexpr float kUsualWhiteLead = 4.f;    // a received fill stands this much lighter than the background
 constexpr int kUsualNeutralSpread = 8;    // max - min channel of a received (white or grey) fill
 constexpr double kBackgroundRunAt100 = 3.0;  // px at 100 %: background this wide ends a bubble's row
+// px at 100 %: a bubble's fill this wide frames a row (the padding beside a
+// quote panel, which a lossy copy blurs on either side)
+constexpr double kFramingFillRunAt100 = 2.0;
+// Summed |b|+|g|+|r| within which a lossy copy's pixel shows a bubble's fill
+// there, in the look's colour tolerances (as a text's bubble is read)
+constexpr float kFramingFillTolerances = 8.f / 3.f;
 
 bool usual_received(std::uint8_t b, std::uint8_t g, std::uint8_t r, const PageLook& look) {
   const int spread = std::max({b, g, r}) - std::min({b, g, r});
@@ -130,6 +138,51 @@ Fill bubble_fill_left_of(const cv::Mat& bgr, int x, int row_y, const PageLook& l
     if (f == Fill::kReceived || f == Fill::kOwn) last = f;
   }
   return Fill::kNone;
+}
+
+namespace {
+
+// The bubble fill a pixel of a lossy copy shows: the measured received or
+// own fill nearest to it, within `tolerance` and nearer than the chat
+// background; the plain answer (fill_of) where the look measured neither.
+Fill loose_bubble_fill(const cv::Vec3b& p, const PageLook& look, float tolerance) {
+  if (!look.received_fill && !look.own_fill) return fill_of(p, look);
+  const float to_background = colour_gap(p[0], p[1], p[2], look.background);
+  const auto gap = [&](const std::optional<BgrF>& fill) {
+    return fill ? colour_gap(p[0], p[1], p[2], *fill) : std::numeric_limits<float>::max();
+  };
+  const float to_received = gap(look.received_fill), to_own = gap(look.own_fill);
+  const float nearest = std::min(to_received, to_own);
+  if (nearest > tolerance || nearest >= to_background) return Fill::kNone;
+  return to_own < to_received ? Fill::kOwn : Fill::kReceived;
+}
+
+// The first received or own fill along `row` from column `from` stepping by
+// `step` that runs on for `run_needed` pixels (a stray pixel of either shows
+// in a lossy copy's ringing round a glyph or a panel's corner); kNone at the
+// view's edge.
+Fill first_bubble_fill(const cv::Vec3b* row, int cols, int from, int step, int run_needed, const PageLook& look) {
+  const float tolerance = kFramingFillTolerances * look.colour_tolerance();
+  Fill last = Fill::kNone;
+  int run = 0;
+  for (int c = from; c >= 0 && c < cols; c += step) {
+    const Fill f = loose_bubble_fill(row[c], look, tolerance);
+    run = f == Fill::kNone ? 0 : (f == last ? run + 1 : 1);
+    last = f;
+    if (f != Fill::kNone && run >= run_needed) return f;
+  }
+  return Fill::kNone;
+}
+
+}  // namespace
+
+Fill bubble_fill_framing_row(const cv::Mat& bgr, int x1, int x2, int row_y, const PageLook& look) {
+  if (bgr.empty() || bgr.type() != CV_8UC3 || row_y < 0 || row_y >= bgr.rows || x2 <= x1) return Fill::kNone;
+  const auto* row = bgr.ptr<cv::Vec3b>(row_y);
+  const int run_needed = std::max(2, static_cast<int>(look.px(kFramingFillRunAt100)));
+  const Fill left = first_bubble_fill(row, bgr.cols, std::min(x1, bgr.cols) - 1, -1, run_needed, look);
+  const Fill right = first_bubble_fill(row, bgr.cols, std::max(x2, 0), 1, run_needed, look);
+  return left == right ? left : Fill::kNone;
 }
 
 cv::Mat fill_mask(const cv::Mat& bgr, Fill fill, const PageLook& look) {

@@ -75,6 +75,13 @@ Fill bubble_fill_left_of(const cv::Mat& bgr, int x, int row_y, const PageLook& l
 // A 0/255 mask (the image's size) of the pixels within `tolerance` of `c`:
 // their summed channel difference, saturated at 255, at most the tolerance.
 cv::Mat near_colour_mask(const cv::Mat& bgr, const BgrF& c, float tolerance);
+// The fill of the bubble that frames a text line's row `row_y` from `x1` to
+// `x2` (x2 exclusive): walking out from either end along the row, over
+// glyphs, a quote bar and a panel in the chat background's grey, the first
+// bubble fill met on each side, where both sides meet the same one.  kNone
+// where a side meets none before the view's edge (a nickname row, a time)
+// or the two differ.
+Fill bubble_fill_framing_row(const cv::Mat& bgr, int x1, int x2, int row_y, const PageLook& look);
 
 // A 0/255 mask (the image's size) of the pixels that show `fill`.
 cv::Mat fill_mask(const cv::Mat& bgr, Fill fill, const PageLook& look);

@@ -52,6 +52,11 @@ along its bottom, on a light ground often the background's own colour.
 ground stands a level or two off the chat's background (a light app's
 screen, a chart, a white page), one smaller than an avatar tile, or one
 reaching up into the line box of the nickname row over it.
+"edges" is the wide draw, more voices turned into text and more file
+cards, seen through a scroll that puts one item on the view's top or bottom
+edge: a voice's transcript cut by the bottom edge under its whole bubble, a
+message or card whose lower part the bottom edge cuts, a received message
+whose upper lines or a card whose upper part the top edge cuts.
 
 Three seed sets serve the analyser's tuning and its check: `gen-tune` and
 `gen-study` are studied scene by scene (the second one fresh, to find the
@@ -70,6 +75,7 @@ from .random_chats import (CLASSIC_CHATS, EXTRAS_CHATS, FAINT_CHATS, LETTERED_CH
                            WIDE_CHATS, ChatProfile, random_chat)
 from .random_looks import zenhei_look
 from .random_videos import VIDEO2_CHATS
+from .edge_views import EDGE_CHATS
 from .random_sessions import CLASSIC_SESSIONS, WIDE_SESSIONS, SessionProfile, random_session_list
 
 SESSION_LIST_SHARE = 0.17
@@ -96,6 +102,7 @@ PROFILES: dict[str, tuple[ChatProfile, SessionProfile]] = {
     "replies": (REPLY_CHATS, WIDE_SESSIONS),
     "stickers": (STICKER_CHATS, WIDE_SESSIONS),
     "faint": (FAINT_CHATS, WIDE_SESSIONS),
+    "edges": (EDGE_CHATS, WIDE_SESSIONS),
 }
 DEFAULT_PROFILE = "wide"
 

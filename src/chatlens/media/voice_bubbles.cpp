@@ -143,15 +143,17 @@ Items fit_voice_duration_lines_to_bubbles(const Items& items, const cv::Mat& ima
 namespace {
 
 // Does the view show avatars in the column on the item's side, and only
-// the chat background in that column beside the item's top, where a
-// message's own avatar would stand (cut by the view's bottom edge or not)?
-bool lacks_own_avatar(const PseudoItem& it, IRect local, const cv::Mat& image) {
+// the chat background in that column beside the top of the bubble
+// `bubble` (local), from its top row down, where a message's own avatar
+// would stand (cut by the view's bottom edge or not)?  The avatar of the
+// message above may end in the gap over the bubble: that gap is not looked at.
+bool lacks_own_avatar(const PseudoItem& it, IRect bubble, const cv::Mat& image) {
   const PageLook& look = page_look();
   const std::optional<ColumnSpan>& column = it.side == U"right" ? look.right_avatars : look.left_avatars;
   if (!column || !look.avatar_side || *look.avatar_side <= 0) return false;
-  // The avatar stands level with the bubble's top, a padding above its lines.
-  const int y1 = std::max(0, local.y1 - static_cast<int>(look.glyph_unit() / 2));
-  const int y2 = std::min(image.rows, local.y1 + *look.avatar_side / 2);
+  // The avatar stands level with the bubble's top.
+  const int y1 = std::max(0, bubble.y1);
+  const int y2 = std::min(image.rows, bubble.y1 + *look.avatar_side / 2);
   if (y2 <= y1) return false;
   const cv::Rect beside(column->x1, y1, column->x2 - column->x1, y2 - y1);
   return background_share(image, beside, look) >= kBesideAvatarBackgroundShare;

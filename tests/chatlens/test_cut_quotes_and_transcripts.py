@@ -12,7 +12,7 @@ import pytest
 import kestrix.chatlens as cl
 from scenes import ChatScene, Quote, Text, Voice, render
 from scenes.chat import page_height
-from scenes.model import AvatarLook
+from scenes.model import AvatarLook, Spacing
 from scenes.scoring import perfect_rows, scored_items, scored_truth
 
 SENDER = "王芳 @ 微信"
@@ -164,3 +164,23 @@ def test_a_voice_over_a_message_the_bottom_edge_cuts_stays_a_voice(scale, avatar
     for rows in (perfect_rows(shown), scene_ocr(shown)[0]):
         items = _items(shown, rows, ocr_engine)
         assert [it.text.strip() for it in items if it.kind == "voice"] == ['语音 12"'], items
+
+
+@pytest.mark.parametrize("scale, side, next_message", [
+    (1.0, "left", False), (1.5, "right", False), (2.0, "left", False), (1.0, "left", True), (2.0, "right", True)])
+def test_beside_no_avatars_the_short_gap_tells_a_cut_transcript(scale, side, next_message, scene_ocr, ocr_engine):
+    # No avatars: a voice's transcript stands closer under it than the next
+    # message of its sender does.  The bottom edge cuts the transcript (no
+    # voice shows whole) or that next message (the voice shows whole).
+    under = Text(side, TRANSCRIPT) if next_message else None
+    voice = Voice(side, 12, transcript=None if next_message else TRANSCRIPT)
+    entries = (Text(side, "价格没问题，明天下单"), voice) + ((under,) if under else ())
+    base = ChatScene(entries=entries, width=int(560 * scale), scale=scale, spacing=Spacing(run_gap=9))
+    line = _line(render(base), TRANSCRIPT)
+    shown = render(replace(base, height=(line[1] + line[3]) // 2, scroll=0))
+    voices = ['语音 12"'] if next_message else []
+    assert [t.text for t in scored_truth(shown.truth) if t.kind == "voice"] == voices
+    for rows in (perfect_rows(shown), scene_ocr(shown)[0]):
+        items = _items(shown, rows, ocr_engine)
+        assert [it.text.strip() for it in items if it.kind == "voice"] == voices, items
+        assert not any(TRANSCRIPT in it.text for it in items), items

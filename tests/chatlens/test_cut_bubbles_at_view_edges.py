@@ -84,3 +84,24 @@ def test_a_file_card_the_edge_cuts_is_no_file_message(scale, edge, scene_ocr, oc
     assert not any(name in t.text for t in scored_truth(shown.truth))
     for rows in (perfect_rows(shown), scene_ocr(shown)[0]):
         assert not any(name in m.text for m in _messages(shown, rows, ocr_engine))
+
+
+# (scale, side of the card, px at 100 % of the card's lower part that show)
+CARDS_CUT_OVER_THEIR_SIZE = [(1.0, "left", 45), (1.5, "right", 55), (2.0, "left", 35), (1.0, "right", 55)]
+
+
+@pytest.mark.parametrize("scale, side, shown_px", CARDS_CUT_OVER_THEIR_SIZE)
+def test_a_file_card_whose_name_the_top_edge_cuts_off_is_no_message(scale, side, shown_px, scene_ocr, ocr_engine):
+    # The top edge hides the card's name or cuts its glyphs: its size line and
+    # the icon's label show whole, small print that no message's line is.
+    entries = (File(side, "季度报告_v2.pdf", "1.2MB", sender=SENDER if side == "left" else None),
+               Text(side, "收到，我看一下", sender=SENDER if side == "left" else None), Text("right", "好的"))
+    base = ChatScene(entries=entries, width=int(560 * scale), scale=scale, avatars=True)
+    whole = render(base)
+    card = whole.local_rect(next(t for t in whole.truth if "file_name" in t.extras))
+    top = card[3] - round(shown_px * scale)
+    shown = render(replace(base, height=page_height(base) - top, scroll=top))
+    expected = [t.text for t in scored_truth(shown.truth) if t.kind == "message"]
+    assert expected == ["收到，我看一下", "好的"]
+    for rows in (perfect_rows(shown), scene_ocr(shown)[0]):
+        assert [m.text.strip() for m in _messages(shown, rows, ocr_engine)] == expected

@@ -12,7 +12,7 @@ import pytest
 import kestrix.chatlens as cl
 from scenes import ChatScene, Quote, Text, Voice, render
 from scenes.chat import page_height
-from scenes.model import AvatarLook
+from scenes.model import AvatarLook, Spacing
 from scenes.scoring import perfect_rows, scored_items, scored_truth
 
 SENDER = "王芳 @ 微信"
@@ -107,9 +107,15 @@ def test_a_voice_whose_transcript_shows_whole_stays_a_voice(scale, scene_ocr, oc
 LARGE_AVATARS = AvatarLook(size=48, top=4)
 
 
+# Avatars a little taller than a voice bubble, that end in the short gap
+# over its transcript: the gap shows the avatar, the transcript's top does not.
+GAP_AVATARS = (AvatarLook(size=40, top=3), AvatarLook(size=42, top=0), AvatarLook(size=44, top=0))
+
+
 @pytest.mark.parametrize("scale, cut_share, avatar_look", [
     (1.0, 1.6, LARGE_AVATARS), (1.5, 1.3, LARGE_AVATARS), (1.0, "padding", AvatarLook()),
-    (2.0, "padding", LARGE_AVATARS)])
+    (2.0, "padding", LARGE_AVATARS), (1.0, 0.5, GAP_AVATARS[0]), (1.5, 0.5, GAP_AVATARS[1]),
+    (2.0, 1.6, GAP_AVATARS[2])])
 def test_a_voice_beside_a_tall_avatar_or_cut_in_its_padding_is_no_item(scale, cut_share, avatar_look, scene_ocr,
                                                                       ocr_engine):
     if cut_share == "padding":
@@ -144,3 +150,37 @@ def test_a_transcript_whose_voice_bubble_the_top_edge_cuts_or_hides_is_no_item(s
         items = _items(shown, rows, ocr_engine)
         assert not any(it.kind == "voice" or TRANSCRIPT in it.text for it in items), items
         assert sorted(it.text.strip() for it in items if it.kind == "message") == expected
+
+
+@pytest.mark.parametrize("scale, avatar_look", [(1.0, GAP_AVATARS[0]), (1.5, GAP_AVATARS[1]), (2.0, GAP_AVATARS[2])])
+def test_a_voice_over_a_message_the_bottom_edge_cuts_stays_a_voice(scale, avatar_look, scene_ocr, ocr_engine):
+    # The next message of the voice's sender, its own avatar beside it, runs
+    # on past the bottom edge: the voice shows whole.
+    entries = (Text("left", "价格没问题，明天下单"), Voice("left", 12), Text("left", TRANSCRIPT))
+    base = ChatScene(entries=entries, width=int(560 * scale), scale=scale, avatars=True, avatar_look=avatar_look)
+    line = _line(render(base), TRANSCRIPT)
+    shown = render(replace(base, height=(line[1] + line[3]) // 2, scroll=0))
+    assert [t.kind for t in scored_truth(shown.truth)] == ["message", "voice"]
+    for rows in (perfect_rows(shown), scene_ocr(shown)[0]):
+        items = _items(shown, rows, ocr_engine)
+        assert [it.text.strip() for it in items if it.kind == "voice"] == ['语音 12"'], items
+
+
+@pytest.mark.parametrize("scale, side, next_message", [
+    (1.0, "left", False), (1.5, "right", False), (2.0, "left", False), (1.0, "left", True), (2.0, "right", True)])
+def test_beside_no_avatars_the_short_gap_tells_a_cut_transcript(scale, side, next_message, scene_ocr, ocr_engine):
+    # No avatars: a voice's transcript stands closer under it than the next
+    # message of its sender does.  The bottom edge cuts the transcript (no
+    # voice shows whole) or that next message (the voice shows whole).
+    under = Text(side, TRANSCRIPT) if next_message else None
+    voice = Voice(side, 12, transcript=None if next_message else TRANSCRIPT)
+    entries = (Text(side, "价格没问题，明天下单"), voice) + ((under,) if under else ())
+    base = ChatScene(entries=entries, width=int(560 * scale), scale=scale, spacing=Spacing(run_gap=9))
+    line = _line(render(base), TRANSCRIPT)
+    shown = render(replace(base, height=(line[1] + line[3]) // 2, scroll=0))
+    voices = ['语音 12"'] if next_message else []
+    assert [t.text for t in scored_truth(shown.truth) if t.kind == "voice"] == voices
+    for rows in (perfect_rows(shown), scene_ocr(shown)[0]):
+        items = _items(shown, rows, ocr_engine)
+        assert [it.text.strip() for it in items if it.kind == "voice"] == voices, items
+        assert not any(TRANSCRIPT in it.text for it in items), items

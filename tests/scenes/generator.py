@@ -61,6 +61,11 @@ reaching up into the line box of the nickname row over it.
 more quote replies, own and received, their panels often in the chat
 background's grey on both sides, their author lines now and then ending in
 the full-width colon.
+"edges" is the wide draw, more voices turned into text and more file
+cards, seen through a scroll that puts one item on the view's top or bottom
+edge: a voice's transcript cut by the bottom edge under its whole bubble, a
+message or card whose lower part the bottom edge cuts, a received message
+whose upper lines or a card whose upper part the top edge cuts.
 
 Three seed sets serve the analyser's tuning and its check: `gen-tune` and
 `gen-study` are studied scene by scene (the second one fresh, to find the
@@ -73,6 +78,7 @@ import random
 from collections.abc import Iterable
 from dataclasses import replace
 
+from .edge_views import EDGE_CHATS
 from .model import ChatScene, Scene
 from .random_chats import (BIG_CARD_CHATS, CLASSIC_CHATS, EXTRAS_CHATS, FAINT_CHATS, LETTERED_CHATS, LINED_CHATS, MEMBER_CHATS,
                            NICKNAME_CHATS, PICTURE_CHATS, QUOTE_CHATS, REPLY_CHATS, STICKER_CHATS, TEXT_CHATS, VIDEO_CHATS,
@@ -108,6 +114,7 @@ PROFILES: dict[str, tuple[ChatProfile, SessionProfile]] = {
     "bigcards": (BIG_CARD_CHATS, WIDE_SESSIONS),
     "faint": (FAINT_CHATS, WIDE_SESSIONS),
     "quotes": (QUOTE_CHATS, WIDE_SESSIONS),
+    "edges": (EDGE_CHATS, WIDE_SESSIONS),
 }
 DEFAULT_PROFILE = "wide"
 

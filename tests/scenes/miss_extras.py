@@ -30,6 +30,7 @@ PITCH_PER_GLYPH = 1.6        # a line's pitch in glyph heights when none was mea
 GROUND_SHARE = 0.4           # share of a rect's pixels one colour covers to be its ground
 BELOW_REACH_GLYPHS = 8.0     # an item this near the bottom edge tells what lies under it
 FLAT_SPREAD = 12.0           # a patch whose pixels spread less than this (levels) is flat, not texture
+ADDED_OVERLAP = 0.5          # a traced item lies at an extra's place over this share of the smaller
 
 
 class _Units:
@@ -299,12 +300,28 @@ def _second_piece(p: Scored, truth: Scored, other: Scored | None, units: _Units,
     return facets
 
 
+def _added_by_facet(p: Scored, steps: Sequence[tuple[str, Sequence[dict[str, Any]]]]) -> str | None:
+    """The traced step from which on an item of the extra's kind lay at its
+    place (over half of the smaller of the two) at every step to the end."""
+    if not steps:
+        return None
+    first = None
+    for index in range(len(steps) - 1, -1, -1):
+        items = steps[index][1]
+        if not any(it.get("kind") == p.kind and overlap(p.rect, tuple(it["rect"])) > ADDED_OVERLAP for it in items):
+            break
+        first = index
+    return "added by " + ("no traced step" if first is None else steps[first][0])
+
+
 def extra_fates(predicted: Sequence[Scored], truth: Sequence[Scored], unscored: Sequence[Scored],
                 view: tuple[int, int, int, int], where: Callable[..., str], image: Any,
-                origin: tuple[int, int], look: dict[str, Any]) -> Counter:
+                origin: tuple[int, int], look: dict[str, Any],
+                steps: Sequence[tuple[str, Sequence[dict[str, Any]]]] = ()) -> Counter:
     """The facets of a scene's extras over nothing and second pieces, keyed
     by their fate lines as `item_fates` names them (`where` tells where in
-    the view an extra over nothing stands)."""
+    the view an extra over nothing stands; `steps`, each traced step's name
+    and items, tells which step added it)."""
     shown = [*truth, *unscored]
     units = _Units(look)
     out: Counter = Counter()
@@ -325,6 +342,8 @@ def extra_fates(predicted: Sequence[Scored], truth: Sequence[Scored], unscored: 
                 rgb = np.asarray(image.convert("RGB")) if rgb is None else rgb
                 label = f"extra {kind}: over nothing{where(p.rect, view)}"
                 facets = _over_nothing(p, shown, rgb, origin, view, look, units)
+                added = _added_by_facet(p, steps)
+                facets += [] if added is None else [added]
             elif shown[under].kind == kind:
                 label = f"extra {kind}: a second piece of a {kind}"
                 j = next((j for j, t in enumerate(truths) if t is shown[under]), None)

@@ -261,12 +261,12 @@ def _wrong_field(pred: Scored, truth: Scored) -> str:
     return "wrong text" if not texts_agree(pred.text, truth.text) else "right"
 
 
-def read_trace_steps(path: Path) -> list[tuple[str, list[tuple[int, int, int, int]]]]:
-    """Each traced step's name and the rects of the items it left."""
+def read_trace_steps(path: Path, whole: bool = False) -> list[tuple[str, list[Any]]]:
+    """Each traced step's name and the rects of the items it left (`whole`: the items themselves)."""
     steps = []
     for line in path.read_text(encoding="utf-8").splitlines():
         entry = json.loads(line)
-        steps.append((entry["step"], [tuple(it["rect"]) for it in entry["items"]]))
+        steps.append((entry["step"], entry["items"] if whole else [tuple(it["rect"]) for it in entry["items"]]))
     return steps
 
 
@@ -427,6 +427,7 @@ def score_rendered(rendered: RenderedScene, rows: str, info: SceneInfo) -> Scene
         finally:
             del os.environ[TRACE_VARIABLE]
         steps = read_trace_steps(trace) if trace.exists() else []
+        traced = read_trace_steps(trace, whole=True) if trace.exists() else []
         look = read_look(trace)
     score = score_tree(rendered, meta)
     truth = scored_truth(rendered.truth)
@@ -459,7 +460,7 @@ def score_rendered(rendered: RenderedScene, rows: str, info: SceneInfo) -> Scene
     fates.update(unfound_video_facets(rendered.image, rendered.origin, placed, predicted, truth, _view_rect(rendered)))
     fates.update(engtext_fates(predicted, rendered.truth, rendered, placed))
     fates.update(extra_fates(predicted, truth, unscored_truth(rendered.truth), _view_rect(rendered),
-                             _where_in_view, rendered.image, rendered.origin, look))
+                             _where_in_view, rendered.image, rendered.origin, look, traced))
     return SceneResult(info, kind, score, senders, flat, text_bubbles_as_pictures(rendered, meta["items"]),
                        misses, extra_items(predicted, truth), flat_misses, fates, flat_fates,
                        sender_fates)

@@ -167,8 +167,12 @@ Items prune_file_cards_cut_by_view_edges(const Items& items, const cv::Mat& imag
   if (image.empty()) return items;
   Items out;
   for (const PseudoItem& it : items) {
-    const bool file = it.kind == U"message" && is_file_message_name(stripped_name(it));
-    if (!file || view_edge_cutting(image, item_local_rect(it, origin)) == CutEdge::kNone) out.push_back(it);
+    const IRect local = item_local_rect(it, origin);
+    const bool message = it.kind == U"message";
+    const bool file = message && is_file_message_name(stripped_name(it));
+    if (file && view_edge_cutting(image, local) != CutEdge::kNone) continue;
+    if (message && cut_sheet_shows_no_body_ink(image, local, it.side == U"right")) continue;
+    out.push_back(it);
   }
   return out;
 }

@@ -26,8 +26,10 @@ Items merge_items_by_file_cards(const Items& items, const Boxes& boxes, FPoint o
                                 const Cards& file_cards);
 
 // A file card that runs into the view's top or bottom edge is cut by it, no
-// whole file message: a file message item touching the edge is dropped.
-// All stay without a screenshot.
+// whole file message: a file message item touching the edge is dropped, and
+// so is a message item on a sheet the edge cuts that shows none of the body
+// text's ink (the size line and icon of a card whose name the top edge
+// hides, a transcript's completion mark).  All stay without a screenshot.
 Items prune_file_cards_cut_by_view_edges(const Items& items, const cv::Mat& image, FPoint origin);
 
 }  // namespace kx::chatlens

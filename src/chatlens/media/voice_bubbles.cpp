@@ -24,6 +24,11 @@ constexpr double kLabelPadLines = 0.3;  // the label's crop reaches this far pas
 // A voice bubble's transcript starts within this many glyph heights under
 // it (its bubble's padding and the short gap above it).
 constexpr double kTranscriptGapGlyphs = 1.5;
+// Beside no avatars, a bubble right under a voice bubble is its transcript
+// when the gap between them is at most this many glyph heights (the
+// client's 6 px beside 13 px glyphs; two messages of one member stand
+// further apart).
+constexpr double kTranscriptGapAloneGlyphs = 0.5;
 // A whole voice bubble (a line and its padding) and the short gap under it
 // take more than this many glyph heights (the client: 36 px and 6 px beside
 // 13 px glyphs).
@@ -142,16 +147,25 @@ Items fit_voice_duration_lines_to_bubbles(const Items& items, const cv::Mat& ima
 
 namespace {
 
-// Does the view show avatars in the column on the item's side, and only
-// the chat background in that column beside the item's top, where a
-// message's own avatar would stand (cut by the view's bottom edge or not)?
-bool lacks_own_avatar(const PseudoItem& it, IRect local, const cv::Mat& image) {
+// Does the view show avatars in the column on the item's side?
+bool shows_avatars_beside(const PseudoItem& it) {
   const PageLook& look = page_look();
   const std::optional<ColumnSpan>& column = it.side == U"right" ? look.right_avatars : look.left_avatars;
-  if (!column || !look.avatar_side || *look.avatar_side <= 0) return false;
-  // The avatar stands level with the bubble's top, a padding above its lines.
-  const int y1 = std::max(0, local.y1 - static_cast<int>(look.glyph_unit() / 2));
-  const int y2 = std::min(image.rows, local.y1 + *look.avatar_side / 2);
+  return column && look.avatar_side && *look.avatar_side > 0;
+}
+
+// Does the view show avatars in the column on the item's side, and only
+// the chat background in that column beside the top of the bubble
+// `bubble` (local), from its top row down, where a message's own avatar
+// would stand (cut by the view's bottom edge or not)?  The avatar of the
+// message above may end in the gap over the bubble: that gap is not looked at.
+bool lacks_own_avatar(const PseudoItem& it, IRect bubble, const cv::Mat& image) {
+  if (!shows_avatars_beside(it)) return false;
+  const PageLook& look = page_look();
+  const std::optional<ColumnSpan>& column = it.side == U"right" ? look.right_avatars : look.left_avatars;
+  // The avatar stands level with the bubble's top.
+  const int y1 = std::max(0, bubble.y1);
+  const int y2 = std::min(image.rows, bubble.y1 + *look.avatar_side / 2);
   if (y2 <= y1) return false;
   const cv::Rect beside(column->x1, y1, column->x2 - column->x1, y2 - y1);
   return background_share(image, beside, look) >= kBesideAvatarBackgroundShare;
@@ -175,30 +189,39 @@ int own_avatar_bottom(const PseudoItem& it, IRect voice, const cv::Mat& image) {
   return y;
 }
 
-// The top row of the bubble right under the voice bubble `voice` (local):
-// past the gap of the chat background under it, the first row within
+// The bubble right under the voice bubble `voice` (local): the row where
+// the voice bubble's fill ends and the top row of the next one, past the
+// gap of the chat background under it, the first row within
 // kTranscriptGapGlyphs glyphs that shows the voice bubble's fill in its
 // columns.
-std::optional<int> bubble_top_under(const cv::Mat& image, IRect voice, const BgrF& fill) {
+struct BubbleUnder {
+  int gap_top = 0;
+  int top = 0;
+};
+
+std::optional<BubbleUnder> bubble_under(const cv::Mat& image, IRect voice, const BgrF& fill) {
   const int reach = voice.y2 + static_cast<int>(kTranscriptGapGlyphs * page_look().glyph_unit());
   int y = std::max(0, voice.y2);
   while (y < std::min(reach, image.rows) && rows_show_fill(image, y, y + 1, voice.x1, voice.x2, fill)) ++y;
+  const int gap_top = y;
   for (; y < std::min(reach, image.rows); ++y)
-    if (rows_show_fill(image, y, y + 1, voice.x1, voice.x2, fill)) return y;
+    if (rows_show_fill(image, y, y + 1, voice.x1, voice.x2, fill)) return BubbleUnder{gap_top, y};
   return std::nullopt;
 }
 
 // The rows from which the voice item's transcript runs on past the view's
-// bottom edge: a bubble right under it (see bubble_top_under) on its side,
+// bottom edge: a bubble right under it (see bubble_under) on its side,
 // cut by that edge, that starts beside the voice's own avatar (the next
 // message starts below that avatar) or has no avatar of its own where the
-// view shows avatars.
+// view shows avatars; where it shows none, that starts within a
+// transcript's short gap under the voice bubble.
 std::optional<int> cut_transcript_top(const PseudoItem& v, const cv::Mat& image, FPoint origin) {
   const IRect voice = item_local_rect(v, origin);
   const bool own = v.side == U"right";
   const CutBubble bubble = bubble_cut_by_view_edge(image, voice, own);
-  const auto top = bubble_top_under(image, voice, bubble.fill);
-  if (!top) return std::nullopt;
+  const auto under = bubble_under(image, voice, bubble.fill);
+  if (!under) return std::nullopt;
+  const std::optional<int> top = under->top;
   // A probe a glyph wide inside the bubble's column edge, half a glyph
   // under its top: transcript and voice bubble share that edge.
   const int glyph = static_cast<int>(page_look().glyph_unit());
@@ -206,6 +229,10 @@ std::optional<int> cut_transcript_top(const PseudoItem& v, const cv::Mat& image,
   const IRect probe = own ? IRect{voice.x2 - 2 * glyph, y, voice.x2 - glyph, y + 1}
                           : IRect{voice.x1 + glyph, y, voice.x1 + 2 * glyph, y + 1};
   if (bubble_cut_by_view_edge(image, probe, own).edge != CutEdge::kBottom) return std::nullopt;
+  // Where the view shows no avatars on the voice's side, only the gap tells
+  // a transcript from the next message: the transcript's is the shorter.
+  if (!shows_avatars_beside(v))
+    return *top - under->gap_top <= kTranscriptGapAloneGlyphs * page_look().glyph_unit() ? top : std::nullopt;
   if (*top >= own_avatar_bottom(v, voice, image) && !lacks_own_avatar(v, IRect{voice.x1, *top, voice.x2, image.rows}, image))
     return std::nullopt;
   return top;

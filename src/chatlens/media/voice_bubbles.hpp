@@ -31,7 +31,8 @@ Items fit_voice_duration_lines_to_bubbles(const Items& items, const cv::Mat& ima
 // is a duration line there beside a sound wave; so is a voice item whose
 // transcript the bottom edge cuts, with the transcript's message (a bubble
 // right under it on its side that runs on past the edge, beside the voice's
-// own avatar or without an avatar of its own where the view shows avatars;
+// own avatar or without an avatar of its own where the view shows avatars,
+// within a transcript's short gap under it where the view shows none;
 // or a voice whose lowest bubble runs on past it).  A voice bubble the top
 // edge cuts or hides takes its transcript with it: a voice item of no
 // duration, on its side, starting within the transcript's gap under it or

@@ -203,6 +203,31 @@ bool row_shows_body_ink(const cv::Mat& bgr, int y, IRect r) {
 
 }  // namespace
 
+bool cut_sheet_shows_no_body_ink(const cv::Mat& bgr, IRect local, bool own) {
+  if (bgr.empty() || !page_look().body_ink) return false;
+  const IRect r{std::max(0, local.x1), std::max(0, local.y1), std::min(bgr.cols, local.x2),
+                std::min(bgr.rows, local.y2)};
+  if (r.x2 <= r.x1 || r.y2 <= r.y1) return false;
+  const CutEdge edge = bubble_cut_by_view_edge(bgr, r, own).edge;
+  if (edge == CutEdge::kNone) return false;
+  // The rows from the cutting edge on that show the ink, one after the
+  // other, are what is left of a line the edge cut (its descenders may
+  // reach into the rect): no line a reader reads.
+  int y1 = r.y1, y2 = r.y2;
+  if (edge == CutEdge::kTop) {
+    int y = 0;
+    while (y < r.y2 && row_shows_body_ink(bgr, y, r)) ++y;
+    y1 = std::max(y1, y);
+  } else {
+    int y = bgr.rows;
+    while (y > r.y1 && row_shows_body_ink(bgr, y - 1, r)) --y;
+    y2 = std::min(y2, y);
+  }
+  for (int y = y1; y < y2; ++y)
+    if (row_shows_body_ink(bgr, y, r)) return false;
+  return y1 < y2;
+}
+
 IRect rows_shown_whole(const cv::Mat& bgr, IRect rect) {
   if (bgr.empty()) return rect;
   const int inset = static_cast<int>(std::lround(page_look().px(kBubbleInsetAt100)));

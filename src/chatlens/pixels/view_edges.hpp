@@ -38,6 +38,15 @@ struct CutBubble {
 // asked first; kNone without a screenshot.
 CutBubble bubble_cut_by_view_edge(const cv::Mat& bgr, IRect local, bool own);
 
+// Does the rect (local, x2 and y2 exclusive) lie on a sheet that the view's
+// top or bottom edge cuts (see bubble_cut_by_view_edge) and hold no pixel
+// of the measured body text's ink but what is left of a line the edge cut
+// (the rows showing it from the edge on): what shows of the sheet is small
+// pale print (a file card's size, a transcript's completion mark) or an
+// icon, no line of a message?  False without a screenshot or a measured
+// body ink.
+bool cut_sheet_shows_no_body_ink(const cv::Mat& bgr, IRect local, bool own);
+
 // Is `rect` (local, x2 and y2 exclusive, clipped to the image) a picture cut
 // by the view's top or bottom edge: it reaches that edge, is wider than a
 // file card's icon, and a good part of it is darker than a bubble, unlike

@@ -189,6 +189,14 @@ bool on_bubbles_of_one_fill(const cv::Mat& bgr, const PseudoItem& upper, const P
   return f != Fill::kNone && f == message_fill_under(bgr, upper, origin);
 }
 
+// Does the band of background between the two texts run out past their
+// bubbles' sides, as the gap between two bubbles of a column does (no fill
+// frames it, as a bubble's fill frames a quote panel drawn close to the
+// background)?
+bool band_runs_past_the_bubbles(const cv::Mat& bgr, const PseudoItem& upper, const PseudoItem& lower, FPoint origin) {
+  return !background_rows_framed_by_a_bubble(bgr, screen_to_local_rect(union_item_rects(Items{upper, lower}), origin));
+}
+
 // Does chat background part the two texts?  Then they are two messages,
 // however well the lower continues the upper.  Plain texts part at once.
 // With a quote block about, a quote block sits inside its reply's bubble,
@@ -197,11 +205,16 @@ bool on_bubbles_of_one_fill(const cv::Mat& bgr, const PseudoItem& upper, const P
 // lower is no open quote block; only a quote block below, opening with its
 // author line and with no bar of its own (a bar opens a quote bubble), may
 // stand apart from its reply; an @-mention under the band opens a message.
+// Two bubbles of one message fill whose band no fill frames are two
+// messages even where the upper seems to hold a bar (a glyph's stroke
+// down a short first line reads as one).
 bool in_two_bubbles(const Pair& p, QuoteBarScanner& scanner, FPoint origin) {
   if (!background_band_between(scanner.image(), p.prev, p.cur, origin)) return false;
   if (!p.upper_bar && !p.upper_quote_line && !p.lower_quote_line) return true;
   if (!item_lies_on_a_fill(scanner.image(), p.cur, origin)) return false;
-  if (!p.upper_bar && on_bubbles_of_one_fill(scanner.image(), p.prev, p.cur, origin)) return true;
+  if (on_bubbles_of_one_fill(scanner.image(), p.prev, p.cur, origin) &&
+      (!p.upper_bar || band_runs_past_the_bubbles(scanner.image(), p.prev, p.cur, origin)))
+    return true;
   const bool upper_open_quote = !p.upper_holds_reply && (p.upper_bar || p.upper_quote_line);
   const bool lower_open_quote = p.lower_quote_line && !p.lower_holds_reply;
   if (!upper_open_quote && !lower_open_quote) return true;

@@ -52,6 +52,8 @@ along its bottom, on a light ground often the background's own colour.
 ground stands a level or two off the chat's background (a light app's
 screen, a chart, a white page), one smaller than an avatar tile, or one
 reaching up into the line box of the nickname row over it.
+"shortnames" is the members draw with nicknames of one or two CJK
+characters ("雨", "阿杰"), mostly alone on their rows.
 
 Three seed sets serve the analyser's tuning and its check: `gen-tune` and
 `gen-study` are studied scene by scene (the second one fresh, to find the
@@ -66,8 +68,8 @@ from dataclasses import replace
 
 from .model import ChatScene, Scene
 from .random_chats import (CLASSIC_CHATS, EXTRAS_CHATS, FAINT_CHATS, LETTERED_CHATS, LINED_CHATS, MEMBER_CHATS,
-                           NICKNAME_CHATS, PICTURE_CHATS, REPLY_CHATS, STICKER_CHATS, TEXT_CHATS, VIDEO_CHATS,
-                           WIDE_CHATS, ChatProfile, random_chat)
+                           NICKNAME_CHATS, PICTURE_CHATS, REPLY_CHATS, SHORT_NAME_CHATS, STICKER_CHATS, TEXT_CHATS,
+                           VIDEO_CHATS, WIDE_CHATS, ChatProfile, random_chat)
 from .random_looks import zenhei_look
 from .random_videos import VIDEO2_CHATS
 from .random_sessions import CLASSIC_SESSIONS, WIDE_SESSIONS, SessionProfile, random_session_list
@@ -96,6 +98,7 @@ PROFILES: dict[str, tuple[ChatProfile, SessionProfile]] = {
     "replies": (REPLY_CHATS, WIDE_SESSIONS),
     "stickers": (STICKER_CHATS, WIDE_SESSIONS),
     "faint": (FAINT_CHATS, WIDE_SESSIONS),
+    "shortnames": (SHORT_NAME_CHATS, WIDE_SESSIONS),
 }
 DEFAULT_PROFILE = "wide"
 

@@ -189,14 +189,6 @@ bool on_bubbles_of_one_fill(const cv::Mat& bgr, const PseudoItem& upper, const P
   return f != Fill::kNone && f == message_fill_under(bgr, upper, origin);
 }
 
-// Does the band of background between the two texts run out past their
-// bubbles' sides, as the gap between two bubbles of a column does (no fill
-// frames it, as a bubble's fill frames a quote panel drawn close to the
-// background)?
-bool band_runs_past_the_bubbles(const cv::Mat& bgr, const PseudoItem& upper, const PseudoItem& lower, FPoint origin) {
-  return !background_rows_framed_by_a_bubble(bgr, screen_to_local_rect(union_item_rects(Items{upper, lower}), origin));
-}
-
 // Does chat background part the two texts?  Then they are two messages,
 // however well the lower continues the upper.  Plain texts part at once.
 // With a quote block about, a quote block sits inside its reply's bubble,
@@ -213,7 +205,7 @@ bool in_two_bubbles(const Pair& p, QuoteBarScanner& scanner, FPoint origin) {
   if (!p.upper_bar && !p.upper_quote_line && !p.lower_quote_line) return true;
   if (!item_lies_on_a_fill(scanner.image(), p.cur, origin)) return false;
   if (on_bubbles_of_one_fill(scanner.image(), p.prev, p.cur, origin) &&
-      (!p.upper_bar || band_runs_past_the_bubbles(scanner.image(), p.prev, p.cur, origin)))
+      (!p.upper_bar || band_parts_two_bubbles(scanner.image(), p.prev, p.cur, origin)))
     return true;
   const bool upper_open_quote = !p.upper_holds_reply && (p.upper_bar || p.upper_quote_line);
   const bool lower_open_quote = p.lower_quote_line && !p.lower_holds_reply;

@@ -5,6 +5,7 @@
 
 #include "chatlens/core/page_look.hpp"
 #include "chatlens/items/item_rules.hpp"
+#include "chatlens/look/text_look.hpp"
 #include "chatlens/quotes/bar_tests.hpp"
 #include "chatlens/pixels/background.hpp"
 #include "chatlens/pixels/bubble_rects.hpp"
@@ -46,14 +47,16 @@ bool inset_panel_confirms(const QuoteBarInfo& bar, const cv::Mat& bgr, IRect loc
 constexpr double kBarWithinLineGlyphs = 1.0;  // glyph heights of a line's text right of the bar
 constexpr double kTextLeftOfBarGlyphs = 0.5;  // and left of it
 
-// Only the lines whose middles lie in the item's rect count: a nickname
-// row over the bubble that the rect's top grazes crosses no bar.
-bool bar_runs_through_lines(const QuoteBarInfo& bar, const Boxes& lines, IRect local) {
-  const double unit = page_look().glyph_unit();
+// Only the bubble's own lines count: a nickname row over the bubble, which
+// the rect's top grazes or takes in, lies on the chat background and
+// crosses no bar.
+bool bar_runs_through_lines(const QuoteBarInfo& bar, const Boxes& lines, IRect local, const cv::Mat& bgr) {
+  const PageLook& look = page_look();
+  const double unit = look.glyph_unit();
   const double left = kTextLeftOfBarGlyphs * unit, right = kBarWithinLineGlyphs * unit;
   return std::any_of(lines.begin(), lines.end(), [&](const OcrBox& b) {
     return b.cy() >= local.y1 && b.cy() < bar.quote_y2_local && b.x1 + left <= bar.bar_x_local &&
-           bar.bar_x_local + right <= b.x2;
+           bar.bar_x_local + right <= b.x2 && ground_around(bgr, box_in_image(b, bgr), look) != Fill::kBackground;
   });
 }
 
@@ -62,7 +65,7 @@ bool bar_runs_through_lines(const QuoteBarInfo& bar, const Boxes& lines, IRect l
 // quote's panel, keep it).
 std::optional<QuoteBarInfo> beside_the_lines(std::optional<QuoteBarInfo> bar, const Boxes& lines, const cv::Mat& bgr,
                                              IRect local) {
-  return bar && (!bar_runs_through_lines(*bar, lines, local) || inset_panel_confirms(*bar, bgr, local)) ? bar
+  return bar && (!bar_runs_through_lines(*bar, lines, local, bgr) || inset_panel_confirms(*bar, bgr, local)) ? bar
                                                                                                   : std::nullopt;
 }
 

@@ -35,9 +35,14 @@ def ref_panel(patch, bar_x=None):
     left, right = patch[r0:r1, 4:split], patch[r0:r1, rs:]
     if left.size < 24 or right.size < 24:
         return False
-    ls = float(np.sum(np.median(left.reshape(-1, 3), axis=0)))
-    rsum = float(np.sum(np.median(right.reshape(-1, 3), axis=0)))
-    return rsum - 8 > ls
+    return ground_sum(right) - 8 > ground_sum(left)
+
+
+def ground_sum(region):
+    """The summed channels of a region's ground: the value three quarters up
+    each channel's ranks, above the ink drawn on it."""
+    values = np.sort(region.reshape(-1, 3), axis=0)
+    return float(np.sum(values[int(len(values) * 0.75)]))
 
 
 def ref_detect(bgr, rect):
@@ -272,6 +277,16 @@ def panel_patch(ph=60, pw=200, left=(240, 240, 240), right=(255, 255, 255)):
 @pytest.mark.parametrize("left, want", [((240, 240, 240), True), ((253, 252, 252), False)])
 def test_inset_panel_is_a_darker_left_part(left, want):
     assert cl._has_quote_inset_panel(panel_patch(left=left)) is want
+
+
+def test_dense_glyph_strokes_on_the_bubble_are_no_inset_panel():
+    # strokes over 3 of every 5 columns of the left part: its median is the
+    # ink's, its ground the bubble's
+    patch = panel_patch(left=(255, 255, 255))
+    for x in range(4, 84, 5):
+        patch[:, x:x + 3] = (60, 60, 60)
+    assert cl._has_quote_inset_panel(patch) is False
+    assert cl._has_quote_inset_panel(patch) is ref_panel(patch)
 
 
 @pytest.mark.parametrize("shape", [(23, 200), (60, 59)])

@@ -66,6 +66,8 @@ cards, seen through a scroll that puts one item on the view's top or bottom
 edge: a voice's transcript cut by the bottom edge under its whole bubble, a
 message or card whose lower part the bottom edge cuts, a received message
 whose upper lines or a card whose upper part the top edge cuts.
+"shortnames" is the members draw with nicknames of one or two CJK
+characters ("雨", "阿杰"), mostly alone on their rows.
 
 Three seed sets serve the analyser's tuning and its check: `gen-tune` and
 `gen-study` are studied scene by scene (the second one fresh, to find the
@@ -81,8 +83,8 @@ from dataclasses import replace
 from .edge_views import EDGE_CHATS
 from .model import ChatScene, Scene
 from .random_chats import (BIG_CARD_CHATS, CLASSIC_CHATS, EXTRAS_CHATS, FAINT_CHATS, LETTERED_CHATS, LINED_CHATS, MEMBER_CHATS,
-                           NICKNAME_CHATS, PICTURE_CHATS, QUOTE_CHATS, REPLY_CHATS, STICKER_CHATS, TEXT_CHATS, VIDEO_CHATS,
-                           WIDE_CHATS, ChatProfile, random_chat)
+                           NICKNAME_CHATS, PICTURE_CHATS, QUOTE_CHATS, REPLY_CHATS, SHORT_NAME_CHATS, STICKER_CHATS,
+                           TEXT_CHATS, VIDEO_CHATS, WIDE_CHATS, ChatProfile, random_chat)
 from .random_looks import zenhei_look
 from .random_videos import VIDEO2_CHATS, VIDEO3_CHATS
 from .random_sessions import CLASSIC_SESSIONS, WIDE_SESSIONS, SessionProfile, random_session_list
@@ -115,6 +117,7 @@ PROFILES: dict[str, tuple[ChatProfile, SessionProfile]] = {
     "faint": (FAINT_CHATS, WIDE_SESSIONS),
     "quotes": (QUOTE_CHATS, WIDE_SESSIONS),
     "edges": (EDGE_CHATS, WIDE_SESSIONS),
+    "shortnames": (SHORT_NAME_CHATS, WIDE_SESSIONS),
 }
 DEFAULT_PROFILE = "wide"
 

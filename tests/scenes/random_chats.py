@@ -1192,3 +1192,34 @@ def _quotes_message(rng: random.Random, kind: str, speaker: _Speaker, width: int
 
 
 QUOTE_CHATS = replace(WIDE_CHATS, dress=_quotes_dress, message=_quotes_message, weights=QUOTES_ENTRY_WEIGHTS)
+
+
+# --- the short names draw ----------------------------------------------------------
+# The members draw's crowded group chats with nicknames of one or two CJK
+# characters ("雨", "阿杰"), mostly alone on their rows: a nickname row no
+# wider than a short reply, over its member's messages, pictures and runs.
+# Its own draw (`_own_draw`) recasts the members draw's cast, so the other
+# draws keep their scenes.
+SHORT_CJK_NICKNAMES = ("雨", "鱼", "安", "晨", "糖", "默", "阿杰", "小七", "老王", "大熊", "木子", "阿花", "小鹿",
+                       "橙子", "一一", "土豆", "阿伟", "老李", "果果", "夏天")
+SHORT_NAME_SHARE = 0.8             # of the members: a short nickname
+SHORT_NAME_SUFFIXLESS_SHARE = 0.7  # of those: the nickname alone on its row
+
+
+def _short_name_cast(rng: random.Random, group: bool, width: int, m: Look) -> Cast:
+    cast = _member_cast(rng, group, width, m)
+    if cast.senders is None:
+        return cast
+    own = _own_draw(rng, "short-names")
+    names = own.sample(SHORT_CJK_NICKNAMES, len(cast.senders))
+    senders = []
+    for row, name in zip(cast.senders, names):
+        if own.random() >= SHORT_NAME_SHARE:
+            senders.append(row)
+            continue
+        nick = vocab.nickname_of(row)
+        senders.append(name if own.random() < SHORT_NAME_SUFFIXLESS_SHARE else row.replace(nick, name, 1))
+    return Cast(tuple(senders), vocab.nickname_of(senders[0]), cast.own)
+
+
+SHORT_NAME_CHATS = replace(MEMBER_CHATS, cast=_short_name_cast)

@@ -8,6 +8,7 @@
 #include "chatlens/filecards/card_match.hpp"
 #include "chatlens/text/text_forms.hpp"
 #include "chatlens/text/text_tests.hpp"
+#include "chatlens/pixels/bubble_gaps.hpp"
 #include "chatlens/pixels/bubble_rects.hpp"
 
 namespace kx::chatlens {
@@ -51,14 +52,34 @@ void add_own_lines_on_rect(Boxes& hits, const Boxes& boxes, const Text& name, co
   }
 }
 
+IRect box_rect(const OcrBox& b) {
+  return {static_cast<int>(std::floor(b.x1)), static_cast<int>(std::floor(b.y1)), static_cast<int>(std::ceil(b.x2)),
+          static_cast<int>(std::ceil(b.y2))};
+}
+
+// The hits a band of chat background parts from the item's rect: lines of
+// the next or the previous bubble that read like one of the item's (a head
+// line that opens several messages alike).  None without a screenshot.
+Boxes without_hits_in_other_bubbles(Boxes hits, const PseudoItem& it, FPoint origin, const cv::Mat& bgr) {
+  if (bgr.empty()) return hits;
+  const IRect local = item_local_rect(it, origin);
+  std::erase_if(hits, [&](const OcrBox& b) {
+    if (centre_inside(b, local)) return false;
+    const IRect line = box_rect(b);
+    return b.cy() > local.y2 ? background_band_parts(bgr, local, line) : background_band_parts(bgr, line, local);
+  });
+  return hits;
+}
+
 // The rect from the OCR lines of the item's own text near it; for a file
 // message, the card at the height of those lines when there is one.
 std::optional<IRect> rect_from_ocr(const PseudoItem& it, const Text& name, bool is_file, const Boxes& boxes,
-                                   FPoint origin, int img_w, const Cards& cards) {
+                                   FPoint origin, int img_w, const Cards& cards, const cv::Mat& bgr) {
   const int h = height_of(it.rect);
   const double window =
       std::max(0.5 * h, static_cast<double>(std::min(kMaxHitWindow, std::max(kMinHitWindow, static_cast<int>(h * kHitWindowShare)))));
-  Boxes hits = ocr_hits_within(ocr_hits_for_text(boxes, name, it.side, img_w), it, origin, window);
+  Boxes hits = without_hits_in_other_bubbles(
+      ocr_hits_within(ocr_hits_for_text(boxes, name, it.side, img_w), it, origin, window), it, origin, bgr);
   add_own_lines_on_rect(hits, boxes, name, it, origin);
   const auto rect = bbox_from_ocr_hits(hits, origin);
   if (!rect || !is_file || cards.empty()) return rect;
@@ -90,10 +111,8 @@ bool voice_bubble_holds(const PseudoItem& it, IRect fresh) {
   return it.kind == U"voice" && rect_holds(it.rect, fresh, kVoiceLineSlack);
 }
 
-}  // namespace
-
-PassResult refine_item_rects_pass(const Items& items, const Boxes& boxes, FPoint origin, int img_w,
-                                  const Cards& file_cards) {
+PassResult refined_rects(const Items& items, const Boxes& boxes, FPoint origin, int img_w, const Cards& file_cards,
+                         const cv::Mat& image_bgr) {
   PassResult out;
   for (std::size_t i = 0; i < items.size(); ++i) {
     const PseudoItem& it = items[i];
@@ -105,7 +124,7 @@ PassResult refine_item_rects_pass(const Items& items, const Boxes& boxes, FPoint
     const bool is_file = is_file_message_name(name);
     std::optional<IRect> fresh;
     if (is_file && !file_cards.empty()) fresh = file_card_rect_for_item(it, file_cards, origin, img_w);
-    if (!fresh) fresh = rect_from_ocr(it, name, is_file, boxes, origin, img_w, file_cards);
+    if (!fresh) fresh = rect_from_ocr(it, name, is_file, boxes, origin, img_w, file_cards, image_bgr);
     if (!fresh || voice_bubble_holds(it, *fresh)) {
       out.keep(i);
       continue;
@@ -117,9 +136,21 @@ PassResult refine_item_rects_pass(const Items& items, const Boxes& boxes, FPoint
   return out;
 }
 
+}  // namespace
+
+PassResult refine_item_rects_pass(const Items& items, const Boxes& boxes, FPoint origin, int img_w,
+                                  const Cards& file_cards) {
+  return refined_rects(items, boxes, origin, img_w, file_cards, cv::Mat());
+}
+
 Items refine_item_rects_from_ocr(const Items& items, const Boxes& boxes, FPoint origin, int img_w,
                                  const Cards& file_cards) {
   return refine_item_rects_pass(items, boxes, origin, img_w, file_cards).to_items(items);
+}
+
+Items refine_item_rects_on_screenshot(const Items& items, const Boxes& boxes, FPoint origin, int img_w,
+                                      const Cards& file_cards, const cv::Mat& image_bgr) {
+  return refined_rects(items, boxes, origin, img_w, file_cards, image_bgr).to_items(items);
 }
 
 }  // namespace kx::chatlens

@@ -186,7 +186,7 @@ Items promote_interior_ocr_regions_to_images(const Items& xs, CleanupInputs& in)
 }
 
 Items refine_item_rects_from_ocr(const Items& xs, CleanupInputs& in) {
-  return chatlens::refine_item_rects_from_ocr(xs, in.boxes, in.origin, in.img_w, in.ctx.list_file_cards);
+  return chatlens::refine_item_rects_on_screenshot(xs, in.boxes, in.origin, in.img_w, in.ctx.list_file_cards, in.image);
 }
 
 Items refine_left_media_rects(const Items& xs, CleanupInputs& in) {

@@ -222,6 +222,18 @@ int fill_edge(const cv::Mat& bgr, const Line& line, int step, const PageLook& lo
   return edge;
 }
 
+// The edge of the message column the line's bubble stands at, leftwards
+// (`step` -1) or rightwards (+1): the bubble's edge on that side, where it
+// hugs that side of the view more closely than the other.  None for a
+// bubble of that fill that stands at the other column (an own file card
+// drawn white, as the received bubbles are, reaching left of the middle).
+std::optional<int> column_edge(const cv::Mat& bgr, const Line& line, int step, const PageLook& look) {
+  const int near = fill_edge(bgr, line, step, look), far = fill_edge(bgr, line, -step, look);
+  const int near_gap = step < 0 ? near : bgr.cols - near, far_gap = step < 0 ? bgr.cols - far : far;
+  if (near_gap > far_gap) return std::nullopt;
+  return near;
+}
+
 // Does the fill run on between two lines of one bubble, at the left edge
 // of the upper one's box?
 bool fill_joins(const cv::Mat& bgr, const Line& upper, const Line& lower, const PageLook& look) {
@@ -431,8 +443,10 @@ void measure_text_look(const cv::Mat& bgr, const Boxes& boxes, PageLook& look) {
   for (const Line& l : lines) {
     if (!is_fill_line(l)) continue;
     body.push_back(&l);
-    if (l.ground == Ground::kReceived && l.box->cx() < mid) left_edges.push_back(fill_edge(bgr, l, -1, look));
-    if (l.ground == Ground::kOwn && l.box->cx() > mid) right_edges.push_back(fill_edge(bgr, l, +1, look));
+    if (l.ground == Ground::kReceived && l.box->cx() < mid)
+      if (const auto edge = column_edge(bgr, l, -1, look)) left_edges.push_back(*edge);
+    if (l.ground == Ground::kOwn && l.box->cx() > mid)
+      if (const auto edge = column_edge(bgr, l, +1, look)) right_edges.push_back(*edge);
     const std::optional<BgrF> ink = ink_colour(bgr, l, gap, false);
     if (!ink) continue;
     body_inks.push_back(*ink);

@@ -197,15 +197,20 @@ bool on_bubbles_of_one_fill(const cv::Mat& bgr, const PseudoItem& upper, const P
 // lower is no open quote block; only a quote block below, opening with its
 // author line and with no bar of its own (a bar opens a quote bubble), may
 // stand apart from its reply; an @-mention under the band opens a message.
-// A lower quote block whose panel is drawn in the background's grey lies in
-// a bubble all the same where the bubble frames it.
+// Two bubbles of one message fill whose band no fill frames are two
+// messages even where the upper seems to hold a bar (a glyph's stroke
+// down a short first line reads as one).  A lower quote block whose panel
+// is drawn in the background's grey lies in a bubble all the same where
+// the bubble frames it.
 bool in_two_bubbles(const Pair& p, QuoteBarScanner& scanner, FPoint origin) {
   if (!background_band_between(scanner.image(), p.prev, p.cur, origin)) return false;
   if (!p.upper_bar && !p.upper_quote_line && !p.lower_quote_line) return true;
   if (!item_lies_on_a_fill(scanner.image(), p.cur, origin) &&
       !rect_within_one_message_bubble(scanner.image(), item_local_rect(p.cur, origin)))
     return false;
-  if (!p.upper_bar && on_bubbles_of_one_fill(scanner.image(), p.prev, p.cur, origin)) return true;
+  if (on_bubbles_of_one_fill(scanner.image(), p.prev, p.cur, origin) &&
+      (!p.upper_bar || band_parts_two_bubbles(scanner.image(), p.prev, p.cur, origin)))
+    return true;
   const bool upper_open_quote = !p.upper_holds_reply && (p.upper_bar || p.upper_quote_line);
   const bool lower_open_quote = p.lower_quote_line && !p.lower_holds_reply;
   if (!upper_open_quote && !lower_open_quote) return true;

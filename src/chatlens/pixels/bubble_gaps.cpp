@@ -124,6 +124,11 @@ bool background_band_between(const cv::Mat& bgr, const PseudoItem& upper, const 
   return background_band_parts(bgr, item_local_rect(upper, origin), item_local_rect(lower, origin));
 }
 
+bool band_parts_two_bubbles(const cv::Mat& bgr, const PseudoItem& upper, const PseudoItem& lower, FPoint origin) {
+  return background_band_between(bgr, upper, lower, origin) &&
+         !background_rows_framed_by_a_bubble(bgr, screen_to_local_rect(union_item_rects(Items{upper, lower}), origin));
+}
+
 bool item_lies_on_a_fill(const cv::Mat& bgr, const PseudoItem& item, FPoint origin) {
   if (bgr.empty()) return false;
   require_bgr_image(bgr, "bgr");

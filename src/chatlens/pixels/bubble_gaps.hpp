@@ -27,6 +27,11 @@ bool background_rows_framed_by_a_bubble(const cv::Mat& bgr, IRect r);
 // The same for two items' screen rects (the screenshot's top-left pixel at
 // `origin`).
 bool background_band_between(const cv::Mat& bgr, const PseudoItem& upper, const PseudoItem& lower, FPoint origin);
+// Does such a band part the two items and run out past their bubbles'
+// sides, no fill framing it as a bubble's fill frames a quote panel drawn
+// close to the background?  Then they lie in two bubbles, or on the
+// background apart, whatever else their pixels seem to show.
+bool band_parts_two_bubbles(const cv::Mat& bgr, const PseudoItem& upper, const PseudoItem& lower, FPoint origin);
 
 // Does the item's rect lie mostly on something other than the chat
 // background (a bubble's fill, a picture)?  A text under a band of

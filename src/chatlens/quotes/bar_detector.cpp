@@ -67,6 +67,7 @@ constexpr double kPanelBottomRatio = 0.62;
 constexpr int kPanelLeftStart = 4;
 constexpr int kPanelMinValues = 24;
 constexpr int kPanelMinDarker = 8;
+constexpr double kGroundRankShare = 0.75;  // a region's ground ranks this far up its pixels (ink lies under it)
 
 // How a bar pixel's lightness is judged against the bubble's colour: channel
 // by channel (a white or grey bubble), or on a measured page with a coloured
@@ -157,6 +158,18 @@ struct RegionHistogram {
   std::array<int, 3> doubled_medians() const {
     return {doubled_median(0), doubled_median(1), doubled_median(2)};
   }
+
+  // The channel's value a share of the way up its ranks, doubled: above
+  // the median, a ground's colour still where glyphs cover half of it (ink
+  // lies darker than the ground it is drawn on).
+  int doubled_at_share(int ch, double share) const {
+    return 2 * at_rank(ch, std::min(count - 1, static_cast<long>(static_cast<double>(count) * share)));
+  }
+
+  std::array<int, 3> doubled_grounds() const {
+    return {doubled_at_share(0, kGroundRankShare), doubled_at_share(1, kGroundRankShare),
+            doubled_at_share(2, kGroundRankShare)};
+  }
 };
 
 using Doubled = std::array<int, 3>;
@@ -225,8 +238,9 @@ bool inset_panel(const cv::Mat& patch, std::optional<int> bar_x) {
   const RegionHistogram left(patch, r0, r1, kPanelLeftStart, split);
   const RegionHistogram right(patch, r0, r1, right_start, pw);
   if (left.count * 3 < kPanelMinValues || right.count * 3 < kPanelMinValues) return false;
-  // right sum - 8 > left sum, on doubled medians.
-  return channel_sum(right.doubled_medians()) - 2 * kPanelMinDarker > channel_sum(left.doubled_medians());
+  // right sum - 8 > left sum, on the doubled colours of the two grounds
+  // (a dense run of glyphs darkens a region's median, not its ground).
+  return channel_sum(right.doubled_grounds()) - 2 * kPanelMinDarker > channel_sum(left.doubled_grounds());
 }
 
 // Hits of one probe column over the band, and where its longest run of

@@ -5,6 +5,7 @@
 
 #include "chatlens/core/page_look.hpp"
 #include "chatlens/items/item_rules.hpp"
+#include "chatlens/look/text_look.hpp"
 #include "chatlens/quotes/bar_tests.hpp"
 #include "chatlens/pixels/background.hpp"
 #include "chatlens/pixels/bubble_rects.hpp"
@@ -40,31 +41,51 @@ bool inset_panel_confirms(const QuoteBarInfo& bar, const cv::Mat& bgr, IRect loc
 
 // Upright strokes of glyphs lined up down two lines can show as a bar.  A
 // quote's bar stands left of the quoted lines, never within them: a bar
-// with a line's text well to its left and right, on a row above the
-// quote's end, is such strokes.
-constexpr double kBarWithinLineGlyphs = 1.0;  // glyph heights of a line's text on each side of the bar
+// with a line's text to its left and well to its right, on a row above the
+// quote's end, is such strokes (the first glyph's own stroke stands within
+// half a glyph of the line's start).
+constexpr double kBarWithinLineGlyphs = 1.0;  // glyph heights of a line's text right of the bar
+constexpr double kTextLeftOfBarGlyphs = 0.5;  // and left of it
 
-bool bar_runs_through_lines(const QuoteBarInfo& bar, const Boxes& lines) {
-  const double reach = kBarWithinLineGlyphs * page_look().glyph_unit();
+// Only the bubble's own lines count: a nickname row over the bubble, which
+// the rect's top grazes or takes in, lies on the chat background and
+// crosses no bar.
+bool bar_runs_through_lines(const QuoteBarInfo& bar, const Boxes& lines, IRect local, const cv::Mat& bgr) {
+  const PageLook& look = page_look();
+  const double unit = look.glyph_unit();
+  const double left = kTextLeftOfBarGlyphs * unit, right = kBarWithinLineGlyphs * unit;
   return std::any_of(lines.begin(), lines.end(), [&](const OcrBox& b) {
-    return b.cy() < bar.quote_y2_local && b.x1 + reach <= bar.bar_x_local && bar.bar_x_local + reach <= b.x2;
+    return b.cy() >= local.y1 && b.cy() < bar.quote_y2_local && b.x1 + left <= bar.bar_x_local &&
+           bar.bar_x_local + right <= b.x2 && ground_around(bgr, box_in_image(b, bgr), look) != Fill::kBackground;
   });
+}
+
+// The bar, unless it runs through one of the item's lines with no quote's
+// inset panel beside it (the strokes of a quoted line's glyphs, in a
+// quote's panel, keep it).
+std::optional<QuoteBarInfo> beside_the_lines(std::optional<QuoteBarInfo> bar, const Boxes& lines, const cv::Mat& bgr,
+                                             IRect local) {
+  return bar && (!bar_runs_through_lines(*bar, lines, local, bgr) || inset_panel_confirms(*bar, bgr, local)) ? bar
+                                                                                                  : std::nullopt;
+}
+
+// A bar in the item's own rect that stands beside its lines.
+bool bar_in_item_rect(const PseudoItem& it, QuoteBarScanner& scanner, FPoint origin, const Boxes& boxes) {
+  const IRect local = item_local_rect(it, origin);
+  return beside_the_lines(scanner.detect(local), boxes_in_item_rect(boxes, it, origin), scanner.image(), local)
+      .has_value();
 }
 
 // The bar seen in pixels, if any: the item itself, then the item as a
 // group, then beside the author line that opens the item, then left of the
-// item's lines by a quote panel's indent.  A bar that runs through one of
-// the item's lines is none, unless the quote's inset panel stands beside
-// it (the strokes of a quoted line's glyphs, in a quote's panel).
+// item's lines by a quote panel's indent; each as beside_the_lines keeps it.
 std::optional<QuoteBarInfo> find_bar(const PseudoItem& it, QuoteBarScanner& scanner, FPoint origin,
                                      const Boxes& boxes) {
   if (!scanner.has_image()) return std::nullopt;
   const Boxes lines = boxes_in_item_rect(boxes, it, origin);
   const IRect local = item_local_rect(it, origin);
   const auto beside_lines = [&](std::optional<QuoteBarInfo> bar) {
-    return bar && (!bar_runs_through_lines(*bar, lines) || inset_panel_confirms(*bar, scanner.image(), local))
-               ? bar
-               : std::nullopt;
+    return beside_the_lines(bar, lines, scanner.image(), local);
   };
   if (auto bar = beside_lines(item_has_quote_vertical_bar(it, scanner, origin))) return bar;
   if (auto bar = beside_lines(group_has_quote_vertical_bar(Items{it}, scanner, origin))) return bar;
@@ -208,7 +229,8 @@ Items normalize_quote_reply_items(const Items& items, const cv::Mat& image_bgr, 
     }
     const bool is_quote =
         bar || (message_name_has_quote_block(reader, scanner, local) &&
-                (py::contains(name, U"引用") || scanner.detect(local) || !one_plain_bubble(image_bgr, local, boxes)));
+                (py::contains(name, U"引用") || bar_in_item_rect(it, scanner, origin, boxes) ||
+                 !one_plain_bubble(image_bgr, local, boxes)));
     if (!is_quote) {
       std::optional<PseudoItem> cleaned = without_sender_tokens(it, reader);
       out.push_back(cleaned ? std::move(*cleaned) : it);

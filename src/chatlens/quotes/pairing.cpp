@@ -1,5 +1,6 @@
 // A quoted picture and the reply under it, cut apart by the block detector.
 #include "chatlens/quotes/bar_detector.hpp"
+#include "chatlens/pixels/bubble_gaps.hpp"
 #include "chatlens/pixels/bubble_rects.hpp"
 #include "chatlens/pixels/play_icon_gate.hpp"
 #include "chatlens/quotes/quote_passes.hpp"
@@ -60,7 +61,11 @@ Items merge_quote_bar_image_text_pairs(const Items& items, const cv::Mat& image_
   out.reserve(items.size());
   for (std::size_t i = 0; i < items.size(); ++i) {
     const PseudoItem& p = items[i];
-    if (i + 1 < items.size() && could_pair(p, items[i + 1]) && !shows_own_play_mark(p, image_bgr, origin)) {
+    // A quoted picture shares its reply's bubble: a band of the chat
+    // background that no fill frames parts a picture from the message
+    // under it, whatever bar the picture's own content seems to draw.
+    if (i + 1 < items.size() && could_pair(p, items[i + 1]) && !shows_own_play_mark(p, image_bgr, origin) &&
+        !band_parts_two_bubbles(image_bgr, p, items[i + 1], origin)) {
       const PseudoItem& t = items[i + 1];
       const IRect u = union_item_rects({p, t});
       if (scanner.detect(screen_to_local_rect(u, origin))) {

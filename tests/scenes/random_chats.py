@@ -25,7 +25,7 @@ from .model import (STICKER_CONTENTS, AvatarLook, ChatScene, Entry, File, Notice
                     Video, Voice)
 from .random_looks import (WINDOW_HEIGHTS, is_green, jpeg_quality, random_look, wide_look, wide_palette,
                            wide_shape, wide_spacing, wide_window)
-from .style import THEMES
+from .style import RGB, THEMES
 
 CHAT_WIDTHS = (560, 1000)
 GROUP_SHARE = 0.6             # of the chats
@@ -1134,16 +1134,24 @@ BACKGROUND_PANEL_SHARE = 0.6      # of the scenes: a received quote's panel in t
 BACKGROUND_PANEL_LEVELS = (-2, 1)  # ... within these levels of it
 
 
+def _panel_on_background(rng: random.Random, dress: dict[str, Any], draw: str, share: float) -> RGB | None:
+    """In `share` of the scenes (the draw `draw` of their own), a quote
+    panel in the dress's chat background grey, a level or two off it."""
+    own = _own_draw(rng, draw)
+    if own.random() >= share:
+        return None
+    return tuple(max(0, min(255, c + own.randint(*BACKGROUND_PANEL_LEVELS))) for c in dress["palette"].background)
+
+
 def _lined_dress(rng: random.Random) -> dict[str, Any]:
     """The wide draw's dress, the panel of a received quote block now and
     then in the chat background's own grey (the client draws it a little
     darker than the white bubble), in a draw of its own."""
     dress = _wide_dress(rng)
-    own = _own_draw(rng, "panel-on-background")
-    if own.random() >= BACKGROUND_PANEL_SHARE:
+    panel = _panel_on_background(rng, dress, "panel-on-background", BACKGROUND_PANEL_SHARE)
+    if panel is None:
         return dress
     palette = dress["palette"]
-    panel = tuple(max(0, min(255, c + own.randint(*BACKGROUND_PANEL_LEVELS))) for c in palette.background)
     return dict(dress, palette=replace(palette, received=replace(palette.received, quote_panel=panel)))
 
 
@@ -1172,11 +1180,10 @@ FULL_WIDTH_COLON_SHARE = 0.5       # of the quotes: the author line ends in "：
 
 def _quotes_dress(rng: random.Random) -> dict[str, Any]:
     dress = _replies_dress(rng)
-    own = _own_draw(rng, "quotes-panel")
-    if own.random() >= QUOTES_PANEL_SHARE:
+    panel = _panel_on_background(rng, dress, "quotes-panel", QUOTES_PANEL_SHARE)
+    if panel is None:
         return dress
     palette = dress["palette"]
-    panel = tuple(max(0, min(255, c + own.randint(*BACKGROUND_PANEL_LEVELS))) for c in palette.background)
     sent = palette.bubble("right", dress["theme"])
     return dict(dress, palette=replace(palette, received=replace(palette.received, quote_panel=panel),
                                        own=replace(sent, quote_panel=panel)))

@@ -13,6 +13,9 @@ and the line of print drawn in it.  Sizes are px at 100 % scaled by the look.
 """
 from __future__ import annotations
 
+from dataclasses import dataclass, replace
+from typing import Any
+
 import numpy as np
 from PIL import Image, ImageDraw
 
@@ -148,37 +151,65 @@ def _figure(draw: ImageDraw.ImageDraw, rng: np.random.Generator, box: Rect) -> N
     draw.rectangle((cx - rx * 0.12, cy - ry * 0.75, cx + rx * 0.12, cy + ry), fill=ink)
 
 
+@dataclass(frozen=True)
+class _Word:
+    """A card's word laid out centred along its bottom, and where the
+    drawing over it ends."""
+    text: str
+    size: int
+    font: Any
+    stroke: int
+    at: tuple[int, int]
+    inset: int
+    figure_bottom: int
+
+
+def _word_at_bottom(rng: np.random.Generator, w: int, h: int, fonts: tuple[int, int], m: Look) -> _Word:
+    """A word of the card's print in a size from `fonts` (px at 100 %) that
+    fits its width, centred along the bottom of a `w` x `h` card."""
+    room = w - 2 * m.px(SIDE_INSET)
+    size = max(7, min(m.px(int(rng.integers(fonts[0], fonts[1] + 1))), int(h * WORD_HEIGHT_SHARE)))
+    text = _pick(rng, WORDS)
+    while size > 7 and m.text_width(text, size) > room:
+        size -= 1
+    font = m.font(size)
+    stroke = max(1, size // 12) if rng.random() < WORD_OUTLINE_SHARE else 0
+    left, top, right, bottom = font.getbbox(text, anchor="la", stroke_width=stroke)
+    inset = m.px(int(rng.integers(BOTTOM_INSETS[0], BOTTOM_INSETS[1] + 1)))
+    x = (w - (right - left)) // 2 - left
+    y = h - inset - bottom
+    figure_bottom = y + top - m.px(int(rng.integers(FIGURE_GAP[0], FIGURE_GAP[1] + 1)))
+    return _Word(text, size, font, stroke, (x, y), inset, figure_bottom)
+
+
+def _print_word(draw: ImageDraw.ImageDraw, rng: np.random.Generator, word: _Word, w: int,
+                h: int) -> tuple[tuple[str, Rect], ...]:
+    """Prints the word in a coloured ink (outlined where it has a stroke);
+    its line, where the whole word lies on the card."""
+    style = {"stroke_width": word.stroke, "stroke_fill": _colour(rng, WORD_OUTLINES)} if word.stroke else {}
+    draw.text(word.at, word.text, font=word.font, fill=_colour(rng, WORD_INKS), anchor="la", **style)
+    box = tuple(int(v) for v in draw.textbbox(word.at, word.text, font=word.font, anchor="la",
+                                               stroke_width=word.stroke))
+    if box[0] >= 0 and box[1] >= 0 and box[2] <= w and box[3] <= h:
+        return ((word.text, box),)
+    return ()
+
+
 def word_card(w: int, h: int, seed: int, m: Look) -> Lettered:
     """A sticker or card of `w` x `h` px: a large flat drawing in its middle
     and a word in big coloured print centred along its bottom."""
     rng = np.random.default_rng(seed)
     art = _ground(rng, w, h)
     draw = ImageDraw.Draw(art)
-    room = w - 2 * m.px(SIDE_INSET)
-    size = max(7, min(m.px(int(rng.integers(WORD_FONTS[0], WORD_FONTS[1] + 1))), int(h * WORD_HEIGHT_SHARE)))
-    word = _pick(rng, WORDS)
-    while size > 7 and m.text_width(word, size) > room:
-        size -= 1
-    lines: list[tuple[str, Rect]] = []
-    font = m.font(size)
-    stroke = max(1, size // 12) if rng.random() < WORD_OUTLINE_SHARE else 0
-    left, top, right, bottom = font.getbbox(word, anchor="la", stroke_width=stroke)
-    inset = m.px(int(rng.integers(BOTTOM_INSETS[0], BOTTOM_INSETS[1] + 1)))
-    x = (w - (right - left)) // 2 - left
-    y = h - inset - bottom
-    figure_bottom = y + top - m.px(int(rng.integers(FIGURE_GAP[0], FIGURE_GAP[1] + 1)))
+    word = _word_at_bottom(rng, w, h, WORD_FONTS, m)
+    figure_bottom = word.figure_bottom
     figure_top = int(h * rng.uniform(*TOP_MARGIN_SHARE))
     figure_w = int(w * rng.uniform(*FIGURE_WIDTH_SHARE))
     figure_h = figure_bottom - figure_top
     figure_w, figure_h = min(figure_w, int(figure_h * FIGURE_STRETCH)), min(figure_h, int(figure_w * FIGURE_STRETCH))
     x1, y1 = (w - figure_w) // 2, figure_top + (figure_bottom - figure_top - figure_h) // 2
     _figure(draw, rng, (x1, y1, x1 + figure_w, y1 + figure_h))
-    style = {"stroke_width": stroke, "stroke_fill": _colour(rng, WORD_OUTLINES)} if stroke else {}
-    draw.text((x, y), word, font=font, fill=_colour(rng, WORD_INKS), anchor="la", **style)
-    box = tuple(int(v) for v in draw.textbbox((x, y), word, font=font, anchor="la", stroke_width=stroke))
-    if box[0] >= 0 and box[1] >= 0 and box[2] <= w and box[3] <= h:
-        lines.append((word, box))
-    return Lettered(art, tuple(lines))
+    return Lettered(art, _print_word(draw, rng, word, w, h))
 
 
 # --- big cards -----------------------------------------------------------------------
@@ -284,22 +315,12 @@ def big_word_card(w: int, h: int, seed: int, m: Look) -> Lettered:
     rng = np.random.default_rng(seed)
     art = _ground(rng, w, h, BIG_GROUND_FORMS, BIG_GROUND_WEIGHTS)
     draw = ImageDraw.Draw(art)
-    room = w - 2 * m.px(SIDE_INSET)
     fonts = SMALL_WORD_FONTS if rng.random() < SMALL_WORD_SHARE else BIG_WORD_FONTS
-    size = max(7, min(m.px(int(rng.integers(fonts[0], fonts[1] + 1))), int(h * WORD_HEIGHT_SHARE)))
-    word = _pick(rng, WORDS)
-    while size > 7 and m.text_width(word, size) > room:
-        size -= 1
-    font = m.font(size)
-    stroke = max(1, size // 12) if rng.random() < WORD_OUTLINE_SHARE else 0
-    left, top, right, bottom = font.getbbox(word, anchor="la", stroke_width=stroke)
-    inset = m.px(int(rng.integers(BOTTOM_INSETS[0], BOTTOM_INSETS[1] + 1)))
-    x = (w - (right - left)) // 2 - left
-    y = h - inset - bottom
-    figure_bottom = y + top - m.px(int(rng.integers(FIGURE_GAP[0], FIGURE_GAP[1] + 1)))
+    word = _word_at_bottom(rng, w, h, fonts, m)
+    figure_bottom = word.figure_bottom
     if rng.random() < BEHIND_WORD_SHARE:  # the drawing goes on down behind the word
-        figure_bottom = h - inset // 2
-        stroke = max(stroke, 1, size // 12)
+        figure_bottom = h - word.inset // 2
+        word = replace(word, stroke=max(word.stroke, 1, word.size // 12))
     figure_top = int(h * rng.uniform(*TOP_MARGIN_SHARE))
     figure_w = int(w * rng.uniform(*BIG_FIGURE_WIDTH_SHARE))
     figure_h = figure_bottom - figure_top
@@ -310,13 +331,7 @@ def big_word_card(w: int, h: int, seed: int, m: Look) -> Lettered:
     form = BIG_FIGURES[int(rng.choice(len(BIG_FIGURES), p=BIG_FIGURE_WEIGHTS))]
     if figure_w >= 8 and figure_h >= 8:
         {"character": _character, "shapes": _shapes, "figure": _figure, "blob": _blob}[form](draw, rng, figure_box)
-    style = {"stroke_width": stroke, "stroke_fill": _colour(rng, WORD_OUTLINES)} if stroke else {}
-    draw.text((x, y), word, font=font, fill=_colour(rng, WORD_INKS), anchor="la", **style)
-    box = tuple(int(v) for v in draw.textbbox((x, y), word, font=font, anchor="la", stroke_width=stroke))
-    lines: list[tuple[str, Rect]] = []
-    if box[0] >= 0 and box[1] >= 0 and box[2] <= w and box[3] <= h:
-        lines.append((word, box))
-    return Lettered(art, tuple(lines))
+    return Lettered(art, _print_word(draw, rng, word, w, h))
 
 
 STICKER_CARDS = {"word_card": word_card, "big_word_card": big_word_card}

@@ -52,11 +52,6 @@ void add_own_lines_on_rect(Boxes& hits, const Boxes& boxes, const Text& name, co
   }
 }
 
-IRect box_rect(const OcrBox& b) {
-  return {static_cast<int>(std::floor(b.x1)), static_cast<int>(std::floor(b.y1)), static_cast<int>(std::ceil(b.x2)),
-          static_cast<int>(std::ceil(b.y2))};
-}
-
 // The hits a band of chat background parts from the item's rect: lines of
 // the next or the previous bubble that read like one of the item's (a head
 // line that opens several messages alike).  None without a screenshot.
@@ -65,7 +60,7 @@ Boxes without_hits_in_other_bubbles(Boxes hits, const PseudoItem& it, FPoint ori
   const IRect local = item_local_rect(it, origin);
   std::erase_if(hits, [&](const OcrBox& b) {
     if (centre_inside(b, local)) return false;
-    const IRect line = box_rect(b);
+    const IRect line = box_pixels(b);
     return b.cy() > local.y2 ? background_band_parts(bgr, local, line) : background_band_parts(bgr, line, local);
   });
   return hits;

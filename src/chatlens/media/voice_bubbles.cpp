@@ -147,12 +147,14 @@ Items fit_voice_duration_lines_to_bubbles(const Items& items, const cv::Mat& ima
 
 namespace {
 
-// Does the view show avatars in the column on the item's side?
-bool shows_avatars_beside(const PseudoItem& it) {
+// The avatar column on the item's side, where the view shows avatars.
+std::optional<ColumnSpan> avatar_column_beside(const PseudoItem& it) {
   const PageLook& look = page_look();
-  const std::optional<ColumnSpan>& column = it.side == U"right" ? look.right_avatars : look.left_avatars;
-  return column && look.avatar_side && *look.avatar_side > 0;
+  if (!look.avatar_side || *look.avatar_side <= 0) return std::nullopt;
+  return it.side == U"right" ? look.right_avatars : look.left_avatars;
 }
+
+bool shows_avatars_beside(const PseudoItem& it) { return avatar_column_beside(it).has_value(); }
 
 // Does the view show avatars in the column on the item's side, and only
 // the chat background in that column beside the top of the bubble
@@ -160,9 +162,9 @@ bool shows_avatars_beside(const PseudoItem& it) {
 // would stand (cut by the view's bottom edge or not)?  The avatar of the
 // message above may end in the gap over the bubble: that gap is not looked at.
 bool lacks_own_avatar(const PseudoItem& it, IRect bubble, const cv::Mat& image) {
-  if (!shows_avatars_beside(it)) return false;
+  const std::optional<ColumnSpan> column = avatar_column_beside(it);
+  if (!column) return false;
   const PageLook& look = page_look();
-  const std::optional<ColumnSpan>& column = it.side == U"right" ? look.right_avatars : look.left_avatars;
   // The avatar stands level with the bubble's top.
   const int y1 = std::max(0, bubble.y1);
   const int y2 = std::min(image.rows, bubble.y1 + *look.avatar_side / 2);
